@@ -1,0 +1,501 @@
+// TForm3: the main window — its controls, start-up, language captions, layout and closing.
+#include "app/ComPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/language.h"
+#include "app/layout.h"
+#include "explorer/pclisting.h"
+#include "link/Chyba.h"
+#include "platform/ConfigStore.h"
+#include "platform/Prompts.h"
+#include "platform/Volumes.h"
+
+namespace {
+
+constexpr int kDesignedWidth = 905;
+constexpr int kDesignedHeight = 746;
+const QString kDesignedPortName = QStringLiteral("ttyS0");  // the first serial port of the PC
+const QString kPhoneModel = QStringLiteral("Korven KX-1");
+
+QFont tahoma(int points, bool bold) {
+  QFont font(QStringLiteral("Tahoma"), points);
+  font.setBold(bold);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+template <typename Widget>
+Widget* placed(Widget* widget, int x, int y, int w, int h) {
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QToolButton* commandButton(QWidget* parent, const QString& caption) {
+  auto* button = new QToolButton(parent);
+  button->setText(caption);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+QFrame* separator(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+void setupPane(PaneList* pane, bool dateRightAligned) {
+  pane->setHeaderLabels({QStringLiteral("Jméno"), QStringLiteral("Velikost"), QStringLiteral("Datum")});
+  pane->setColumnWidth(0, 170);
+  pane->setColumnWidth(1, 90);
+  pane->setColumnWidth(2, 130);
+  pane->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  if (dateRightAligned) pane->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+  pane->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+// The speed for a stored figure: one of the four the phone speaks, else 14400 Bd.
+qint32 speedForStoredValue(qint32 stored) {
+  switch (stored) {
+    case 14400: case 115200: case 128000: case 256000: return stored;
+    default: return 14400;
+  }
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(platform::kAppTitle);
+  setFont(tahoma(8, true));
+  port = new platform::TComPort(this);
+  port->setPortName(kDesignedPortName);
+  port->setBaudRate(14400);
+  Timer = new QTimer(this);
+  Timer->setInterval(20);
+  Timer9 = new QTimer(this);
+  Timer9->setInterval(3500);
+
+  buildMenus();
+  Bevel1 = new QFrame(this);
+  Bevel1->setFrameShape(QFrame::HLine);
+  Page = new QTabWidget(this);
+  Page->setTabPosition(QTabWidget::South);
+  Page->tabBar()->setFont(tahoma(10, true));
+  Page->tabBar()->setFocusPolicy(Qt::NoFocus);
+  setCentralWidget(Page);
+  buildExplorerPage();
+  buildSmsPage();
+  TabSheet3 = new QWidget;
+  Calendar = new QCalendarWidget(TabSheet3);
+  Calendar->move(0, 0);
+  TabSheet4 = new QWidget;
+  Page->addTab(TabSheet1, QStringLiteral("Průzkumník"));
+  Page->addTab(TabSheet2, QStringLiteral("Práce s SMS"));
+  Page->addTab(TabSheet3, QStringLiteral("Kalendář"));
+  Page->addTab(TabSheet4, QStringLiteral("Adresář"));
+  Page->setTabVisible(2, false);
+  Page->setTabVisible(3, false);
+  Page->setCurrentIndex(0);
+  buildStatusBar();
+  connectSignals();
+
+  resize(kDesignedWidth, kDesignedHeight);
+  FormCreate();
+  connectPhoneSignals();
+  Timer->start();  // enabled as created: its first tick finds step 0 and stops it
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::buildMenus() {
+  Nastaven1 = menuBar()->addAction(QStringLiteral("Nastavení"));
+  Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
+  Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
+  Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
+}
+
+void TForm3::buildExplorerPage() {
+  TabSheet1 = new QWidget;
+  QWidget* p = TabSheet1;
+  Combo1 = placed(new QComboBox(p), 0, 1, 113, 20);
+  Combo1->setEditable(false);
+  Combo1->setFocusPolicy(Qt::NoFocus);
+  Label1 = placed(new QLabel(p), 136, 5, 260, 14);
+  Button1 = placed(new QPushButton(QStringLiteral("\\"), p), 400, 1, 19, 20);
+  Button2 = placed(new QPushButton(QStringLiteral(".."), p), 421, 1, 19, 20);
+  Combo2 = placed(new QComboBox(p), 448, 1, 113, 20);
+  Combo2->addItem(kPhoneModel);
+  Combo2->setFocusPolicy(Qt::NoFocus);
+  Label2 = placed(new QLabel(p), 592, 5, 250, 14);
+  Button3 = placed(new QPushButton(QStringLiteral("\\"), p), 843, 1, 19, 20);
+  Button5 = placed(new QPushButton(QStringLiteral(".."), p), 864, 1, 19, 20);
+  Button3->setEnabled(false);
+  Button5->setEnabled(false);
+  for (QPushButton* b : {Button1, Button2, Button3, Button5}) b->setFocusPolicy(Qt::NoFocus);
+
+  sPCCesta = placed(new PathLabel(QStringLiteral("/"), p), 0, 24, 417, 17);
+  sMOCesta = placed(new PathLabel(p), 448, 24, 409, 17);
+  sPCCesta->setActive(true);
+  sMOCesta->setActive(false);
+  Button16 = placed(new QToolButton(p), 421, 22, 19, 19);
+  Button17 = placed(new QToolButton(p), 864, 22, 19, 19);
+  PopDirPC = new QMenu(this);
+  PopDirMO = new QMenu(this);
+  PopDirPC->addAction(QStringLiteral("Přidat aktuální adresář"));
+  PopDirMO->addAction(QStringLiteral("Přidat aktuální adresář"));
+  for (auto [button, menu] : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
+    button->setText(QStringLiteral("*"));
+    button->setToolTip(QStringLiteral("Oblíbené adresáře"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
+
+  listPC = placed(new PaneList(p), 0, 40, 441, 513);
+  ListMO = placed(new PaneList(p), 447, 40, 442, 513);
+  setupPane(listPC, false);
+  setupPane(ListMO, true);
+  setTabOrder(listPC, ListMO);
+
+  sbKopirovat = commandButton(p, QStringLiteral("CTRL+T Kopírovat"));
+  sbEditovat = commandButton(p, QStringLiteral("F4 Editovat"));
+  sbNacist = commandButton(p, QStringLiteral("F5 Aktualizovat"));
+  sbPrejmenovat = commandButton(p, QStringLiteral("F6 Přejmenovat"));
+  sbAdresar = commandButton(p, QStringLiteral("F7 Nový adresář"));
+  sbSmazat = commandButton(p, QStringLiteral("F8 Smazat"));
+  Bevel5 = separator(p);
+  Bevel7 = separator(p);
+  Bevel2 = separator(p);
+  Bevel4 = separator(p);
+  Bevel6 = separator(p);
+
+  Pop1 = new QMenu(this);
+  pAktualizovat = Pop1->addAction(QStringLiteral("Aktualizovat"));
+  pAktualizovat->setShortcut(Qt::Key_F5);
+  Pop1->addSeparator();
+  pKopirovat = Pop1->addAction(QStringLiteral("Kopírovat"));
+  pKopirovat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  pPrejmenovat = Pop1->addAction(QStringLiteral("Přejmenovat"));
+  pPrejmenovat->setShortcut(Qt::Key_F6);
+  pNovyadresar = Pop1->addAction(QStringLiteral("Nový adresář"));
+  pNovyadresar->setShortcut(Qt::Key_F7);
+  pSmazat = Pop1->addAction(QStringLiteral("Smazat"));
+  pSmazat->setShortcut(Qt::Key_F8);
+  Pop1->addSeparator();
+  Instalovat = Pop1->addAction(QStringLiteral("Instalovat"));
+  // The shortcuts work while either list has the focus, before the list's own keys.
+  for (QAction* action : {pAktualizovat, pKopirovat, pPrejmenovat, pNovyadresar, pSmazat}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    listPC->addAction(action);
+    ListMO->addAction(action);
+  }
+}
+
+void TForm3::buildSmsPage() {
+  TabSheet2 = new QWidget;
+  QWidget* p = TabSheet2;
+  ListSMS = placed(new QTreeWidget(p), 16, 0, 833, 385);
+  ListSMS->setRootIsDecorated(false);
+  ListSMS->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Datum"), QStringLiteral("Jméno"),
+                            QStringLiteral("Číslo"), QStringLiteral("Text")});
+  const int widths[] = {35, 140, 90, 110, 395};
+  for (int i = 0; i < 5; ++i) ListSMS->setColumnWidth(i, widths[i]);
+  ListSMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListSMS->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+  const std::pair<QPushButton**, std::pair<const char*, int>> buttons[] = {
+      {&bNacist, {"Načíst SMS", 16}}, {&button9, {"Nová SMS", 154}}, {&Button8, {"Odpovědět", 299}},
+      {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
+  for (const auto& [member, spec] : buttons)
+    *member = placed(new QPushButton(QString::fromUtf8(spec.first), p), spec.second, 406, 130, 33);
+  button6->setEnabled(false);
+
+  RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
+  const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {
+      {&Radio1, {"Přijaté nepřečtené", 28}},  {&rPrijate, {"Přijaté přečtené", 44}},
+      {&rNeOdeslane, {"Uložené neodeslané", 60}}, {&rOdeslane, {"Uložené odeslané", 76}},
+      {&Radio2, {"Všechny (bez filtru)", 92}}};
+  for (const auto& [member, spec] : radios)
+    *member = placed(new QRadioButton(QString::fromUtf8(spec.first), RadioGroup1), 8, spec.second, 155, 16);
+  Radio1->setChecked(true);
+
+  GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
+  auto* headModel = new QStandardItemModel(0, 3, GroupBox1);
+  HeadSMS = new QHeaderView(Qt::Horizontal, GroupBox1);
+  HeadSMS->setModel(headModel);
+  HeadSMS->setGeometry(8, 18, 601, 20);
+  HeadSMS->resizeSection(0, 150);
+  HeadSMS->resizeSection(1, 150);
+  HeadSMS->resizeSection(2, 1500);
+  RichSMS = new QTextEdit(GroupBox1);
+  RichSMS->setReadOnly(true);
+  RichSMS->setGeometry(8, 40, 601, 73);
+}
+
+void TForm3::buildStatusBar() {
+  Status = new QStatusBar(this);
+  setStatusBar(Status);
+  Status->setSizeGripEnabled(false);
+  const int widths[] = {130, 550, 50};
+  const char* texts[] = {"Nepřipojeno", "Offline", "KX-1"};
+  for (int i = 0; i < 3; ++i) {
+    statusPanels[i] = new QLabel(QString::fromUtf8(texts[i]), Status);
+    statusPanels[i]->setFixedWidth(widths[i]);
+    statusPanels[i]->setFrameShape(QFrame::StyledPanel);
+    Status->addWidget(statusPanels[i]);
+  }
+  statusPanels[2]->setAlignment(Qt::AlignCenter);
+}
+
+void TForm3::connectSignals() {
+  connect(listPC, &PaneList::focused, this, &TForm3::activatePCPane);
+  connect(listPC, &PaneList::clicked, this, &TForm3::activatePCPane);
+  connect(sPCCesta, &PathLabel::clicked, this, &TForm3::activatePCPane);
+  connect(listPC, &PaneList::opened, this, [this] { listPCOpen(false); });
+  connect(sbEditovat, &QToolButton::clicked, this, [this] { listPCOpen(true); });
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  connect(Combo1, &QComboBox::activated, this, [this] { Combo1Change(); });
+  for (PaneList* pane : {listPC, ListMO})
+    connect(pane, &QWidget::customContextMenuRequested, this,
+            [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
+}
+
+void TForm3::setStatusPanel(int panel, const QString& text) { statusPanels.at(panel)->setText(text); }
+QString TForm3::statusPanelText(int panel) const { return statusPanels.at(panel)->text(); }
+
+// --- start-up ---------------------------------------------------------------
+
+void TForm3::readConfiguration() {
+  platform::ConfigStore store;
+  if (!store.openForReading()) {
+    state.languageCode = QStringLiteral("english");
+    port->setBaudRate(14400);
+    return;
+  }
+  try {
+    port->setPortName(store.readString(QStringLiteral("číslo portu")));
+  } catch (const platform::ConfigError&) {
+    port->setPortName(QString());  // a port name stored as a number names no port
+  }
+  try {
+    port->setBaudRate(speedForStoredValue(store.readInteger(QStringLiteral("rychlost"))));
+    state.javaBaudRate = store.readInteger(QStringLiteral("rychlost2"));
+    state.javaPortName = store.readString(QStringLiteral("číslo portu2"));
+    state.languageCode = store.readString(QStringLiteral("jazyk"));
+  } catch (const platform::ConfigError&) {
+    state.javaPortName = kDesignedPortName;
+  }
+}
+
+void TForm3::FormCreate() {
+  state.unansweredCount = 0;
+  readConfiguration();
+  LoadLanguage(state.languageCode);
+  FillDriveList();
+  if (Combo1->count() > 1) Combo1->setCurrentIndex(1);
+  const platform::VolumeSpace space = platform::volumeSpace(QStringLiteral("/"));
+  state.pcDriveFreeBytes = space.freeBytes;
+  state.phoneFreeBytes = 0;
+  showDriveSpace(space.freeBytes, space.totalBytes, true);
+  state.commandStep = 0;
+  state.smsBuffer.clear();
+  state.askOverwrite = 1;
+  state.renameJob = state.deleteJob = state.uploadJob = state.downloadJob = 0;
+  state.currentPCPath = QStringLiteral("/");
+  state.phonePathDepth = 1;
+  state.listingBuffer.clear();
+  state.pathWalkIndex = 0;
+  state.openRetries = 0;
+}
+
+void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
+  const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
+  Label1->setText(line(33) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") + line(34) +
+                  GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
+  Label1->adjustSize();
+}
+
+void TForm3::FormShow() { PCFolderListing(state.currentPCPath); }
+
+void TForm3::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TForm3::FormCloseQuery() {
+  if (port->isOpen()) port->close();
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+}
+
+QString TForm3::ReadShellFolder(const QString& valueName) const {
+  const QString folder = valueName == QLatin1String("Desktop") ? platform::desktopFolder()
+                                                                : platform::documentsFolder();
+  if (folder.isEmpty()) throw Chyba(line(49));
+  return folder;
+}
+
+// --- language ---------------------------------------------------------------
+
+void TForm3::LoadLanguage(const QString& code) {
+  const std::optional<QStringList> lines = readLanguageFile(languageFolder(), languageFileCode(code));
+  if (!lines) {
+    platform::prompts().message(QStringLiteral("Nebyl nalezen soubor s jazykovou sadou!\n"
+                                               "File with language set was not found!"),
+                                platform::Icon::Error);
+    return;
+  }
+  state.languageLines = *lines;
+  applyLanguageCaptions();
+}
+
+void TForm3::applyLanguageCaptions() {
+  Nastaven1->setText(line(1));
+  Pipojit1->setTitle(line(2));
+  Przkumnk1->setText(line(3));
+  Ostan1->setText(line(4));
+  for (PaneList* pane : {listPC, ListMO})
+    for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(9 + column));
+  ListSMS->headerItem()->setText(1, line(11));
+  ListSMS->headerItem()->setText(2, line(9));
+  ListSMS->headerItem()->setText(3, line(12));
+  ListSMS->headerItem()->setText(4, line(13));
+
+  RadioGroup1->setTitle(line(14));
+  Radio1->setText(line(85));
+  rPrijate->setText(line(15));
+  Radio2->setText(line(86));
+  rOdeslane->setText(line(16));
+  rNeOdeslane->setText(line(17));
+  bNacist->setText(line(18));
+  button9->setText(line(19));
+  Button8->setText(line(20));
+  button7->setText(line(21));
+  button6->setText(line(22));
+  button10->setText(line(23));
+
+  sbKopirovat->setText(QStringLiteral("CTRL + T ") + line(24));
+  pKopirovat->setText(line(24));
+  sbEditovat->setText(QStringLiteral("F4 ") + line(25));
+  sbNacist->setText(QStringLiteral("F5 ") + line(26));
+  pAktualizovat->setText(line(26));
+  sbPrejmenovat->setText(QStringLiteral("F6 ") + line(27));
+  pPrejmenovat->setText(line(27));
+  sbAdresar->setText(QStringLiteral("F7 ") + line(28));
+  pNovyadresar->setText(line(28));
+  sbSmazat->setText(QStringLiteral("F8 ") + line(22));
+  pSmazat->setText(line(22));
+
+  for (int page = 0; page < 4; ++page) Page->setTabText(page, line(29 + page));
+  setStatusPanel(0, line(43));
+  setStatusPanel(1, line(44));
+  PopDirPC->actions().last()->setText(line(107));
+  PopDirMO->actions().last()->setText(line(107));
+  GroupBox1->setTitle(line(108));
+  Button16->setToolTip(line(110));
+  Button17->setToolTip(line(110));
+  FillDriveList();
+}
+
+// --- layout -----------------------------------------------------------------
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TForm3::FormResize() {
+  if (!listPC) return;
+  const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
+  ExplorerControlSizes sizes;
+  sizes.button1Width = Button1->width();
+  sizes.button3Width = Button3->width();
+  sizes.button16Width = Button16->width();
+  sizes.button17Width = Button17->width();
+  sizes.combo2Width = Combo2->width();
+  sizes.sPCCestaLeft = sPCCesta->x();
+  const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height(), sizes);
+
+  Page->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: 20px; }").arg(g.tabWidth));
+  ListMO->setGeometry(g.listMOLeft, ListMO->y(), g.paneWidth, g.paneHeight);
+  listPC->setGeometry(listPC->x(), listPC->y(), g.paneWidth, g.paneHeight);
+  sMOCesta->setGeometry(g.sMOCestaLeft, sMOCesta->y(), g.sMOCestaWidth, sMOCesta->height());
+  sPCCesta->resize(g.sPCCestaWidth, sPCCesta->height());
+  Button1->move(g.button1Left, Button1->y());
+  Button2->move(g.button2Left, Button2->y());
+  Button3->move(g.button3Left, Button3->y());
+  Button5->move(g.button5Left, Button5->y());
+  Combo2->move(g.combo2Left, Combo2->y());
+  Button16->move(g.button16Left, Button16->y());
+  Button17->move(g.sMOCestaLeft + g.sMOCestaWidth + 2, Button17->y());
+  const int commandTop = ListMO->y() + ListMO->height() + 1;
+  QToolButton* commands[] = {sbKopirovat, sbEditovat, sbNacist, sbPrejmenovat, sbAdresar, sbSmazat};
+  for (int i = 0; i < 6; ++i) commands[i]->setGeometry(g.commandLefts[i], commandTop, g.commandWidth, 28);
+  QFrame* separators[] = {Bevel5, Bevel7, Bevel2, Bevel4, Bevel6};
+  for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
+  applyNameColumnRule();
+  Label2->move(g.label2Left, Label2->y());
+  listPC->viewport()->update();
+  Calendar->resize(outer.width(), Calendar->height());
+  layoutSmsPage();
+}
+
+void TForm3::applyNameColumnRule() {
+  for (PaneList* pane : {listPC, ListMO}) {
+    const bool overflow = pane->rowCount() > pane->rowsPerPage();
+    const int others = pane->columnWidth(1) + pane->columnWidth(2);
+    pane->setColumnWidth(0, std::max(40, nameColumnWidth(pane->width(), others, overflow)));
+  }
+}
+
+void TForm3::RefreshPCPaneLayout() {
+  listPC->resize(listPC->width() + 1, listPC->height());
+  listPC->resize(listPC->width() - 1, listPC->height());
+}
+
+// The SMS page keeps its controls' distances to the edges they are anchored to.
+void TForm3::layoutSmsPage() {
+  constexpr int kDesignedPageWidth = 865;
+  constexpr int kDesignedPageHeight = 605;
+  const int dx = TabSheet2->width() - kDesignedPageWidth;
+  const int dy = TabSheet2->height() - kDesignedPageHeight;
+  if (TabSheet2->width() <= 0) return;
+  ListSMS->setGeometry(16, 0, std::max(100, 833 + dx), std::max(60, 385 + dy));
+  const int buttonTop = 406 + dy;
+  for (QPushButton* b : {bNacist, button9, Button8, button7, button6}) b->move(b->x(), buttonTop);
+  button10->move(719 + dx, buttonTop);
+  RadioGroup1->move(8, 474 + dy);
+  GroupBox1->setGeometry(208, 474 + dy, std::max(200, 617 + dx), 121);
+  HeadSMS->resize(GroupBox1->width() - 16, HeadSMS->height());
+  RichSMS->resize(GroupBox1->width() - 16, RichSMS->height());
+}

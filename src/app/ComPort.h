@@ -1,0 +1,194 @@
+// TForm3: the main window, its controls, its shared state and its handlers.
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+
+#include "app/SharedState.h"
+#include "explorer/PaneList.h"
+#include "platform/TComPort.h"
+
+class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QHeaderView;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+class TForm3 : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TForm3(QWidget* parent = nullptr);
+  ~TForm3() override;
+
+  SharedState state;
+
+  // --- controls ---------------------------------------------------------
+  QAction* Nastaven1 = nullptr;
+  QMenu* Pipojit1 = nullptr;
+  QAction* Przkumnk1 = nullptr;
+  QAction* Ostan1 = nullptr;
+
+  QFrame* Bevel1 = nullptr;
+  QTabWidget* Page = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+  QWidget* TabSheet4 = nullptr;
+  QStatusBar* Status = nullptr;
+  std::array<QLabel*, 3> statusPanels{};
+
+  // explorer page
+  QComboBox* Combo1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QComboBox* Combo2 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button5 = nullptr;
+  PathLabel* sPCCesta = nullptr;
+  PathLabel* sMOCesta = nullptr;
+  QToolButton* Button16 = nullptr;
+  QToolButton* Button17 = nullptr;
+  QMenu* PopDirPC = nullptr;
+  QMenu* PopDirMO = nullptr;
+  PaneList* listPC = nullptr;
+  PaneList* ListMO = nullptr;
+  QToolButton* sbKopirovat = nullptr;
+  QToolButton* sbEditovat = nullptr;
+  QToolButton* sbNacist = nullptr;
+  QToolButton* sbPrejmenovat = nullptr;
+  QToolButton* sbAdresar = nullptr;
+  QToolButton* sbSmazat = nullptr;
+  QFrame* Bevel5 = nullptr;
+  QFrame* Bevel7 = nullptr;
+  QFrame* Bevel2 = nullptr;
+  QFrame* Bevel4 = nullptr;
+  QFrame* Bevel6 = nullptr;
+
+  QMenu* Pop1 = nullptr;
+  QAction* pAktualizovat = nullptr;
+  QAction* pKopirovat = nullptr;
+  QAction* pPrejmenovat = nullptr;
+  QAction* pNovyadresar = nullptr;
+  QAction* pSmazat = nullptr;
+  QAction* Instalovat = nullptr;
+
+  // SMS page
+  QTreeWidget* ListSMS = nullptr;
+  QPushButton* bNacist = nullptr;
+  QPushButton* button9 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QPushButton* button7 = nullptr;
+  QPushButton* button6 = nullptr;
+  QPushButton* button10 = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  QRadioButton* Radio1 = nullptr;
+  QRadioButton* rPrijate = nullptr;
+  QRadioButton* rNeOdeslane = nullptr;
+  QRadioButton* rOdeslane = nullptr;
+  QRadioButton* Radio2 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QHeaderView* HeadSMS = nullptr;
+  QTextEdit* RichSMS = nullptr;
+
+  QCalendarWidget* Calendar = nullptr;
+
+  platform::TComPort* port = nullptr;
+  QTimer* Timer = nullptr;   // the 20 ms step timer
+  QTimer* Timer9 = nullptr;  // the answer watchdog
+
+  // --- start-up, language, layout (app) -----------------------------------
+  void FormCreate();
+  void FormShow();
+  void FormCloseQuery();
+  void LoadLanguage(const QString& code);
+  void FormResize();
+  void RefreshPCPaneLayout();
+  void applyNameColumnRule();
+  QString line(int n) const { return state.line(n); }
+  void setStatusPanel(int panel, const QString& text);
+  QString statusPanelText(int panel) const;
+  // Reads "Desktop" or "Personal"; throws Chyba with language line 49 when unknown.
+  QString ReadShellFolder(const QString& valueName) const;
+
+  // --- PC pane (explorer/pcpane.cpp) --------------------------------------
+  void PCFolderListing(const QString& path);
+  void FillDriveList();
+  void Combo1Change();
+  void listPCOpen(bool fromEditButton);  // double-click / Enter, or the F4 button
+  void Button1Click();
+  void Button2Click();
+  void activatePCPane();
+  void activatePhonePane();
+  bool pcPaneActive() const;
+  bool phonePaneActive() const;
+
+  // --- command channel (link/channel.cpp) ---------------------------------
+  void posliStr(const QByteArray& command);
+  void Posli(const QByteArray& packet, int highIndex);
+  void Timer9Timer();
+  void VyvolejVyjimku(const QString& message);
+  platform::TComPort* portInUse() const;
+
+  // --- connecting and the step timer (link/connect.cpp) -------------------
+  void TimerTimer();
+  void Przkumnk1Click();
+  void Ostan1Click();
+  void disconnectPhone(bool fromExplorerItem);
+  // commandStep = step, phoneReady = 1, Timer enabled
+  void startExchange(quint8 step);
+  // Wires the menu items, timers, port, phone pane, keys, popup menu and speed buttons.
+  void connectPhoneSignals();
+
+  // --- OBEX receive and walk (obex/receive.cpp, obex/walk.cpp) ------------
+  void PortRxChar(int count);
+  void MOFolderListing();
+  void PruchodOBEX(const QString& name);
+  void ZjistiMMCVelikost();
+  void ZjistiUSERVelikost();
+
+  // --- phone pane (explorer/phonepane.cpp) --------------------------------
+  void ListMODblClick();
+  void Button3Click();
+  void Button5Click();
+  void EnterPhoneFolder(const QString& name);
+  void startNavigation();
+
+  // --- commands and keys (explorer/commands.cpp) --------------------------
+  bool listPCKeyDown(QKeyEvent* event);
+  bool ListMOKeyDown(QKeyEvent* event);
+  void Pop1Popup();
+  void refreshCommand();
+  void copyCommand();
+  void deleteCommand();
+  void renameCommand();
+  void newFolderCommand();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildExplorerPage();
+  void buildSmsPage();
+  void buildStatusBar();
+  void connectSignals();
+  void applyLanguageCaptions();
+  void readConfiguration();
+  void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
+  void layoutSmsPage();
+  bool shown_ = false;
+};

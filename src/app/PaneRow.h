@@ -1,0 +1,18 @@
+// A row of either file pane: the caption and the texts after it (size, date), as present.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+struct PaneRow {
+  QString caption;    // a file's name, "[" + folder + "]", or "[..]"
+  QStringList texts;  // size text, then date text; only those that are present
+
+  // A folder row: the caption begins with "[" and ends with "]".
+  bool isFolder() const { return caption.size() >= 2 && caption.startsWith('[') && caption.endsWith(']'); }
+  bool isParent() const { return caption == QStringLiteral("[..]"); }
+  // The folder's name without its brackets (the caption itself for a file row).
+  QString name() const { return isFolder() ? caption.mid(1, caption.size() - 2) : caption; }
+  bool operator==(const PaneRow&) const = default;
+};
+
+inline const QString kDirSizeText = QStringLiteral("  <DIR>");

@@ -1,0 +1,62 @@
+// The shared state of the main window: one plain struct that every window reaches through TForm3.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class TForm5;
+class TForm6;
+class QDialog;
+
+struct SharedState {
+  // interface language
+  QString languageCode;
+  QStringList languageLines;  // entry 0 holds language line 1
+
+  // the Java installation port
+  QString javaPortName;
+  qint32 javaBaudRate = 0;
+
+  // the command channel
+  quint8 commandStep = 0;   // a byte: 255 + 1 is 0
+  quint8 phoneReady = 0;    // 1 while the line is free
+  int unansweredCount = 0;  // AT lines written under the connecting dialog since data last came
+  int openRetries = 0;
+
+  TForm5* connectDialog = nullptr;
+  TForm6* transferDialog = nullptr;
+  QDialog* composeDialog = nullptr;
+
+  // phone listings and memory figures
+  QByteArray listingBuffer;  // the listing text gathered so far
+  quint8 listingPending = 0;
+  QByteArray smsBuffer;
+  int pathWalkIndex = 0;
+  QStringList phonePath;  // folder names from the phone's root
+  int phonePathDepth = 1; // phonePath's length + 1
+  qint64 phoneFreeBytes = 0;
+
+  // the PC pane
+  QString currentPCPath;  // the folder shown, with one trailing separator after a listing
+  qint64 pcDriveFreeBytes = 0;
+
+  // copies and jobs
+  quint8 askOverwrite = 1;
+  quint8 skipAllExisting = 0;
+  quint8 overwriteAnswer = 0;
+  quint8 downloadJob = 0, deleteJob = 0, uploadJob = 0, renameJob = 0, newFolderJob = 0;
+  QString uploadName, phoneDeleteName, newFolderName, downloadName;
+  QString renameOldName, renameNewName, phoneTargetPath;
+  bool awaitingFileHeader = false;
+  int timeoutCount = 0;
+  QByteArray downloadData;
+
+  // SMS
+  QString serviceCentre;
+
+  // Language line n (1 to 111); empty when the file had no such line.
+  QString line(int n) const {
+    return n >= 1 && n <= languageLines.size() ? languageLines.at(n - 1) : QString();
+  }
+};

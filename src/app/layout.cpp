@@ -1,0 +1,36 @@
+// The resize rules of the main window's file-manager page.
+#include "app/layout.h"
+
+int roundHalfEven(long long n, long long d) {
+  long long quotient = n / d;
+  const long long twiceRemainder = 2 * (n % d);
+  if (twiceRemainder > d || (twiceRemainder == d && (quotient % 2) != 0)) ++quotient;
+  return static_cast<int>(quotient);
+}
+
+ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSizes& sizes) {
+  ExplorerGeometry g;
+  g.tabWidth = roundHalfEven(width, 4) - 4;
+  const int half = roundHalfEven(width, 2);
+  g.listMOLeft = half - 8;
+  g.paneWidth = half - 10;
+  g.paneHeight = height - 171;
+  g.sMOCestaLeft = g.listMOLeft;
+  g.sMOCestaWidth = g.paneWidth - 5 - sizes.button17Width;
+  g.sPCCestaWidth = g.paneWidth - 3 - sizes.button16Width;
+  g.button1Left = g.sMOCestaWidth - 2 * sizes.button1Width + 2 + sizes.button16Width;
+  g.button2Left = g.button1Left + sizes.button1Width + 2;
+  g.button3Left = g.sMOCestaLeft + g.sMOCestaWidth - 2 * sizes.button1Width + sizes.button17Width;
+  g.button5Left = g.button3Left + sizes.button3Width + 2;
+  g.combo2Left = g.sMOCestaLeft;
+  g.button16Left = sizes.sPCCestaLeft + g.sPCCestaWidth + 2;
+  g.commandWidth = width / 6;
+  for (int i = 0; i < 6; ++i) g.commandLefts[i] = i * g.commandWidth;
+  for (int i = 0; i < 5; ++i) g.separatorLefts[i] = (i + 1) * g.commandWidth - 1;
+  g.label2Left = g.combo2Left + sizes.combo2Width + 30;
+  return g;
+}
+
+int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow) {
+  return paneWidth - otherColumnsWidth - (rowsOverflow ? 21 : 5);
+}

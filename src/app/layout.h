@@ -1,0 +1,35 @@
+// The resize rules of the main window's file-manager page, as pure arithmetic.
+#pragma once
+#include <array>
+
+// n / d rounded to the nearest integer, halves to the even neighbour (d > 0).
+int roundHalfEven(long long n, long long d);
+
+struct ExplorerControlSizes {
+  int button1Width = 19;
+  int button3Width = 19;
+  int button16Width = 19;
+  int button17Width = 19;
+  int combo2Width = 113;
+  int sPCCestaLeft = 0;
+};
+
+struct ExplorerGeometry {
+  int tabWidth = 0;
+  int listMOLeft = 0;
+  int paneWidth = 0;   // both panes
+  int paneHeight = 0;  // both panes
+  int sMOCestaLeft = 0, sMOCestaWidth = 0, sPCCestaWidth = 0;
+  int button1Left = 0, button2Left = 0, button3Left = 0, button5Left = 0;
+  int combo2Left = 0, button16Left = 0, label2Left = 0;
+  int commandWidth = 0;
+  std::array<int, 6> commandLefts{};
+  std::array<int, 5> separatorLefts{};
+};
+
+// The geometry for a window of outer size width × height.
+ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSizes& sizes = {});
+
+// The "Jméno" column: what the other two columns leave, less room for a scroll bar
+// when the pane holds more rows than it shows.
+int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow);

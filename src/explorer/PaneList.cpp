@@ -1,0 +1,116 @@
+// PaneList and PathLabel: the two file panes' list and path bar widgets.
+#include "explorer/PaneList.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);  // renaming goes through its own command
+  setSortingEnabled(false);                            // rows come sorted by the pane
+  setAllColumnsShowFocus(true);
+  setColumnCount(3);
+  header()->setStretchLastSection(false);
+  header()->setSectionsMovable(false);
+}
+
+static QTreeWidgetItem* itemFor(const PaneRow& row) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, row.caption);
+  for (int i = 0; i < row.texts.size() && i < 2; ++i) item->setText(i + 1, row.texts.at(i));
+  item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+void PaneList::setRows(const std::vector<PaneRow>& rows) {
+  setUpdatesEnabled(false);
+  clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(rows.size()));
+  for (const PaneRow& row : rows) items.append(itemFor(row));
+  addTopLevelItems(items);
+  setUpdatesEnabled(true);
+}
+
+void PaneList::appendRow(const PaneRow& row) { addTopLevelItem(itemFor(row)); }
+
+PaneRow PaneList::rowAt(int index) const {
+  PaneRow row;
+  const QTreeWidgetItem* item = topLevelItem(index);
+  if (!item) return row;
+  row.caption = item->text(0);
+  for (int column = 1; column < 3; ++column)
+    if (!item->text(column).isEmpty()) row.texts.append(item->text(column));
+  return row;
+}
+
+std::vector<PaneRow> PaneList::rows() const {
+  std::vector<PaneRow> all;
+  for (int i = 0; i < rowCount(); ++i) all.push_back(rowAt(i));
+  return all;
+}
+
+int PaneList::currentRowIndex() const {
+  for (int i = 0; i < rowCount(); ++i)
+    if (topLevelItem(i)->isSelected()) return i;
+  return -1;
+}
+
+void PaneList::selectOnly(int index) {
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (!item) return;
+  clearSelection();
+  setCurrentItem(item);
+  item->setSelected(true);
+}
+
+void PaneList::deselect(int index) {
+  if (QTreeWidgetItem* item = topLevelItem(index)) item->setSelected(false);
+}
+
+int PaneList::rowsPerPage() const {
+  const int rowHeight = rowCount() > 0 ? visualItemRect(topLevelItem(0)).height() : 0;
+  const int height = viewport()->height();
+  if (rowHeight <= 0) return std::max(1, height / std::max(1, fontMetrics().height() + 4));
+  return std::max(1, height / rowHeight);
+}
+
+void PaneList::keyPressEvent(QKeyEvent* event) {
+  if (keyHandler && keyHandler(event)) return;
+  QTreeWidget::keyPressEvent(event);
+}
+
+void PaneList::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  emit focused();
+}
+
+void PaneList::mousePressEvent(QMouseEvent* event) {
+  QTreeWidget::mousePressEvent(event);
+  emit clicked();
+}
+
+void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeWidget::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) emit opened();
+}
+
+void PathLabel::setActive(bool active) {
+  active_ = active;
+  const QColor background = palette().color(active ? QPalette::Active : QPalette::Inactive,
+                                            QPalette::Highlight);
+  const QColor shown = active ? background : QColor(0x80, 0x80, 0x80);
+  setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold;"
+                               " border: 1px solid %1; padding-left: 2px; }")
+                    .arg(shown.name()));
+}
+
+void PathLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  emit clicked();
+}

@@ -1,0 +1,98 @@
+// The PC pane's pure core: folder paths, rows, dates, digit grouping and sorting.
+#include "explorer/pclisting.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+QString pcListingFolder(const QString& path) {
+  QString folder = path.isEmpty() ? QStringLiteral("/") : path;
+  if (folder.endsWith(QLatin1String("/..")) || folder == QLatin1String("..")) {
+    folder.chop(3);
+    while (folder.endsWith('/') && folder.size() > 1) folder.chop(1);
+    const qsizetype cut = folder.lastIndexOf('/');
+    folder = cut <= 0 ? QStringLiteral("/") : folder.left(cut);
+  }
+  if (!folder.endsWith('/')) folder += '/';
+  return folder;
+}
+
+bool isPCRoot(const QString& folder) { return QDir(folder).isRoot(); }
+
+QString editPCdate(const QString& text) {
+  QString s = text;
+  if (s.size() < 3 || s.at(2) != '.') s.insert(0, '0');
+  if (s.size() < 6 || s.at(5) != '.') s.insert(3, '0');
+  if (s.size() >= 17) {
+    if (s.at(13) != ':') s.insert(11, '0');
+    if (s.size() < 17 || s.at(16) != ':') s.insert(14, '0');
+  }
+  return s;
+}
+
+QString pcDateText(const QDateTime& lastWrite) {
+  const QDateTime local = lastWrite.toLocalTime();
+  if (local.time() == QTime(0, 0)) return local.toString(QStringLiteral("dd.MM.yyyy"));
+  return local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QString GroupDigits(qint64 n) {
+  QString s = QString::number(n);
+  if (s.size() > 3) s.insert(s.size() - 3, ' ');
+  if (s.size() > 7) s.insert(s.size() - 7, ' ');
+  return s;
+}
+
+qint64 kilobytesRounded(qint64 bytes) {
+  qint64 q = bytes / 1024;
+  const qint64 twice = 2 * (bytes % 1024);
+  if (twice > 1024 || (twice == 1024 && q % 2 != 0)) ++q;
+  return q;
+}
+
+qint64 kilobytesTruncated(qint64 bytes) { return bytes / 1024; }
+
+void sortPaneRows(std::vector<PaneRow>& rows) {
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseSensitive);
+  std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+  keys.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(collator.sortKey(rows[i].caption), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+  std::vector<PaneRow> sorted;
+  sorted.reserve(rows.size());
+  for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
+  rows = std::move(sorted);
+}
+
+static PaneRow rowFor(const QFileInfo& info) {
+  PaneRow row;
+  if (info.isDir()) {
+    row.caption = '[' + info.fileName() + ']';
+    row.texts << kDirSizeText;
+  } else {
+    row.caption = info.fileName();
+    row.texts << QString::number(info.size());
+  }
+  row.texts << pcDateText(info.lastModified());
+  return row;
+}
+
+std::vector<PaneRow> listPCFolder(const QString& folder) {
+  std::vector<PaneRow> rows;
+  const QDir dir(folder);
+  const QFileInfoList entries =
+      dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  rows.reserve(static_cast<size_t>(entries.size()) + 1);
+  if (!isPCRoot(folder)) {
+    PaneRow parent{QStringLiteral("[..]"), {kDirSizeText}};
+    const QFileInfo parentInfo(folder + QStringLiteral(".."));
+    if (parentInfo.exists()) parent.texts << pcDateText(parentInfo.lastModified());
+    rows.push_back(parent);
+  }
+  for (const QFileInfo& info : entries) rows.push_back(rowFor(info));
+  sortPaneRows(rows);
+  return rows;
+}

@@ -1,0 +1,33 @@
+// The PC pane's pure core: folder paths, rows, dates, digit grouping and sorting.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+#include "app/PaneRow.h"
+
+// The folder a listing request names, with exactly one trailing "/":
+// "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".
+QString pcListingFolder(const QString& path);
+bool isPCRoot(const QString& folder);
+
+// Zero-fills a d.m.yyyy h:mm:ss text: 5.3.2006 9:05:07 gives 05.03.2006 09:05:07.
+QString editPCdate(const QString& text);
+// DD.MM.YYYY hh:mm:ss in local time; the date alone at exactly midnight.
+QString pcDateText(const QDateTime& lastWrite);
+
+// Decimal text with a space before the last three digits and, for longer
+// numbers, before the last seven characters: 1234567890 gives "1234 567 890".
+QString GroupDigits(qint64 n);
+
+// Bytes to kilobytes, nearest with halves to even (start) or truncated (drive choice).
+qint64 kilobytesRounded(qint64 bytes);
+qint64 kilobytesTruncated(qint64 bytes);
+
+// Sorts by caption with the user's locale, case-sensitive: "[" comes before digits and letters.
+void sortPaneRows(std::vector<PaneRow>& rows);
+
+// The rows of a PC folder: "[..]" unless it is the root, then every entry that is not hidden,
+// folders as "[name]" with "  <DIR>", files with their size in bytes; sorted.
+// A folder that cannot be read lists as empty (with "[..]" below the root).
+std::vector<PaneRow> listPCFolder(const QString& folder);

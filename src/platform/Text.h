@@ -1,0 +1,15 @@
+// Windows-1250 text, the blocking pause and the beep.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+QString fromWindows1250(QByteArrayView bytes);
+QByteArray toWindows1250(QStringView text);  // characters outside the code page become '?'
+
+// Blocks the calling (GUI) thread; no event is handled meanwhile.
+void blockingPause(int milliseconds);
+void beep();
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Mounted volumes, their type texts, the desktop and documents folders and free space.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace platform {
+
+enum class VolumeType { Unknown, InvalidRoot, Removable, Fixed, Remote, CdRom, RamDisk };
+
+struct Volume {
+  QString rootPath;  // mount path, "/" first
+  VolumeType type = VolumeType::Unknown;
+};
+
+// Type of a volume from its file-system type and whether its device is removable.
+VolumeType volumeTypeFor(const QByteArray& fileSystemType, bool removableDevice);
+
+// "/" first, then the other real mounted volumes sorted by mount path.
+std::vector<Volume> mountedVolumes();
+
+QString desktopFolder();    // empty when the platform does not know one
+QString documentsFolder();  // empty when the platform does not know one
+
+struct VolumeSpace {
+  qint64 freeBytes = 0;   // available to the user
+  qint64 totalBytes = 0;
+  bool valid = false;     // false when the volume cannot be queried (figures stay 0)
+};
+VolumeSpace volumeSpace(const QString& folder);
+
+}  // namespace platform
