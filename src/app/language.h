@@ -1,0 +1,26 @@
+// Language files: LNG/<code>.txt beside the program, 111 Windows-1250 lines,
+// line N holding interface text N.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+constexpr int kLanguageLineCount = 111;
+
+// "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
+QString languageFileCode(const QString& code);
+
+// Splits file bytes into exactly 111 texts: a line ends at LF or CR LF; a CR not followed by LF
+// is dropped from the text; bytes are Windows-1250; lines after the 111th are ignored; missing
+// lines become empty texts.
+QStringList splitLanguageLines(QByteArrayView bytes);
+
+// The folder holding LNG: beside the executable (QCoreApplication::applicationDirPath() + "/LNG"),
+// else applicationDirPath() + "/../share/korven-controller/LNG" for an installed program.
+QString languageFolder();
+
+// Reads folder/<code>.txt; nullopt when it cannot be opened or read. The code goes through
+// languageFileCode first, so a stored code can never name any other file.
+std::optional<QStringList> readLanguageFile(const QString& folder, const QString& code);
