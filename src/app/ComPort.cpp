@@ -87,7 +87,8 @@ qint32 speedForStoredValue(qint32 stored) {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
+TForm3::TForm3(QWidget* parent, const QString& languageFolder)
+    : QMainWindow(parent), languageFolder_(languageFolder.isEmpty() ? ::languageFolder() : languageFolder) {
   setWindowTitle(platform::kAppTitle);
   setFont(tahoma(8, true));
   port = new platform::TComPort(this);
@@ -368,7 +369,7 @@ QString TForm3::ReadShellFolder(const QString& valueName) const {
 // --- language ---------------------------------------------------------------
 
 void TForm3::LoadLanguage(const QString& code) {
-  const std::optional<QStringList> lines = readLanguageFile(languageFolder(), languageFileCode(code));
+  const std::optional<QStringList> lines = readLanguageFile(languageFolder_, languageFileCode(code));
   if (!lines) {
     platform::prompts().message(QStringLiteral("Nebyl nalezen soubor s jazykovou sadou!\n"
                                                "File with language set was not found!"),

@@ -27,7 +27,8 @@ class QTreeWidget;
 class TForm3 : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TForm3(QWidget* parent = nullptr);
+  // languageFolder: where LNG/*.txt lie; empty for the folder beside the program.
+  explicit TForm3(QWidget* parent = nullptr, const QString& languageFolder = QString());
   ~TForm3() override;
 
   SharedState state;
@@ -174,6 +175,19 @@ class TForm3 : public QMainWindow {
   void deleteCommand();
   void renameCommand();
   void newFolderCommand();
+  // The PC and phone variants the commands dispatch to by the active pane.
+  void copyPCToPhone();
+  void copyPhoneToPC();
+  void deletePCRows();
+  void deletePhoneRows();
+  void renamePCRow();
+  void renamePhoneRow();
+  void newPCFolder();
+  void newPhoneFolder();
+  // Job starters met by the step timer at steps 6, 7 and 8.
+  void DeleteOnPhone();
+  void NahratSoubor();
+  void DownloadFile();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -191,4 +205,5 @@ class TForm3 : public QMainWindow {
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
   void layoutSmsPage();
   bool shown_ = false;
+  QString languageFolder_;
 };

@@ -1,0 +1,85 @@
+// The resize rules of the file-manager page, and their effect on a real window.
+#include <QApplication>
+#include <QTabBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/ComPort.h"
+#include "app/layout.h"
+#include "platform/Prompts.h"
+#include "support/config_home.h"
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  struct Case { long long n, d; int expected; };
+  const Case cases[] = {{905, 4, 226}, {906, 4, 226}, {907, 4, 227}, {905, 2, 452}, {907, 2, 454},
+                        {906, 2, 453}, {1536, 1024, 2}, {2560, 1024, 2}, {3584, 1024, 4}, {0, 4, 0}};
+  for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.n, c.d), c.expected) << c.n << "/" << c.d;
+}
+
+TEST(ExplorerGeometry, AtTheDesignedWidth) {
+  const ExplorerGeometry g = explorerGeometry(905, 746);
+  EXPECT_EQ(g.tabWidth, 222);
+  EXPECT_EQ(g.paneWidth, 442);
+  EXPECT_EQ(g.listMOLeft, 444);
+  EXPECT_EQ(g.paneHeight, 575);
+  EXPECT_EQ(g.commandWidth, 150);
+  EXPECT_EQ(g.commandLefts, (std::array<int, 6>{0, 150, 300, 450, 600, 750}));
+  EXPECT_EQ(g.separatorLefts, (std::array<int, 5>{149, 299, 449, 599, 749}));
+  EXPECT_EQ(g.sMOCestaWidth, 442 - 5 - 19);
+  EXPECT_EQ(g.sPCCestaWidth, 442 - 3 - 19);
+  EXPECT_EQ(g.button3Left, 444 + 418 - 38 + 19);
+  EXPECT_EQ(g.button5Left, g.button3Left + 21);
+  EXPECT_EQ(g.button16Left, 420 + 2);
+  EXPECT_EQ(g.label2Left, 444 + 113 + 30);
+}
+
+TEST(ExplorerGeometry, FollowsTheWidth) {
+  struct Case { int width, tab, half, command; };
+  const Case cases[] = {{906, 222, 453, 151}, {907, 223, 454, 151}, {800, 196, 400, 133},
+                        {1280, 316, 640, 213}, {1921, 476, 960, 320}};
+  for (const Case& c : cases) {
+    const ExplorerGeometry g = explorerGeometry(c.width, 700);
+    EXPECT_EQ(g.tabWidth, c.tab) << c.width;
+    EXPECT_EQ(g.paneWidth, c.half - 10) << c.width;
+    EXPECT_EQ(g.listMOLeft, c.half - 8) << c.width;
+    EXPECT_EQ(g.commandWidth, c.command) << c.width;
+    EXPECT_EQ(g.commandLefts[5], 5 * c.command) << c.width;
+  }
+}
+
+TEST(NameColumn, LeavesRoomForTheScrollBarOnlyWhenRowsOverflow) {
+  EXPECT_EQ(nameColumnWidth(442, 220, false), 217);
+  EXPECT_EQ(nameColumnWidth(442, 220, true), 201);
+}
+
+class WindowLayout : public ::testing::Test {
+ protected:
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+};
+
+TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
+  TForm3 form;
+  form.resize(1200, 800);
+  QApplication::processEvents();
+  const QSize outer = form.frameGeometry().size();
+  const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height());
+  EXPECT_EQ(form.ListMO->x(), g.listMOLeft);
+  EXPECT_EQ(form.ListMO->width(), g.paneWidth);
+  EXPECT_EQ(form.listPC->width(), g.paneWidth);
+  EXPECT_EQ(form.listPC->height(), outer.height() - 171);
+  EXPECT_EQ(form.sbSmazat->x(), 5 * (outer.width() / 6));
+  EXPECT_EQ(form.sbKopirovat->y(), form.ListMO->y() + form.ListMO->height() + 1);
+  EXPECT_EQ(form.Button17->x() + form.Button17->width(), form.sMOCesta->x() + form.sMOCesta->width() + 21);
+}
+
+TEST_F(WindowLayout, AFullPaneGetsANarrowerNameColumn) {
+  TForm3 form;
+  form.resize(905, 746);
+  form.ListMO->setRows({PaneRow{"a", {}}});
+  std::vector<PaneRow> many;
+  for (int i = 0; i < 400; ++i) many.push_back(PaneRow{QString::number(i), {"1"}});
+  form.listPC->setRows(many);
+  form.FormResize();
+  EXPECT_EQ(form.ListMO->columnWidth(0) - form.listPC->columnWidth(0), 16);
+}

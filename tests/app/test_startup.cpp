@@ -1,0 +1,176 @@
+// Start-up: the settings file, the language files, the drive label and the first listing.
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/ComPort.h"
+#include "app/language.h"
+#include "explorer/pclisting.h"
+#include "platform/Prompts.h"
+#include "support/config_home.h"
+#include "support/wait.h"
+
+namespace {
+
+QString languageLine(const QString& code, int n) {
+  const auto lines = readLanguageFile(languageFolder(), code);
+  return lines ? lines->at(n - 1) : QString();
+}
+
+struct ConfigCase {
+  const char* name;
+  std::optional<QJsonObject> settings;  // nullopt: no settings file at all
+  QString portName;
+  qint32 baud;
+  QString javaPortName;
+  qint32 javaBaud;
+  QString languageCode;
+  QString loadedFile;  // which language file the captions come from
+};
+
+class StartUp : public ::testing::TestWithParam<ConfigCase> {
+ protected:
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+};
+
+}  // namespace
+
+TEST_P(StartUp, ReadsTheSettingsByTheirRules) {
+  const ConfigCase& c = GetParam();
+  if (c.settings) home.writeSettings(*c.settings);
+  TForm3 form;
+  EXPECT_EQ(form.port->portName(), c.portName);
+  EXPECT_EQ(form.port->baudRate(), c.baud);
+  EXPECT_EQ(form.state.javaPortName, c.javaPortName);
+  EXPECT_EQ(form.state.javaBaudRate, c.javaBaud);
+  EXPECT_EQ(form.state.languageCode, c.languageCode);
+  EXPECT_EQ(form.line(1), languageLine(c.loadedFile, 1));
+  EXPECT_EQ(form.Nastaven1->text(), languageLine(c.loadedFile, 1));
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(home.settingsExist(), c.settings.has_value()) << "start-up writes no settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StartUp,
+    ::testing::Values(
+        ConfigCase{"NoFile", std::nullopt, "ttyS0", 14400, "", 0, "english", "EN"},
+        ConfigCase{"AllValues",
+                   QJsonObject{{"číslo portu", "/dev/ttyUSB1"}, {"rychlost", 115200},
+                               {"číslo portu2", "ttyACM0"}, {"rychlost2", 256000}, {"jazyk", "DE"}},
+                   "/dev/ttyUSB1", 115200, "ttyACM0", 256000, "DE", "DE"},
+        ConfigCase{"UnknownSpeed",
+                   QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", 9600}, {"číslo portu2", "ttyS2"},
+                               {"rychlost2", 14400}, {"jazyk", "CZ"}},
+                   "ttyS1", 14400, "ttyS2", 14400, "CZ", "CZ"},
+        ConfigCase{"OnlyOperator", QJsonObject{{"operator", "+420603052000"}}, "", 14400, "ttyS0", 0, "",
+                   "EN"},
+        ConfigCase{"SpeedStoredAsText",
+                   QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", "115200"}, {"jazyk", "CZ"}},
+                   "ttyS1", 14400, "ttyS0", 0, "", "EN"},
+        ConfigCase{"ForeignLanguage",
+                   QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", 128000}, {"číslo portu2", ""},
+                               {"rychlost2", 0}, {"jazyk", "FR"}},
+                   "ttyS1", 128000, "", 0, "FR", "EN"},
+        ConfigCase{"LowerCaseCode",
+                   QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", 256000}, {"číslo portu2", ""},
+                               {"rychlost2", 0}, {"jazyk", "cz"}},
+                   "ttyS1", 256000, "", 0, "cz", "EN"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  QDir().mkpath(QFileInfo(home.settingsPath()).path());
+  QFile file(home.settingsPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{ not json");
+  file.close();
+  TForm3 form;
+  EXPECT_EQ(form.state.languageCode, "english");
+  QFile again(home.settingsPath());
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), QByteArray("{ not json"));
+}
+
+TEST(StartUpFiles, AMissingLanguageFileIsReportedOnceAndKeepsTheCzechCaptions) {
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  QTemporaryDir emptyLanguageFolder;
+  TForm3 form(nullptr, emptyLanguageFolder.path());
+  ASSERT_EQ(prompts.messages().size(), 1);
+  EXPECT_EQ(prompts.messages().at(0),
+            "Nebyl nalezen soubor s jazykovou sadou!\nFile with language set was not found!");
+  EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
+  EXPECT_EQ(form.Nastaven1->text(), "Nastavení");
+  EXPECT_EQ(form.statusPanelText(0), "Nepřipojeno");
+  EXPECT_EQ(form.statusPanelText(1), "Offline");
+  EXPECT_GE(form.Combo1->count(), 3) << "the drive list is still filled";
+  EXPECT_TRUE(form.state.languageLines.isEmpty());
+}
+
+TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  home.writeSettings(QJsonObject{{"jazyk", "DE"}, {"rychlost", 14400}, {"rychlost2", 0}});
+  QTemporaryDir folder;
+  QFile file(folder.path() + "/DE.txt");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (int i = 1; i <= 50; ++i) file.write("Zeile " + QByteArray::number(i) + "\r\n");
+  file.close();
+  TForm3 form(nullptr, folder.path());
+  EXPECT_EQ(form.Nastaven1->text(), "Zeile 1");
+  EXPECT_EQ(form.statusPanelText(0), "Zeile 43");
+  EXPECT_EQ(form.Page->tabText(0), "");
+  EXPECT_EQ(form.line(107), "");
+  EXPECT_EQ(form.state.languageLines.size(), 111);
+}
+
+TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  home.writeSettings(QJsonObject{{"jazyk", "EN"}, {"rychlost", 14400}, {"rychlost2", 0}});
+  TForm3 form;
+  EXPECT_EQ(form.sbKopirovat->text(), "CTRL + T " + form.line(24));
+  EXPECT_EQ(form.sbSmazat->text(), "F8 " + form.line(22));
+  EXPECT_EQ(form.pSmazat->text(), form.line(22));
+  EXPECT_EQ(form.Pipojit1->title(), form.line(2));
+  EXPECT_EQ(form.Page->tabText(1), form.line(30));
+  EXPECT_EQ(form.statusPanelText(0), form.line(43));
+  EXPECT_EQ(form.statusPanelText(1), form.line(44));
+  EXPECT_EQ(form.listPC->headerItem()->text(1), form.line(10));
+  EXPECT_EQ(form.ListSMS->headerItem()->text(0), "#");
+  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 2), form.line(42));
+  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 1), form.line(88));
+}
+
+TEST(StartUpFiles, StartStateAndFirstListing) {
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  TForm3 form;
+  EXPECT_EQ(form.Combo1->currentIndex(), 1);
+  EXPECT_EQ(form.state.commandStep, 0);
+  EXPECT_EQ(form.state.askOverwrite, 1);
+  EXPECT_EQ(form.state.phonePathDepth, 1);
+  EXPECT_FALSE(form.Button3->isEnabled());
+  EXPECT_FALSE(form.Button5->isEnabled());
+  EXPECT_FALSE(form.Timer9->isActive());
+  EXPECT_TRUE(form.Label1->text().startsWith(form.line(33)));
+  EXPECT_TRUE(form.Label1->text().endsWith(" k"));
+  EXPECT_FALSE(form.port->isOpen());
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.state.currentPCPath, "/");
+  EXPECT_EQ(form.sPCCesta->text(), "/");
+  EXPECT_GT(form.listPC->rowCount(), 0);
+  EXPECT_NE(form.listPC->rowAt(0).caption, "[..]");
+  EXPECT_TRUE(form.pcPaneActive());
+  EXPECT_FALSE(form.phonePaneActive());
+  EXPECT_TRUE(waitUntil([&] { return !form.Timer->isActive(); }, 2000))
+      << "the step timer finds step 0 on its first tick and stops";
+}

@@ -1,0 +1,194 @@
+// The PC pane: listing real folders, the rows, dates, digit grouping and navigation.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/ComPort.h"
+#include "explorer/pclisting.h"
+#include "platform/Prompts.h"
+#include "support/config_home.h"
+
+namespace {
+
+void makeFile(const QString& path, qint64 size, const QDateTime& lastWrite = {}) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  if (size > 0) file.resize(size);
+  if (lastWrite.isValid()) file.setFileTime(lastWrite, QFileDevice::FileModificationTime);
+}
+
+QStringList captions(const std::vector<PaneRow>& rows) {
+  QStringList all;
+  for (const PaneRow& row : rows) all << row.caption;
+  return all;
+}
+
+}  // namespace
+
+TEST(GroupDigits, InsertsAtMostTwoSpaces) {
+  const std::pair<qint64, const char*> cases[] = {{0, "0"},           {999, "999"},
+                                                  {1000, "1 000"},    {1234, "1 234"},
+                                                  {123456, "123 456"}, {1234567, "1 234 567"},
+                                                  {1234567890, "1234 567 890"}, {1464843, "1 464 843"}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(GroupDigits(n), QString(text)) << n;
+}
+
+TEST(EditPCdate, ZeroFillsDayMonthHourAndMinute) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"5.3.2006 9:05:07", "05.03.2006 09:05:07"}, {"5.3.2006", "05.03.2006"},
+      {"15.3.2006 19:05:07", "15.03.2006 19:05:07"}, {"5.12.2006 9:5:07", "05.12.2006 09:05:07"},
+      {"05.03.2006 09:05:07", "05.03.2006 09:05:07"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(editPCdate(in), QString(out)) << in;
+}
+
+TEST(PCDateText, DateAloneAtMidnight) {
+  EXPECT_EQ(pcDateText(QDateTime(QDate(2006, 3, 5), QTime(9, 5, 7))), "05.03.2006 09:05:07");
+  EXPECT_EQ(pcDateText(QDateTime(QDate(2006, 3, 5), QTime(0, 0, 0))), "05.03.2006");
+  EXPECT_EQ(pcDateText(QDateTime(QDate(2006, 3, 5), QTime(0, 0, 1))), "05.03.2006 00:00:01");
+}
+
+TEST(Kilobytes, RoundHalfEvenAtStartTruncateOnChoice) {
+  EXPECT_EQ(kilobytesRounded(1536), 2);
+  EXPECT_EQ(kilobytesRounded(2560), 2);
+  EXPECT_EQ(kilobytesRounded(2561), 3);
+  EXPECT_EQ(kilobytesRounded(1535), 1);
+  EXPECT_EQ(kilobytesTruncated(1536), 1);
+  EXPECT_EQ(kilobytesTruncated(2047), 1);
+}
+
+TEST(PCListingFolder, ParentAndTrailingSeparator) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/", "/"}, {"/a/b/..", "/a/"}, {"/a/..", "/"}, {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"},
+      {"/a/b/c/..", "/a/b/"}, {"/..", "/"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(pcListingFolder(in), QString(out)) << in;
+}
+
+TEST(SortPaneRows, FoldersBeforeFilesAndCaseSensitive) {
+  std::vector<PaneRow> rows{{"zeta.txt", {}}, {"[music]", {}}, {"Alpha.txt", {}}, {"[..]", {}},
+                            {"1.txt", {}},    {"[Apps]", {}},  {"alpha.txt", {}}};
+  sortPaneRows(rows);
+  const QStringList sorted = captions(rows);
+  EXPECT_EQ(sorted.mid(0, 3), (QStringList{"[..]", "[Apps]", "[music]"}));
+  EXPECT_EQ(sorted.at(3), "1.txt");
+  EXPECT_LT(sorted.indexOf("alpha.txt"), sorted.indexOf("zeta.txt"));
+  EXPECT_NE(sorted.indexOf("alpha.txt"), sorted.indexOf("Alpha.txt"));
+}
+
+TEST(ListPCFolder, RowsOfARealFolder) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  makeFile(folder + "visible.bin", 1234567);
+  makeFile(folder + ".hidden", 10);
+  makeFile(folder + "midnight.txt", 3, QDateTime(QDate(2006, 3, 5), QTime(0, 0)));
+  QDir().mkdir(folder + "Photos");
+  QDir().mkdir(folder + ".cache");
+  const std::vector<PaneRow> rows = listPCFolder(folder);
+  EXPECT_EQ(captions(rows), (QStringList{"[..]", "[Photos]", "midnight.txt", "visible.bin"}));
+  EXPECT_EQ(rows[1].texts.at(0), "  <DIR>");
+  EXPECT_EQ(rows[3].texts.at(0), "1234567");
+  EXPECT_EQ(rows[2].texts.at(1), "05.03.2006");
+}
+
+TEST(ListPCFolder, AnUnreadableFolderListsAsEmpty) {
+  const std::vector<PaneRow> rows = listPCFolder("/no/such/folder/here/");
+  EXPECT_EQ(captions(rows), (QStringList{"[..]"}));
+}
+
+class PCPane : public ::testing::Test {
+ protected:
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  QTemporaryDir dir;
+  QString folder() const { return dir.path() + "/"; }
+};
+
+TEST_F(PCPane, NavigatesDownAndUpWithRowsButtonsAndKeys) {
+  QDir().mkpath(folder() + "A/B");
+  makeFile(folder() + "A/B/file.txt", 5);
+  TForm3 form;
+  form.show();
+  form.PCFolderListing(folder() + "A/B");
+  EXPECT_EQ(form.state.currentPCPath, folder() + "A/B/");
+  EXPECT_EQ(form.sPCCesta->text(), folder() + "A/B/");
+  EXPECT_EQ(form.listPC->rowAt(0).caption, "[..]");
+  EXPECT_EQ(form.listPC->currentRowIndex(), 0);
+  EXPECT_TRUE(form.Button1->isEnabled());
+  EXPECT_TRUE(form.Button2->isEnabled());
+
+  form.listPC->setFocus();
+  form.listPCOpen(false);  // opening "[..]"
+  EXPECT_EQ(form.state.currentPCPath, folder() + "A/");
+  form.Button2Click();
+  EXPECT_EQ(form.state.currentPCPath, folder());
+  form.Button1Click();
+  EXPECT_EQ(form.state.currentPCPath, "/");
+  EXPECT_FALSE(form.Button1->isEnabled());
+  EXPECT_FALSE(form.Button2->isEnabled());
+  EXPECT_NE(form.listPC->rowAt(0).caption, "[..]");
+}
+
+TEST_F(PCPane, OpeningAFolderRowEntersIt) {
+  QDir().mkpath(folder() + "Music");
+  TForm3 form;
+  form.show();
+  form.PCFolderListing(folder());
+  form.listPC->selectOnly(1);
+  ASSERT_EQ(form.listPC->rowAt(1).caption, "[Music]");
+  form.listPC->setFocus();
+  form.listPCOpen(false);
+  EXPECT_EQ(form.state.currentPCPath, folder() + "Music/");
+}
+
+TEST_F(PCPane, TheEditButtonOnAFolderRowShowsLine50) {
+  QDir().mkpath(folder() + "Music");
+  TForm3 form;
+  form.show();
+  form.PCFolderListing(folder());
+  form.listPC->setFocus();
+  form.listPC->selectOnly(1);
+  QTest::mouseClick(form.sbEditovat, Qt::LeftButton);
+  ASSERT_EQ(prompts.messages().size(), 1);
+  EXPECT_EQ(prompts.messages().at(0), form.line(50));
+  EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Information);
+  EXPECT_EQ(form.state.currentPCPath, folder());
+}
+
+TEST_F(PCPane, NothingOpensWithoutTheFocus) {
+  QDir().mkpath(folder() + "Music");
+  TForm3 form;
+  form.show();
+  form.PCFolderListing(folder());
+  form.ListMO->setFocus();
+  form.listPC->selectOnly(1);
+  form.listPCOpen(true);
+  form.listPCOpen(false);
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(form.state.currentPCPath, folder());
+}
+
+TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
+  TForm3 form;
+  form.show();
+  form.activatePhonePane();
+  EXPECT_TRUE(form.phonePaneActive());
+  EXPECT_FALSE(form.pcPaneActive());
+  QTest::mouseClick(form.sPCCesta, Qt::LeftButton);
+  EXPECT_TRUE(form.pcPaneActive());
+  EXPECT_FALSE(form.phonePaneActive());
+  EXPECT_NE(form.sPCCesta->styleSheet(), form.sMOCesta->styleSheet());
+}
+
+TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
+  TForm3 form;
+  form.show();
+  const int documents = form.Combo1->count() - 1;
+  form.Combo1->setCurrentIndex(documents);
+  form.Combo1Change();
+  const QString expected = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+  EXPECT_EQ(form.state.currentPCPath, pcListingFolder(expected));
+  EXPECT_EQ(form.Combo1->currentIndex(), documents);
+}
