@@ -59,8 +59,13 @@ void sortPaneRows(std::vector<PaneRow>& rows) {
   std::vector<std::pair<QCollatorSortKey, size_t>> keys;
   keys.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(collator.sortKey(rows[i].caption), i);
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+  // "[" sorts before digits and letters whatever the locale's collation makes of it.
+  const auto bracketed = [&rows](size_t i) { return rows[i].caption.startsWith('['); };
+  std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    const bool folderA = bracketed(a.second), folderB = bracketed(b.second);
+    if (folderA != folderB) return folderA;
+    return a.first.compare(b.first) < 0;
+  });
   std::vector<PaneRow> sorted;
   sorted.reserve(rows.size());
   for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));

@@ -8,6 +8,7 @@
 #include "app/layout.h"
 #include "platform/Prompts.h"
 #include "support/config_home.h"
+#include "support/printers.h"
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case { long long n, d; int expected; };
@@ -60,6 +61,7 @@ class WindowLayout : public ::testing::Test {
 
 TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   TForm3 form;
+  form.show();
   form.resize(1200, 800);
   QApplication::processEvents();
   const QSize outer = form.frameGeometry().size();
@@ -75,6 +77,7 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
 
 TEST_F(WindowLayout, AFullPaneGetsANarrowerNameColumn) {
   TForm3 form;
+  form.show();
   form.resize(905, 746);
   form.ListMO->setRows({PaneRow{"a", {}}});
   std::vector<PaneRow> many;

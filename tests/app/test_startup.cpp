@@ -1,11 +1,16 @@
 // Start-up: the settings file, the language files, the drive label and the first listing.
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "app/ComPort.h"
@@ -13,6 +18,7 @@
 #include "explorer/pclisting.h"
 #include "platform/Prompts.h"
 #include "support/config_home.h"
+#include "support/printers.h"
 #include "support/wait.h"
 
 namespace {
@@ -126,8 +132,9 @@ TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
   TForm3 form(nullptr, folder.path());
   EXPECT_EQ(form.Nastaven1->text(), "Zeile 1");
   EXPECT_EQ(form.statusPanelText(0), "Zeile 43");
-  EXPECT_EQ(form.Page->tabText(0), "");
-  EXPECT_EQ(form.line(107), "");
+  EXPECT_EQ(form.Page->tabText(0), "Zeile 29");
+  EXPECT_EQ(form.line(51), "");
+  EXPECT_EQ(form.GroupBox1->title(), "") << "line 108 is beyond the file";
   EXPECT_EQ(form.state.languageLines.size(), 111);
 }
 

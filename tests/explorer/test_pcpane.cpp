@@ -4,13 +4,18 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
 #include "platform/Prompts.h"
 #include "support/config_home.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -110,7 +115,7 @@ TEST_F(PCPane, NavigatesDownAndUpWithRowsButtonsAndKeys) {
   QDir().mkpath(folder() + "A/B");
   makeFile(folder() + "A/B/file.txt", 5);
   TForm3 form;
-  form.show();
+  ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder() + "A/B");
   EXPECT_EQ(form.state.currentPCPath, folder() + "A/B/");
   EXPECT_EQ(form.sPCCesta->text(), folder() + "A/B/");
@@ -134,7 +139,7 @@ TEST_F(PCPane, NavigatesDownAndUpWithRowsButtonsAndKeys) {
 TEST_F(PCPane, OpeningAFolderRowEntersIt) {
   QDir().mkpath(folder() + "Music");
   TForm3 form;
-  form.show();
+  ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
   form.listPC->selectOnly(1);
   ASSERT_EQ(form.listPC->rowAt(1).caption, "[Music]");
@@ -146,7 +151,7 @@ TEST_F(PCPane, OpeningAFolderRowEntersIt) {
 TEST_F(PCPane, TheEditButtonOnAFolderRowShowsLine50) {
   QDir().mkpath(folder() + "Music");
   TForm3 form;
-  form.show();
+  ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
   form.listPC->setFocus();
   form.listPC->selectOnly(1);
@@ -160,7 +165,7 @@ TEST_F(PCPane, TheEditButtonOnAFolderRowShowsLine50) {
 TEST_F(PCPane, NothingOpensWithoutTheFocus) {
   QDir().mkpath(folder() + "Music");
   TForm3 form;
-  form.show();
+  ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
   form.ListMO->setFocus();
   form.listPC->selectOnly(1);
@@ -172,7 +177,7 @@ TEST_F(PCPane, NothingOpensWithoutTheFocus) {
 
 TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
   TForm3 form;
-  form.show();
+  ASSERT_TRUE(showActive(form));
   form.activatePhonePane();
   EXPECT_TRUE(form.phonePaneActive());
   EXPECT_FALSE(form.pcPaneActive());
@@ -184,7 +189,7 @@ TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
 
 TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
   TForm3 form;
-  form.show();
+  ASSERT_TRUE(showActive(form));
   const int documents = form.Combo1->count() - 1;
   form.Combo1->setCurrentIndex(documents);
   form.Combo1Change();
