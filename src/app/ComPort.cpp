@@ -71,7 +71,9 @@ void setupPane(PaneList* pane, bool dateRightAligned) {
   pane->setHeaderLabels({QStringLiteral("Jméno"), QStringLiteral("Velikost"), QStringLiteral("Datum")});
   pane->setColumnWidth(0, 170);
   pane->setColumnWidth(1, 90);
-  pane->setColumnWidth(2, 130);
+  // Wide enough for a full date and time in the font in use (Tahoma may be replaced).
+  const int dateWidth = pane->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 14;
+  pane->setColumnWidth(2, std::max(130, dateWidth));
   pane->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   if (dateRightAligned) pane->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   pane->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -172,6 +174,7 @@ void TForm3::buildExplorerPage() {
     button->setToolTip(QStringLiteral("Oblíbené adresáře"));
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     button->setFocusPolicy(Qt::NoFocus);
   }
 
