@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds, starts the phone emulator with its demo phone, and starts the program configured to it.
+# The program's settings live in a folder of the demo's, never in the user's own settings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+
+demo=$(mktemp -d "${TMPDIR:-/tmp}/korven-demo.XXXXXX")
+link="$demo/phone"
+./build/bin/korven-phonesim --link "$link" >"$demo/phonesim.out" 2>"$demo/phonesim.log" &
+phonesim=$!
+cleanup() {
+  kill "$phonesim" 2>/dev/null || true
+  wait "$phonesim" 2>/dev/null || true
+  rm -rf "$demo"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.05; done
+[ -e "$link" ] || { echo "The phone emulator did not start:"; cat "$demo/phonesim.log"; exit 1; }
+
+case "${LANG:-}" in
+  cs*) language=CZ ;;
+  de*) language=DE ;;
+  *) language=EN ;;
+esac
+mkdir -p "$demo/config/Korven Controller"
+cat >"$demo/config/Korven Controller/settings.json" <<JSON
+{
+  "číslo portu": "$link",
+  "rychlost": 115200,
+  "číslo portu2": "$link",
+  "rychlost2": 115200,
+  "jazyk": "$language"
+}
+JSON
+
+echo "Demo phone on $(head -n 1 "$demo/phonesim.out") (link $link). Use Connect > OBEX to browse it."
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  echo "No desktop found: running on a virtual display (xvfb-run)."
+  XDG_CONFIG_HOME="$demo/config" xvfb-run -a ./build/bin/korven-controller
+else
+  XDG_CONFIG_HOME="$demo/config" ./build/bin/korven-controller
+fi
