@@ -43,15 +43,17 @@ class QtPrompts : public Prompts {
                                       const QString& fileName, const QString& filter) override;
 };
 
-// Test double: records every prompt and returns queued answers (Yes, the initial text,
-// and cancel when nothing is queued). Installs itself while it lives.
+// Test double: records every prompt and returns queued answers; with nothing queued a
+// question is answered Yes and an input box or the save dialog is cancelled (nullopt).
+// Installs itself while it lives and puts the previous prompts back when it goes.
 class ScriptedPrompts : public Prompts {
  public:
   struct Shown {
     QString kind;  // "message", "question", "input", "save"
-    QString text;
+    QString text;    // input: the prompt; save: the proposed file name
     Icon icon = Icon::None;
-    QString title;
+    QString title;   // input: the caption
+    QString detail;  // input: the initial text; save: the folder
   };
   ScriptedPrompts();
   ~ScriptedPrompts() override;

@@ -16,6 +16,10 @@ struct Volume {
 // Type of a volume from its file-system type and whether its device is removable.
 VolumeType volumeTypeFor(const QByteArray& fileSystemType, bool removableDevice);
 
+// Whether the block device behind `devicePath` ("/dev/sdb1", or a link to it) is one the
+// kernel marks removable; a partition counts as its disk. `sysRoot` is where sysfs is mounted.
+bool isRemovableBlockDevice(const QString& devicePath, const QString& sysRoot = QStringLiteral("/sys"));
+
 // "/" first, then the other real mounted volumes sorted by mount path.
 std::vector<Volume> mountedVolumes();
 

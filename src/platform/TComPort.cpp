@@ -1,0 +1,232 @@
+// The serial component over Qt SerialPort: fixed 8N1 line, whole answers per receive event.
+#include "platform/TComPort.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTimer>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The phone's longest answers are a little over 4 KB; the design asks for 64 KB buffers.
+constexpr qint64 kMinimumReadBuffer = 65534;
+
+bool isPseudoTerminal(const QString& device) {
+  return device.startsWith(QLatin1String("/dev/pts/"));
+}
+
+bool isCharacterDevice(const QString& device) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(device).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+bool mayReadAndWrite(const QString& device) {
+  return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+}
+
+EComPort portError(const QString& text) { return EComPort(text.toStdString()); }
+
+// Time for `bytes` to leave at `baud` (10 bits a byte), twice over, plus a margin for the
+// line to start moving. A port that takes longer than this is not sending at all.
+int writeTimeoutMs(qsizetype bytes, qint32 baud) {
+  const qint64 lineMs = baud > 0 ? bytes * 10 * 1000 / baud : 0;
+  return static_cast<int>(std::min<qint64>(2 * lineMs + 2000, 60000));
+}
+
+}  // namespace
+
+QString openFailureMessage(const QString& device, OpenFailure reason, const QString& detail) {
+  if (reason == OpenFailure::NoPortName)
+    return QStringLiteral("The port could not be opened: no port name is set");
+  const QString head = QStringLiteral("Port %1 could not be opened: ").arg(device);
+  switch (reason) {
+    case OpenFailure::NoSuchDevice: return head + QStringLiteral("no such device");
+    case OpenFailure::PermissionDenied:
+      return head + QStringLiteral("permission denied (the user must be a member of the dialout group)");
+    case OpenFailure::InUse: return head + QStringLiteral("it is in use by another program");
+    case OpenFailure::NotASerialPort: return head + QStringLiteral("it is not a serial port");
+    case OpenFailure::NoPortName:
+    case OpenFailure::Other: break;
+  }
+  return head + (detail.isEmpty() ? QStringLiteral("unknown error") : detail);
+}
+
+TComPort::TComPort(QObject* parent)
+    : QObject(parent), serial_(new QSerialPort(this)), quietTimer_(new QTimer(this)) {
+  quietTimer_->setSingleShot(true);
+  quietTimer_->setTimerType(Qt::PreciseTimer);
+  quietTimer_->setInterval(quietMs_);
+  connect(serial_, &QSerialPort::readyRead, this, &TComPort::collectIncoming);
+  connect(quietTimer_, &QTimer::timeout, this, &TComPort::emitReceived);
+}
+
+TComPort::~TComPort() { close(); }
+
+QString TComPort::devicePath() const {
+  const QString name = portName_.trimmed();
+  if (name.isEmpty()) return QString();
+  const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+  // A link (one the emulator made, or /dev/serial/by-id/…) stands for its device, so that
+  // the lock taken on open is the same whichever name the user chose.
+  const QString target = QFileInfo(path).canonicalFilePath();
+  return target.isEmpty() ? path : target;
+}
+
+void TComPort::setPortName(const QString& name) {
+  portName_ = name;
+  if (updateDepth_ == 0) applySettings();
+}
+
+void TComPort::setBaudRate(qint32 baud) {
+  baudRate_ = baud;
+  if (updateDepth_ == 0) applySettings();
+}
+
+void TComPort::beginUpdate() { ++updateDepth_; }
+
+void TComPort::endUpdate() {
+  if (updateDepth_ == 0) return;
+  if (--updateDepth_ == 0) applySettings();
+}
+
+void TComPort::applySettings() {
+  if (!isOpen()) return;  // a closed port takes its settings when it opens
+  if (devicePath() != openedDevice_) {
+    close();
+    open();
+  } else {
+    applyBaudRate();
+  }
+}
+
+void TComPort::applyBaudRate() {
+  if (serial_->setBaudRate(baudRate_)) return;
+  serial_->clearError();
+  // A pseudo-terminal has no line, so its speed is only a number; a refusal there
+  // (some kernels reject rates outside the standard table) changes nothing that matters.
+  if (isPseudoTerminal(openedDevice_)) return;
+  throw portError(QStringLiteral("Port %1 does not accept %2 Bd").arg(openedDevice_).arg(baudRate_));
+}
+
+void TComPort::open() {
+  if (isOpen()) return;
+  const QString device = devicePath();
+  if (device.isEmpty()) throw portError(openFailureMessage(device, OpenFailure::NoPortName));
+  if (!QFileInfo::exists(device)) throw portError(openFailureMessage(device, OpenFailure::NoSuchDevice));
+
+  serial_->setPortName(device);
+  if (!serial_->open(QIODevice::ReadWrite)) throwOpenFailure(device);
+  openedDevice_ = device;
+  received_.clear();
+
+  serial_->setDataBits(QSerialPort::Data8);
+  serial_->setParity(QSerialPort::NoParity);
+  serial_->setStopBits(QSerialPort::OneStop);
+  serial_->setFlowControl(QSerialPort::NoFlowControl);
+  if (serial_->readBufferSize() != 0 && serial_->readBufferSize() < kMinimumReadBuffer)
+    serial_->setReadBufferSize(kMinimumReadBuffer);
+  try {
+    applyBaudRate();
+  } catch (...) {
+    close();
+    throw;
+  }
+  // A pseudo-terminal and some adapters have no modem lines; holding them off is then moot.
+  serial_->setDataTerminalReady(false);
+  serial_->setRequestToSend(false);
+  serial_->clearError();
+}
+
+void TComPort::throwOpenFailure(const QString& device) {
+  const QSerialPort::SerialPortError error = serial_->error();
+  const QString detail = serial_->errorString();
+  serial_->clearError();
+  OpenFailure reason = OpenFailure::Other;
+  if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
+    reason = OpenFailure::NoSuchDevice;
+  else if (!isCharacterDevice(device) || error == QSerialPort::UnsupportedOperationError)
+    reason = OpenFailure::NotASerialPort;
+  else if (!mayReadAndWrite(device))
+    reason = OpenFailure::PermissionDenied;
+  else if (error == QSerialPort::PermissionError)
+    reason = OpenFailure::InUse;  // readable and writable, yet locked or held exclusively
+  throw portError(openFailureMessage(device, reason, detail));
+}
+
+void TComPort::close() {
+  quietTimer_->stop();
+  received_.clear();
+  openedDevice_.clear();
+  if (serial_->isOpen()) serial_->close();
+  serial_->clearError();
+}
+
+bool TComPort::isOpen() const { return serial_->isOpen(); }
+
+void TComPort::writeText(const QByteArray& text) { writeAll(text); }
+
+void TComPort::writeBytes(const QByteArray& bytes) { writeAll(bytes); }
+
+// Hands every byte to the system before returning, so that a fixed pause after a write
+// (the design's 20 ms after "+++") really comes after the bytes left.
+void TComPort::writeAll(const QByteArray& bytes) {
+  const QString device = openedDevice_.isEmpty() ? devicePath() : openedDevice_;
+  if (!isOpen()) throw portError(QStringLiteral("Port %1 is not open").arg(device));
+  if (bytes.isEmpty()) return;
+  // A failed write leaves nothing behind to go out ahead of the next one.
+  const auto fail = [&](const QString& why) {
+    serial_->clear(QSerialPort::Output);
+    serial_->clearError();
+    return portError(QStringLiteral("Writing to port %1 failed: %2").arg(device, why));
+  };
+  if (serial_->write(bytes) != bytes.size()) throw fail(serial_->errorString());
+  serial_->flush();
+  const QDeadlineTimer deadline(writeTimeoutMs(bytes.size(), baudRate_));
+  while (serial_->bytesToWrite() > 0) {
+    const int waitMs = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
+    if (serial_->waitForBytesWritten(waitMs)) continue;
+    const QSerialPort::SerialPortError error = serial_->error();
+    if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
+      throw fail(serial_->errorString());
+    if (deadline.hasExpired()) throw fail(QStringLiteral("the line does not take any more data"));
+  }
+}
+
+QByteArray TComPort::readText(int count) {
+  if (!isOpen() || count <= 0) return QByteArray();
+  collectIncoming();
+  const QByteArray taken = received_.left(count);
+  received_.remove(0, taken.size());
+  return taken;
+}
+
+int TComPort::waitingCount() const {
+  if (!isOpen()) return 0;
+  return static_cast<int>(received_.size() + serial_->bytesAvailable());
+}
+
+void TComPort::setQuietInterval(int milliseconds) {
+  quietMs_ = std::max(0, milliseconds);
+  quietTimer_->setInterval(quietMs_);
+}
+
+// Every arrival restarts the quiet timer; the event waits until the line is quiet.
+void TComPort::collectIncoming() {
+  const QByteArray incoming = serial_->readAll();
+  if (incoming.isEmpty()) return;
+  received_.append(incoming);
+  quietTimer_->start();
+}
+
+void TComPort::emitReceived() {
+  if (received_.isEmpty()) return;
+  emit rxChar(static_cast<int>(received_.size()));
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+// The prompts seam: the scripted double, and the real Qt dialogs clicked like a user would.
+#include "platform/Prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::Answer;
+using platform::Icon;
+using platform::ScriptedPrompts;
+
+namespace {
+
+TEST(ScriptedPrompts, RecordsEveryPromptAndAnswersFromTheQueues) {
+  ScriptedPrompts scripted;
+  scripted.answers = {Answer::No};
+  scripted.inputs = {QString("new name")};
+  scripted.fileNames = {QString("/tmp/sms.xls")};
+
+  auto& p = platform::prompts();
+  p.message("Soubor nenalezen", Icon::Error);
+  EXPECT_EQ(p.question("Přepsat?", "Dotaz"), Answer::No);
+  EXPECT_EQ(p.question("Znovu?"), Answer::Yes);  // nothing queued
+  EXPECT_EQ(p.inputBox("Přejmenovat", "Nové jméno:", "old"), QString("new name"));
+  EXPECT_EQ(p.inputBox("Přejmenovat", "Nové jméno:", "old"), std::nullopt);
+  EXPECT_EQ(p.saveFileName("Export", "/home/u", "sms.xls", "*.xls"), QString("/tmp/sms.xls"));
+  EXPECT_EQ(p.saveFileName("Export", "/home/u", "sms.xls", "*.xls"), std::nullopt);
+  p.message("Hotovo", Icon::Information, "Jiný titulek");
+
+  ASSERT_EQ(scripted.shown.size(), 8u);
+  EXPECT_EQ(scripted.shown[0].kind, "message");
+  EXPECT_EQ(scripted.shown[0].icon, Icon::Error);
+  EXPECT_EQ(scripted.shown[0].title, platform::kAppTitle);
+  EXPECT_EQ(scripted.shown[1].kind, "question");
+  EXPECT_EQ(scripted.shown[1].text, "Přepsat?");
+  EXPECT_EQ(scripted.shown[1].title, "Dotaz");
+  EXPECT_EQ(scripted.shown[3].kind, "input");
+  EXPECT_EQ(scripted.shown[3].text, "Nové jméno:");
+  EXPECT_EQ(scripted.shown[3].detail, "old");
+  EXPECT_EQ(scripted.shown[5].kind, "save");
+  EXPECT_EQ(scripted.shown[5].text, "sms.xls");
+  EXPECT_EQ(scripted.shown[5].detail, "/home/u");
+  EXPECT_EQ(scripted.messages(), (QStringList{"Soubor nenalezen", "Hotovo"}));
+  EXPECT_EQ(scripted.shown[7].title, "Jiný titulek");
+}
+
+TEST(ScriptedPrompts, InstallsItselfAndPutsThePreviousPromptsBack) {
+  EXPECT_NE(dynamic_cast<platform::QtPrompts*>(&platform::prompts()), nullptr);
+  {
+    ScriptedPrompts outer;
+    EXPECT_EQ(&platform::prompts(), &outer);
+    {
+      ScriptedPrompts inner;
+      EXPECT_EQ(&platform::prompts(), &inner);
+    }
+    EXPECT_EQ(&platform::prompts(), &outer);
+  }
+  EXPECT_NE(dynamic_cast<platform::QtPrompts*>(&platform::prompts()), nullptr);
+}
+
+// Acts on the first visible dialog of type T as soon as it shows, like a user would.
+// Gives up (rejecting every dialog) after a few seconds, so a test cannot hang.
+template <typename T>
+void whenShown(std::function<void(T*)> act) {
+  auto* poll = new QTimer;
+  auto* started = new QElapsedTimer;
+  started->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, started, act] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
+        poll->stop();
+        poll->deleteLater();
+        delete started;
+        act(dialog);
+        return;
+      }
+    }
+    if (started->elapsed() > 5000) {
+      poll->stop();
+      poll->deleteLater();
+      delete started;
+      ADD_FAILURE() << "the expected dialog did not appear";
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+    }
+  });
+  poll->start(10);
+}
+
+TEST(QtPrompts, MessageBoxShowsTitleIconAndTextAndClosesWithOk) {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform::QtPrompts().message("Port nelze otevřít", Icon::Error, platform::kAppTitle);
+  EXPECT_EQ(title, "Korven Controller");
+  EXPECT_EQ(text, "Port nelze otevřít");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(QtPrompts, QuestionReturnsTheClickedButton) {
+  for (const auto& [button, expected] :
+       {std::pair{QMessageBox::Yes, Answer::Yes}, std::pair{QMessageBox::No, Answer::No},
+        std::pair{QMessageBox::Cancel, Answer::Cancel}}) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenShown<QMessageBox>([&, button = button](QMessageBox* box) {
+      icon = box->icon();
+      box->button(button)->click();
+    });
+    EXPECT_EQ(platform::QtPrompts().question("Smazat soubor?", platform::kAppTitle), expected);
+    EXPECT_EQ(icon, QMessageBox::Question);
+  }
+}
+
+TEST(QtPrompts, InputBoxGivesTheTypedTextOrNothingWhenCancelled) {
+  whenShown<QInputDialog>([](QInputDialog* dialog) {
+    dialog->findChild<QLineEdit*>()->setText("Nová složka");
+    dialog->accept();
+  });
+  EXPECT_EQ(platform::QtPrompts().inputBox("Nová složka", "Jméno:", "x"), QString("Nová složka"));
+
+  QString initial;
+  whenShown<QInputDialog>([&](QInputDialog* dialog) {
+    initial = dialog->textValue();
+    dialog->reject();
+  });
+  EXPECT_EQ(platform::QtPrompts().inputBox("Nová složka", "Jméno:", "x"), std::nullopt);
+  EXPECT_EQ(initial, "x");
+}
+
+}  // namespace

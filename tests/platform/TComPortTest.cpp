@@ -1,0 +1,231 @@
+// The serial component on a real pseudo-terminal.
+#include "platform/TComPort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "EventWait.h"
+#include "PseudoTerminal.h"
+
+using platform::EComPort;
+using platform::OpenFailure;
+using platform::TComPort;
+using testpty::PseudoTerminal;
+
+namespace {
+
+QByteArray pattern(int size) {
+  QByteArray bytes;
+  for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((i * 7 + 3) & 0xff));
+  return bytes;
+}
+
+// One port on one pseudo-terminal, with every receive event recorded.
+class TComPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.isValid());
+    QObject::connect(&port_, &TComPort::rxChar, [this](int count) { events_.push_back(count); });
+  }
+  void openOnPty() {
+    port_.setPortName(pty_.slavePath());
+    ASSERT_NO_THROW(port_.open());
+    ASSERT_TRUE(port_.isOpen());
+  }
+  bool waitForEvents(size_t count) {
+    return testwait::waitUntil([&] { return events_.size() >= count; });
+  }
+
+  PseudoTerminal pty_;
+  TComPort port_;
+  std::vector<int> events_;
+};
+
+std::string openErrorOf(TComPort& port) {
+  try {
+    port.open();
+  } catch (const EComPort& error) {
+    return error.what();
+  }
+  return "opened";
+}
+
+TEST_F(TComPortTest, OpensBySystemNameDevicePathOrLink) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString link = dir.path() + "/phone";
+  ASSERT_TRUE(QFile::link(pty_.slavePath(), link));
+  const QString systemName = QString(pty_.slavePath()).remove(0, int(strlen("/dev/")));  // "pts/N"
+  for (const QString& name : {pty_.slavePath(), systemName, link}) {
+    port_.setPortName(name);
+    EXPECT_EQ(port_.devicePath(), pty_.slavePath()) << name.toStdString();
+    ASSERT_NO_THROW(port_.open()) << name.toStdString();
+    EXPECT_TRUE(port_.isOpen());
+    port_.writeText("AT\r");
+    EXPECT_EQ(pty_.read(3), "AT\r") << name.toStdString();
+    port_.close();
+    EXPECT_FALSE(port_.isOpen());
+  }
+}
+
+class Speeds : public TComPortTest, public ::testing::WithParamInterface<qint32> {};
+
+TEST_P(Speeds, OpenSetsTheSpeedWithEightBitsNoParityOneStopNoFlowControl) {
+  port_.setBaudRate(GetParam());
+  openOnPty();
+  const testpty::LineSettings line = pty_.lineSettings();
+  ASSERT_TRUE(line.valid);
+  EXPECT_EQ(line.outputSpeed, unsigned(GetParam()));
+  EXPECT_EQ(line.inputSpeed, unsigned(GetParam()));
+  EXPECT_TRUE(line.eightBits);
+  EXPECT_FALSE(line.parity);
+  EXPECT_FALSE(line.twoStopBits);
+  EXPECT_FALSE(line.hardwareFlow);
+  EXPECT_FALSE(line.softwareFlow);
+}
+
+INSTANTIATE_TEST_SUITE_P(TComPort, Speeds, ::testing::Values(14400, 115200, 128000, 256000));
+
+TEST_F(TComPortTest, SpeedReachesAnOpenPortAtOnceOrAtTheEndOfAnUpdate) {
+  openOnPty();
+  port_.setBaudRate(256000);
+  EXPECT_EQ(pty_.lineSettings().outputSpeed, 256000u);
+
+  port_.beginUpdate();
+  port_.setBaudRate(128000);
+  EXPECT_EQ(port_.baudRate(), 128000);
+  EXPECT_EQ(pty_.lineSettings().outputSpeed, 256000u);  // only recorded so far
+  port_.endUpdate();
+  EXPECT_EQ(pty_.lineSettings().outputSpeed, 128000u);
+}
+
+TEST_F(TComPortTest, NewNameDuringAnUpdateMovesTheOpenPortAtTheEnd) {
+  PseudoTerminal other;
+  ASSERT_TRUE(other.isValid());
+  openOnPty();
+  port_.beginUpdate();
+  port_.setPortName(other.slavePath());
+  port_.setBaudRate(115200);
+  port_.writeText("old");
+  EXPECT_EQ(pty_.read(3), "old");
+  port_.endUpdate();
+
+  ASSERT_TRUE(port_.isOpen());
+  EXPECT_EQ(other.lineSettings().outputSpeed, 115200u);
+  port_.writeText("new");
+  EXPECT_EQ(other.read(3), "new");
+  EXPECT_EQ(pty_.read(1, 50), "");
+}
+
+TEST_F(TComPortTest, AnswerArrivesAsOneEventOnceTheLineIsQuiet) {
+  for (const int size : {17, 4107}) {
+    events_.clear();
+    openOnPty();
+    const QByteArray answer = pattern(size);
+    ASSERT_TRUE(pty_.write(answer));
+    ASSERT_TRUE(waitForEvents(1)) << size;
+    testwait::settle(50);
+    EXPECT_EQ(events_, std::vector<int>{size});
+    EXPECT_EQ(port_.waitingCount(), size);
+    EXPECT_EQ(port_.readText(size), answer);
+    EXPECT_EQ(port_.waitingCount(), 0);
+    port_.close();
+  }
+}
+
+TEST_F(TComPortTest, AnswersApartInTimeAreSeparateEvents) {
+  openOnPty();
+  ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
+  ASSERT_TRUE(waitForEvents(1));
+  EXPECT_EQ(port_.readText(100), "\r\nOK\r\n");
+  ASSERT_TRUE(pty_.write(pattern(17)));
+  ASSERT_TRUE(waitForEvents(2));
+  EXPECT_EQ(events_, (std::vector<int>{6, 17}));
+}
+
+TEST_F(TComPortTest, UnreadBytesCountInTheNextEventAndReadsTakeFromTheFront) {
+  openOnPty();
+  ASSERT_TRUE(pty_.write("AT^SQWE=0\r"));  // an echo nobody reads
+  ASSERT_TRUE(waitForEvents(1));
+  ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
+  ASSERT_TRUE(waitForEvents(2));
+  EXPECT_EQ(events_, (std::vector<int>{10, 16}));
+  EXPECT_EQ(port_.readText(3), "AT^");
+  EXPECT_EQ(port_.waitingCount(), 13);
+  EXPECT_EQ(port_.readText(0), "");
+  EXPECT_EQ(port_.readText(1000), "SQWE=0\r\r\nOK\r\n");
+}
+
+TEST_F(TComPortTest, NoEventDuringABlockingWaitNorAfterClose) {
+  openOnPty();
+  ASSERT_TRUE(pty_.write("late"));
+  QThread::msleep(30);  // bytes arrive while the GUI thread handles nothing
+  EXPECT_TRUE(events_.empty());
+  port_.close();
+  testwait::settle(30);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(port_.waitingCount(), 0);
+  EXPECT_EQ(port_.readText(4), "");
+}
+
+TEST_F(TComPortTest, WrittenBytesArriveWholeAndInOrder) {
+  openOnPty();
+  QByteArray packet = pattern(4107);
+  packet[0] = '\0';
+  port_.writeText("+++");
+  port_.writeBytes(packet);
+  port_.writeText("AT^SQWE=3\r");
+  EXPECT_EQ(pty_.read(3 + 4107 + 10), "+++" + packet + "AT^SQWE=3\r");
+}
+
+TEST_F(TComPortTest, WritesToAClosedPortFail) {
+  port_.setPortName(pty_.slavePath());
+  EXPECT_THROW(port_.writeText("AT\r"), EComPort);
+  EXPECT_THROW(port_.writeBytes(QByteArray(5, '\x80')), EComPort);
+  EXPECT_EQ(port_.waitingCount(), 0);
+  EXPECT_NO_THROW(port_.close());
+}
+
+TEST_F(TComPortTest, OpenFailuresSayWhyInPlainWords) {
+  port_.setPortName("/dev/ttyUSB9-not-there");
+  EXPECT_EQ(openErrorOf(port_), "Port /dev/ttyUSB9-not-there could not be opened: no such device");
+  EXPECT_FALSE(port_.isOpen());
+
+  port_.setPortName("ttyKORVEN99");
+  EXPECT_EQ(openErrorOf(port_), "Port /dev/ttyKORVEN99 could not be opened: no such device");
+
+  port_.setPortName("");
+  EXPECT_EQ(openErrorOf(port_), "The port could not be opened: no port name is set");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile plain(dir.path() + "/notes.txt");
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  port_.setPortName(plain.fileName());
+  EXPECT_EQ(openErrorOf(port_), "Port " + plain.fileName().toStdString() +
+                                    " could not be opened: it is not a serial port");
+}
+
+TEST_F(TComPortTest, SecondOpenOfTheSameDeviceSaysItIsInUse) {
+  openOnPty();
+  TComPort second;
+  second.setPortName(pty_.slavePath());
+  EXPECT_EQ(openErrorOf(second),
+            "Port " + pty_.slavePath().toStdString() + " could not be opened: it is in use by another program");
+  EXPECT_TRUE(port_.isOpen());
+}
+
+TEST(OpenFailureMessage, NamesThePortAndTheReason) {
+  EXPECT_EQ(platform::openFailureMessage("/dev/ttyUSB0", OpenFailure::PermissionDenied).toStdString(),
+            "Port /dev/ttyUSB0 could not be opened: permission denied "
+            "(the user must be a member of the dialout group)");
+  EXPECT_EQ(platform::openFailureMessage("/dev/ttyS0", OpenFailure::Other, "Input/output error").toStdString(),
+            "Port /dev/ttyS0 could not be opened: Input/output error");
+}
+
+}  // namespace
