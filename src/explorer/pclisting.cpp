@@ -1,10 +1,13 @@
 // The PC pane's pure core: folder paths, rows, dates, digit grouping and sorting.
 #include "explorer/pclisting.h"
 
+#include "platform/Folder.h"
+
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 QString pcListingFolder(const QString& path) {
   QString folder = path.isEmpty() ? QStringLiteral("/") : path;
@@ -32,9 +35,23 @@ QString editPCdate(const QString& text) {
 }
 
 QString pcDateText(const QDateTime& lastWrite) {
-  const QDateTime local = lastWrite.toLocalTime();
-  if (local.time() == QTime(0, 0)) return local.toString(QStringLiteral("dd.MM.yyyy"));
-  return local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+  return pcDateText(lastWrite.toSecsSinceEpoch());
+}
+
+// Formatted by hand: a folder of 100 000 files needs 100 000 of these.
+QString pcDateText(qint64 secondsSinceEpoch) {
+  const time_t seconds = static_cast<time_t>(secondsSinceEpoch);
+  struct tm local {};
+  if (!localtime_r(&seconds, &local)) return QString();
+  char text[32];
+  const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
+  const int length =
+      midnight ? std::snprintf(text, sizeof text, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1,
+                               local.tm_year + 1900)
+               : std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", local.tm_mday,
+                               local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                               local.tm_sec);
+  return QString::fromLatin1(text, length);
 }
 
 QString GroupDigits(qint64 n) {
@@ -72,32 +89,30 @@ void sortPaneRows(std::vector<PaneRow>& rows) {
   rows = std::move(sorted);
 }
 
-static PaneRow rowFor(const QFileInfo& info) {
+static PaneRow rowFor(const platform::FolderEntry& entry) {
   PaneRow row;
-  if (info.isDir()) {
-    row.caption = '[' + info.fileName() + ']';
+  if (entry.isFolder) {
+    row.caption = '[' + entry.name + ']';
     row.texts << kDirSizeText;
   } else {
-    row.caption = info.fileName();
-    row.texts << QString::number(info.size());
+    row.caption = entry.name;
+    row.texts << QString::number(entry.size);
   }
-  row.texts << pcDateText(info.lastModified());
+  row.texts << pcDateText(entry.modifiedSeconds);
   return row;
 }
 
 std::vector<PaneRow> listPCFolder(const QString& folder) {
   std::vector<PaneRow> rows;
-  const QDir dir(folder);
-  const QFileInfoList entries =
-      dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-  rows.reserve(static_cast<size_t>(entries.size()) + 1);
+  const std::vector<platform::FolderEntry> entries = platform::readFolder(folder);
+  rows.reserve(entries.size() + 1);
   if (!isPCRoot(folder)) {
     PaneRow parent{QStringLiteral("[..]"), {kDirSizeText}};
-    const QFileInfo parentInfo(folder + QStringLiteral(".."));
-    if (parentInfo.exists()) parent.texts << pcDateText(parentInfo.lastModified());
+    const platform::FolderEntry parentEntry = platform::entryFor(folder + QStringLiteral(".."));
+    if (parentEntry.modifiedSeconds != 0) parent.texts << pcDateText(parentEntry.modifiedSeconds);
     rows.push_back(parent);
   }
-  for (const QFileInfo& info : entries) rows.push_back(rowFor(info));
+  for (const platform::FolderEntry& entry : entries) rows.push_back(rowFor(entry));
   sortPaneRows(rows);
   return rows;
 }

@@ -15,6 +15,7 @@ bool isPCRoot(const QString& folder);
 QString editPCdate(const QString& text);
 // DD.MM.YYYY hh:mm:ss in local time; the date alone at exactly midnight.
 QString pcDateText(const QDateTime& lastWrite);
+QString pcDateText(qint64 secondsSinceEpoch);
 
 // Decimal text with a space before the last three digits and, for longer
 // numbers, before the last seven characters: 1234567890 gives "1234 567 890".
