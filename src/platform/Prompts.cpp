@@ -84,11 +84,11 @@ QStringList ScriptedPrompts::messages() const {
 }
 
 void ScriptedPrompts::message(const QString& text, Icon icon, const QString& title) {
-  shown.push_back({QStringLiteral("message"), text, icon, title});
+  shown.push_back({QStringLiteral("message"), text, icon, title, QString()});
 }
 
 Answer ScriptedPrompts::question(const QString& text, const QString& title) {
-  shown.push_back({QStringLiteral("question"), text, Icon::Question, title});
+  shown.push_back({QStringLiteral("question"), text, Icon::Question, title, QString()});
   if (answers.empty()) return Answer::Yes;
   const Answer answer = answers.front();
   answers.pop_front();

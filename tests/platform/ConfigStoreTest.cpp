@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigStoreTest, FileThatIsNotAnObjectCountsAsNoKey) {
-  for (const QByteArray bytes : {QByteArray("{\"jazyk\": \"CZ\""), QByteArray("[1, 2]"), QByteArray()}) {
+  for (const QByteArray& bytes : {QByteArray("{\"jazyk\": \"CZ\""), QByteArray("[1, 2]"), QByteArray()}) {
     putFile(bytes);
     ConfigStore store;
     EXPECT_FALSE(store.openForReading()) << bytes.constData();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -137,6 +139,24 @@ TEST(QtPrompts, InputBoxGivesTheTypedTextOrNothingWhenCancelled) {
   });
   EXPECT_EQ(platform::QtPrompts().inputBox("Nová složka", "Jméno:", "x"), std::nullopt);
   EXPECT_EQ(initial, "x");
+}
+
+TEST(QtPrompts, SaveDialogProposesTheNameInTheFolderAndGivesTheChoice) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString proposed;
+  whenShown<QFileDialog>([&](QFileDialog* dialog) {
+    proposed = dialog->selectedFiles().value(0);
+    dialog->selectFile(folder.path() + "/zprávy.xls");
+    static_cast<QDialog*>(dialog)->accept();  // what the Save button does
+  });
+  EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"),
+            folder.path() + "/zprávy.xls");
+  EXPECT_EQ(proposed, folder.path() + "/sms.xls");
+
+  whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+  EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"),
+            std::nullopt);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ QByteArray PseudoTerminal::read(int count, int timeoutMs) {
   return got;
 }
 
+void PseudoTerminal::closeMaster() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 LineSettings PseudoTerminal::lineSettings() const { return readLineSettings(master_); }
 
 }  // namespace testpty

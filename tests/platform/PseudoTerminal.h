@@ -33,6 +33,8 @@ class PseudoTerminal {
   // Reads what the port sent until `count` bytes came or `timeoutMs` passed.
   QByteArray read(int count, int timeoutMs = 2000);
   LineSettings lineSettings() const;
+  // Hangs up: the far end of the line goes away, as when a cable is pulled.
+  void closeMaster();
 
  private:
   int master_ = -1;

@@ -190,6 +190,18 @@ TEST_F(TComPortTest, WritesToAClosedPortFail) {
   EXPECT_NO_THROW(port_.close());
 }
 
+TEST_F(TComPortTest, LineThatGoesAwayMakesWritesFailAndCloseStillWorks) {
+  openOnPty();
+  ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
+  ASSERT_TRUE(waitForEvents(1));
+  pty_.closeMaster();
+  testwait::settle(30);
+  EXPECT_THROW(port_.writeText("AT\r"), EComPort);
+  EXPECT_EQ(port_.readText(100), "\r\nOK\r\n");  // what came before is still there
+  EXPECT_NO_THROW(port_.close());
+  EXPECT_FALSE(port_.isOpen());
+}
+
 TEST_F(TComPortTest, OpenFailuresSayWhyInPlainWords) {
   port_.setPortName("/dev/ttyUSB9-not-there");
   EXPECT_EQ(openErrorOf(port_), "Port /dev/ttyUSB9-not-there could not be opened: no such device");
