@@ -1,11 +1,132 @@
-// The file commands: keys of both lists, the popup menu, the speed buttons.
-#include "app/ComPort.h"
+// The file commands: the keys of both lists, the popup menu, the speed buttons and the
+// dispatch of every command to the PC or the phone variant by the active pane.
+#include <QAction>
+#include <QKeyEvent>
 
-bool TForm3::listPCKeyDown(QKeyEvent*) { return false; }
-bool TForm3::ListMOKeyDown(QKeyEvent*) { return false; }
-void TForm3::Pop1Popup() {}
-void TForm3::refreshCommand() {}
-void TForm3::copyCommand() {}
-void TForm3::deleteCommand() {}
-void TForm3::renameCommand() {}
-void TForm3::newFolderCommand() {}
+#include "app/ComPort.h"
+#include "explorer/pclisting.h"
+
+namespace {
+
+bool plainKey(const QKeyEvent* event, int key) {
+  return event->key() == key && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool ctrlT(const QKeyEvent* event) {
+  return event->key() == Qt::Key_T && (event->modifiers() & Qt::ControlModifier);
+}
+
+bool enterKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// The Java installer is offered for these extensions only, spelt exactly so.
+bool isJavaPackage(const QString& caption) {
+  const int dot = caption.lastIndexOf(u'.');
+  if (dot < 0) return false;
+  const QString extension = caption.mid(dot);
+  return extension == QStringLiteral(".jar") || extension == QStringLiteral(".jad");
+}
+
+}  // namespace
+
+bool TForm3::listPCKeyDown(QKeyEvent* event) {
+  if (plainKey(event, Qt::Key_Backspace)) {
+    if (!isPCRoot(state.currentPCPath)) PCFolderListing(state.currentPCPath + QStringLiteral(".."));
+    return true;
+  }
+  if (plainKey(event, Qt::Key_Right)) {
+    activatePhonePane();
+    return true;
+  }
+  if (plainKey(event, Qt::Key_Delete)) {
+    deletePCRows();
+    return true;
+  }
+  if (enterKey(event)) {
+    listPCOpen(false);
+    return true;
+  }
+  if (ctrlT(event)) {
+    copyPCToPhone();
+    return true;
+  }
+  return false;  // F5 to F8 are the popup menu's shortcuts
+}
+
+bool TForm3::ListMOKeyDown(QKeyEvent* event) {
+  if (plainKey(event, Qt::Key_Left)) {
+    activatePCPane();
+    return true;
+  }
+  if (enterKey(event)) {
+    if (ListMO->currentRowIndex() >= 0) ListMODblClick();
+    return true;
+  }
+  if (plainKey(event, Qt::Key_Delete)) {
+    deletePhoneRows();
+    return true;
+  }
+  if (ctrlT(event)) {
+    copyPhoneToPC();
+    return true;
+  }
+  return false;
+}
+
+void TForm3::Pop1Popup() {
+  const int current = listPC->currentRowIndex();
+  Instalovat->setVisible(listPC->hasFocus() && current >= 0 &&
+                         isJavaPackage(listPC->rowAt(current).caption));
+}
+
+void TForm3::refreshCommand() {
+  if (pcPaneActive()) {
+    PCFolderListing(state.currentPCPath);
+    FillDriveList();
+  } else if (phonePaneActive() && port->isOpen()) {
+    startNavigation();
+  }
+}
+
+void TForm3::copyCommand() {
+  if (pcPaneActive())
+    copyPCToPhone();
+  else if (phonePaneActive())
+    copyPhoneToPC();
+}
+
+void TForm3::deleteCommand() {
+  if (pcPaneActive())
+    deletePCRows();
+  else if (phonePaneActive())
+    deletePhoneRows();
+}
+
+void TForm3::renameCommand() {
+  if (pcPaneActive())
+    renamePCRow();
+  else if (phonePaneActive())
+    renamePhoneRow();
+}
+
+void TForm3::newFolderCommand() {
+  if (pcPaneActive())
+    newPCFolder();
+  else if (phonePaneActive())
+    newPhoneFolder();
+}
+
+// --- the variants and job starters: they come with the file operations -------
+
+void TForm3::copyPCToPhone() {}
+void TForm3::copyPhoneToPC() {}
+void TForm3::deletePCRows() {}
+void TForm3::deletePhoneRows() {}
+void TForm3::renamePCRow() {}
+void TForm3::renamePhoneRow() {}
+void TForm3::newPCFolder() {}
+void TForm3::newPhoneFolder() {}
+void TForm3::DeleteOnPhone() {}
+void TForm3::NahratSoubor() {}
+void TForm3::DownloadFile() {}

@@ -1,8 +1,78 @@
-// The phone pane: its path, opening rows and the root and parent buttons.
-#include "app/ComPort.h"
+// The phone pane: its path, opening rows, the root and parent buttons, and starting a
+// navigation that walks from the phone's root to the folder in phonePath and lists it.
+#include <QLabel>
 
-void TForm3::ListMODblClick() {}
-void TForm3::Button3Click() {}
-void TForm3::Button5Click() {}
-void TForm3::EnterPhoneFolder(const QString&) {}
-void TForm3::startNavigation() {}
+#include "app/ComPort.h"
+#include "link/Chyba.h"
+#include "obex/packets.h"
+
+namespace {
+
+// mmc\Pictures\ for the path mmc, Pictures; empty at the root.
+QString phonePathLabel(const QStringList& path) {
+  QString text;
+  for (const QString& folder : path) text += folder + u'\\';
+  return text;
+}
+
+// After a change of phonePath: the label follows, the pane empties and the walk starts.
+void showPhonePathChange(TForm3& form) {
+  form.state.phonePathDepth = form.state.phonePath.size() + 1;
+  form.sMOCesta->setText(phonePathLabel(form.state.phonePath));
+  form.ListMO->setCursor(Qt::WaitCursor);
+  form.ListMO->clearRows();
+  form.startNavigation();
+}
+
+}  // namespace
+
+void TForm3::startNavigation() {
+  // Parts left over from a listing the phone never finished must not run into this one.
+  state.listingBuffer.clear();
+  startExchange(1);
+}
+
+void TForm3::ListMODblClick() {
+  try {
+    const int current = ListMO->currentRowIndex();
+    if (current < 0) return;
+    const PaneRow row = ListMO->rowAt(current);
+    if (!row.isFolder()) return;  // phone files are not opened
+    if (row.isParent()) {
+      if (state.phonePath.isEmpty()) return;  // the root has no parent
+      state.phonePath.removeLast();
+    } else {
+      const QString name = row.name();
+      if (name.isEmpty()) return;  // a folder with no name is never entered
+      obex::EnterFolderPacket(name);  // refuses a name the phone could not parse
+      state.phonePath.append(name);
+    }
+    showPhonePathChange(*this);
+  } catch (const Chyba& error) {
+    VyvolejVyjimku(error.text() + QStringLiteral(" ListMODblClick"));
+  }
+}
+
+void TForm3::Button3Click() {
+  activatePhonePane();
+  sMOCesta->clear();
+  state.phonePath.clear();
+  state.phonePathDepth = 1;
+  state.pathWalkIndex = 0;
+  startNavigation();  // the rows stay until the root's listing replaces them
+}
+
+void TForm3::Button5Click() {
+  activatePhonePane();
+  // The parent is listed as opening "[..]" lists it, also while the pane has no rows.
+  if (state.phonePath.isEmpty()) return;
+  state.phonePath.removeLast();
+  showPhonePathChange(*this);
+}
+
+void TForm3::EnterPhoneFolder(const QString& name) {
+  if (name.isEmpty()) throw Chyba(QStringLiteral("A folder without a name cannot be entered"));
+  obex::EnterFolderPacket(name);  // throws Chyba for a name too long to send
+  state.phonePath.append(name);
+  showPhonePathChange(*this);
+}

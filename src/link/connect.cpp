@@ -1,9 +1,170 @@
-// Connecting for file or SMS work, disconnecting, and the step timer.
-#include "app/ComPort.h"
+// Connecting for file or SMS work, disconnecting, the step timer, and the wiring of the
+// link, the phone pane, the keys, the popup menu and the speed buttons.
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
 
-void TForm3::TimerTimer() {}
-void TForm3::Przkumnk1Click() {}
-void TForm3::Ostan1Click() {}
-void TForm3::disconnectPhone(bool) {}
-void TForm3::startExchange(quint8) {}
-void TForm3::connectPhoneSignals() {}
+#include "app/ComPort.h"
+#include "link/Unit5.h"
+#include "link/channel.h"
+#include "obex/packets.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+constexpr quint8 kSmsConnectStep = 66;
+
+// The status bar's text after the port name, by the speed of the port.
+QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedText(baud); }
+
+}  // namespace
+
+void TForm3::startExchange(quint8 step) {
+  state.commandStep = step;
+  state.phoneReady = 1;
+  Timer->start();
+}
+
+void TForm3::TimerTimer() {
+  switch (state.commandStep) {
+    case 0:
+      Timer->stop();
+      break;
+    case 1:
+      posliStr(QByteArrayLiteral("AT^SQWE=0"));  // step 1: "+++" and the pause go first
+      break;
+    case 2:
+      posliStr(QByteArrayLiteral("AT^SQWE=3"));
+      break;
+    case 3: {
+      const QByteArray packet = obex::ConnectPacket();
+      Posli(packet, packet.size() - 1);
+      break;
+    }
+    case 4:
+      MOFolderListing();
+      break;
+    case 5: {
+      const QByteArray packet = obex::ListingGetPacket();
+      Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
+      break;
+    }
+    case 6:
+      DeleteOnPhone();
+      break;
+    case 7:
+      NahratSoubor();
+      break;
+    case 8:
+      DownloadFile();
+      break;
+    case 9:
+      renamePhoneRow();
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm3::Przkumnk1Click() {
+  if (port->isOpen()) {
+    disconnectPhone(true);
+    return;
+  }
+  auto* dialog = new TForm5(*this);
+  state.connectDialog = dialog;
+  const auto cleanup = qScopeGuard([this, dialog] {
+    Timer9->stop();
+    Timer->stop();
+    ListMO->unsetCursor();
+    RefreshPCPaneLayout();
+    delete dialog;
+    state.connectDialog = nullptr;
+  });
+  if (dialog->exec() == QDialog::Accepted) {
+    activatePhonePane();
+    Pipojit1->setTitle(line(46));
+    setStatusPanel(0, line(45));
+    setStatusPanel(1, port->portName() + speedSuffix(port->baudRate()));
+  } else {
+    platform::prompts().message(line(64), platform::Icon::Error);
+    port->close();
+  }
+}
+
+void TForm3::Ostan1Click() {
+  if (port->isOpen()) {
+    disconnectPhone(false);
+    return;
+  }
+  auto* dialog = new TForm5(*this);
+  state.connectDialog = dialog;
+  const auto cleanup = qScopeGuard([this, dialog] {
+    RefreshPCPaneLayout();
+    delete dialog;
+    state.connectDialog = nullptr;
+  });
+  state.commandStep = kSmsConnectStep;
+  if (dialog->exec() == QDialog::Accepted) {
+    Pipojit1->setTitle(line(46));
+    setStatusPanel(0, line(45));
+    setStatusPanel(1, port->portName() + speedSuffix(port->baudRate()));
+  } else {
+    platform::prompts().message(line(64), platform::Icon::Error);
+  }
+}
+
+void TForm3::disconnectPhone(bool fromExplorerItem) {
+  // Nothing goes to the phone first: a phone in OBEX mode stays there until the next
+  // connection brings it back with "+++" and "AT^SQWE=0".
+  port->close();
+  if (fromExplorerItem) ListMO->clearRows();
+  state.pathWalkIndex = 0;
+  setStatusPanel(0, line(43));
+  setStatusPanel(1, line(44));
+  Pipojit1->setTitle(line(2));
+  if (fromExplorerItem) activatePCPane();
+  Timer->stop();
+}
+
+void TForm3::connectPhoneSignals() {
+  connect(Przkumnk1, &QAction::triggered, this, guarded([this] { Przkumnk1Click(); }));
+  connect(Ostan1, &QAction::triggered, this, guarded([this] { Ostan1Click(); }));
+  connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
+  connect(Timer9, &QTimer::timeout, this, guarded([this] { Timer9Timer(); }));
+  connect(port, &platform::TComPort::rxChar, this,
+          [this](int count) { runGuarded([&] { PortRxChar(count); }); });
+
+  auto guardedKeys = [](auto handler) {
+    return [handler](QKeyEvent* event) {
+      bool consumed = true;
+      runGuarded([&] { consumed = handler(event); });
+      return consumed;
+    };
+  };
+  listPC->keyHandler = guardedKeys([this](QKeyEvent* e) { return listPCKeyDown(e); });
+  ListMO->keyHandler = guardedKeys([this](QKeyEvent* e) { return ListMOKeyDown(e); });
+
+  connect(ListMO, &PaneList::opened, this, guarded([this] { ListMODblClick(); }));
+  connect(ListMO, &PaneList::focused, this, guarded([this] { activatePhonePane(); }));
+  connect(ListMO, &PaneList::clicked, this, guarded([this] { activatePhonePane(); }));
+  connect(sMOCesta, &PathLabel::clicked, this, guarded([this] { activatePhonePane(); }));
+  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+  connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+
+  connect(Pop1, &QMenu::aboutToShow, this, guarded([this] { Pop1Popup(); }));
+  connect(pAktualizovat, &QAction::triggered, this, guarded([this] { refreshCommand(); }));
+  connect(pKopirovat, &QAction::triggered, this, guarded([this] { copyCommand(); }));
+  connect(pPrejmenovat, &QAction::triggered, this, guarded([this] { renameCommand(); }));
+  connect(pNovyadresar, &QAction::triggered, this, guarded([this] { newFolderCommand(); }));
+  connect(pSmazat, &QAction::triggered, this, guarded([this] { deleteCommand(); }));
+
+  connect(sbKopirovat, &QToolButton::clicked, this, guarded([this] { copyCommand(); }));
+  connect(sbNacist, &QToolButton::clicked, this, guarded([this] { refreshCommand(); }));
+  connect(sbPrejmenovat, &QToolButton::clicked, this, guarded([this] { renameCommand(); }));
+  connect(sbAdresar, &QToolButton::clicked, this, guarded([this] { newFolderCommand(); }));
+  connect(sbSmazat, &QToolButton::clicked, this, guarded([this] { deleteCommand(); }));
+}

@@ -1,4 +1,137 @@
-// PortRxChar: the receive handler of the main window.
-#include "app/ComPort.h"
+// PortRxChar: the receive handler of the main window. On the explorer page it reads the
+// phone's OBEX answers (memory sizes, listing parts, readiness, error reports) and fills
+// the phone pane from a complete folder listing; on the SMS page it gathers AT answer text.
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
 
-void TForm3::PortRxChar(int) {}
+#include "app/ComPort.h"
+#include "explorer/pclisting.h"
+#include "link/Unit5.h"
+#include "link/channel.h"
+#include "obex/Unit6.h"
+#include "obex/listing.h"
+#include "obex/packets.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+// An echoed mode-switch line ("AT^SQWE=0" and CR) or "AT+CMGL=n" and CR: not an answer yet.
+constexpr int kEchoLength = 10;
+constexpr int kDialogEchoWatchdogMs = 1500;
+
+const QString kPhoneError = QStringLiteral("Received Error from phone");
+const QByteArray kErrorText = QByteArrayLiteral("ERROR");
+
+void showMemoryFigure(TForm3& form, qint32 bytes) {
+  SharedState& s = form.state;
+  const QString kilobytes = GroupDigits(bytes / 1024) + QStringLiteral(" k ");
+  if (s.commandStep == 90 || s.commandStep == 92) {
+    form.Label2->setText(form.line(33) + kilobytes);
+    s.phoneFreeBytes = bytes;
+  } else if (s.commandStep == 91 || s.commandStep == 93) {
+    form.Label2->setText(form.Label2->text() + form.line(34) + kilobytes);
+  }
+}
+
+void showListing(TForm3& form, const QByteArray& listing) {
+  SharedState& s = form.state;
+  if (s.connectDialog) s.connectDialog->accept();
+  s.phoneReady = 1;
+  s.commandStep = 0;
+  form.ListMO->clearRows();
+  form.Timer->start();  // it switches itself off at step 0
+
+  std::vector<PaneRow> rows = obex::parseFolderListing(listing, s.phonePathDepth > 1);
+  s.phoneReady = 1;
+  if (!rows.empty()) {
+    if (s.transferDialog) {
+      s.commandStep = 0;
+      s.transferDialog->accept();
+    }
+    sortPaneRows(rows);
+    form.ListMO->setRows(rows);
+    s.listingPending = 0;
+    form.ListMO->unsetCursor();
+    form.ListMO->setFocus();
+    form.ListMO->selectOnly(0);
+    s.pathWalkIndex = 0;
+  }
+  form.FormResize();
+}
+
+void explorerAnswer(TForm3& form, int count) {
+  SharedState& s = form.state;
+  platform::TComPort* const in = form.portInUse();
+  const QByteArray answer = in->readText(count);
+  form.Timer9->stop();
+
+  if (const std::optional<qint32> figure = obex::MemorySizeAnswer(answer)) {
+    showMemoryFigure(form, *figure);
+    s.listingPending = 0;
+    s.phoneReady = 1;
+    return;
+  }
+  if (answer.size() == kEchoLength) {
+    if (TForm6* dialog = s.transferDialog) {
+      dialog->TimerOK->setInterval(kDialogEchoWatchdogMs);
+      dialog->TimerOK->start();
+    } else {
+      enableTimer(form.Timer9);
+    }
+  } else if (!s.transferDialog) {
+    s.phoneReady = 1;
+  }
+
+  if (obex::isErrorReport(answer, s.listingBuffer)) {
+    form.VyvolejVyjimku(kPhoneError);
+    return;
+  }
+  switch (obex::takeListingAnswer(answer, s.listingBuffer)) {
+    case obex::ListingStep::Part:
+      // The phone has more: ask for it. No watchdog is armed for this request.
+      form.Timer->stop();
+      in->writeBytes(obex::ContinueGetPacket());
+      s.phoneReady = 0;
+      return;
+    case obex::ListingStep::Complete: {
+      const QByteArray listing = s.listingBuffer;
+      s.listingBuffer.clear();
+      showListing(form, listing);
+      return;
+    }
+    case obex::ListingStep::NotListing:
+      return;  // the answer only freed the line
+  }
+}
+
+void smsAnswer(TForm3& form, int count) {
+  SharedState& s = form.state;
+  if (s.composeDialog) {
+    // The compose window runs its own exchange; only an error is reported from here.
+    if (form.port->readText(count).contains(kErrorText))
+      platform::prompts().message(kPhoneError, platform::Icon::Error);
+    return;
+  }
+  form.Timer9->stop();
+  const QByteArray answer = form.port->readText(count);
+  if (answer.contains(kErrorText)) {
+    form.VyvolejVyjimku(kPhoneError);
+    return;
+  }
+  if (answer.size() == kEchoLength || answer.contains("CPMS")) return;
+  s.smsBuffer += answer;
+  // A whole message listing holds "OK" and "CMGL": the message list takes smsBuffer from
+  // here (parsed, emptied, sorted and focused) once it exists.
+}
+
+}  // namespace
+
+void TForm3::PortRxChar(int count) {
+  if (count > 0) state.unansweredCount = 0;
+  if (Page->currentWidget() == TabSheet1)
+    explorerAnswer(*this, count);
+  else if (Page->currentWidget() == TabSheet2)
+    smsAnswer(*this, count);
+  // Any other page: the bytes stay waiting.
+}

@@ -1,7 +1,175 @@
-// The walk from the phone root to the current folder, and the memory queries.
-#include "app/ComPort.h"
+// The walk from the phone's root to the folder in phonePath, one folder per tick, and the
+// queries of a memory's free and total size that follow when the walk ends in "mmc" or "user".
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
-void TForm3::MOFolderListing() {}
-void TForm3::PruchodOBEX(const QString&) {}
-void TForm3::ZjistiMMCVelikost() {}
-void TForm3::ZjistiUSERVelikost() {}
+#include "app/ComPort.h"
+#include "link/channel.h"
+#include "obex/Unit6.h"
+#include "obex/packets.h"
+
+namespace {
+
+constexpr int kDialogWatchdogMs = 2500;
+constexpr int kWaitPassMs = 5;
+// A memory answer that has not come within a watchdog period will not come.
+constexpr int kGraceAfterWatchdogMs = 500;
+
+const QString kMemoryQueryFailed = QStringLiteral("Chyba při čtení velikosti MMC");
+
+struct MemoryMarkers {
+  obex::Memory memory;
+  quint8 freeMarker;
+  quint8 totalMarker;
+};
+
+// Lets timers and receive events run for a moment.
+void processEventsBriefly() {
+  QEventLoop pass;
+  QTimer::singleShot(kWaitPassMs, &pass, &QEventLoop::quit);
+  pass.exec();
+}
+
+// The step a transfer dialog's job starts with once the walk has reached the folder.
+quint8 jobStep(const SharedState& s, const TForm6& dialog, quint8 unchanged) {
+  if (s.deleteJob) return 10;
+  if (s.uploadJob) return 6;
+  if (s.renameJob) return 9;
+  if (dialog.downloadMark) return 11;
+  if (!s.newFolderName.isEmpty()) return 12;
+  return unchanged;
+}
+
+class MemoryQuery {
+ public:
+  explicit MemoryQuery(TForm3& form) : form_(form), s_(form.state) {}
+
+  // True when both figures arrived; false after the failure path ran.
+  bool run(const MemoryMarkers& markers) {
+    try {
+      form_.Timer->stop();
+      if (!s_.transferDialog) enableTimer(form_.Timer9);
+      // The answer to the last folder change still has to come (or the watchdog frees the line).
+      if (!waitFor([&] { return s_.phoneReady == 1; }, nullptr)) return fail();
+      const quint8 remembered = s_.commandStep;
+      if (!ask(markers.memory, obex::Figure::Free, markers.freeMarker)) return fail();
+      if (!ask(markers.memory, obex::Figure::Total, markers.totalMarker)) return fail();
+      s_.listingPending = 1;
+      s_.commandStep = remembered;
+      if (!s_.transferDialog) {
+        form_.Timer->start();
+        enableTimer(form_.Timer9);
+      }
+      return true;
+    } catch (...) {
+      return fail();
+    }
+  }
+
+ private:
+  bool ask(obex::Memory memory, obex::Figure figure, quint8 marker) {
+    s_.listingPending = 1;
+    s_.commandStep = marker;
+    form_.portInUse()->writeBytes(obex::MemoryQueryPacket(memory, figure));
+    return waitFor([&] { return s_.listingPending == 0; }, &marker);
+  }
+
+  // Processes events until `done`, handing settled bytes to the receive handler on the way.
+  // False when the wait expired or the failure path ended the exchange meanwhile.
+  template <class Done>
+  bool waitFor(Done done, const quint8* marker) {
+    QElapsedTimer clock;
+    clock.start();
+    const int limitMs = form_.Timer9->interval() + kGraceAfterWatchdogMs;
+    int lastWaiting = -1;
+    while (!done()) {
+      if (aborted_ || !form_.portInUse()->isOpen()) return aborted();
+      if (marker && s_.commandStep != *marker) return aborted();
+      if (clock.elapsed() > limitMs) return false;
+      processEventsBriefly();
+      if (!form_.portInUse()->isOpen()) return aborted();
+      // Bytes are handed over once they stopped growing, so an answer is never cut in two.
+      const int waiting = form_.portInUse()->waitingCount();
+      if (waiting > 0 && waiting == lastWaiting) form_.PortRxChar(waiting);
+      lastWaiting = waiting;
+    }
+    return true;
+  }
+
+  bool aborted() {
+    aborted_ = true;
+    return false;
+  }
+
+  bool fail() {
+    // The failure path has already run when the exchange was ended under the wait.
+    if (!aborted_) form_.VyvolejVyjimku(kMemoryQueryFailed);
+    return false;
+  }
+
+  TForm3& form_;
+  SharedState& s_;
+  bool aborted_ = false;
+};
+
+bool queryMemory(TForm3& form, const MemoryMarkers& markers) { return MemoryQuery(form).run(markers); }
+
+}  // namespace
+
+void TForm3::MOFolderListing() {
+  if (state.phoneReady == 0) return;  // the next tick tries again
+  try {
+    if (state.phonePath.isEmpty()) {
+      Label2->clear();
+      state.commandStep = 5;
+      return;
+    }
+    // A folder without a name is never entered: the walk steps over it.
+    while (state.pathWalkIndex < state.phonePath.size() &&
+           state.phonePath.at(state.pathWalkIndex).isEmpty())
+      ++state.pathWalkIndex;
+    if (state.pathWalkIndex < state.phonePath.size())
+      PruchodOBEX(state.phonePath.at(state.pathWalkIndex));
+    if (state.pathWalkIndex < state.phonePathDepth - 1) return;  // more folders to enter
+
+    state.pathWalkIndex = 0;
+    if (TForm6* dialog = state.transferDialog) {
+      Timer->stop();
+      state.commandStep = jobStep(state, *dialog, state.commandStep);
+      return;
+    }
+    bool sizesRead = true;
+    if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("mmc"))
+      sizesRead = queryMemory(*this, {obex::Memory::Card, 90, 91});
+    else if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("user"))
+      sizesRead = queryMemory(*this, {obex::Memory::Phone, 92, 93});
+    if (sizesRead) state.commandStep = 5;
+  } catch (const Chyba& error) {
+    VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") +
+                   QString::number(state.commandStep));
+  }
+}
+
+void TForm3::PruchodOBEX(const QString& name) {
+  if (name.isEmpty()) return;
+  const QByteArray packet = obex::EnterFolderPacket(name);  // a name too long is refused here
+  Button3->setEnabled(true);
+  Button5->setEnabled(true);
+  state.phoneReady = 0;
+  if (TForm6* dialog = state.transferDialog) {
+    dialog->TimerOK->setInterval(kDialogWatchdogMs);
+    dialog->TimerOK->start();
+    dialog->ComPort1->writeBytes(packet);
+  } else {
+    enableTimer(Timer9);
+    port->writeBytes(packet);
+  }
+  ++state.pathWalkIndex;
+}
+
+void TForm3::ZjistiMMCVelikost() { queryMemory(*this, {obex::Memory::Card, 90, 91}); }
+
+void TForm3::ZjistiUSERVelikost() { queryMemory(*this, {obex::Memory::Phone, 92, 93}); }

@@ -1,0 +1,102 @@
+// TForm5: the connecting dialog. It tries to open the main window's port every two
+// seconds and, for file work, starts the step timer once the port is open.
+#include "link/Unit5.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "app/ComPort.h"
+#include "link/channel.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+constexpr int kOpenRetryMs = 2000;
+constexpr int kOpenAttempts = 6;
+constexpr quint8 kSmsConnectStep = 66;
+
+QLabel* boldLabel(QWidget* parent, int x, int y, const QString& text = {}) {
+  auto* label = new QLabel(text, parent);
+  QFont font(QStringLiteral("Tahoma"), 10);
+  font.setBold(true);
+  label->setFont(font);
+  label->move(x, y);
+  return label;
+}
+
+}  // namespace
+
+TForm5::TForm5(TForm3& main) : QDialog(&main), main_(main) {
+  setWindowTitle(platform::kAppTitle);
+  setFixedSize(250, 101);
+  setModal(true);
+  Label1 = boldLabel(this, 96, 24, QStringLiteral("Připojuji"));
+  Label2 = boldLabel(this, 72, 48);
+  rychlost = boldLabel(this, 64, 72);
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(kOpenRetryMs);
+  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+}
+
+QString TForm5::speedText(qint32 baud) { return QString::number(baud) + QStringLiteral(" Bd"); }
+
+void TForm5::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TForm5::FormShow() {
+  Label1->setText(main_.line(8));
+  Label2->setText(main_.line(6) + main_.port->portName());
+  rychlost->setText(main_.line(7) + speedText(main_.port->baudRate()));
+  for (QLabel* label : {Label1, Label2, rychlost}) label->adjustSize();
+  Timer1->start();
+}
+
+void TForm5::Timer1Timer() {
+  SharedState& s = main_.state;
+  try {
+    main_.port->open();
+  } catch (const platform::EComPort&) {
+    // No message here: after the last attempt the caller reports the failure.
+    ++s.openRetries;
+    if (s.openRetries >= kOpenAttempts) {
+      Timer1->stop();
+      s.openRetries = 0;
+      reject();
+    }
+    return;
+  }
+  Timer1->stop();
+  s.openRetries = 0;
+  if (s.commandStep == kSmsConnectStep) {
+    // SMS work needs only the open port: the phone already listens to AT commands.
+    s.commandStep = 0;
+    accept();
+    return;
+  }
+  s.phoneReady = 1;
+  main_.ListMO->setCursor(Qt::WaitCursor);
+  s.commandStep = 1;
+  main_.Timer->start();
+}
+
+void TForm5::FormClose() {
+  SharedState& s = main_.state;
+  s.commandStep = 0;
+  main_.Timer9->stop();
+  main_.Timer->stop();
+  s.unansweredCount = 0;
+}
+
+void TForm5::done(int result) {
+  // The first end wins; a later one (a listing that completes behind a give-up) is ignored.
+  if (closed_) return;
+  closed_ = true;
+  Timer1->stop();
+  FormClose();
+  QDialog::done(result);
+}

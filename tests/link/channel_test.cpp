@@ -1,0 +1,277 @@
+// The command channel: the two sends and their routes, the step counter, the watchdog,
+// the failure path and HexToInt.
+#include <QPushButton>
+#include <QTimer>
+#include <limits>
+#include <stdexcept>
+
+#include "link/Unit5.h"
+#include "link/channel.h"
+#include "obex/Unit6.h"
+#include "obex/packets.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Channel = WindowTest;
+
+const QByteArray kPacket = QByteArrayLiteral("\x83\x00\x08\xCB\x02\x4E\x80\x4C");
+
+// --- posliStr -----------------------------------------------------------------
+
+struct CommandCase {
+  quint8 step;
+  QByteArray wire;
+  quint8 stepAfter;
+};
+
+class CommandLine : public Channel, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandLine, WritesEscapeOnlyAtStepOneAndAdvancesTheByte) {
+  w.port->open();
+  w.state.phoneReady = 1;
+  w.state.commandStep = GetParam().step;
+  w.posliStr("AT^SQWE=0");
+  EXPECT_EQ(phone.take(1000), GetParam().wire);
+  EXPECT_EQ(w.state.commandStep, GetParam().stepAfter);
+  EXPECT_EQ(w.state.phoneReady, 0);
+  EXPECT_TRUE(w.Timer9->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CommandLine,
+                         ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2},
+                                           CommandCase{2, "AT^SQWE=0\r", 3},
+                                           CommandCase{255, "AT^SQWE=0\r", 0}));
+
+TEST_F(Channel, ACommandWhileTheLineIsTakenIsDropped) {
+  w.port->open();
+  w.state.phoneReady = 1;
+  w.state.commandStep = 2;
+  w.posliStr("AT^SQWE=3");
+  w.posliStr("AT^SQWE=3");
+  EXPECT_EQ(phone.take(1000), QByteArray("AT^SQWE=3\r"));
+  EXPECT_EQ(w.state.commandStep, 3);
+}
+
+TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
+  w.state.phoneReady = 1;
+  w.state.commandStep = 1;
+  w.posliStr("AT^SQWE=0");
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + w.line(58)});
+  EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
+  w.port->open();
+  EXPECT_TRUE(phone.take(200).isEmpty());
+  EXPECT_EQ(w.state.commandStep, 0);
+}
+
+TEST_F(Channel, UnderTheConnectingDialogEachCommandLineIsCounted) {
+  TForm5 dialog(w);
+  w.state.connectDialog = &dialog;
+  w.port->open();
+  for (quint8 step : {quint8(1), quint8(2)}) {
+    w.state.phoneReady = 1;
+    w.state.commandStep = step;
+    w.posliStr("AT");
+  }
+  EXPECT_EQ(w.state.unansweredCount, 2);
+  EXPECT_EQ(phone.take(1000), QByteArray("+++AT\rAT\r"));
+  answer("\r\nOK\r\n");
+  EXPECT_EQ(w.state.unansweredCount, 0);
+  w.state.connectDialog = nullptr;
+}
+
+TEST_F(Channel, WithATransferDialogCommandsGoToItsPortAndArmItsWatchdog) {
+  PseudoTerminal transferLine;
+  TForm6 dialog(&w);
+  dialog.ComPort1->setPortName(transferLine.devicePath());
+  dialog.ComPort1->open();
+  w.port->open();
+  w.state.transferDialog = &dialog;
+  w.state.phoneReady = 1;
+  w.state.commandStep = 1;
+  w.posliStr("AT^SQWE=0");
+  EXPECT_EQ(transferLine.take(1000), QByteArray("+++AT^SQWE=0\r"));
+  EXPECT_TRUE(phone.take(100).isEmpty());
+  EXPECT_TRUE(dialog.TimerOK->isActive());
+  EXPECT_EQ(dialog.TimerOK->interval(), 2500);
+  EXPECT_FALSE(w.Timer9->isActive());
+  w.state.transferDialog = nullptr;
+}
+
+// --- Posli ----------------------------------------------------------------------
+
+struct PacketCase {
+  quint8 step;
+  quint8 stepAfter;
+};
+
+class Packet : public Channel, public ::testing::WithParamInterface<PacketCase> {};
+
+TEST_P(Packet, WritesHighIndexPlusOneBytesAndAdvancesTheStep) {
+  w.port->open();
+  w.state.phoneReady = 1;
+  w.state.commandStep = GetParam().step;
+  w.Posli(kPacket + "tail", kPacket.size() - 1);
+  EXPECT_EQ(phone.take(1000), kPacket);
+  EXPECT_EQ(w.state.commandStep, GetParam().stepAfter);
+  EXPECT_EQ(w.state.phoneReady, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Packet,
+                         ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}));
+
+TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
+  w.port->open();
+  w.Button3->setEnabled(true);
+  w.Button5->setEnabled(true);
+  w.state.phoneReady = 1;
+  w.state.commandStep = 3;
+  w.Posli(obex::ConnectPacket(), 25);
+  EXPECT_FALSE(w.Button3->isEnabled());
+  EXPECT_FALSE(w.Button5->isEnabled());
+  EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+}
+
+TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
+  w.port->open();
+  w.state.phoneReady = 0;
+  w.state.commandStep = 5;
+  w.Posli(kPacket, kPacket.size() - 1);
+  EXPECT_TRUE(phone.take(200).isEmpty());
+  EXPECT_TRUE(w.Timer9->isActive());
+  EXPECT_EQ(w.state.commandStep, 5);
+}
+
+TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
+  TForm6 dialog(&w);
+  w.state.transferDialog = &dialog;
+  w.state.phoneReady = 0;
+  w.Posli(kPacket, kPacket.size() - 1);
+  EXPECT_TRUE(dialog.TimerOK->isActive());
+  EXPECT_EQ(dialog.TimerOK->interval(), 2500);
+  EXPECT_FALSE(w.Timer9->isActive());
+  w.state.transferDialog = nullptr;
+}
+
+TEST_F(Channel, TwoUnansweredCommandLinesEndTheConnectAttemptInsteadOfTheConnectPacket) {
+  TForm5 dialog(w);
+  w.state.connectDialog = &dialog;
+  dialog.open();
+  w.port->open();
+  w.state.unansweredCount = 2;
+  w.state.phoneReady = 1;
+  w.state.commandStep = 3;
+  w.Posli(obex::ConnectPacket(), 25);
+  EXPECT_TRUE(phone.take(200).isEmpty());
+  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.state.unansweredCount, 0);
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  w.state.connectDialog = nullptr;
+}
+
+// --- the watchdog -------------------------------------------------------------
+
+TEST_F(Channel, TheWatchdogWaits3500MsFirstAnd3000MsAfter) {
+  EXPECT_EQ(w.Timer9->interval(), 3500);
+  EXPECT_FALSE(w.Timer9->isActive());
+  w.port->open();
+  w.state.phoneReady = 0;
+  w.Timer9->start(30);  // let it expire through the event loop, quickly
+  ASSERT_TRUE(waitUntil([&] { return !w.Timer9->isActive(); }, 2000));
+  EXPECT_EQ(w.state.phoneReady, 1);  // nothing was waiting: the line is free all the same
+  EXPECT_EQ(w.Timer9->interval(), 3000);
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Channel, EnablingARunningWatchdogDoesNotRestartIt) {
+  w.Timer9->start(200);
+  pumpEvents(120);
+  const int left = w.Timer9->remainingTime();
+  enableTimer(w.Timer9);
+  EXPECT_LE(w.Timer9->remainingTime(), left);
+}
+
+// --- the failure path ---------------------------------------------------------
+
+TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
+  ASSERT_EQ(w.line(47), QStringLiteral("Error: "));  // the English file is loaded
+  w.show();
+  w.port->open();
+  w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});
+  w.activatePhonePane();
+  w.state.commandStep = 4;
+  w.state.deleteJob = w.state.uploadJob = w.state.downloadJob = 1;
+  w.state.phoneDeleteName = w.state.downloadName = w.state.uploadName = QStringLiteral("x");
+  w.state.skipAllExisting = 1;
+  w.state.askOverwrite = 0;
+  w.Timer->start();
+  w.Timer9->start();
+
+  w.VyvolejVyjimku(QStringLiteral("Broken MOFolderListing 4"));
+
+  EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Error: Broken MOFolderListing 4")});
+  EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
+  EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
+  EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
+  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_FALSE(w.Timer->isActive());
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_TRUE(w.pcPaneActive());
+  EXPECT_FALSE(w.phonePaneActive());
+  EXPECT_EQ(w.state.deleteJob + w.state.uploadJob + w.state.downloadJob, 0);
+  EXPECT_TRUE(w.state.phoneDeleteName.isEmpty() && w.state.downloadName.isEmpty() &&
+              w.state.uploadName.isEmpty());
+  EXPECT_EQ(w.state.skipAllExisting, 0);
+  EXPECT_EQ(w.state.askOverwrite, 1);
+}
+
+// Records whether the transfer dialog was still on screen when the box came up.
+class WatchingPrompts : public platform::ScriptedPrompts {
+ public:
+  QDialog* dialog = nullptr;
+  bool dialogVisibleUnderBox = false;
+  void message(const QString& text, platform::Icon icon, const QString& title) override {
+    dialogVisibleUnderBox = dialog && dialog->isVisible() && dialog->result() == 0;
+    ScriptedPrompts::message(text, icon, title);
+  }
+};
+
+TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
+  WatchingPrompts watching;
+  TForm6 dialog(&w);
+  watching.dialog = &dialog;
+  w.state.transferDialog = &dialog;
+  dialog.open();
+  dialog.Timer1->start();
+  dialog.TimerOK->start();
+
+  w.VyvolejVyjimku(QStringLiteral("Received Error from phone"));
+
+  EXPECT_TRUE(watching.dialogVisibleUnderBox);
+  EXPECT_EQ(watching.messages().size(), 1);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialog.Timer1->isActive());
+  EXPECT_FALSE(dialog.TimerOK->isActive());
+  w.state.transferDialog = nullptr;
+}
+
+// --- HexToInt -----------------------------------------------------------------
+
+TEST(HexToInt, ReadsHexadecimalDigitsOfEitherCase) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 0}, {"9", 9}, {"a", 10}, {"F", 15}, {"ff", 255}, {"1A2b", 0x1A2B},
+      {"0010", 16}, {"7FFFFFFF", std::numeric_limits<int>::max()}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(HexToInt(QString::fromLatin1(text)), value) << text;
+}
+
+TEST(HexToInt, RefusesWhatIsNotAHexadecimalNumber) {
+  for (const char* text : {"", "g", "0x10", " 1", "1 ", "-1", "80000000", "123456789"})
+    EXPECT_THROW(HexToInt(QString::fromLatin1(text)), std::invalid_argument) << text;
+}
+
+}  // namespace

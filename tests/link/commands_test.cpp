@@ -1,0 +1,214 @@
+// The explorer page's keys, popup menu and phone pane actions reach their handlers by the
+// active-pane rule; the popup's shortcuts win over the lists' own keys.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <QTest>
+
+#include "support/printers.h"
+#include "window_fixture.h"
+
+namespace {
+
+class Commands : public WindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(showActive(w));
+  }
+  void focus(QWidget* widget) {
+    widget->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return widget->hasFocus(); }, 2000));
+  }
+  static PaneRow folderRow(const QString& name) { return PaneRow{u'[' + name + u']', {kDirSizeText}}; }
+};
+
+struct InstallCase {
+  QString caption;
+  bool inPhonePane;
+  bool visible;
+};
+
+class InstallItem : public Commands, public ::testing::WithParamInterface<InstallCase> {};
+
+TEST_P(InstallItem, IsOfferedOnlyForAJavaFileOfThePcPane) {
+  const InstallCase& c = GetParam();
+  PaneList* pane = c.inPhonePane ? w.ListMO : w.listPC;
+  pane->setRows({PaneRow{c.caption, {QStringLiteral("10")}}});
+  focus(pane);
+  pane->selectOnly(0);
+  w.Pop1Popup();
+  EXPECT_EQ(w.Instalovat->isVisible(), c.visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, InstallItem,
+    ::testing::Values(InstallCase{QStringLiteral("game.jar"), false, true},
+                      InstallCase{QStringLiteral("game.jad"), false, true},
+                      InstallCase{QStringLiteral("GAME.JAR"), false, false},
+                      InstallCase{QStringLiteral("[game.jar]"), false, false},
+                      InstallCase{QStringLiteral("game.jar.txt"), false, false},
+                      InstallCase{QStringLiteral("game.jar"), true, false}));
+
+TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
+  int refreshes = 0;
+  int keysSeen = 0;
+  QObject::connect(w.pAktualizovat, &QAction::triggered, [&] { ++refreshes; });
+  const auto phoneKeys = w.ListMO->keyHandler;
+  w.ListMO->keyHandler = [&](QKeyEvent* event) {
+    ++keysSeen;
+    return phoneKeys(event);
+  };
+  focus(w.ListMO);
+  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(keysSeen, 0);
+}
+
+TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortClosedDoesNothing) {
+  focus(w.ListMO);
+  ASSERT_TRUE(w.phonePaneActive());
+  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  pumpEvents(100);
+  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_FALSE(w.Timer->isActive());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortOpenStartsANavigationWithoutMoving) {
+  w.port->open();
+  w.state.phonePath = QStringList{QStringLiteral("mmc")};
+  w.state.phonePathDepth = 2;
+  w.state.listingBuffer = "<?xml left over";
+  focus(w.ListMO);
+  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  EXPECT_EQ(w.state.commandStep, 1);
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_TRUE(w.Timer->isActive());
+  EXPECT_TRUE(w.state.listingBuffer.isEmpty());
+  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  w.Timer->stop();
+}
+
+TEST_F(Commands, FiveWithThePcPaneActiveListsThePcFolderAgain) {
+  QTemporaryDir folder;
+  w.PCFolderListing(folder.path());
+  focus(w.listPC);
+  const int before = w.listPC->rowCount();
+  QFile(folder.filePath(QStringLiteral("new.txt"))).open(QIODevice::WriteOnly);
+  QTest::keyClick(w.listPC, Qt::Key_F5);
+  EXPECT_EQ(w.listPC->rowCount(), before + 1);
+}
+
+TEST_F(Commands, BackspaceGoesUpOnThePcButNotAboveTheRoot) {
+  QTemporaryDir folder;
+  QDir(folder.path()).mkdir(QStringLiteral("sub"));
+  w.PCFolderListing(folder.filePath(QStringLiteral("sub")));
+  focus(w.listPC);
+  QTest::keyClick(w.listPC, Qt::Key_Backspace);
+  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(folder.path()));
+
+  w.PCFolderListing(QStringLiteral("/"));
+  focus(w.listPC);
+  QTest::keyClick(w.listPC, Qt::Key_Backspace);
+  EXPECT_EQ(w.state.currentPCPath, QStringLiteral("/"));
+}
+
+TEST_F(Commands, TheArrowsMoveBetweenThePanes) {
+  focus(w.listPC);
+  QTest::keyClick(w.listPC, Qt::Key_Right);
+  EXPECT_TRUE(w.phonePaneActive());
+  EXPECT_TRUE(w.ListMO->hasFocus());
+  QTest::keyClick(w.ListMO, Qt::Key_Left);
+  EXPECT_TRUE(w.pcPaneActive());
+  EXPECT_TRUE(w.listPC->hasFocus());
+}
+
+TEST_F(Commands, ACommandDoesNothingWhenNeitherPaneIsActive) {
+  w.port->open();
+  w.Timer->stop();  // its first tick would stop it anyway
+  w.sPCCesta->setActive(false);
+  w.sMOCesta->setActive(false);
+  w.refreshCommand();
+  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_FALSE(w.Timer->isActive());
+}
+
+// --- the phone pane --------------------------------------------------------------
+
+TEST_F(Commands, EnterOnAPhoneFolderAppendsItAndStartsTheWalk) {
+  w.ListMO->setRows({folderRow(QStringLiteral("mmc")), folderRow(QStringLiteral("user"))});
+  focus(w.ListMO);
+  w.ListMO->selectOnly(0);
+  QTest::keyClick(w.ListMO, Qt::Key_Return);
+  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.state.phonePathDepth, 2);
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_EQ(w.state.commandStep, 1);
+  EXPECT_TRUE(w.Timer->isActive());
+  w.Timer->stop();
+}
+
+TEST_F(Commands, OpeningAFileRowOrNoRowChangesNothing) {
+  w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("3")}}});
+  focus(w.ListMO);
+  QTest::keyClick(w.ListMO, Qt::Key_Return);  // no current row
+  w.ListMO->selectOnly(0);
+  w.ListMODblClick();
+  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_EQ(w.ListMO->rowCount(), 1);
+  EXPECT_EQ(w.state.commandStep, 0);
+}
+
+TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
+  w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures"), QStringLiteral("Holiday")};
+  w.state.phonePathDepth = 4;
+  w.ListMO->setRows({PaneRow{QStringLiteral("[..]"), {}}, folderRow(QStringLiteral("x"))});
+  w.ListMO->selectOnly(0);
+  w.ListMODblClick();
+  EXPECT_EQ(w.state.phonePath, (QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures")}));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+
+  w.Button5Click();  // also with the pane empty while the listing is on its way
+  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.state.phonePathDepth, 2);
+  EXPECT_TRUE(w.phonePaneActive());
+
+  w.state.phonePath.append(QStringLiteral("Pictures"));
+  w.state.phonePathDepth = 3;
+  w.state.pathWalkIndex = 1;
+  w.Button3Click();
+  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_EQ(w.state.phonePathDepth, 1);
+  EXPECT_EQ(w.state.pathWalkIndex, 0);
+  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_EQ(w.state.commandStep, 1);
+  w.Timer->stop();
+}
+
+TEST_F(Commands, AFolderNameTooLongToSendIsRefusedBeforeThePathChanges) {
+  w.port->open();
+  w.ListMO->setRows({folderRow(QString(121, u'n'))});
+  w.ListMO->selectOnly(0);
+  w.ListMODblClick();
+  ASSERT_EQ(prompts.messages().size(), 1);
+  EXPECT_TRUE(prompts.messages().at(0).startsWith(w.line(47)));
+  EXPECT_TRUE(prompts.messages().at(0).endsWith(QStringLiteral(" ListMODblClick")));
+  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_TRUE(phone.take(100).isEmpty());
+}
+
+TEST_F(Commands, AFolderWithoutANameIsNeverEntered) {
+  w.ListMO->setRows({folderRow(QString())});
+  w.ListMO->selectOnly(0);
+  w.ListMODblClick();
+  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_EQ(w.state.commandStep, 0);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The receive handler on the explorer page: the 10-byte rule, the memory-size answer, the
+// phone's error report, and the memory query with its bounded waits.
+#include <QTimer>
+
+#include "obex/packets.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Receive = WindowTest;
+
+TEST_F(Receive, TenBytesDoNotFreeTheLineButArmTheWatchdogAndTheOkThatFollowsDoes) {
+  w.port->open();
+  w.state.phoneReady = 0;
+  answer("AT^SQWE=0\r");
+  EXPECT_EQ(w.state.phoneReady, 0);
+  EXPECT_TRUE(w.Timer9->isActive());
+  answer("\r\nOK\r\n");
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_FALSE(w.Timer9->isActive());
+}
+
+struct FigureCase {
+  quint8 step;
+  qint32 bytes;
+  QString labelAfter;  // "%33" and "%34" stand for language lines 33 and 34
+  qint64 freeBytesAfter;
+};
+
+class MemoryFigure : public Receive, public ::testing::WithParamInterface<FigureCase> {};
+
+TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
+  w.port->open();
+  w.Label2->setText(QStringLiteral("before "));
+  w.state.commandStep = GetParam().step;
+  w.state.listingPending = 1;
+  w.state.phoneReady = 0;
+  answer(memoryAnswer(GetParam().bytes));
+  QString expected = GetParam().labelAfter;
+  expected.replace(QStringLiteral("%33"), w.line(33)).replace(QStringLiteral("%34"), w.line(34));
+  EXPECT_EQ(w.Label2->text(), expected);
+  EXPECT_EQ(w.state.phoneFreeBytes, GetParam().freeBytesAfter);
+  EXPECT_EQ(w.state.listingPending, 0);
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_EQ(w.state.commandStep, GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, MemoryFigure,
+    ::testing::Values(FigureCase{90, 1500000000, QStringLiteral("%331 464 843 k "), 1500000000},
+                      FigureCase{92, 2047, QStringLiteral("%331 k "), 2047},
+                      FigureCase{91, 1048576, QStringLiteral("before %341 024 k "), 0},
+                      FigureCase{93, 0, QStringLiteral("before %340 k "), 0},
+                      // no query under way: no text changes
+                      FigureCase{0, 5000, QStringLiteral("before "), 0}));
+
+TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsNotRecognised) {
+  w.port->open();
+  w.Label2->setText(QStringLiteral("before"));
+  w.state.commandStep = 90;
+  w.state.listingPending = 1;
+  w.state.phoneReady = 0;
+  const QByteArray whole = memoryAnswer(123456789);
+  answer(whole.left(10));
+  EXPECT_EQ(w.state.phoneReady, 0);  // ten bytes only arm the watchdog
+  EXPECT_TRUE(w.Timer9->isActive());
+  answer(whole.mid(10));
+  EXPECT_EQ(w.state.phoneReady, 1);  // seven bytes only free the line
+  EXPECT_EQ(w.state.listingPending, 1);
+  EXPECT_EQ(w.Label2->text(), QStringLiteral("before"));
+  EXPECT_EQ(w.state.phoneFreeBytes, 0);
+}
+
+TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
+  w.port->open();
+  w.state.commandStep = 2;
+  answer("AT^SQWE=3\r\r\nERROR\r\n");
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + QStringLiteral("Received Error from phone")});
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_EQ(w.state.commandStep, 0);
+}
+
+TEST_F(Receive, OnAnotherPageTheBytesStayWaiting) {
+  w.port->open();
+  w.Page->setCurrentIndex(2);  // the calendar page, never shown to the user
+  w.state.phoneReady = 0;
+  phone.send("\r\nOK\r\n");
+  ASSERT_TRUE(waitUntil([&] { return w.port->waitingCount() == 6; }, 2000));
+  w.PortRxChar(6);
+  EXPECT_EQ(w.port->waitingCount(), 6);
+  EXPECT_EQ(w.state.phoneReady, 0);
+}
+
+TEST_F(Receive, OnTheSmsPageAnswerTextIsGatheredWithoutEchoesAndStorageLines) {
+  w.port->open();
+  w.Page->setCurrentWidget(w.TabSheet2);
+  answer("AT+CMGL=4\r");
+  answer("\r\n+CPMS: 1,20\r\n");
+  answer("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n");
+  EXPECT_EQ(w.state.smsBuffer, QByteArray("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n"));
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// --- the memory query -------------------------------------------------------------
+
+// Answers each memory query the window writes: `freeBytes` for free, `totalBytes` for total.
+class MemoryPhone {
+ public:
+  MemoryPhone(PseudoTerminal& line, qint32 freeBytes, qint32 totalBytes) {
+    QObject::connect(&poll_, &QTimer::timeout, [&line, this, freeBytes, totalBytes] {
+      const QByteArray request = line.take(0);
+      if (request.isEmpty()) return;
+      requests.append(request);
+      const bool free = request.size() > 13 && request.at(13) == 0x02;
+      line.send(WindowTest::memoryAnswer(free ? freeBytes : totalBytes));
+    });
+    poll_.start(2);
+  }
+  QList<QByteArray> requests;
+
+ private:
+  QTimer poll_;
+};
+
+TEST_F(Receive, TheCardQueryAsksFreeThenTotalAndRestoresTheStep) {
+  w.port->open();
+  MemoryPhone phoneMemory(phone, 1500000000, 2000000000);
+  w.state.phoneReady = 1;
+  w.state.commandStep = 4;
+  w.ZjistiMMCVelikost();
+  ASSERT_EQ(phoneMemory.requests.size(), 2);
+  EXPECT_EQ(phoneMemory.requests.at(0), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
+  EXPECT_EQ(phoneMemory.requests.at(1), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Total));
+  EXPECT_EQ(w.Label2->text(), w.line(33) + QStringLiteral("1 464 843 k ") + w.line(34) +
+                                  QStringLiteral("1 953 125 k "));
+  EXPECT_EQ(w.state.phoneFreeBytes, 1500000000);
+  EXPECT_EQ(w.state.commandStep, 4);
+  EXPECT_EQ(w.state.listingPending, 1);  // the listing that follows clears it
+  EXPECT_TRUE(w.Timer->isActive());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Receive, AMemoryAnswerThatNeverComesEndsTheWaitWithTheFailurePath) {
+  w.port->open();
+  w.Timer9->setInterval(100);  // the wait is bounded by the watchdog period
+  w.state.phoneReady = 1;
+  w.state.commandStep = 4;
+  w.ZjistiUSERVelikost();
+  EXPECT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Phone, obex::Figure::Free));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + QStringLiteral("Chyba při čtení velikosti MMC")});
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_FALSE(w.Timer->isActive());
+  EXPECT_FALSE(w.Timer9->isActive());
+}
+
+TEST_F(Receive, AnErrorDuringTheQueryReportsOnlyThePhonesError) {
+  w.port->open();
+  QTimer errorPhone;
+  QObject::connect(&errorPhone, &QTimer::timeout, [&] {
+    if (!phone.take(0).isEmpty()) phone.send("\r\nERROR\r\n");
+  });
+  errorPhone.start(2);
+  w.state.phoneReady = 1;
+  w.ZjistiMMCVelikost();
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + QStringLiteral("Received Error from phone")});
+  EXPECT_FALSE(w.port->isOpen());
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// A main window for one test: fresh settings folder, scripted prompts, and a pseudo-terminal
+// standing in for the phone, named as the window's port.
+#pragma once
+#include <QLabel>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include "app/ComPort.h"
+#include "platform/Prompts.h"
+#include "support/config_home.h"
+#include "support/printers.h"
+#include "support/pty.h"
+#include "support/wait.h"
+
+class WindowTest : public ::testing::Test {
+ public:
+  // The 17-byte success answer to a memory query, carrying `bytes` in its last four.
+  static QByteArray memoryAnswer(qint32 bytes) {
+    QByteArray answer(17, '\0');
+    answer[0] = char(0xA0);
+    answer[2] = char(0x11);
+    for (int i = 0; i < 4; ++i) answer[13 + i] = char(quint32(bytes) >> (24 - 8 * i));
+    return answer;
+  }
+
+ protected:
+  WindowTest() { w.port->setPortName(phone.devicePath()); }
+
+  // Sends bytes as the phone and waits until the receive handler has run on them (it
+  // clears unansweredCount whenever bytes arrive, which makes a handy probe).
+  void answer(const QByteArray& bytes) {
+    w.state.unansweredCount = kProbe;
+    phone.send(bytes);
+    ASSERT_TRUE(waitUntil([&] { return w.state.unansweredCount != kProbe; }, 2000));
+  }
+
+  static constexpr int kProbe = 99;
+
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  PseudoTerminal phone;
+  TForm3 w;
+};
