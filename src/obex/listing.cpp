@@ -1,0 +1,317 @@
+// The explorer page's answers: memory figures, listing parts and the folder-listing rows.
+// The listing is scanned on its raw bytes with positions only; just the names and the
+// attribute values that become texts are decoded, so a listing of any length is read in one
+// pass.
+#include "obex/listing.h"
+
+#include <QStringDecoder>
+#include <string_view>
+
+namespace obex {
+namespace {
+
+using std::string_view;
+constexpr size_t npos = string_view::npos;
+
+constexpr int kMemoryAnswerLength = 17;
+constexpr quint8 kResponseSuccess = 0xA0;
+constexpr quint8 kResponseContinue = 0x90;
+constexpr int kMemoryFigureOffset = 13;
+
+constexpr quint8 kHdrBody = 0x48;
+constexpr quint8 kHdrEndOfBody = 0x49;
+constexpr quint8 kHeaderKindMask = 0xC0;
+constexpr quint8 kKindText = 0x00;       // two-byte length follows
+constexpr quint8 kKindBytes = 0x40;      // two-byte length follows
+constexpr quint8 kKindOneByte = 0x80;    // one value byte follows
+constexpr int kLengthPrefixedHeader = 3; // identifier and two length bytes
+
+constexpr string_view kFolderName = "folder name=\"";
+constexpr string_view kFileName = "file name=\"";
+constexpr string_view kSize = "size=\"";
+constexpr string_view kModified = "modified=\"";
+constexpr int kModifiedValueLength = 15;  // YYYYMMDDThhmmss
+
+constexpr string_view kListingEnd = "</folder-listing>";
+constexpr string_view kDoctype = "<!DOCTYPE folder";
+constexpr string_view kListingStart = "<folder-listing";
+constexpr string_view kNameWord = "name";
+constexpr string_view kNameAttribute = "name=\"";
+constexpr string_view kError = "ERROR";
+
+string_view view(QByteArrayView bytes) { return string_view(bytes.data(), size_t(bytes.size())); }
+
+bool contains(string_view text, string_view pattern) { return text.find(pattern) != npos; }
+
+// The first occurrence of a pattern at or after a position, for positions that mostly grow:
+// a later question is answered from the last search while that one still lies ahead, so a
+// pattern that appears rarely (or never) is not searched for again and again to the end.
+class NextOccurrence {
+ public:
+  NextOccurrence(string_view text, string_view pattern) : text_(text), pattern_(pattern) {}
+
+  size_t at(size_t start) {
+    const bool stale = start < searchedFrom_ || (found_ != npos && found_ < start);
+    if (stale) {
+      found_ = text_.find(pattern_, start);
+      searchedFrom_ = start;
+    }
+    return found_;
+  }
+
+ private:
+  string_view text_;
+  string_view pattern_;
+  size_t searchedFrom_ = npos;  // nothing searched yet
+  size_t found_ = npos;
+};
+
+// The end of a quoted value that starts at `start`: its closing quotation mark, or the end
+// of the text when there is none.
+size_t valueEnd(string_view text, size_t start) {
+  const size_t quote = text.find('"', start);
+  return quote == npos ? text.size() : quote;
+}
+
+bool isAscii(string_view bytes) {
+  for (const char c : bytes)
+    if (uchar(c) >= 0x80) return false;
+  return true;
+}
+
+// UTF-8 text; bytes that are not UTF-8 are taken one character each, so the name still
+// round-trips to the phone as the units it would have meant.
+QString decodeText(string_view bytes) {
+  if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+  QStringDecoder utf8(QStringConverter::Utf8,
+                      QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+  if (utf8.hasError()) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+  return text;
+}
+
+// The character an XML reference between '&' and ';' stands for; nullopt when it is none.
+std::optional<char32_t> referencedCharacter(QStringView reference) {
+  if (reference == u"amp") return U'&';
+  if (reference == u"lt") return U'<';
+  if (reference == u"gt") return U'>';
+  if (reference == u"quot") return U'"';
+  if (reference == u"apos") return U'\'';
+  if (reference.size() < 2 || reference[0] != u'#') return std::nullopt;
+  const bool hex = reference[1] == u'x' || reference[1] == u'X';
+  const QStringView digits = reference.mid(hex ? 2 : 1);
+  if (digits.isEmpty() || digits[0] == u'+' || digits[0] == u'-') return std::nullopt;
+  bool ok = false;
+  const uint code = digits.toUInt(&ok, hex ? 16 : 10);
+  const bool valid = ok && code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  if (!valid) return std::nullopt;
+  return char32_t(code);
+}
+
+// Replaces the character and entity references of an attribute value by their characters;
+// a '&' that starts no known reference stays as it is.
+QString decodeReferences(const QString& text) {
+  constexpr int kLongestReference = 10;  // "#x10FFFF" and a few spare
+  QString out;
+  out.reserve(text.size());
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const QChar c = text[i];
+    if (c == u'&') {
+      const qsizetype semicolon = text.indexOf(u';', i + 1);
+      if (semicolon > i && semicolon - i - 1 <= kLongestReference) {
+        if (const auto code = referencedCharacter(QStringView(text).mid(i + 1, semicolon - i - 1))) {
+          const char32_t one[] = {*code};
+          out += QString::fromUcs4(one, 1);
+          i = semicolon + 1;
+          continue;
+        }
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+QString decodeName(string_view raw) {
+  const QString text = decodeText(raw);
+  return text.contains(u'&') ? decodeReferences(text) : text;
+}
+
+// The date text for the modification value starting at `valueStart`.
+QString dateTextAt(string_view text, size_t valueStart) {
+  const size_t length = std::min<size_t>(kModifiedValueLength, text.size() - valueStart);
+  return listingDateText(QString::fromLatin1(text.data() + valueStart, qsizetype(length)));
+}
+
+void addFolderRows(string_view text, std::vector<PaneRow>& rows) {
+  NextOccurrence modified(text, kModified);
+  for (size_t at = text.find(kFolderName); at != npos; at = text.find(kFolderName, at)) {
+    const size_t nameStart = at + kFolderName.size();
+    const size_t nameEnd = valueEnd(text, nameStart);
+    PaneRow row;
+    row.caption = QLatin1Char('[') + decodeName(text.substr(nameStart, nameEnd - nameStart)) + QLatin1Char(']');
+    row.texts.reserve(2);
+    row.texts.append(kDirSizeText);
+    if (const size_t m = modified.at(nameEnd); m != npos) row.texts.append(dateTextAt(text, m + kModified.size()));
+    rows.push_back(std::move(row));
+    at = nameEnd;
+  }
+}
+
+void addFileRows(string_view text, std::vector<PaneRow>& rows) {
+  NextOccurrence size(text, kSize);
+  NextOccurrence modified(text, kModified);
+  for (size_t at = text.find(kFileName); at != npos; at = text.find(kFileName, at)) {
+    const size_t nameStart = at + kFileName.size();
+    const size_t nameEnd = valueEnd(text, nameStart);
+    PaneRow row;
+    row.caption = decodeName(text.substr(nameStart, nameEnd - nameStart));
+    row.texts.reserve(2);
+    size_t modifiedFrom = nameEnd;
+    if (const size_t s = size.at(nameEnd); s != npos) {
+      const size_t sizeStart = s + kSize.size();
+      row.texts.append(decodeText(text.substr(sizeStart, valueEnd(text, sizeStart) - sizeStart)));
+      modifiedFrom = sizeStart;
+    }
+    if (const size_t m = modified.at(modifiedFrom); m != npos) row.texts.append(dateTextAt(text, m + kModified.size()));
+    rows.push_back(std::move(row));
+    // The next file is looked for right after this name, so an entry whose size had to be
+    // taken from a later entry does not hide the entries in between.
+    at = nameEnd;
+  }
+}
+
+// Whether `more`, appended to `gathered`, completes the listing. Only the seam and the new
+// text are searched: the gathered text did not hold the end before.
+bool completesListing(const QByteArray& gathered, string_view more) {
+  const qsizetype seam = std::min<qsizetype>(gathered.size(), qsizetype(kListingEnd.size()) - 1);
+  if (seam == 0) return contains(more, kListingEnd);
+  std::string joined(gathered.constData() + gathered.size() - seam, size_t(seam));
+  joined.append(more.substr(0, kListingEnd.size() - 1));
+  return contains(joined, kListingEnd) || contains(more, kListingEnd);
+}
+
+// Nothing but the first bytes of an XML text: empty, or '<' after white space or a BOM.
+bool isXmlBeginning(string_view body) {
+  constexpr string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (body.substr(0, kUtf8Bom.size()) == kUtf8Bom) body.remove_prefix(kUtf8Bom.size());
+  const size_t first = body.find_first_not_of(" \t\r\n");
+  return first == npos || body[first] == '<';
+}
+
+// The first body of a listing. Besides the listing's own patterns, a Continue answer (more
+// of the object follows) that begins an XML text starts one: the phone cuts its answers
+// wherever its packet size falls, so the first may end before any listing pattern.
+bool startsListing(QByteArrayView answer, string_view body) {
+  if (contains(body, kDoctype) || contains(body, kListingStart) || contains(body, kNameWord) ||
+      contains(body, kListingEnd))
+    return true;
+  return quint8(answer[0]) == kResponseContinue && isXmlBeginning(body);
+}
+
+// Text that came without OBEX framing is judged by its patterns alone. Plain answer text
+// holding "ERROR" counts as listing text only with an unmistakable listing pattern in it.
+bool isUnframedListingText(string_view text, const QByteArray& gathered) {
+  if (contains(text, kDoctype) || contains(text, kListingStart) || contains(text, kListingEnd) ||
+      contains(text, kNameAttribute))
+    return true;
+  if (contains(text, kError)) return false;
+  if (contains(text, kNameWord)) return true;
+  return !gathered.isEmpty() && completesListing(gathered, text);
+}
+
+struct ListingPiece {
+  ListingStep step = ListingStep::NotListing;
+  QByteArray text;  // what to append to the gathered listing
+};
+
+ListingPiece classifyAnswer(QByteArrayView answer, const QByteArray& gathered) {
+  if (std::optional<QByteArray> body = answerBody(answer)) {
+    // A body continues a listing under way; it starts one when it looks like its beginning.
+    if (gathered.isEmpty() && !startsListing(answer, view(*body))) return {};
+    const bool complete = completesListing(gathered, view(*body));
+    return {complete ? ListingStep::Complete : ListingStep::Part, std::move(*body)};
+  }
+  if (!isUnframedListingText(view(answer), gathered)) return {};
+  const bool complete = completesListing(gathered, view(answer));
+  return {complete ? ListingStep::Complete : ListingStep::Part, answer.toByteArray()};
+}
+
+}  // namespace
+
+std::optional<qint32> MemorySizeAnswer(QByteArrayView answer) {
+  if (answer.size() != kMemoryAnswerLength || quint8(answer[0]) != kResponseSuccess) return std::nullopt;
+  quint32 figure = 0;
+  for (int i = kMemoryFigureOffset; i < kMemoryAnswerLength; ++i) figure = (figure << 8) | quint8(answer[i]);
+  return qint32(figure);
+}
+
+QString listingDateText(QStringView value) {
+  if (value.size() >= kModifiedValueLength) {
+    const QChar* v = value.data();
+    const QChar text[] = {v[6], v[7],  u'.', v[4],  v[5],  u'.',  v[0],  v[1],  v[2], v[3],
+                          u' ', v[9], v[10], u':', v[11], v[12], u':', v[13], v[14]};
+    return QString(text, std::size(text));
+  }
+  // A value cut short by the end of the listing: the same fixed positions, as far as they go.
+  auto insertAt = [](QString& s, qsizetype at, QChar c) { s.insert(std::min(at, s.size()), c); };
+  QString date = value.left(8).toString();
+  insertAt(date, 4, u'.');
+  insertAt(date, 7, u'.');
+  if (date.size() == 10) date = date.mid(8, 2) + date.mid(4, 4) + date.left(4);
+  QString text = date + QLatin1Char(' ') + value.mid(std::min<qsizetype>(9, value.size()), 6).toString();
+  insertAt(text, 13, u':');
+  insertAt(text, 16, u':');
+  return text;
+}
+
+std::vector<PaneRow> parseFolderListing(QByteArrayView listingText, bool withParentRow) {
+  const string_view text = view(listingText);
+  std::vector<PaneRow> rows;
+  if (withParentRow) rows.push_back(PaneRow{QStringLiteral("[..]"), {}});
+  addFolderRows(text, rows);
+  addFileRows(text, rows);
+  return rows;
+}
+
+std::optional<QByteArray> answerBody(QByteArrayView answer) {
+  const auto* bytes = reinterpret_cast<const uchar*>(answer.data());
+  const qsizetype size = answer.size();
+  // A response: its code has the final bit, and its length field counts every byte.
+  if (size < 3 || !(bytes[0] & 0x80) || ((bytes[1] << 8) | bytes[2]) != size) return std::nullopt;
+  QByteArray body;
+  bool hasBody = false;
+  for (qsizetype at = 3; at < size;) {
+    const quint8 id = bytes[at];
+    const quint8 kind = id & kHeaderKindMask;
+    qsizetype length = kind == kKindOneByte ? 2 : 5;
+    if (kind == kKindText || kind == kKindBytes) {
+      if (at + kLengthPrefixedHeader > size) return std::nullopt;
+      length = (bytes[at + 1] << 8) | bytes[at + 2];
+      if (length < kLengthPrefixedHeader) return std::nullopt;
+    }
+    if (at + length > size) return std::nullopt;
+    if (id == kHdrBody || id == kHdrEndOfBody) {
+      body.append(answer.data() + at + kLengthPrefixedHeader, length - kLengthPrefixedHeader);
+      hasBody = true;
+    }
+    at += length;
+  }
+  if (!hasBody) return std::nullopt;
+  return body;
+}
+
+ListingStep takeListingAnswer(QByteArrayView answer, QByteArray& listingBuffer) {
+  ListingPiece piece = classifyAnswer(answer, listingBuffer);
+  if (piece.step != ListingStep::NotListing) listingBuffer += piece.text;
+  return piece.step;
+}
+
+bool isErrorReport(QByteArrayView answer, const QByteArray& listingBuffer) {
+  if (!contains(view(answer), kError)) return false;
+  return classifyAnswer(answer, listingBuffer).step == ListingStep::NotListing;
+}
+
+}  // namespace obex

@@ -1,0 +1,52 @@
+// Reading the phone's answers on the explorer page: the memory-size figure, the parts of a
+// folder listing (gathered without their OBEX framing), error reports, and the rows that a
+// complete folder listing gives the phone pane.
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+#include "app/PaneRow.h"
+
+namespace obex {
+
+// The answer to a memory query: exactly 17 bytes, the first 0xA0 (success); bytes 13 to 16
+// are the figure in bytes, big-endian and signed. Anything else (also the same bytes split
+// over two arrivals) is not a memory answer.
+std::optional<qint32> MemorySizeAnswer(QByteArrayView answer);
+
+// DD.MM.YYYY hh:mm:ss from a modification value YYYYMMDDThhmmss. `value` is the text right
+// after modified=" (only its first 15 characters are used); the positions are fixed and the
+// characters are not examined. When fewer than 8 characters are left the date part is not
+// reordered.
+QString listingDateText(QStringView value);
+
+// The rows of a complete folder listing, in listing order (not sorted): "[..]" when
+// withParentRow, then every folder as "[name]", "  <DIR>" and its date, then every file as
+// name, its size text unchanged and its date; a text is added only when the entry gives it.
+// Names are UTF-8 with XML character references decoded; each attribute is taken from its
+// first occurrence after the entry's name.
+std::vector<PaneRow> parseFolderListing(QByteArrayView listingText, bool withParentRow);
+
+// The payload of the Body / End-of-Body headers of one OBEX response; nullopt when the bytes
+// are not a well-formed OBEX response carrying a body.
+std::optional<QByteArray> answerBody(QByteArrayView answer);
+
+enum class ListingStep { NotListing, Part, Complete };
+
+// Takes one whole answer while a listing may be under way; `listingBuffer` is the gathered
+// listing text so far (bodies only).
+// Part: body appended, ask for the next part. Complete: `listingBuffer` holds the whole
+// listing text (the caller parses then empties it). NotListing: nothing appended (the caller
+// then applies its other rules, e.g. "ERROR").
+// An answer that is not OBEX-framed but holds listing text is gathered as it stands.
+ListingStep takeListingAnswer(QByteArrayView answer, QByteArray& listingBuffer);
+
+// An error report: the answer contains "ERROR" and is not part of a folder listing (a file
+// named ERRORLOG.TXT in a listing is a name). Call it before takeListingAnswer.
+bool isErrorReport(QByteArrayView answer, const QByteArray& listingBuffer);
+
+}  // namespace obex

@@ -1,0 +1,164 @@
+// The folder-listing rows, their date texts, and the memory-size answer.
+#include <gtest/gtest.h>
+
+#include "obex/listing.h"
+
+namespace {
+
+QByteArray listing(const QByteArray& entries) {
+  return QByteArray("<?xml version=\"1.0\"?>\n"
+                    "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\n"
+                    "<folder-listing version=\"1.0\">\n") +
+         entries + QByteArray("</folder-listing>\n");
+}
+
+PaneRow row(const QString& caption, const QStringList& texts = {}) { return PaneRow{caption, texts}; }
+
+std::vector<PaneRow> parse(const QByteArray& text, bool withParentRow = false) {
+  return obex::parseFolderListing(text, withParentRow);
+}
+
+TEST(FolderListing, FolderRowWithDirTextAndDate) {
+  const auto rows = parse(listing("<folder name=\"Hry\" modified=\"20060316T142501\"/>\n"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], row("[Hry]", {"  <DIR>", "16.03.2006 14:25:01"}));
+}
+
+TEST(FolderListing, FileSizeIsCopiedUnchanged) {
+  const auto rows = parse(listing("<file name=\"a.txt\" size=\"1234\" modified=\"20070102T030405\"/>\n"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], row("a.txt", {"1234", "02.01.2007 03:04:05"}));
+}
+
+TEST(FolderListing, ParentRowOnlyWhenAsked) {
+  const QByteArray text = listing("<folder name=\"x\"/>\n");
+  EXPECT_EQ(parse(text, true), (std::vector<PaneRow>{row("[..]"), row("[x]", {"  <DIR>"})}));
+  EXPECT_EQ(parse(text, false), (std::vector<PaneRow>{row("[x]", {"  <DIR>"})}));
+  EXPECT_EQ(parse(listing(""), true), (std::vector<PaneRow>{row("[..]")}));
+  EXPECT_TRUE(parse(listing(""), false).empty());
+}
+
+TEST(FolderListing, FileWithoutSizeShowsItsDateAsSecondText) {
+  const auto rows = parse(listing("<file name=\"x\" modified=\"20060316T142501\"/>\n"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], row("x", {"16.03.2006 14:25:01"}));
+}
+
+TEST(FolderListing, FoldersFirstThenFilesEachInListingOrder) {
+  const auto rows = parse(listing("<file name=\"b\" size=\"2\"/>\n"
+                                  "<folder name=\"Z\"/>\n"
+                                  "<file name=\"a\" size=\"1\"/>\n"
+                                  "<folder name=\"A\"/>\n"));
+  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}), row("b", {"2"}),
+                                        row("a", {"1"})}));
+}
+
+TEST(FolderListing, MissingAttributeIsTakenFromTheNextEntryWithoutHidingIt) {
+  const auto rows = parse(listing("<folder name=\"F\"/>\n"
+                                  "<file name=\"first\"/>\n"
+                                  "<file name=\"second\" size=\"7\" modified=\"20060316T142501\"/>\n"));
+  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[F]", {"  <DIR>", "16.03.2006 14:25:01"}),
+                                        row("first", {"7", "16.03.2006 14:25:01"}),
+                                        row("second", {"7", "16.03.2006 14:25:01"})}));
+}
+
+TEST(FolderListing, NamesAreUtf8) {
+  const auto rows = parse(listing("<folder name=\"Hudba \xC4\x9B\xC5\xA1\xC4\x8D\xC5\x99\"/>\n"
+                                  "<file name=\"\xE6\x97\xA5\xE6\x9C\xAC.txt\" size=\"1\"/>\n"
+                                  "<file name=\"\xF0\x9F\x98\x80\" size=\"2\"/>\n"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].caption, QString::fromUtf8("[Hudba ěščř]"));
+  EXPECT_EQ(rows[1].caption, QString::fromUtf8("日本.txt"));
+  EXPECT_EQ(rows[2].caption, QString::fromUtf8("\xF0\x9F\x98\x80"));
+  EXPECT_EQ(rows[2].caption.size(), 2);  // one surrogate pair
+}
+
+TEST(FolderListing, BytesThatAreNotUtf8AreTakenOneCharacterEach) {
+  const auto rows = parse(listing("<file name=\"caf\xE9\" size=\"1\"/>\n"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].caption, QString::fromUtf8("café"));
+}
+
+TEST(FolderListing, CharacterReferencesInNamesAreDecoded) {
+  struct Case {
+    QByteArray raw;
+    QString name;
+  };
+  const Case cases[] = {
+      {"a&amp;b", "a&b"},
+      {"&lt;x&gt;", "<x>"},
+      {"&quot;q&quot;", "\"q\""},
+      {"it&apos;s", "it's"},
+      {"caf&#233;", QString::fromUtf8("café")},
+      {"caf&#xE9;", QString::fromUtf8("café")},
+      {"caf&#XE9;", QString::fromUtf8("café")},
+      {"&#x1F600;", QString::fromUtf8("\xF0\x9F\x98\x80")},
+      {"\xC4\x8D&amp;\xC5\x99", QString::fromUtf8("č&ř")},
+      // No reference: the text stays as it is.
+      {"a&b", "a&b"},
+      {"&foo;", "&foo;"},
+      {"&#;", "&#;"},
+      {"&#0;", "&#0;"},
+      {"&#xD800;", "&#xD800;"},
+      {"&#x110000;", "&#x110000;"},
+      {"&amp", "&amp"},
+  };
+  for (const Case& c : cases) {
+    const auto rows = parse(listing("<file name=\"" + c.raw + "\" size=\"1\"/>\n"));
+    ASSERT_EQ(rows.size(), 1u) << c.raw.toStdString();
+    EXPECT_EQ(rows[0].caption, c.name) << c.raw.toStdString();
+  }
+}
+
+TEST(FolderListing, NameWithoutClosingQuoteRunsToTheEnd) {
+  const auto rows = parse("<folder-listing><folder name=\"open");
+  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[open]", {"  <DIR>"})}));
+}
+
+TEST(FolderListing, ErrorInNamesIsJustAName) {
+  const auto rows = parse(listing("<folder name=\"ERRORS\"/>\n<file name=\"ERRORLOG.TXT\" size=\"5\"/>\n"));
+  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
+}
+
+TEST(DateText, FixedPositions) {
+  EXPECT_EQ(obex::listingDateText(u"20060316T142501"), QStringLiteral("16.03.2006 14:25:01"));
+  // Only the first 15 characters count: the rest of the listing may follow.
+  EXPECT_EQ(obex::listingDateText(u"20060316T142501\"/>"), QStringLiteral("16.03.2006 14:25:01"));
+  // The characters are not examined.
+  EXPECT_EQ(obex::listingDateText(u"abcdefghijklmnop"), QStringLiteral("gh.ef.abcd jk:lm:no"));
+}
+
+TEST(DateText, ValueCutShortKeepsTheFixedPositions) {
+  // The date part complete, the time part cut: the date is still reordered.
+  EXPECT_EQ(obex::listingDateText(u"20060316T14"), QStringLiteral("16.03.2006 14::"));
+  // Fewer than 8 characters: the date part is not reordered.
+  EXPECT_TRUE(obex::listingDateText(u"2006031").startsWith(QStringLiteral("2006.03.1 ")));
+  EXPECT_NO_FATAL_FAILURE(obex::listingDateText(u""));
+}
+
+TEST(MemoryAnswer, SeventeenBytesFromSuccessGiveTheFigure) {
+  QByteArray answer(17, '\0');
+  answer[0] = char(0xA0);
+  // 1 500 000 000 = 0x59682F00
+  answer[13] = char(0x59);
+  answer[14] = char(0x68);
+  answer[15] = char(0x2F);
+  answer[16] = char(0x00);
+  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<qint32>(1500000000));
+
+  answer[13] = answer[14] = answer[15] = answer[16] = char(0xFF);
+  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<qint32>(-1));
+}
+
+TEST(MemoryAnswer, OtherAnswersAreNotRecognised) {
+  QByteArray answer(17, '\0');
+  answer[0] = char(0xA0);
+  EXPECT_FALSE(obex::MemorySizeAnswer(answer.left(10)));
+  EXPECT_FALSE(obex::MemorySizeAnswer(answer.mid(10)));
+  EXPECT_FALSE(obex::MemorySizeAnswer(answer + '\0'));
+  answer[0] = char(0x90);
+  EXPECT_FALSE(obex::MemorySizeAnswer(answer));
+  EXPECT_FALSE(obex::MemorySizeAnswer(QByteArrayView()));
+}
+
+}  // namespace
