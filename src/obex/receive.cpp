@@ -66,7 +66,11 @@ void explorerAnswer(TForm3& form, int count) {
   const QByteArray answer = in->readText(count);
   form.Timer9->stop();
 
-  if (const std::optional<qint32> figure = obex::MemorySizeAnswer(answer)) {
+  // While a listing is being gathered its last part may be 17 bytes long too, and begins
+  // with the same success code: it is the listing's, not a memory figure.
+  const std::optional<qint32> figure =
+      s.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer) : std::nullopt;
+  if (figure) {
     showMemoryFigure(form, *figure);
     s.listingPending = 0;
     s.phoneReady = 1;

@@ -12,6 +12,10 @@
 #include "support/pty.h"
 #include "support/wait.h"
 
+inline void PrintTo(const PaneRow& row, std::ostream* out) {
+  *out << '{' << row.caption.toStdString() << " | " << row.texts.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
 class WindowTest : public ::testing::Test {
  public:
   // The 17-byte success answer to a memory query, carrying `bytes` in its last four.

@@ -1,0 +1,85 @@
+// A folder listing that the phone cuts into two answers, wherever its packet size falls, is
+// gathered through the real port and shown whole, with the right names.
+#include "explorer/pclisting.h"
+#include "obex/packets.h"
+#include "window_fixture.h"
+
+namespace {
+
+const QByteArray kListing = QByteArrayLiteral(
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\n"
+    "<folder-listing version=\"1.0\">\n"
+    "<parent-folder/>\n"
+    "<folder name=\"ERRORS\" modified=\"20060316T142501\"/>\n"
+    "<folder name=\"\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD\" modified=\"20070102T030405\"/>\n"
+    "<file name=\"ERRORLOG.TXT\" size=\"1234\" modified=\"20060316T142501\"/>\n"
+    "<file name=\"name.txt\" size=\"5\" modified=\"20080229T235959\"/>\n"
+    "</folder-listing>\n");
+
+// One OBEX answer: response code, length, optionally the connection id, one body header.
+QByteArray obexAnswer(quint8 code, quint8 bodyHeader, const QByteArray& body, bool withConnectionId) {
+  QByteArray headers;
+  if (withConnectionId) headers += QByteArrayLiteral("\xCB\x02\x4E\x80\x4C");
+  const int bodyLength = body.size() + 3;
+  headers += char(bodyHeader);
+  headers += char(bodyLength >> 8);
+  headers += char(bodyLength & 0xFF);
+  headers += body;
+  const int length = headers.size() + 3;
+  return QByteArray(1, char(code)) + char(length >> 8) + char(length & 0xFF) + headers;
+}
+
+std::vector<PaneRow> expectedRows() {
+  std::vector<PaneRow> rows = {
+      {QStringLiteral("[..]"), {}},
+      {QStringLiteral("[ERRORS]"), {kDirSizeText, QStringLiteral("16.03.2006 14:25:01")}},
+      {QStringLiteral("[Žluťoučký]"), {kDirSizeText, QStringLiteral("02.01.2007 03:04:05")}},
+      {QStringLiteral("ERRORLOG.TXT"), {QStringLiteral("1234"), QStringLiteral("16.03.2006 14:25:01")}},
+      {QStringLiteral("name.txt"), {QStringLiteral("5"), QStringLiteral("29.02.2008 23:59:59")}}};
+  sortPaneRows(rows);
+  return rows;
+}
+
+using ListingGather = WindowTest;
+
+TEST_F(ListingGather, ACutAtEveryBytePositionIsShownWholeAndRight) {
+  w.port->open();
+  w.state.phonePath = QStringList{QStringLiteral("mmc")};
+  w.state.phonePathDepth = 2;
+  const std::vector<PaneRow> expected = expectedRows();
+  // Every cut from the first byte to the last one before the closing tag is complete.
+  const int lastCut = kListing.indexOf("</folder-listing>") + 16;
+  int cuts = 0;
+  for (int cut = 1; cut <= lastCut; ++cut, ++cuts) {
+    SCOPED_TRACE(cut);
+    w.ListMO->clearRows();
+    w.state.phoneReady = 0;
+    answer(obexAnswer(0x90, 0x48, kListing.left(cut), true));
+    ASSERT_EQ(w.state.phoneReady, 0);  // waiting for the next part
+    ASSERT_EQ(w.ListMO->rowCount(), 0);
+    answer(obexAnswer(0xA0, 0x49, kListing.mid(cut), false));
+    ASSERT_EQ(w.ListMO->rows(), expected);
+    ASSERT_TRUE(w.state.listingBuffer.isEmpty());
+    ASSERT_EQ(w.state.phoneReady, 1);
+    ASSERT_EQ(w.state.commandStep, 0);
+  }
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  // Each first part asked for the rest, and nothing else went to the phone.
+  EXPECT_EQ(phone.take(500), obex::ContinueGetPacket().repeated(cuts));
+}
+
+TEST_F(ListingGather, AListingInThreeAnswersAsksTwiceForMore) {
+  w.port->open();
+  const int third = kListing.size() / 3;
+  answer(obexAnswer(0x90, 0x48, kListing.left(third), true));
+  answer(obexAnswer(0x90, 0x48, kListing.mid(third, third), true));
+  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  answer(obexAnswer(0xA0, 0x49, kListing.mid(2 * third), true));
+  std::vector<PaneRow> expected = expectedRows();
+  expected.erase(expected.begin());  // at the root: no "[..]"
+  EXPECT_EQ(w.ListMO->rows(), expected);
+  EXPECT_EQ(phone.take(500), obex::ContinueGetPacket().repeated(2));
+}
+
+}  // namespace
