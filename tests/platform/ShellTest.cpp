@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "EventWait.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(ShellTest, EditorGetsThePathAsOneArgumentUntouchedByAnyShell) {
   const QString path = files.path() + "/my notes; touch pwned $(id) `x`.txt";
 
   ASSERT_TRUE(platform::openInTextEditor(path, editor));
-  ASSERT_TRUE(testwait::waitUntil([&] { return QFile::exists(record); }));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(record); }));
   EXPECT_EQ(recordedArguments(record), (QStringList{"1", path}));
   EXPECT_FALSE(QFile::exists(files.path() + "/pwned"));
 }
@@ -91,7 +91,7 @@ TEST_F(ShellTest, RelativePathThatLooksLikeAnOptionArrivesAbsolute) {
   const bool started = platform::openInTextEditor("-n readme.txt");
   QDir::setCurrent(oldCurrent);
   ASSERT_TRUE(started);
-  ASSERT_TRUE(testwait::waitUntil([&] { return QFile::exists(record); }));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(record); }));
   EXPECT_EQ(recordedArguments(record), (QStringList{"1", files.path() + "/-n readme.txt"}));
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "EventWait.h"
+#include "support/wait.h"
 #include "PseudoTerminal.h"
 
 using platform::EComPort;
@@ -37,7 +37,7 @@ class TComPortTest : public ::testing::Test {
     ASSERT_TRUE(port_.isOpen());
   }
   bool waitForEvents(size_t count) {
-    return testwait::waitUntil([&] { return events_.size() >= count; });
+    return waitUntil([&] { return events_.size() >= count; });
   }
 
   PseudoTerminal pty_;
@@ -128,7 +128,7 @@ TEST_F(TComPortTest, AnswerArrivesAsOneEventOnceTheLineIsQuiet) {
     const QByteArray answer = pattern(size);
     ASSERT_TRUE(pty_.write(answer));
     ASSERT_TRUE(waitForEvents(1)) << size;
-    testwait::settle(50);
+    pumpEvents(50);
     EXPECT_EQ(events_, std::vector<int>{size});
     EXPECT_EQ(port_.waitingCount(), size);
     EXPECT_EQ(port_.readText(size), answer);
@@ -166,7 +166,7 @@ TEST_F(TComPortTest, NoEventDuringABlockingWaitNorAfterClose) {
   QThread::msleep(30);  // bytes arrive while the GUI thread handles nothing
   EXPECT_TRUE(events_.empty());
   port_.close();
-  testwait::settle(30);
+  pumpEvents(30);
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(port_.waitingCount(), 0);
   EXPECT_EQ(port_.readText(4), "");
@@ -195,7 +195,7 @@ TEST_F(TComPortTest, LineThatGoesAwayMakesWritesFailAndCloseStillWorks) {
   ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
   ASSERT_TRUE(waitForEvents(1));
   pty_.closeMaster();
-  testwait::settle(30);
+  pumpEvents(30);
   EXPECT_THROW(port_.writeText("AT\r"), EComPort);
   EXPECT_EQ(port_.readText(100), "\r\nOK\r\n");  // what came before is still there
   EXPECT_NO_THROW(port_.close());

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "EventWait.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(Text, BlockingPauseHandlesNoEvents) {
   platform::blockingPause(30);
   EXPECT_GE(clock.elapsed(), 29);
   EXPECT_FALSE(timerRan);
-  EXPECT_TRUE(testwait::waitUntil([&] { return timerRan; }));
+  EXPECT_TRUE(waitUntil([&] { return timerRan; }));
 }
 
 }  // namespace
