@@ -1,0 +1,73 @@
+// Reading fault specs and matching them to requests.
+#include "faults.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace phonesim {
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+long positiveNumber(const std::string& text, const std::string& spec, long minimum) {
+    std::size_t used = 0;
+    long value = -1;
+    try {
+        value = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || value < minimum)
+        throw std::invalid_argument("fault \"" + spec + "\": \"" + text + "\" is not a number of at least " +
+                                    std::to_string(minimum));
+    return value;
+}
+
+}  // namespace
+
+Fault parseFault(const std::string& spec) {
+    auto eq = spec.find('=');
+    std::string name = spec.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string() : spec.substr(eq + 1);
+    bool hasValue = eq != std::string::npos;
+    Fault f;
+    if (name == "refuse-get" && !hasValue) {
+        f.kind = Fault::Kind::RefuseGet;
+    } else if (name == "silent-after" && hasValue) {
+        f.kind = Fault::Kind::SilentAfter;
+        f.count = positiveNumber(value, spec, 0);
+    } else if (name == "hangup-after" && hasValue) {
+        f.kind = Fault::Kind::HangupAfter;
+        f.count = positiveNumber(value, spec, 0);
+    } else if (name == "split" && hasValue) {
+        f.kind = Fault::Kind::Split;
+        auto colon = value.find(':');
+        f.count = positiveNumber(value.substr(0, colon), spec, 1);
+        if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), spec, 0));
+    } else if (name == "error-on" && hasValue && !value.empty()) {
+        f.kind = Fault::Kind::ErrorOn;
+        f.text = upper(value);
+    } else {
+        throw std::invalid_argument("unknown fault \"" + spec +
+                                    "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
+                                    "hangup-after=N)");
+    }
+    return f;
+}
+
+bool errorOnMatches(const std::string& faultText, bool atMode, const std::string& commandBody,
+                    const std::vector<std::string>& obexNames) {
+    if (!atMode)
+        return std::find(obexNames.begin(), obexNames.end(), faultText) != obexNames.end();
+    std::string wanted = faultText.rfind("AT", 0) == 0 ? faultText.substr(2) : faultText;
+    std::string body = upper(commandBody);
+    if (body.rfind(wanted, 0) == 0) return true;
+    return !wanted.empty() && wanted[0] != '+' && wanted[0] != '^' &&
+           (body.rfind("+" + wanted, 0) == 0 || body.rfind("^" + wanted, 0) == 0);
+}
+
+}  // namespace phonesim

@@ -1,0 +1,29 @@
+// The faults a test or a user can set on the phone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace phonesim {
+
+struct Fault {
+    enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter };
+    Kind kind = Kind::SilentAfter;
+    long count = 0;            // SilentAfter, HangupAfter: requests; Split: bytes per piece
+    int gapMs = 20;            // Split: pause between pieces
+    std::string text;          // ErrorOn: the request named, upper case
+    std::size_t startCount = 0;  // requests the phone had understood when the fault was set
+    bool fired = false;        // HangupAfter: it happens once
+};
+
+// Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
+// "hangup-after=5". Throws std::invalid_argument with a plain message.
+Fault parseFault(const std::string& spec);
+
+// Whether an ErrorOn text names a request: an AT command line (the text may start with or
+// leave out "AT", "+" or "^") or one of the OBEX request names ("GET", "GET-FILE", ...).
+bool errorOnMatches(const std::string& faultText, bool atMode, const std::string& commandBody,
+                    const std::vector<std::string>& obexNames);
+
+}  // namespace phonesim
