@@ -5,6 +5,8 @@
 #include "obex/listing.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace obex {
@@ -43,27 +45,49 @@ string_view view(QByteArrayView bytes) { return string_view(bytes.data(), size_t
 
 bool contains(string_view text, string_view pattern) { return text.find(pattern) != npos; }
 
-// The first occurrence of a pattern at or after a position, for positions that mostly grow:
-// a later question is answered from the last search while that one still lies ahead, so a
-// pattern that appears rarely (or never) is not searched for again and again to the end.
-class NextOccurrence {
- public:
-  NextOccurrence(string_view text, string_view pattern) : text_(text), pattern_(pattern) {}
+// Where the values of the attributes the rows need begin, each kind in text order. One pass
+// over the listing finds them all: every one of the patterns ends in =" .
+struct AttributeIndex {
+  std::vector<size_t> folderNames, fileNames, sizes, modified;
+};
 
-  size_t at(size_t start) {
-    const bool stale = start < searchedFrom_ || (found_ != npos && found_ < start);
-    if (stale) {
-      found_ = text_.find(pattern_, start);
-      searchedFrom_ = start;
+AttributeIndex indexAttributes(string_view text) {
+  AttributeIndex index;
+  for (size_t equals = text.find('='); equals != npos; equals = text.find('=', equals + 1)) {
+    if (equals + 1 >= text.size() || text[equals + 1] != '"') continue;
+    const string_view before = text.substr(0, equals + 2);
+    const size_t value = equals + 2;
+    // The letter before '=' tells which patterns can end here.
+    if (equals > 0 && text[equals - 1] == 'd') {
+      if (before.ends_with(kModified)) index.modified.push_back(value);
+    } else if (equals > 0 && text[equals - 1] == 'e') {
+      if (before.ends_with(kSize)) index.sizes.push_back(value);
+      else if (before.ends_with(kFileName)) index.fileNames.push_back(value);
+      else if (before.ends_with(kFolderName)) index.folderNames.push_back(value);
     }
-    return found_;
+  }
+  return index;
+}
+
+// The values of one attribute kind, asked for in growing order: the value of its first
+// occurrence whose pattern begins at or after a position.
+class ValueCursor {
+ public:
+  ValueCursor(const std::vector<size_t>& values, size_t patternLength)
+      : values_(values), patternLength_(patternLength) {}
+
+  size_t firstFrom(size_t from) {
+    const size_t wanted = from + patternLength_;
+    if (next_ > 0 && values_[next_ - 1] >= wanted)  // asked for an earlier position: look it up
+      next_ = size_t(std::lower_bound(values_.begin(), values_.end(), wanted) - values_.begin());
+    while (next_ < values_.size() && values_[next_] < wanted) ++next_;
+    return next_ < values_.size() ? values_[next_] : npos;
   }
 
  private:
-  string_view text_;
-  string_view pattern_;
-  size_t searchedFrom_ = npos;  // nothing searched yet
-  size_t found_ = npos;
+  const std::vector<size_t>& values_;
+  size_t patternLength_;
+  size_t next_ = 0;
 };
 
 // The end of a quoted value that starts at `start`: its closing quotation mark, or the end
@@ -74,8 +98,16 @@ size_t valueEnd(string_view text, size_t start) {
 }
 
 bool isAscii(string_view bytes) {
-  for (const char c : bytes)
-    if (uchar(c) >= 0x80) return false;
+  // Eight bytes at a time: any of them with its top bit set makes the text non-ASCII.
+  constexpr quint64 kTopBits = 0x8080808080808080ULL;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    quint64 word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & kTopBits) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (uchar(bytes[i]) >= 0x80) return false;
   return true;
 }
 
@@ -135,51 +167,71 @@ QString decodeReferences(const QString& text) {
 }
 
 QString decodeName(string_view raw) {
-  const QString text = decodeText(raw);
-  return text.contains(u'&') ? decodeReferences(text) : text;
+  QString text = decodeText(raw);
+  return raw.find('&') != npos ? decodeReferences(text) : text;
+}
+
+// "[" + name + "]" in one piece: most names are plain ASCII.
+QString folderCaption(string_view raw) {
+  if (!isAscii(raw) || raw.find('&') != npos) return QLatin1Char('[') + decodeName(raw) + QLatin1Char(']');
+  QString caption(qsizetype(raw.size()) + 2, Qt::Uninitialized);
+  QChar* out = caption.data();
+  *out++ = u'[';
+  for (const char c : raw) *out++ = QLatin1Char(c);
+  *out = u']';
+  return caption;
 }
 
 // The date text for the modification value starting at `valueStart`.
 QString dateTextAt(string_view text, size_t valueStart) {
   const size_t length = std::min<size_t>(kModifiedValueLength, text.size() - valueStart);
-  return listingDateText(QString::fromLatin1(text.data() + valueStart, qsizetype(length)));
+  if (length < size_t(kModifiedValueLength))
+    return listingDateText(QString::fromLatin1(text.data() + valueStart, qsizetype(length)));
+  const char* v = text.data() + valueStart;
+  // The same positions as listingDateText, straight from the bytes.
+  const char date[] = {v[6], v[7],  '.', v[4],  v[5],  '.', v[0],  v[1],  v[2], v[3],
+                       ' ',  v[9], v[10], ':', v[11], v[12], ':', v[13], v[14]};
+  return QString::fromLatin1(date, qsizetype(std::size(date)));
 }
 
-void addFolderRows(string_view text, std::vector<PaneRow>& rows) {
-  NextOccurrence modified(text, kModified);
-  for (size_t at = text.find(kFolderName); at != npos; at = text.find(kFolderName, at)) {
-    const size_t nameStart = at + kFolderName.size();
+void addFolderRows(string_view text, const AttributeIndex& index, std::vector<PaneRow>& rows) {
+  ValueCursor modified(index.modified, kModified.size());
+  size_t searchFrom = 0;
+  for (const size_t nameStart : index.folderNames) {
+    if (nameStart - kFolderName.size() < searchFrom) continue;  // it begins inside the last name
     const size_t nameEnd = valueEnd(text, nameStart);
     PaneRow row;
-    row.caption = QLatin1Char('[') + decodeName(text.substr(nameStart, nameEnd - nameStart)) + QLatin1Char(']');
+    row.caption = folderCaption(text.substr(nameStart, nameEnd - nameStart));
     row.texts.reserve(2);
     row.texts.append(kDirSizeText);
-    if (const size_t m = modified.at(nameEnd); m != npos) row.texts.append(dateTextAt(text, m + kModified.size()));
+    if (const size_t date = modified.firstFrom(nameEnd); date != npos)
+      row.texts.append(dateTextAt(text, date));
     rows.push_back(std::move(row));
-    at = nameEnd;
+    searchFrom = nameEnd;
   }
 }
 
-void addFileRows(string_view text, std::vector<PaneRow>& rows) {
-  NextOccurrence size(text, kSize);
-  NextOccurrence modified(text, kModified);
-  for (size_t at = text.find(kFileName); at != npos; at = text.find(kFileName, at)) {
-    const size_t nameStart = at + kFileName.size();
+void addFileRows(string_view text, const AttributeIndex& index, std::vector<PaneRow>& rows) {
+  // The next file is looked for right after the last name, so an entry whose size had to be
+  // taken from a later entry does not hide the entries in between.
+  ValueCursor sizes(index.sizes, kSize.size());
+  ValueCursor modified(index.modified, kModified.size());
+  size_t searchFrom = 0;
+  for (const size_t nameStart : index.fileNames) {
+    if (nameStart - kFileName.size() < searchFrom) continue;
     const size_t nameEnd = valueEnd(text, nameStart);
     PaneRow row;
     row.caption = decodeName(text.substr(nameStart, nameEnd - nameStart));
     row.texts.reserve(2);
-    size_t modifiedFrom = nameEnd;
-    if (const size_t s = size.at(nameEnd); s != npos) {
-      const size_t sizeStart = s + kSize.size();
-      row.texts.append(decodeText(text.substr(sizeStart, valueEnd(text, sizeStart) - sizeStart)));
-      modifiedFrom = sizeStart;
+    size_t dateFrom = nameEnd;
+    if (const size_t size = sizes.firstFrom(nameEnd); size != npos) {
+      row.texts.append(decodeText(text.substr(size, valueEnd(text, size) - size)));
+      dateFrom = size;
     }
-    if (const size_t m = modified.at(modifiedFrom); m != npos) row.texts.append(dateTextAt(text, m + kModified.size()));
+    if (const size_t date = modified.firstFrom(dateFrom); date != npos)
+      row.texts.append(dateTextAt(text, date));
     rows.push_back(std::move(row));
-    // The next file is looked for right after this name, so an entry whose size had to be
-    // taken from a later entry does not hide the entries in between.
-    at = nameEnd;
+    searchFrom = nameEnd;
   }
 }
 
@@ -269,10 +321,12 @@ QString listingDateText(QStringView value) {
 
 std::vector<PaneRow> parseFolderListing(QByteArrayView listingText, bool withParentRow) {
   const string_view text = view(listingText);
+  const AttributeIndex index = indexAttributes(text);
   std::vector<PaneRow> rows;
+  rows.reserve(index.folderNames.size() + index.fileNames.size() + 1);
   if (withParentRow) rows.push_back(PaneRow{QStringLiteral("[..]"), {}});
-  addFolderRows(text, rows);
-  addFileRows(text, rows);
+  addFolderRows(text, index, rows);
+  addFileRows(text, index, rows);
   return rows;
 }
 
