@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <termios.h>
+#include <utility>
 #include <unistd.h>
 
 namespace phonesim::testing {
@@ -88,9 +89,15 @@ public:
 
     // Reads until the text holds `marker`, or `timeout` has passed.
     std::string readUntil(std::string_view marker, Millis timeout = 2000ms) {
+        return readUntil([&](const std::string& text) { return text.find(marker) != std::string::npos; }, timeout);
+    }
+
+    // Reads until `done` says the text is complete, or `timeout` has passed.
+    template <typename Done, typename = decltype(std::declval<Done>()(std::string()))>
+    std::string readUntil(Done done, Millis timeout = 2000ms) {
         std::string out;
         auto end = std::chrono::steady_clock::now() + timeout;
-        while (out.find(marker) == std::string::npos) {
+        while (!done(out)) {
             auto left = std::chrono::duration_cast<Millis>(end - std::chrono::steady_clock::now()).count();
             if (left <= 0 || !waitReadable(static_cast<int>(left))) break;
             out += readAvailable(1 << 20);

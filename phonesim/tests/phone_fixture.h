@@ -51,12 +51,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Writes an AT command line and reads the echo and the answer up to its final result.
-    std::string at(const std::string& command, std::string_view final = "\r\n") {
-        line->write(command + "\r");
-        std::string out = line->readUntil(command + "\r");
-        out += line->readUntil(final);
-        return out;
+    // Whether an AT answer has come to its end: a final result code or the message prompt.
+    static bool complete(const std::string& text) {
+        if (text.size() >= 4 && text.compare(text.size() - 4, 4, "\r\n> ") == 0) return true;
+        if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) return false;
+        std::size_t start = text.rfind("\r\n", text.size() - 3);
+        std::string last = text.substr(start == std::string::npos ? 0 : start + 2);
+        last.resize(last.size() - 2);
+        return last == "OK" || last == "ERROR" || last == "CONNECT" || last.rfind("+CME ERROR: ", 0) == 0 ||
+               last.rfind("+CMS ERROR: ", 0) == 0;
+    }
+
+    // Writes an AT command line (or a message ended by Ctrl-Z) and reads the echo and the
+    // answer up to its final result code.
+    std::string at(const std::string& command, const char* end = "\r") {
+        line->write(command + end);
+        return line->readUntil(complete);
     }
 
     void enterObex() {
