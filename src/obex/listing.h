@@ -42,11 +42,20 @@ enum class ListingStep { NotListing, Part, Complete };
 // Part: body appended, ask for the next part. Complete: `listingBuffer` holds the whole
 // listing text (the caller parses then empties it). NotListing: nothing appended (the caller
 // then applies its other rules, e.g. "ERROR").
-// An answer that is not OBEX-framed but holds listing text is gathered as it stands.
+// With `listingBuffer` empty, an OBEX answer's body starts a listing when it holds
+// "<!DOCTYPE folder", "<folder-listing", "name" or "</folder-listing>", or when the answer is
+// a Continue (0x90) whose body is the beginning of an XML text (the phone may cut its first
+// answer before any of those); with `listingBuffer` holding text, any OBEX answer with a body
+// continues it. The listing is complete when the gathered text holds "</folder-listing>"
+// (it may be split between two answers). An answer that is not OBEX-framed but holds listing
+// text is gathered as it stands.
 ListingStep takeListingAnswer(QByteArrayView answer, QByteArray& listingBuffer);
 
 // An error report: the answer contains "ERROR" and is not part of a folder listing (a file
-// named ERRORLOG.TXT in a listing is a name). Call it before takeListingAnswer.
+// named ERRORLOG.TXT in a listing is a name). Call it before takeListingAnswer, with the
+// buffer as it was before this answer. Text without OBEX framing that holds "ERROR" is part
+// of a listing only when it holds "<!DOCTYPE folder", "<folder-listing", "</folder-listing>"
+// or name=" (so "\r\nERROR\r\n" is an error report also while a listing is under way).
 bool isErrorReport(QByteArrayView answer, const QByteArray& listingBuffer);
 
 }  // namespace obex
