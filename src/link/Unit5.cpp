@@ -78,10 +78,8 @@ void TForm5::Timer1Timer() {
     accept();
     return;
   }
-  s.phoneReady = 1;
   main_.ListMO->setCursor(Qt::WaitCursor);
-  s.commandStep = 1;
-  main_.Timer->start();
+  main_.startNavigation();  // step 1 with the line free and the step timer running
 }
 
 void TForm5::FormClose() {

@@ -1,0 +1,177 @@
+// Connecting for file work and browsing the phone's folders, against the emulator.
+#include <QTest>
+
+#include "obex/packets.h"
+#include "phone_fixture.h"
+
+namespace {
+
+using Browse = PhoneTest;
+using Names = std::vector<std::string>;
+
+TEST_F(Browse, ConnectingForFileWorkListsTheRoot) {
+  connectForFiles();
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+  EXPECT_EQ(w.ListMO->currentRowIndex(), 0);
+  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_TRUE(w.Label2->text().isEmpty());
+  EXPECT_FALSE(w.Button3->isEnabled());
+  EXPECT_FALSE(w.Button5->isEnabled());
+  EXPECT_TRUE(w.phonePaneActive());
+  EXPECT_EQ(w.Pipojit1->title(), w.line(46));
+  EXPECT_EQ(w.statusPanelText(0), w.line(45));
+  EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
+  EXPECT_EQ(w.state.connectDialog, nullptr);
+  expectTimersStopped();
+
+  // Steps 1 to 5: "+++", then (after the pause) the two mode switches, the connect and
+  // the listing; the walk at the root sends nothing.
+  EXPECT_EQ(requestNames(), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "GET-LISTING"}));
+  EXPECT_EQ(wire(), QByteArray("+++AT^SQWE=0\rAT^SQWE=3\r") + obex::ConnectPacket() +
+                        obex::ListingGetPacket());
+}
+
+TEST_F(Browse, OpeningTheCardShowsItsFreeAndTotalSize) {
+  connectForFiles();
+  const std::size_t before = phone->requests().size();
+  openFolder(QStringLiteral("mmc"));
+  EXPECT_EQ(requestNames(before),
+            (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "GET-MEMORY", "GET-MEMORY",
+                   "GET-LISTING"}));
+  EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
+  EXPECT_EQ(w.state.phoneFreeBytes, kCardCapacity - cardBytesUsed());
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[ERRORS]"),
+                                     QStringLiteral("[Pictures]"), u'[' + kCzechFolder + u']',
+                                     QStringLiteral("ERRORLOG.TXT"), QStringLiteral("notes.txt")}));
+  EXPECT_EQ(w.ListMO->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1234"));
+  EXPECT_TRUE(w.Button3->isEnabled());
+  EXPECT_TRUE(w.Button5->isEnabled());
+  EXPECT_EQ(w.state.listingPending, 0);
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  expectTimersStopped();
+}
+
+TEST_F(Browse, ThePhoneMemoryShowsItsSizeToo) {
+  connectForFiles();
+  openFolder(QStringLiteral("user"));
+  EXPECT_EQ(w.Label2->text(), memoryLabel(kPhoneMemoryCapacity, kPhoneMemoryCapacity));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Games]")}));
+}
+
+TEST_F(Browse, AFolderWithANonAsciiNameIsShownAndEntered) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(kCzechFolder);
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("song.mid")}));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\") + kCzechFolder + u'\\');
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Browse, TheParentRowAndTheParentButtonGoUp) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"),
+                                     QStringLiteral("a.jpg")}));
+  w.Label2->setText(QStringLiteral("stale"));
+
+  openFolder(QStringLiteral(".."));
+  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_TRUE(captions().contains(QStringLiteral("[Pictures]")));
+  EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
+
+  w.Button5Click();
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_TRUE(w.Label2->text().isEmpty());
+  EXPECT_FALSE(w.Button3->isEnabled());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Browse, TheRootButtonListsTheRootDirectly) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  openFolder(QStringLiteral("Holiday"));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  const std::size_t before = phone->requests().size();
+  w.Button3Click();
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "GET-LISTING"}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+}
+
+TEST_F(Browse, FiveRefreshesThePhoneFolder) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  writeFile(QStringLiteral("mmc/fresh.txt"), 7);
+  ASSERT_TRUE(showActive(w));  // the connecting dialog had the focus last
+  w.ListMO->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return w.ListMO->hasFocus(); }));
+  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  ASSERT_EQ(w.state.commandStep, 1);  // the navigation has started
+  ASSERT_TRUE(waitListed());
+  EXPECT_TRUE(captions().contains(QStringLiteral("fresh.txt")));
+  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Browse, DisconnectingAndConnectingAgainWalksBackToTheSameFolder) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+
+  w.Przkumnk1Click();  // the port is open: this disconnects
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_TRUE(w.pcPaneActive());
+  EXPECT_EQ(w.statusPanelText(0), w.line(43));
+  EXPECT_EQ(w.statusPanelText(1), w.line(44));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(2));
+  expectTimersStopped();
+
+  const std::size_t before = phone->requests().size();
+  connectForFiles();
+  EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER",
+                                         "SETPATH-ENTER", "GET-LISTING"}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"),
+                                     QStringLiteral("a.jpg")}));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+  EXPECT_TRUE(w.phonePaneActive());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsNothing) {
+  w.Ostan1Click();
+  EXPECT_TRUE(w.port->isOpen());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_EQ(w.Pipojit1->title(), w.line(46));
+  EXPECT_EQ(w.statusPanelText(0), w.line(45));
+  EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
+  EXPECT_EQ(w.state.commandStep, 0);
+  pumpEvents(200);
+  EXPECT_TRUE(wire().isEmpty());
+  expectTimersStopped();
+
+  w.Ostan1Click();  // disconnects
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_EQ(w.Pipojit1->title(), w.line(2));
+}
+
+TEST_F(Browse, AFolderHoldingErrorNamesListsNormally) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  EXPECT_TRUE(captions().contains(QStringLiteral("ERRORLOG.TXT")));
+  openFolder(QStringLiteral("ERRORS"));
+  EXPECT_EQ(captions(), QStringList{QStringLiteral("[..]")});  // empty below the root
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\ERRORS\\"));
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_TRUE(w.port->isOpen());
+}
+
+}  // namespace

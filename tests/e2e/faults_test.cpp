@@ -1,0 +1,152 @@
+// A phone that answers "ERROR", a phone that stays silent, a port that does not exist, and
+// listings cut into parts wherever the phone's packet size falls.
+#include <QTimer>
+
+#include "link/Unit5.h"
+#include "obex/packets.h"
+#include "phone_fixture.h"
+
+namespace {
+
+using Faults = PhoneTest;
+
+// Closes the connecting dialog, as its user would, once the failure box has been shown.
+class DialogCloser {
+ public:
+  DialogCloser(TForm3& w, const platform::ScriptedPrompts& prompts) {
+    QObject::connect(&poll_, &QTimer::timeout, [&w, &prompts] {
+      if (!prompts.messages().isEmpty() && w.state.connectDialog && w.state.connectDialog->isVisible())
+        w.state.connectDialog->close();
+    });
+    poll_.start(10);
+  }
+
+ private:
+  QTimer poll_;
+};
+
+TEST_F(Faults, AnErrorAnswerTakesTheFailurePathAndLeavesTheWindowNotConnected) {
+  phone->addFault("error-on=AT^SQWE=3");
+  DialogCloser closer(w, prompts);
+  w.Przkumnk1Click();
+  EXPECT_EQ(prompts.messages(), (QStringList{w.line(47) + QStringLiteral("Received Error from phone"),
+                                             w.line(64)}));
+  EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
+  EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
+  EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
+  expectNotConnectedAfterFailure();
+}
+
+TEST_F(Faults, ASilentPhoneEndsTheAttemptAfterTwoWatchdogPeriods) {
+  phone->addFault("silent-after=0");
+  w.Przkumnk1Click();
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(64)});
+  // Both mode switches went out unanswered; the connect packet never did.
+  EXPECT_EQ(wire(), QByteArray("+++AT^SQWE=0\rAT^SQWE=3\r"));
+  EXPECT_EQ(w.state.unansweredCount, 0);
+  expectNotConnectedAfterFailure();
+}
+
+TEST_F(Faults, APortThatDoesNotExistGivesUpAfterSixAttempts) {
+  w.port->setPortName(tree.filePath(QStringLiteral("no-such-port")));
+  int mostRetries = 0;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout,
+                   [&] { mostRetries = std::max(mostRetries, w.state.openRetries); });
+  sampler.start(50);
+  w.Przkumnk1Click();
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(64)});
+  EXPECT_EQ(mostRetries, 5);  // the sixth failure gives up and starts the count again
+  EXPECT_EQ(w.state.openRetries, 0);
+  expectNotConnectedAfterFailure();
+}
+
+TEST_F(Faults, ClosingTheConnectingDialogCancelsTheAttempt) {
+  w.port->setPortName(tree.filePath(QStringLiteral("no-such-port")));
+  QTimer::singleShot(100, [&] { w.state.connectDialog->close(); });
+  w.Przkumnk1Click();
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(64)});
+  expectNotConnectedAfterFailure();
+}
+
+// --- listings in parts ------------------------------------------------------------
+
+// The text of every body the phone has written since its trace was last cleared.
+QByteArray listingTextFrom(const phonesim::Emulator& phone) {
+  QByteArray text;
+  for (const phonesim::TraceEntry& entry : phone.trace()) {
+    if (entry.kind != phonesim::TraceEntry::Kind::Write) continue;
+    const QByteArray answer = QByteArray::fromStdString(entry.bytes);
+    // Only OBEX answers whose length field counts their bytes, not AT text.
+    if (answer.size() < 3 || ((quint8(answer[1]) << 8) | quint8(answer[2])) != answer.size()) continue;
+    // OBEX headers: two top bits give the kind; text and byte headers carry a 2-byte length.
+    for (int at = 3; at < answer.size();) {
+      const quint8 id = quint8(answer[at]);
+      const int kind = id & 0xC0;
+      int length = kind == 0x80 ? 2 : kind == 0xC0 ? 5 : 0;
+      if (length == 0) {
+        if (at + 3 > answer.size()) break;
+        length = (quint8(answer[at + 1]) << 8) | quint8(answer[at + 2]);
+        if (length < 3) break;
+      }
+      if (id == 0x48 || id == 0x49) text += answer.mid(at + 3, length - 3);
+      at += length;
+    }
+  }
+  return text;
+}
+
+class ListingParts : public PhoneTest {
+ protected:
+  int partSize = 0;  // 0: the phone's own size (the whole card listing in one answer)
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = PhoneTest::phoneOptions();
+    options.listingPart = partSize;
+    options.answerDelayMs = 2;
+    return options;
+  }
+  void restartWithPartSize(int size) {
+    if (w.port->isOpen()) w.Przkumnk1Click();  // disconnect from the old phone
+    partSize = size;
+    startPhone(phoneOptions());
+  }
+  // Lists mmc (the first time from the root, later by walking back to it on connecting)
+  // and gives how many answers its listing took.
+  int listCard() {
+    const bool atRoot = w.state.phonePath.isEmpty();
+    if (atRoot) connectForFiles();
+    phone->clearTrace();
+    const std::size_t before = phone->requests().size();
+    if (atRoot)
+      openFolder(QStringLiteral("mmc"));
+    else
+      connectForFiles();
+    int parts = 0;
+    for (const std::string& name : requestNames(before))
+      parts += name == "GET-LISTING" || name == "GET-CONTINUE";
+    return parts;
+  }
+};
+
+TEST_F(ListingParts, AListingInThreePartsAndListingsCutAtManySizesAreShownWhole) {
+  ASSERT_EQ(listCard(), 1);
+  const QStringList expected = captions();
+  const int length = listingTextFrom(*phone).indexOf("</folder-listing>") + 17;
+  ASSERT_GT(length, 200);
+
+  restartWithPartSize(length / 3 + 1);
+  EXPECT_EQ(listCard(), 3);
+  EXPECT_EQ(captions(), expected);
+
+  for (int size : {length - 1, length - 9, length / 2 + 1, length / 2 - 3, 97, 33}) {
+    SCOPED_TRACE(size);
+    restartWithPartSize(size);
+    EXPECT_GE(listCard(), 2);
+    EXPECT_EQ(captions(), expected);
+    EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
+  }
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  expectTimersStopped();
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The main window against the phone emulator on a real pseudo-terminal: a phone file tree
+// of the test's making, scripted prompts, a fresh settings folder, and helpers that drive
+// the phone pane the way a user does and wait for the phone's listing.
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <phonesim/emulator.h>
+
+#include "app/ComPort.h"
+#include "explorer/pclisting.h"
+#include "platform/Prompts.h"
+#include "support/config_home.h"
+#include "support/printers.h"
+#include "support/wait.h"
+
+class PhoneTest : public ::testing::Test {
+ protected:
+  static constexpr qint64 kCardCapacity = 64ll * 1024 * 1024;
+  static constexpr qint64 kPhoneMemoryCapacity = 8ll * 1024 * 1024;
+  // A navigation's few round trips take well under this; the faults take their watchdogs.
+  static constexpr int kListingWaitMs = 15000;
+
+  void SetUp() override {
+    buildTree();
+    startPhone(phoneOptions());
+    ASSERT_TRUE(showActive(w));
+  }
+
+  virtual phonesim::Options phoneOptions() const {
+    phonesim::Options options;
+    options.root = tree.path().toStdString();
+    options.mmcCapacity = kCardCapacity;
+    options.userCapacity = kPhoneMemoryCapacity;
+    return options;
+  }
+
+  void startPhone(const phonesim::Options& options) {
+    phone.reset();
+    phone = std::make_unique<phonesim::Emulator>(options);
+    phone->start();
+    w.port->setPortName(QString::fromStdString(phone->devicePath()));
+  }
+
+  // mmc: Pictures/Holiday/beach.jpg, Pictures/a.jpg, ERRORS/, ERRORLOG.TXT, notes.txt and a
+  // folder with a Czech name holding song.mid; user: Games/.
+  void buildTree() {
+    for (const char* folder : {"mmc/Pictures/Holiday", "mmc/ERRORS", "user/Games"})
+      ASSERT_TRUE(QDir(tree.path()).mkpath(QString::fromUtf8(folder)));
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("mmc/") + kCzechFolder));
+    writeFile(QStringLiteral("mmc/Pictures/Holiday/beach.jpg"), 100);
+    writeFile(QStringLiteral("mmc/Pictures/a.jpg"), 2000);
+    writeFile(QStringLiteral("mmc/ERRORLOG.TXT"), 50);
+    writeFile(QStringLiteral("mmc/notes.txt"), 1234);
+    writeFile(QStringLiteral("mmc/") + kCzechFolder + QStringLiteral("/song.mid"), 10);
+  }
+
+  void writeFile(const QString& relative, int size) {
+    QFile file(tree.filePath(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+  }
+
+  static qint64 cardBytesUsed() { return 100 + 2000 + 50 + 1234 + 10; }
+
+  // Connects for file work and waits until the dialog is gone (the call returns with it).
+  void connectForFiles() {
+    w.Przkumnk1Click();
+    ASSERT_TRUE(w.port->isOpen()) << prompts.messages().join(u'|').toStdString();
+  }
+
+  // Opens the folder row `name` as a double-click does and waits for its listing.
+  void openFolder(const QString& name) {
+    const int row = rowIndex(u'[' + name + u']');
+    ASSERT_GE(row, 0) << name.toStdString() << " in " << captions().join(u'|').toStdString();
+    w.ListMO->selectOnly(row);
+    w.ListMODblClick();
+    ASSERT_TRUE(waitListed());
+  }
+
+  // The navigation under way has ended with a listing: the listing request went out (step 0)
+  // and its answer freed the line and stopped the watchdog; the step timer is off.
+  bool waitListed() {
+    return waitUntil([&] {
+      return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() &&
+             !w.Timer9->isActive() && w.ListMO->rowCount() > 0;
+    }, kListingWaitMs);
+  }
+
+  int rowIndex(const QString& caption) const { return captions().indexOf(caption); }
+
+  QStringList captions() const {
+    QStringList list;
+    for (const PaneRow& row : w.ListMO->rows()) list << row.caption;
+    return list;
+  }
+
+  // The names of the requests the phone understood, from `first` on.
+  std::vector<std::string> requestNames(std::size_t first = 0) const {
+    std::vector<std::string> names;
+    const auto records = phone->requests();
+    for (std::size_t i = first; i < records.size(); ++i) names.push_back(records[i].name);
+    return names;
+  }
+
+  // Every byte the phone read from the line, in order.
+  QByteArray wire() const {
+    QByteArray bytes;
+    for (const phonesim::TraceEntry& entry : phone->trace())
+      if (entry.kind == phonesim::TraceEntry::Kind::Read)
+        bytes += QByteArray::fromStdString(entry.bytes);
+    return bytes;
+  }
+
+  QString memoryLabel(qint64 freeBytes, qint64 totalBytes) const {
+    return w.line(33) + GroupDigits(freeBytes / 1024) + QStringLiteral(" k ") + w.line(34) +
+           GroupDigits(totalBytes / 1024) + QStringLiteral(" k ");
+  }
+
+  void expectTimersStopped() const {
+    EXPECT_FALSE(w.Timer->isActive());
+    EXPECT_FALSE(w.Timer9->isActive());
+  }
+
+  void expectNotConnectedAfterFailure() const {
+    EXPECT_FALSE(w.port->isOpen());
+    expectTimersStopped();
+    EXPECT_EQ(w.state.connectDialog, nullptr);
+    EXPECT_EQ(w.state.commandStep, 0);
+    EXPECT_EQ(w.ListMO->rowCount(), 0);
+    EXPECT_TRUE(w.pcPaneActive());
+  }
+
+  inline static const QString kCzechFolder = QStringLiteral("Žluťoučký kůň");
+
+  TempConfigHome home;
+  platform::ScriptedPrompts prompts;
+  QTemporaryDir tree;
+  std::unique_ptr<phonesim::Emulator> phone;
+  TForm3 w;
+};
