@@ -1,0 +1,78 @@
+// The connecting dialog's texts and open retries, and what an error escaping a handler shows.
+#include <QTimer>
+
+#include "link/Unit5.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Connecting = WindowTest;
+
+TEST_F(Connecting, TheDialogNamesThePortAndItsSpeed) {
+  w.port->setBaudRate(115200);
+  TForm5 dialog(w);
+  dialog.open();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Korven Controller"));
+  EXPECT_EQ(dialog.size(), QSize(250, 101));
+  EXPECT_EQ(dialog.Label1->text(), w.line(8));
+  EXPECT_EQ(dialog.Label2->text(), w.line(6) + phone.devicePath());
+  EXPECT_EQ(dialog.rychlost->text(), w.line(7) + QStringLiteral("115200 Bd"));
+  EXPECT_TRUE(dialog.Timer1->isActive());
+  EXPECT_EQ(dialog.Timer1->interval(), 2000);
+  dialog.reject();
+  EXPECT_FALSE(dialog.Timer1->isActive());
+}
+
+TEST_F(Connecting, RetriesLeftByAClosedDialogCountTowardsTheNextAttempt) {
+  w.port->setPortName(phone.devicePath() + QStringLiteral("-missing"));
+  {
+    TForm5 first(w);
+    first.open();
+    for (int i = 0; i < 3; ++i) first.Timer1Timer();
+    EXPECT_EQ(w.state.openRetries, 3);
+    EXPECT_TRUE(first.isVisible());
+    first.close();  // the user gives up
+  }
+  EXPECT_EQ(w.state.openRetries, 3);
+  TForm5 second(w);
+  second.open();
+  for (int i = 0; i < 2; ++i) second.Timer1Timer();
+  EXPECT_TRUE(second.isVisible());
+  second.Timer1Timer();  // the sixth failure in all
+  EXPECT_FALSE(second.isVisible());
+  EXPECT_EQ(second.result(), QDialog::Rejected);
+  EXPECT_EQ(w.state.openRetries, 0);
+  EXPECT_TRUE(prompts.messages().isEmpty());  // the caller reports it
+}
+
+TEST_F(Connecting, ClosingTheDialogStopsTheExchange) {
+  TForm5 dialog(w);
+  dialog.open();
+  w.state.commandStep = 3;
+  w.state.unansweredCount = 1;
+  w.Timer->start();
+  w.Timer9->start();
+  dialog.close();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.state.unansweredCount, 0);
+  EXPECT_FALSE(w.Timer->isActive());
+  EXPECT_FALSE(w.Timer9->isActive());
+}
+
+TEST_F(Connecting, AWriteErrorEndsTheStepWithTheDefaultErrorBox) {
+  // The connecting dialog is open, so the closed port is written to (and refuses).
+  TForm5 dialog(w);
+  w.state.connectDialog = &dialog;
+  w.startExchange(1);
+  ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, 2000));
+  const QString shown = prompts.messages().at(0);
+  EXPECT_TRUE(shown.endsWith(u'.'));
+  EXPECT_TRUE(shown.contains(QStringLiteral("not open"))) << shown.toStdString();
+  EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
+  EXPECT_EQ(w.state.phoneReady, 0);  // it stays taken until an operation frees it
+  w.Timer->stop();
+  w.state.connectDialog = nullptr;
+}
+
+}  // namespace
