@@ -390,6 +390,10 @@ void Emulator::start() {
         throw;
     }
     d.trace.event("phone ready on " + d.slave + ", root " + d.root.toStdString());
+    d.clientOpen = d.dead = d.headStarted = d.writeBlocked = false;
+    d.input.clear();
+    d.queue.clear();
+    d.answersQueued = 0;
     d.stopping = false;
     d.running = true;
     d.thread = std::thread([&d] { d.run(); });
@@ -421,6 +425,10 @@ std::string Emulator::rootPath() const { return impl_->root.toStdString(); }
 void Emulator::addFault(const std::string& spec) {
     Fault f = parseFault(spec);
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->phone) {  // not started yet: the fault counts from the start
+        impl_->options.faults.push_back(spec);
+        return;
+    }
     impl_->phone->addFault(f);
     impl_->trace.event("fault set: " + spec);
 }
@@ -429,6 +437,10 @@ void Emulator::setFaults(const std::vector<std::string>& specs) {
     std::vector<Fault> faults;
     for (const std::string& spec : specs) faults.push_back(parseFault(spec));
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->phone) {
+        impl_->options.faults = specs;
+        return;
+    }
     impl_->phone->clearFaults();
     for (Fault& f : faults) impl_->phone->addFault(std::move(f));
     impl_->trace.event("faults set: " + std::to_string(specs.size()));
@@ -436,6 +448,8 @@ void Emulator::setFaults(const std::vector<std::string>& specs) {
 
 void Emulator::clearFaults() {
     std::lock_guard lock(impl_->mutex);
+    impl_->options.faults.clear();
+    if (!impl_->phone) return;
     impl_->phone->clearFaults();
     impl_->trace.event("faults cleared");
 }
@@ -458,32 +472,37 @@ void Emulator::clearTrace() {
 
 std::vector<RequestRecord> Emulator::requests() const {
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->phone) return {};
     return impl_->phone->requests();
 }
 
 bool Emulator::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
-    return impl_->progress.wait_for(lock, timeout, [&] { return impl_->phone->requestCount() >= count; });
+    return impl_->progress.wait_for(lock, timeout,
+                                    [&] { return impl_->phone && impl_->phone->requestCount() >= count; });
 }
 
 std::vector<StoredMessage> Emulator::messages() const {
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->store) return {};
     return impl_->store->view();
 }
 
 std::vector<SentMessage> Emulator::sentMessages() const {
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->store) return {};
     return impl_->store->sentView();
 }
 
 std::string Emulator::serviceCentre() const {
     std::lock_guard lock(impl_->mutex);
+    if (!impl_->store) return {};
     return impl_->store->serviceCentre().toStdString();
 }
 
 LineMode Emulator::mode() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->phone->mode();
+    return impl_->phone ? impl_->phone->mode() : LineMode::At;
 }
 
 bool Emulator::lineOpen() const {
