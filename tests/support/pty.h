@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
