@@ -9,7 +9,7 @@ const std::string kError = "\r\nERROR\r\n";
 }  // namespace
 
 Phone::Phone(FileTree& tree, MessageStore& store, ObexSettings settings)
-    : tree_(tree), store_(store), settings_(settings), at_(store), obex_(tree, settings) {}
+    : settings_(settings), at_(store), obex_(tree, settings) {}
 
 void Phone::hangUp() {
     mode_ = LineMode::At;

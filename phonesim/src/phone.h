@@ -47,8 +47,6 @@ private:
     void book(RequestRecord record, Output& out);
     bool muted() const;
 
-    FileTree& tree_;
-    MessageStore& store_;
     ObexSettings settings_;
     AtInterpreter at_;
     ObexServer obex_;

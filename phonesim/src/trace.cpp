@@ -21,6 +21,12 @@ void Trace::openLog(const std::string& path) {
 void Trace::add(TraceEntry::Kind kind, const std::string& bytes) {
     double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     entries_.push_back({kind, seconds, bytes});
+    heldBytes_ += bytes.size();
+    constexpr std::size_t kMostBytes = 32u << 20, kMostEntries = 200000;
+    while (entries_.size() > 1 && (heldBytes_ > kMostBytes || entries_.size() > kMostEntries)) {
+        heldBytes_ -= entries_.front().bytes.size();
+        entries_.pop_front();
+    }
     if (log_) {
         std::string line = format(entries_.back()) + "\n";
         std::fwrite(line.data(), 1, line.size(), log_);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <deque>
 #include <vector>
 
 #include "phonesim/emulator.h"
@@ -23,8 +24,11 @@ public:
     void wrote(const std::string& bytes) { add(TraceEntry::Kind::Write, bytes); }
     void event(const std::string& text) { add(TraceEntry::Kind::Event, text); }
 
-    const std::vector<TraceEntry>& entries() const { return entries_; }
-    void clear() { entries_.clear(); }
+    std::vector<TraceEntry> entries() const { return {entries_.begin(), entries_.end()}; }
+    void clear() {
+        entries_.clear();
+        heldBytes_ = 0;
+    }
 
     static std::string format(const TraceEntry& e);
 
@@ -32,7 +36,10 @@ private:
     void add(TraceEntry::Kind kind, const std::string& bytes);
 
     Clock::time_point start_;
-    std::vector<TraceEntry> entries_;
+    // The newest entries, up to a bound, so that a long session does not fill the memory;
+    // the log file keeps everything.
+    std::deque<TraceEntry> entries_;
+    std::size_t heldBytes_ = 0;
     std::FILE* log_ = nullptr;
 };
 

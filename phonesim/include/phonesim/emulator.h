@@ -69,6 +69,7 @@ public:
     void setFaults(const std::vector<std::string>& specs);
     void clearFaults();
 
+    // The newest trace entries (up to 32 MiB of bytes; the --log file keeps everything).
     std::vector<TraceEntry> trace() const;
     std::string traceText() const;  // the trace as the --log file has it
     void clearTrace();
