@@ -28,6 +28,7 @@
 #include "app/layout.h"
 #include "explorer/pclisting.h"
 #include "link/Chyba.h"
+#include "link/channel.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/Volumes.h"
@@ -275,14 +276,15 @@ void TForm3::buildStatusBar() {
 }
 
 void TForm3::connectSignals() {
-  connect(listPC, &PaneList::focused, this, &TForm3::activatePCPane);
-  connect(listPC, &PaneList::clicked, this, &TForm3::activatePCPane);
-  connect(sPCCesta, &PathLabel::clicked, this, &TForm3::activatePCPane);
-  connect(listPC, &PaneList::opened, this, [this] { listPCOpen(false); });
-  connect(sbEditovat, &QToolButton::clicked, this, [this] { listPCOpen(true); });
-  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-  connect(Combo1, &QComboBox::activated, this, [this] { Combo1Change(); });
+  // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
+  connect(listPC, &PaneList::focused, this, guarded([this] { activatePCPane(); }));
+  connect(listPC, &PaneList::clicked, this, guarded([this] { activatePCPane(); }));
+  connect(sPCCesta, &PathLabel::clicked, this, guarded([this] { activatePCPane(); }));
+  connect(listPC, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));
+  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { listPCOpen(true); }));
+  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+  connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
   for (PaneList* pane : {listPC, ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
