@@ -70,7 +70,6 @@ private:
     int pduLength_ = 0;
     int storeStatus_ = StoUnsent;
     std::string line_;
-    bool heardPrefix_ = false;
     int heldPluses_ = 0;
 };
 

@@ -390,3 +390,36 @@ TEST_F(ObexSession, NoiseInObexModeGetsBadRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoPhone, ItsTreeIsServedAndRemovedAtStop) {
+    Options options;
+    options.answerDelayMs = 1;
+    Emulator phone(options);
+    phone.start();
+    const QString root = QString::fromStdString(phone.rootPath());
+    for (const char* file : {"mmc/Java/Tetrix.jar", "mmc/Java/Tetrix.jad", "mmc/Ringtones/Rock & Roll.mid",
+                             "mmc/Music/Albums/Korven Live/01 Intro.mid", "mmc/Pictures/sunset.bmp", "user/Games"})
+        EXPECT_TRUE(QFileInfo::exists(root + "/" + file)) << file;
+    {
+        LineClient line(phone.devicePath());
+        line.write("AT^SQWE=3\r");
+        line.readUntil("OK\r\n");
+        line.write(bytes({CONNECT_REQUEST}));
+        line.read(31);
+        // SETPATH mmc, SETPATH Documents, then the listing.
+        line.write(kEnterMmc);
+        line.read(8);
+        line.write(bytes({OP_SETPATH, 0x00, 0x21, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x17}) +
+                   utf16("Documents") + bytes({0x00, 0x00}));
+        EXPECT_EQ(line.read(8), kOk);
+        line.write(kListingGet);
+        std::string listing = line.readUntil("</folder-listing>");
+        EXPECT_NE(listing.find(QStringLiteral("<file name=\"Přehled účtů.txt\"").toStdString()), std::string::npos);
+    }
+    phone.stop();
+    EXPECT_FALSE(QFileInfo::exists(root));
+}
+
+}  // namespace
