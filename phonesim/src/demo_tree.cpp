@@ -89,7 +89,7 @@ QByteArray javaArchive(const QByteArray& manifest) {
         quint32 offset = 0;
     };
     Entry entries[] = {{"META-INF/MANIFEST.MF", manifest},
-                       {"Tetrix.class", QByteArray::fromHex("CAFEBABE0000002E") + QByteArray(120, '\x01')}};
+                       {"Kostky.class", QByteArray::fromHex("CAFEBABE0000002E") + QByteArray(120, '\x01')}};
     QByteArray zip, directory;
     for (Entry& e : entries) {
         e.offset = static_cast<quint32>(zip.size());
@@ -151,12 +151,12 @@ void folderTime(const QString& root, const QString& path, const QString& when) {
 
 void buildDemoTree(const QString& root) {
     const QByteArray manifest =
-        "Manifest-Version: 1.0\r\nMIDlet-1: Tetrix, /icon.png, Tetrix\r\nMIDlet-Name: Tetrix\r\n"
+        "Manifest-Version: 1.0\r\nMIDlet-1: Kostky, /icon.png, Kostky\r\nMIDlet-Name: Kostky\r\n"
         "MIDlet-Vendor: Korven\r\nMIDlet-Version: 1.0\r\nMicroEdition-Configuration: CLDC-1.0\r\n"
         "MicroEdition-Profile: MIDP-2.0\r\n";
     const QByteArray jar = javaArchive(manifest);
     const QByteArray jad = manifest.mid(manifest.indexOf("MIDlet-1")) + "MIDlet-Jar-Size: " +
-                           QByteArray::number(jar.size()) + "\r\nMIDlet-Jar-URL: Tetrix.jar\r\n";
+                           QByteArray::number(jar.size()) + "\r\nMIDlet-Jar-URL: Kostky.jar\r\n";
 
     write(root, "mmc/Pictures/sunset.bmp", bitmap(1), "2006-03-10T18:42:07");
     write(root, "mmc/Pictures/cat.bmp", bitmap(2), "2006-03-11T09:03:55");
@@ -164,8 +164,8 @@ void buildDemoTree(const QString& root) {
     write(root, "mmc/Ringtones/Morning.mid", tune(60, 8), "2006-02-01T07:00:00");
     write(root, "mmc/Ringtones/Rock & Roll.mid", tune(52, 12), "2006-02-02T22:30:10");
     write(root, "mmc/Ringtones/Tom's \"best\".mid", tune(67, 6), "2006-02-03T12:00:00");
-    write(root, "mmc/Java/Tetrix.jar", jar, "2006-01-20T16:20:00");
-    write(root, "mmc/Java/Tetrix.jad", jad, "2006-01-20T16:20:02");
+    write(root, "mmc/Java/Kostky.jar", jar, "2006-01-20T16:20:00");
+    write(root, "mmc/Java/Kostky.jad", jad, "2006-01-20T16:20:02");
     write(root, "mmc/Music/Albums/Korven Live/01 Intro.mid", tune(48, 16), "2005-12-24T18:00:00");
     write(root, "mmc/Music/Albums/Korven Live/02 Finale.mid", tune(55, 20), "2005-12-24T18:05:00");
     write(root, "mmc/Videos/clip.3gp", noise(102400, 7), "2006-03-16T14:25:01");

@@ -167,7 +167,7 @@ void Emulator::Impl::prepare() {
     if (!options.logFile.empty()) trace.openLog(options.logFile);
     phone = std::make_unique<Phone>(
         *tree, *store, ObexSettings{options.maxPacket, options.listingPart, options.mmcCapacity, options.userCapacity});
-    for (const std::string& spec : options.faults) phone->addFault(parseFault(spec));
+    for (const std::string& fault : options.faults) phone->addFault(parseFault(fault));
 }
 
 void Emulator::Impl::run() {
@@ -422,28 +422,28 @@ std::string Emulator::devicePath() const { return impl_->slave; }
 
 std::string Emulator::rootPath() const { return impl_->root.toStdString(); }
 
-void Emulator::addFault(const std::string& spec) {
-    Fault f = parseFault(spec);
+void Emulator::addFault(const std::string& fault) {
+    Fault f = parseFault(fault);
     std::lock_guard lock(impl_->mutex);
     if (!impl_->phone) {  // not started yet: the fault counts from the start
-        impl_->options.faults.push_back(spec);
+        impl_->options.faults.push_back(fault);
         return;
     }
     impl_->phone->addFault(f);
-    impl_->trace.event("fault set: " + spec);
+    impl_->trace.event("fault set: " + fault);
 }
 
-void Emulator::setFaults(const std::vector<std::string>& specs) {
+void Emulator::setFaults(const std::vector<std::string>& descriptions) {
     std::vector<Fault> faults;
-    for (const std::string& spec : specs) faults.push_back(parseFault(spec));
+    for (const std::string& d : descriptions) faults.push_back(parseFault(d));
     std::lock_guard lock(impl_->mutex);
     if (!impl_->phone) {
-        impl_->options.faults = specs;
+        impl_->options.faults = descriptions;
         return;
     }
     impl_->phone->clearFaults();
     for (Fault& f : faults) impl_->phone->addFault(std::move(f));
-    impl_->trace.event("faults set: " + std::to_string(specs.size()));
+    impl_->trace.event("faults set: " + std::to_string(descriptions.size()));
 }
 
 void Emulator::clearFaults() {

@@ -1,4 +1,4 @@
-// Reading fault specs and matching them to requests.
+// Reading faults and matching them to requests.
 #include "faults.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-long positiveNumber(const std::string& text, const std::string& spec, long minimum) {
+long positiveNumber(const std::string& text, const std::string& fault, long minimum) {
     std::size_t used = 0;
     long value = -1;
     try {
@@ -22,37 +22,37 @@ long positiveNumber(const std::string& text, const std::string& spec, long minim
         used = 0;
     }
     if (used != text.size() || text.empty() || value < minimum)
-        throw std::invalid_argument("fault \"" + spec + "\": \"" + text + "\" is not a number of at least " +
+        throw std::invalid_argument("fault \"" + fault + "\": \"" + text + "\" is not a number of at least " +
                                     std::to_string(minimum));
     return value;
 }
 
 }  // namespace
 
-Fault parseFault(const std::string& spec) {
-    auto eq = spec.find('=');
-    std::string name = spec.substr(0, eq);
-    std::string value = eq == std::string::npos ? std::string() : spec.substr(eq + 1);
+Fault parseFault(const std::string& fault) {
+    auto eq = fault.find('=');
+    std::string name = fault.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string() : fault.substr(eq + 1);
     bool hasValue = eq != std::string::npos;
     Fault f;
     if (name == "refuse-get" && !hasValue) {
         f.kind = Fault::Kind::RefuseGet;
     } else if (name == "silent-after" && hasValue) {
         f.kind = Fault::Kind::SilentAfter;
-        f.count = positiveNumber(value, spec, 0);
+        f.count = positiveNumber(value, fault, 0);
     } else if (name == "hangup-after" && hasValue) {
         f.kind = Fault::Kind::HangupAfter;
-        f.count = positiveNumber(value, spec, 0);
+        f.count = positiveNumber(value, fault, 0);
     } else if (name == "split" && hasValue) {
         f.kind = Fault::Kind::Split;
         auto colon = value.find(':');
-        f.count = positiveNumber(value.substr(0, colon), spec, 1);
-        if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), spec, 0));
+        f.count = positiveNumber(value.substr(0, colon), fault, 1);
+        if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
     } else if (name == "error-on" && hasValue && !value.empty()) {
         f.kind = Fault::Kind::ErrorOn;
         f.text = upper(value);
     } else {
-        throw std::invalid_argument("unknown fault \"" + spec +
+        throw std::invalid_argument("unknown fault \"" + fault +
                                     "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
                                     "hangup-after=N)");
     }

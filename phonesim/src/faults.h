@@ -19,7 +19,7 @@ struct Fault {
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5". Throws std::invalid_argument with a plain message.
-Fault parseFault(const std::string& spec);
+Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or
 // leave out "AT", "+" or "^") or one of the OBEX request names ("GET", "GET-FILE", ...).

@@ -39,7 +39,7 @@ std::string usageText() {
     return "Usage: korven-phonesim [--root DIR] [--link PATH] [--messages FILE] [--baud N]\n"
            "                       [--mmc-capacity BYTES] [--user-capacity BYTES]\n"
            "                       [--listing-part BYTES] [--max-packet BYTES] [--answer-delay MS]\n"
-           "                       [--log FILE] [--fault SPEC]...\n"
+           "                       [--log FILE] [--fault FAULT]...\n"
            "\n"
            "A phone of the KX-1 kind on a pseudo-terminal. Prints the device path on its first\n"
            "line and runs until interrupted.\n"
@@ -55,7 +55,7 @@ std::string usageText() {
            "  --max-packet BYTES    largest OBEX packet the phone handles (default 16384)\n"
            "  --answer-delay MS     thinking time before an answer (default 30)\n"
            "  --log FILE            protocol trace, one line per read or write\n"
-           "  --fault SPEC          silent-after=N, error-on=TEXT, refuse-get, split=N[:MS],\n"
+           "  --fault FAULT         silent-after=N, error-on=TEXT, refuse-get, split=N[:MS],\n"
            "                        hangup-after=N (may be repeated)\n"
            "\n"
            "BYTES take a K, M or G suffix (binary multiples).\n";

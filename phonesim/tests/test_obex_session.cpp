@@ -268,7 +268,7 @@ TEST_F(ObexSession, AttributesAndMoveOfMissingObjects) {
                bytes({PARAM_ACTION, 0x04, 'm', 'o', 'v', 'e', PARAM_SOURCE, int(source.size())}) + source +
                bytes({PARAM_DESTINATION, int(destination.size())}) + destination;
     };
-    // The spec's rename of a to b in mmc, byte for byte, meets an existing b.
+    // The rename of a to b in mmc, byte for byte as the packet table has it, meets an existing b.
     EXPECT_EQ(obex(bytes({0x82, 0x00, 0x2D, 0xCB, 0x02, 0x4E, 0x80, 0x4C, 0x4C, 0x00, 0x25, 0x34, 0x04, 0x6D, 0x6F, 0x76,
                           0x65, 0x35, 0x0C, 0x00, 0x2F, 0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x2F, 0x00, 0x61, 0x36,
                           0x0C, 0x00, 0x2F, 0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x2F, 0x00, 0x62})),
@@ -399,7 +399,7 @@ TEST(DemoPhone, ItsTreeIsServedAndRemovedAtStop) {
     Emulator phone(options);
     phone.start();
     const QString root = QString::fromStdString(phone.rootPath());
-    for (const char* file : {"mmc/Java/Tetrix.jar", "mmc/Java/Tetrix.jad", "mmc/Ringtones/Rock & Roll.mid",
+    for (const char* file : {"mmc/Java/Kostky.jar", "mmc/Java/Kostky.jad", "mmc/Ringtones/Rock & Roll.mid",
                              "mmc/Music/Albums/Korven Live/01 Intro.mid", "mmc/Pictures/sunset.bmp", "user/Games"})
         EXPECT_TRUE(QFileInfo::exists(root + "/" + file)) << file;
     {

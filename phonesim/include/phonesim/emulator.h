@@ -64,9 +64,9 @@ public:
     std::string rootPath() const;    // the phone's root folder (holds mmc and user)
 
     // Faults as on the command line ("silent-after=3"); counts start when the fault is set.
-    // Throws std::invalid_argument for a spec it does not know.
-    void addFault(const std::string& spec);
-    void setFaults(const std::vector<std::string>& specs);
+    // Throws std::invalid_argument for a fault it does not know.
+    void addFault(const std::string& fault);
+    void setFaults(const std::vector<std::string>& faults);
     void clearFaults();
 
     // The newest trace entries (up to 32 MiB of bytes; the --log file keeps everything).
