@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,8 @@ TEST(Program, PrintsTheDeviceKeepsTheLinkAndStopsOnSigterm) {
     pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out[1], 1);
+        int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 2);
         ::execl(PHONESIM_PROGRAM, PHONESIM_PROGRAM, "--link", link.c_str(), "--messages", messages.c_str(),
                 "--answer-delay", "1", static_cast<char*>(nullptr));
         ::_exit(127);
