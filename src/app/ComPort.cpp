@@ -235,8 +235,9 @@ void TForm3::buildSmsPage() {
       {&bNacist, {"Načíst SMS", 16}}, {&button9, {"Nová SMS", 154}}, {&Button8, {"Odpovědět", 299}},
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
   for (const auto& [member, spec] : buttons)
-    *member = placed(new QPushButton(QString::fromUtf8(spec.first), p), spec.second, 406, 130, 33);
+    *member = placed(new QPushButton(QString::fromUtf8(spec.first), p), spec.second, 406, 125, 33);
   button6->setEnabled(false);
+  TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
   const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {
@@ -249,6 +250,7 @@ void TForm3::buildSmsPage() {
 
   GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
   auto* headModel = new QStandardItemModel(0, 3, GroupBox1);
+  headModel->setHorizontalHeaderLabels({QString(), QString(), QString()});
   HeadSMS = new QHeaderView(Qt::Horizontal, GroupBox1);
   HeadSMS->setModel(headModel);
   HeadSMS->setGeometry(8, 18, 601, 20);
@@ -473,7 +475,6 @@ void TForm3::FormResize() {
   Label2->move(g.label2Left, Label2->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());
-  layoutSmsPage();
 }
 
 void TForm3::applyNameColumnRule() {
@@ -489,13 +490,17 @@ void TForm3::RefreshPCPaneLayout() {
   listPC->resize(listPC->width() - 1, listPC->height());
 }
 
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TabSheet2 && event->type() == QEvent::Resize) layoutSmsPage();
+  return QMainWindow::eventFilter(watched, event);
+}
+
 // The SMS page keeps its controls' distances to the edges they are anchored to.
 void TForm3::layoutSmsPage() {
   constexpr int kDesignedPageWidth = 865;
   constexpr int kDesignedPageHeight = 605;
   const int dx = TabSheet2->width() - kDesignedPageWidth;
   const int dy = TabSheet2->height() - kDesignedPageHeight;
-  if (TabSheet2->width() <= 0) return;
   ListSMS->setGeometry(16, 0, std::max(100, 833 + dx), std::max(60, 385 + dy));
   const int buttonTop = 406 + dy;
   for (QPushButton* b : {bNacist, button9, Button8, button7, button6}) b->move(b->x(), buttonTop);
