@@ -7,7 +7,8 @@ bash scripts/build.sh
 
 demo=$(mktemp -d "${TMPDIR:-/tmp}/korven-demo.XXXXXX")
 link="$demo/phone"
-./build/bin/korven-phonesim --link "$link" >"$demo/phonesim.out" 2>"$demo/phonesim.log" &
+./build/bin/korven-phonesim --link "$link" --baud 115200 --log "$demo/phone.log" \
+  >"$demo/phonesim.out" 2>"$demo/phonesim.log" &
 phonesim=$!
 cleanup() {
   kill "$phonesim" 2>/dev/null || true
