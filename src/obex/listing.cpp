@@ -293,11 +293,11 @@ ListingPiece classifyAnswer(QByteArrayView answer, const QByteArray& gathered) {
 
 }  // namespace
 
-std::optional<qint32> MemorySizeAnswer(QByteArrayView answer) {
+std::optional<quint32> MemorySizeAnswer(QByteArrayView answer) {
   if (answer.size() != kMemoryAnswerLength || quint8(answer[0]) != kResponseSuccess) return std::nullopt;
   quint32 figure = 0;
   for (int i = kMemoryFigureOffset; i < kMemoryAnswerLength; ++i) figure = (figure << 8) | quint8(answer[i]);
-  return qint32(figure);
+  return figure;
 }
 
 QString listingDateText(QStringView value) {

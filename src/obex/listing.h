@@ -14,9 +14,9 @@
 namespace obex {
 
 // The answer to a memory query: exactly 17 bytes, the first 0xA0 (success); bytes 13 to 16
-// are the figure in bytes, big-endian and signed. Anything else (also the same bytes split
-// over two arrivals) is not a memory answer.
-std::optional<qint32> MemorySizeAnswer(QByteArrayView answer);
+// are the figure in bytes, big-endian and unsigned, so that a memory of 2 to 4 GiB shows its
+// real size. Anything else (also the same bytes split over two arrivals) is not a memory answer.
+std::optional<quint32> MemorySizeAnswer(QByteArrayView answer);
 
 // DD.MM.YYYY hh:mm:ss from a modification value YYYYMMDDThhmmss. `value` is the text right
 // after modified=" (only its first 15 characters are used); the positions are fixed and the

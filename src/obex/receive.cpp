@@ -23,7 +23,7 @@ constexpr int kDialogEchoWatchdogMs = 1500;
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
 
-void showMemoryFigure(TForm3& form, qint32 bytes) {
+void showMemoryFigure(TForm3& form, quint32 bytes) {
   SharedState& s = form.state;
   const QString kilobytes = GroupDigits(bytes / 1024) + QStringLiteral(" k ");
   if (s.commandStep == 90 || s.commandStep == 92) {
@@ -68,7 +68,7 @@ void explorerAnswer(TForm3& form, int count) {
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
   // with the same success code: it is the listing's, not a memory figure.
-  const std::optional<qint32> figure =
+  const std::optional<quint32> figure =
       s.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer) : std::nullopt;
   if (figure) {
     showMemoryFigure(form, *figure);

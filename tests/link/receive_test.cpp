@@ -22,7 +22,7 @@ TEST_F(Receive, TenBytesDoNotFreeTheLineButArmTheWatchdogAndTheOkThatFollowsDoes
 
 struct FigureCase {
   quint8 step;
-  qint32 bytes;
+  quint32 bytes;
   QString labelAfter;  // "%33" and "%34" stand for language lines 33 and 34
   qint64 freeBytesAfter;
 };
@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Markers, MemoryFigure,
     ::testing::Values(FigureCase{90, 1500000000, QStringLiteral("%331 464 843 k "), 1500000000},
                       FigureCase{92, 2047, QStringLiteral("%331 k "), 2047},
+                      // a card of 3 GiB is not a negative size
+                      FigureCase{90, 3221225472u, QStringLiteral("%333 145 728 k "), 3221225472},
                       FigureCase{91, 1048576, QStringLiteral("before %341 024 k "), 0},
                       FigureCase{93, 0, QStringLiteral("before %340 k "), 0},
                       // no query under way: no text changes

@@ -19,7 +19,7 @@ inline void PrintTo(const PaneRow& row, std::ostream* out) {
 class WindowTest : public ::testing::Test {
  public:
   // The 17-byte success answer to a memory query, carrying `bytes` in its last four.
-  static QByteArray memoryAnswer(qint32 bytes) {
+  static QByteArray memoryAnswer(quint32 bytes) {
     QByteArray answer(17, '\0');
     answer[0] = char(0xA0);
     answer[2] = char(0x11);

@@ -144,10 +144,11 @@ TEST(MemoryAnswer, SeventeenBytesFromSuccessGiveTheFigure) {
   answer[14] = char(0x68);
   answer[15] = char(0x2F);
   answer[16] = char(0x00);
-  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<qint32>(1500000000));
+  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<quint32>(1500000000));
 
+  // A card of nearly 4 GiB is not a negative size.
   answer[13] = answer[14] = answer[15] = answer[16] = char(0xFF);
-  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<qint32>(-1));
+  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<quint32>(4294967295u));
 }
 
 TEST(MemoryAnswer, OtherAnswersAreNotRecognised) {
