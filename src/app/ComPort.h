@@ -175,6 +175,8 @@ class TForm3 : public QMainWindow {
   void deleteCommand();
   void renameCommand();
   void newFolderCommand();
+  // Runs the PC variant when the PC pane is active, the phone variant when the phone pane is.
+  void dispatchToActivePane(void (TForm3::*pcVariant)(), void (TForm3::*phoneVariant)());
   // The PC and phone variants the commands dispatch to by the active pane.
   void copyPCToPhone();
   void copyPhoneToPC();

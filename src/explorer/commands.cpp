@@ -89,33 +89,17 @@ void TForm3::refreshCommand() {
   }
 }
 
-void TForm3::copyCommand() {
+void TForm3::dispatchToActivePane(void (TForm3::*pcVariant)(), void (TForm3::*phoneVariant)()) {
   if (pcPaneActive())
-    copyPCToPhone();
+    (this->*pcVariant)();
   else if (phonePaneActive())
-    copyPhoneToPC();
+    (this->*phoneVariant)();
 }
 
-void TForm3::deleteCommand() {
-  if (pcPaneActive())
-    deletePCRows();
-  else if (phonePaneActive())
-    deletePhoneRows();
-}
-
-void TForm3::renameCommand() {
-  if (pcPaneActive())
-    renamePCRow();
-  else if (phonePaneActive())
-    renamePhoneRow();
-}
-
-void TForm3::newFolderCommand() {
-  if (pcPaneActive())
-    newPCFolder();
-  else if (phonePaneActive())
-    newPhoneFolder();
-}
+void TForm3::copyCommand() { dispatchToActivePane(&TForm3::copyPCToPhone, &TForm3::copyPhoneToPC); }
+void TForm3::deleteCommand() { dispatchToActivePane(&TForm3::deletePCRows, &TForm3::deletePhoneRows); }
+void TForm3::renameCommand() { dispatchToActivePane(&TForm3::renamePCRow, &TForm3::renamePhoneRow); }
+void TForm3::newFolderCommand() { dispatchToActivePane(&TForm3::newPCFolder, &TForm3::newPhoneFolder); }
 
 // --- the variants and job starters: they come with the file operations -------
 
