@@ -175,3 +175,18 @@ TEST_F(Browse, AFolderHoldingErrorNamesListsNormally) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Browse, ClosingTheWindowWhileConnectedClosesThePortAndSendsNothing) {
+  connectForFiles();
+  const QByteArray before = wire();
+  w.close();
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_TRUE(waitUntil([&] { return !phone->lineOpen(); }, 2000)) << "the phone sees the line closed";
+  pumpEvents(100);
+  EXPECT_EQ(wire(), before) << "no mode switch back to AT mode is sent at exit";
+  EXPECT_FALSE(home.settingsExist()) << "nothing is written at exit";
+}
+
+}  // namespace
