@@ -5,22 +5,9 @@
 #include <initializer_list>
 
 #include "obex/listing.h"
+#include "obex/obex_bytes.h"
 
 namespace {
-
-constexpr int RSP_CONTINUE = 0x90;
-constexpr int RSP_SUCCESS = 0xA0;
-constexpr int HDR_NAME = 0x01;
-constexpr int HDR_BODY = 0x48;
-constexpr int HDR_END_OF_BODY = 0x49;
-constexpr int HDR_ONE_BYTE = 0x97;  // a header of the one-byte kind
-constexpr int HDR_LENGTH = 0xC3;
-
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray out;
-  for (const int v : values) out.append(char(v));
-  return out;
-}
 
 const QByteArray kConnectionId = bytes({0xCB, 0x02, 0x4E, 0x80, 0x4C});
 

@@ -5,26 +5,11 @@
 #include <initializer_list>
 
 #include "link/Chyba.h"
+#include "obex/obex_bytes.h"
 #include "obex/packets.h"
 
 namespace {
 
-// Opcodes.
-constexpr int OP_CONNECT = 0x80;
-constexpr int OP_PUT = 0x02;
-constexpr int OP_PUT_FINAL = 0x82;
-constexpr int OP_GET_FINAL = 0x83;
-constexpr int OP_SETPATH = 0x85;
-// Headers.
-constexpr int HDR_NAME = 0x01;
-constexpr int HDR_TYPE = 0x42;
-constexpr int HDR_TIME = 0x44;
-constexpr int HDR_TARGET = 0x46;
-constexpr int HDR_BODY = 0x48;
-constexpr int HDR_END_OF_BODY = 0x49;
-constexpr int HDR_APP_PARAMS = 0x4C;
-constexpr int HDR_LENGTH = 0xC3;
-constexpr int HDR_CONNID = 0xCB;
 // The fixed connection id value.
 constexpr int ID0 = 0x02, ID1 = 0x4E, ID2 = 0x80, ID3 = 0x4C;
 // SETPATH flags.
@@ -38,12 +23,6 @@ constexpr int PARAM_ATTRIBUTES = 0x38;
 constexpr int PARAM_ACTION = 0x34;
 constexpr int PARAM_SOURCE = 0x35;
 constexpr int PARAM_DESTINATION = 0x36;
-
-QByteArray bytes(std::initializer_list<int> values) {
-  QByteArray out;
-  for (const int v : values) out.append(char(v));
-  return out;
-}
 
 // Hex text of a packet, so a mismatch shows where it is.
 std::string hex(const QByteArray& packet) { return packet.toHex(' ').toUpper().toStdString(); }
