@@ -234,8 +234,8 @@ void TForm3::buildSmsPage() {
   const std::pair<QPushButton**, std::pair<const char*, int>> buttons[] = {
       {&bNacist, {"Načíst SMS", 16}}, {&button9, {"Nová SMS", 154}}, {&Button8, {"Odpovědět", 299}},
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
-  for (const auto& [member, spec] : buttons)
-    *member = placed(new QPushButton(QString::fromUtf8(spec.first), p), spec.second, 406, 125, 33);
+  for (const auto& [member, design] : buttons)
+    *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
   button6->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
@@ -244,8 +244,8 @@ void TForm3::buildSmsPage() {
       {&Radio1, {"Přijaté nepřečtené", 28}},  {&rPrijate, {"Přijaté přečtené", 44}},
       {&rNeOdeslane, {"Uložené neodeslané", 60}}, {&rOdeslane, {"Uložené odeslané", 76}},
       {&Radio2, {"Všechny (bez filtru)", 92}}};
-  for (const auto& [member, spec] : radios)
-    *member = placed(new QRadioButton(QString::fromUtf8(spec.first), RadioGroup1), 8, spec.second, 155, 16);
+  for (const auto& [member, design] : radios)
+    *member = placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 155, 16);
   Radio1->setChecked(true);
 
   GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
