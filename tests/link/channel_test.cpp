@@ -9,7 +9,7 @@
 #include "link/channel.h"
 #include "obex/Unit6.h"
 #include "obex/packets.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

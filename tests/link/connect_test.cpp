@@ -2,7 +2,7 @@
 #include <QTimer>
 
 #include "link/Unit5.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // gathered through the real port and shown whole, with the right names.
 #include "explorer/pclisting.h"
 #include "obex/packets.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "obex/packets.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

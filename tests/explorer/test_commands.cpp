@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "support/printers.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 
