@@ -20,6 +20,13 @@ constexpr quint8 kSmsConnectStep = 66;
 // The status bar's text after the port name, by the speed of the port.
 QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedText(baud); }
 
+// The menu and the status bar of a window connected for file or SMS work.
+void showConnected(TForm3& form) {
+  form.Pipojit1->setTitle(form.line(46));
+  form.setStatusPanel(0, form.line(45));
+  form.setStatusPanel(1, form.port->portName() + speedSuffix(form.port->baudRate()));
+}
+
 }  // namespace
 
 void TForm3::startExchange(quint8 step) {
@@ -86,9 +93,7 @@ void TForm3::Przkumnk1Click() {
   });
   if (dialog->exec() == QDialog::Accepted) {
     activatePhonePane();
-    Pipojit1->setTitle(line(46));
-    setStatusPanel(0, line(45));
-    setStatusPanel(1, port->portName() + speedSuffix(port->baudRate()));
+    showConnected(*this);
   } else {
     platform::prompts().message(line(64), platform::Icon::Error);
     port->close();
@@ -109,9 +114,7 @@ void TForm3::Ostan1Click() {
   });
   state.commandStep = kSmsConnectStep;
   if (dialog->exec() == QDialog::Accepted) {
-    Pipojit1->setTitle(line(46));
-    setStatusPanel(0, line(45));
-    setStatusPanel(1, port->portName() + speedSuffix(port->baudRate()));
+    showConnected(*this);
   } else {
     platform::prompts().message(line(64), platform::Icon::Error);
   }
