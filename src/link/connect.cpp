@@ -10,6 +10,7 @@
 #include "app/ComPort.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
+#include "link/framing.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
@@ -138,6 +139,8 @@ void TForm3::connectPhoneSignals() {
   connect(Ostan1, &QAction::triggered, this, guarded([this] { Ostan1Click(); }));
   connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
   connect(Timer9, &QTimer::timeout, this, guarded([this] { Timer9Timer(); }));
+  // The receive handler sees one whole answer at a time, however the line cut it up.
+  port->setFraming(cutFirstAnswer);
   connect(port, &platform::TComPort::rxChar, this,
           [this](int count) { runGuarded([&] { PortRxChar(count); }); });
 

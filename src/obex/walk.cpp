@@ -77,24 +77,22 @@ class MemoryQuery {
     return waitFor([&] { return s_.listingPending == 0; }, &marker);
   }
 
-  // Processes events until `done`, handing settled bytes to the receive handler on the way.
+  // Processes events until `done`, handing whole answers to the receive handler on the way.
   // False when the wait expired or the failure path ended the exchange meanwhile.
   template <class Done>
   bool waitFor(Done done, const quint8* marker) {
     QElapsedTimer clock;
     clock.start();
     const int limitMs = form_.Timer9->interval() + kGraceAfterWatchdogMs;
-    int lastWaiting = -1;
     while (!done()) {
       if (aborted_ || !form_.portInUse()->isOpen()) return aborted();
       if (marker && s_.commandStep != *marker) return aborted();
       if (clock.elapsed() > limitMs) return false;
       processEventsBriefly();
       if (!form_.portInUse()->isOpen()) return aborted();
-      // Bytes are handed over once they stopped growing, so an answer is never cut in two.
+      // The port counts only a whole answer as waiting, so an answer is never cut in two.
       const int waiting = form_.portInUse()->waitingCount();
-      if (waiting > 0 && waiting == lastWaiting) form_.PortRxChar(waiting);
-      lastWaiting = waiting;
+      if (waiting > 0) form_.PortRxChar(waiting);
     }
     return true;
   }

@@ -16,6 +16,10 @@ namespace {
 
 // The phone's longest answers are a little over 4 KB; the design asks for 64 KB buffers.
 constexpr qint64 kMinimumReadBuffer = 65534;
+// A phone does not pause this long inside one answer: the first part of an answer that got no
+// byte for so long is line noise (or the remains of an answer the phone gave up), and the
+// bytes that come now begin a new answer.
+constexpr qint64 kStalePartialAnswerMs = 1000;
 
 bool isPseudoTerminal(const QString& device) {
   return device.startsWith(QLatin1String("/dev/pts/"));
@@ -58,13 +62,21 @@ QString openFailureMessage(const QString& device, OpenFailure reason, const QStr
 }
 
 TComPort::TComPort(QObject* parent)
-    : QObject(parent), serial_(new QSerialPort(this)), quietTimer_(new QTimer(this)) {
+    : QObject(parent),
+      serial_(new QSerialPort(this)),
+      quietTimer_(new QTimer(this)),
+      deliverTimer_(new QTimer(this)) {
   quietTimer_->setSingleShot(true);
   quietTimer_->setTimerType(Qt::PreciseTimer);
   quietTimer_->setInterval(quietMs_);
+  deliverTimer_->setSingleShot(true);
+  deliverTimer_->setInterval(0);
   connect(serial_, &QSerialPort::readyRead, this, &TComPort::collectIncoming);
   connect(quietTimer_, &QTimer::timeout, this, &TComPort::emitReceived);
+  connect(deliverTimer_, &QTimer::timeout, this, &TComPort::deliverWholeAnswers);
 }
+
+void TComPort::setFraming(AnswerFraming framing) { framing_ = std::move(framing); }
 
 TComPort::~TComPort() { close(); }
 
@@ -161,6 +173,7 @@ void TComPort::throwOpenFailure(const QString& device) {
 
 void TComPort::close() {
   quietTimer_->stop();
+  deliverTimer_->stop();
   received_.clear();
   openedDevice_.clear();
   if (serial_->isOpen()) serial_->close();
@@ -206,9 +219,17 @@ QByteArray TComPort::readText(int count) {
   return taken;
 }
 
-int TComPort::waitingCount() const {
+int TComPort::waitingCount() {
   if (!isOpen()) return 0;
-  return static_cast<int>(received_.size() + serial_->bytesAvailable());
+  collectIncoming();
+  if (!framing_) return static_cast<int>(received_.size());
+  const AnswerCut cut = cutWaiting();
+  switch (cut.kind) {
+    case AnswerCut::Kind::Whole: return static_cast<int>(cut.length);
+    case AnswerCut::Kind::Incomplete: return 0;
+    case AnswerCut::Kind::Unframed: break;
+  }
+  return quietTimer_->isActive() ? 0 : static_cast<int>(received_.size());
 }
 
 void TComPort::setQuietInterval(int milliseconds) {
@@ -216,16 +237,47 @@ void TComPort::setQuietInterval(int milliseconds) {
   quietTimer_->setInterval(quietMs_);
 }
 
-// Every arrival restarts the quiet timer; the event waits until the line is quiet.
+AnswerCut TComPort::cutWaiting() const {
+  if (received_.isEmpty()) return {AnswerCut::Kind::Incomplete, 0};
+  return framing_ ? framing_(received_) : AnswerCut{};
+}
+
+// Every arrival restarts the quiet timer; a whole answer is handed over as soon as the event
+// loop runs again.
 void TComPort::collectIncoming() {
   const QByteArray incoming = serial_->readAll();
   if (incoming.isEmpty()) return;
+  dropStalePartialAnswer();
   received_.append(incoming);
+  sinceLastArrival_.start();
   quietTimer_->start();
+  if (framing_) deliverTimer_->start();
 }
 
+void TComPort::dropStalePartialAnswer() {
+  if (!framing_ || received_.isEmpty() || sinceLastArrival_.elapsed() <= kStalePartialAnswerMs) return;
+  if (cutWaiting().kind == AnswerCut::Kind::Incomplete) received_.clear();
+}
+
+void TComPort::deliverWholeAnswers() {
+  while (isOpen()) {
+    const AnswerCut cut = cutWaiting();
+    if (cut.kind != AnswerCut::Kind::Whole) return;
+    const qsizetype before = received_.size();
+    emit rxChar(static_cast<int>(cut.length));
+    if (received_.size() == before) return;  // the handler left it waiting
+  }
+}
+
+// The line has been quiet: bytes that fit no framing are handed over as they stand. An
+// incomplete answer goes on waiting for its rest (or for the watchdog of its request).
 void TComPort::emitReceived() {
   if (received_.isEmpty()) return;
+  switch (cutWaiting().kind) {
+    case AnswerCut::Kind::Whole: deliverWholeAnswers(); return;
+    case AnswerCut::Kind::Incomplete: return;
+    case AnswerCut::Kind::Unframed: break;
+  }
   emit rxChar(static_cast<int>(received_.size()));
 }
 

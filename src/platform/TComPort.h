@@ -1,8 +1,11 @@
 // The serial component: a port name and speed, open/close, writes, reads and a receive event.
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class QSerialPort;
@@ -22,9 +25,21 @@ enum class OpenFailure { NoPortName, NoSuchDevice, PermissionDenied, InUse, NotA
 // used for OpenFailure::Other.
 QString openFailureMessage(const QString& device, OpenFailure reason, const QString& detail = {});
 
+// How the bytes waiting on the line begin: with a whole answer of `length` bytes, with the
+// first part of one, or with bytes that no answer's framing describes.
+struct AnswerCut {
+  enum class Kind { Whole, Incomplete, Unframed };
+  Kind kind = Kind::Unframed;
+  qsizetype length = 0;  // of the whole answer
+};
+// Tells how the waiting bytes begin; the protocol above the port knows its answers' framing.
+using AnswerFraming = std::function<AnswerCut(QByteArrayView waiting)>;
+
 // 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS off.
-// The receive event fires on the GUI thread once the line has been quiet for
-// quietInterval() milliseconds, so one event carries one whole answer.
+// The receive event fires on the GUI thread. With a framing set, it fires once for each whole
+// answer, however many pieces the line delivered it in, and bytes that fit no framing are
+// handed over once the line has been quiet for quietInterval() milliseconds. Without one,
+// everything is handed over by that quiet-line rule.
 class TComPort : public QObject {
   Q_OBJECT
  public:
@@ -51,7 +66,12 @@ class TComPort : public QObject {
   void writeText(const QByteArray& text);   // throws EComPort
   void writeBytes(const QByteArray& bytes); // throws EComPort
   QByteArray readText(int count);           // up to `count` waiting bytes (none when closed)
-  int waitingCount() const;                 // bytes received and not yet read (0 when closed)
+  // The bytes ready to be handed over (0 when closed): with a framing, the length of the whole
+  // answer that the waiting bytes begin with, 0 while it is still incomplete, and unframed
+  // bytes once the line is quiet; without one, every byte received and not yet read.
+  int waitingCount();
+
+  void setFraming(AnswerFraming framing);
   // The full device path that the port name stands for ("ttyUSB0" → "/dev/ttyUSB0").
   QString devicePath() const;
 
@@ -63,7 +83,10 @@ class TComPort : public QObject {
 
  private:
   void collectIncoming();
+  void dropStalePartialAnswer();
   void emitReceived();
+  void deliverWholeAnswers();
+  AnswerCut cutWaiting() const;
   void applySettings();
   void applyBaudRate();
   void writeAll(const QByteArray& bytes);
@@ -71,6 +94,9 @@ class TComPort : public QObject {
 
   QSerialPort* serial_ = nullptr;
   QTimer* quietTimer_ = nullptr;
+  QTimer* deliverTimer_ = nullptr;  // hands whole answers over from the event loop, not from inside a read
+  AnswerFraming framing_;
+  QElapsedTimer sinceLastArrival_;
   QByteArray received_;
   QString portName_;
   QString openedDevice_;  // the device the open port was opened on

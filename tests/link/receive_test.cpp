@@ -56,21 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
                       // no query under way: no text changes
                       FigureCase{0, 5000, QStringLiteral("before "), 0}));
 
-TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsNotRecognised) {
+// The line may cut an answer anywhere: the handler sees it whole, once.
+TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {
   w.port->open();
   w.Label2->setText(QStringLiteral("before"));
   w.state.commandStep = 90;
   w.state.listingPending = 1;
   w.state.phoneReady = 0;
   const QByteArray whole = memoryAnswer(123456789);
-  answer(whole.left(10));
-  EXPECT_EQ(w.state.phoneReady, 0);  // ten bytes only arm the watchdog
-  EXPECT_TRUE(w.Timer9->isActive());
+  w.state.unansweredCount = kProbe;
+  phone.send(whole.left(10));
+  pumpEvents(100);
+  EXPECT_EQ(w.state.unansweredCount, kProbe);  // the handler has not seen the first piece
+  EXPECT_EQ(w.state.phoneReady, 0);
   answer(whole.mid(10));
-  EXPECT_EQ(w.state.phoneReady, 1);  // seven bytes only free the line
-  EXPECT_EQ(w.state.listingPending, 1);
-  EXPECT_EQ(w.Label2->text(), QStringLiteral("before"));
-  EXPECT_EQ(w.state.phoneFreeBytes, 0);
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_EQ(w.state.listingPending, 0);
+  EXPECT_EQ(w.Label2->text(), w.line(33) + QStringLiteral("120 563 k "));
+  EXPECT_EQ(w.state.phoneFreeBytes, 123456789);
 }
 
 TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
@@ -97,7 +100,7 @@ TEST_F(Receive, OnTheSmsPageAnswerTextIsGatheredWithoutEchoesAndStorageLines) {
   w.port->open();
   w.Page->setCurrentWidget(w.TabSheet2);
   answer("AT+CMGL=4\r");
-  answer("\r\n+CPMS: 1,20\r\n");
+  answer("\r\n+CPMS: 1,20\r\n\r\nOK\r\n");
   answer("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n");
   EXPECT_EQ(w.state.smsBuffer, QByteArray("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n"));
   EXPECT_TRUE(prompts.messages().isEmpty());

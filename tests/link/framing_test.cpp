@@ -1,0 +1,129 @@
+// Whole answers by their framing: where the first answer among the waiting bytes ends, and
+// the port handing each whole answer over once, however the line cut it.
+#include "link/framing.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "support/pty.h"
+#include "support/wait.h"
+
+namespace {
+
+using platform::AnswerCut;
+using Kind = AnswerCut::Kind;
+
+struct CutCase {
+  const char* name;
+  QByteArray waiting;
+  Kind kind;
+  qsizetype length;  // of the whole answer
+};
+
+class FirstAnswer : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(FirstAnswer, EndsWhereItsFramingSays) {
+  const AnswerCut cut = cutFirstAnswer(GetParam().waiting);
+  EXPECT_EQ(cut.kind, GetParam().kind);
+  if (cut.kind == Kind::Whole) EXPECT_EQ(cut.length, GetParam().length);
+}
+
+const QByteArray kMemoryAnswer = QByteArray::fromHex("A00011CB024E804C4C000902040000FFFF");
+
+INSTANTIATE_TEST_SUITE_P(
+    Framing, FirstAnswer,
+    ::testing::Values(
+        CutCase{"Nothing", "", Kind::Incomplete, 0},
+        CutCase{"ObexWhole", kMemoryAnswer, Kind::Whole, 17},
+        CutCase{"ObexNextAnswerBehind", kMemoryAnswer + QByteArray::fromHex("A00003"), Kind::Whole, 17},
+        CutCase{"ObexLengthNotYetIn", QByteArray::fromHex("90"), Kind::Incomplete, 0},
+        CutCase{"ObexBodyNotYetIn", kMemoryAnswer.left(16), Kind::Incomplete, 0},
+        CutCase{"ObexLengthTooShort", QByteArray::fromHex("A00002"), Kind::Unframed, 0},
+        CutCase{"EchoWhole", "AT^SQWE=0\r", Kind::Whole, 10},
+        CutCase{"EchoThenOk", "AT^SQWE=0\r\r\nOK\r\n", Kind::Whole, 10},
+        CutCase{"EchoLowerCase", "at+cmgl=4\r", Kind::Whole, 10},
+        CutCase{"EchoNotYetEnded", "AT^SQ", Kind::Incomplete, 0},
+        CutCase{"Ok", "\r\nOK\r\n", Kind::Whole, 6},
+        CutCase{"OkWithoutLineFeed", "\r\nOK\r", Kind::Incomplete, 0},
+        CutCase{"Error", "\r\nERROR\r\nAT", Kind::Whole, 9},
+        CutCase{"CmsError", "\r\n+CMS ERROR: 304\r\n", Kind::Whole, 19},
+        CutCase{"CmeError", "\r\n+CME ERROR: 4\r\n", Kind::Whole, 17},
+        CutCase{"Connect", "\r\nCONNECT\r\n", Kind::Whole, 11},
+        CutCase{"ConnectWithSpeed", "\r\nCONNECT 115200\r\n", Kind::Whole, 18},
+        CutCase{"Prompt", "\r\n> ", Kind::Whole, 4},
+        CutCase{"ListingWithOk", "\r\n+CMGL: 1,1,,5\r\n0011\r\n\r\nOK\r\n", Kind::Whole, 29},
+        CutCase{"ListingWithoutOk", "\r\n+CMGL: 1,1,,5\r\n0011\r\n", Kind::Incomplete, 0},
+        // "OK" inside a line is text, not the result code
+        CutCase{"OkInsideALine", "\r\n+CSCA: \"OK\"\r\n", Kind::Incomplete, 0},
+        CutCase{"TextOfNoFraming", "<folder-listing>", Kind::Unframed, 0}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// --- the port with the framing set ---------------------------------------------------
+
+class FramedPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port.setFraming(cutFirstAnswer);
+    port.setPortName(phone.devicePath());
+    port.open();
+    QObject::connect(&port, &platform::TComPort::rxChar, [this](int count) {
+      answers.push_back(port.readText(count));
+    });
+  }
+
+  // Sends `bytes` in pieces of `piece` bytes, `gapMs` apart, as a slow line would.
+  void sendInPieces(const QByteArray& bytes, int piece, int gapMs) {
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+      phone.send(bytes.mid(at, piece));
+      pumpEvents(gapMs);
+    }
+  }
+
+  PseudoTerminal phone;
+  platform::TComPort port;
+  std::vector<QByteArray> answers;
+};
+
+TEST_F(FramedPort, AnAnswerInPiecesIsHandedOverOnceWhole) {
+  const QByteArray listingPart = QByteArray::fromHex("900010CB024E804C48000677AB") + "abc";
+  sendInPieces(listingPart, 3, 20);
+  ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+  pumpEvents(30);
+  EXPECT_EQ(answers, std::vector<QByteArray>{listingPart});
+}
+
+TEST_F(FramedPort, AnswersThatArriveInOneReadAreHandedOverOneByOne) {
+  phone.send("AT^SQWE=0\r\r\nOK\r\n" + kMemoryAnswer);
+  ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
+  EXPECT_EQ(answers, (std::vector<QByteArray>{"AT^SQWE=0\r", "\r\nOK\r\n", kMemoryAnswer}));
+  EXPECT_EQ(port.waitingCount(), 0);
+}
+
+TEST_F(FramedPort, AnIncompleteAnswerIsNotCountedAsWaiting) {
+  phone.send(kMemoryAnswer.left(10));
+  pumpEvents(50);
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(port.waitingCount(), 0);
+  phone.send(kMemoryAnswer.mid(10));
+  ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, std::vector<QByteArray>{kMemoryAnswer});
+}
+
+TEST_F(FramedPort, BytesOfNoFramingAreHandedOverWhenTheLineIsQuiet) {
+  phone.send("<folder-listing>");
+  ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, std::vector<QByteArray>{"<folder-listing>"});
+}
+
+// A piece that the phone never finished is dropped when, long after, a new answer begins,
+// so that the new answer is not read as its rest.
+TEST_F(FramedPort, AStalePieceDoesNotSwallowTheNextAnswer) {
+  phone.send(kMemoryAnswer.left(5));
+  pumpEvents(1200);
+  EXPECT_TRUE(answers.empty());
+  phone.send("\r\nOK\r\n");
+  ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, std::vector<QByteArray>{"\r\nOK\r\n"});
+}
+
+}  // namespace
