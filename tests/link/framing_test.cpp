@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "support/pty.h"
+#include "support/pseudo_terminal.h"
 #include "support/wait.h"
 
 namespace {

@@ -8,13 +8,12 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "support/pseudo_terminal.h"
 #include "support/wait.h"
-#include "PseudoTerminal.h"
 
 using platform::EComPort;
 using platform::OpenFailure;
 using platform::TComPort;
-using testpty::PseudoTerminal;
 
 namespace {
 
@@ -28,11 +27,10 @@ QByteArray pattern(int size) {
 class TComPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.isValid());
     QObject::connect(&port_, &TComPort::rxChar, [this](int count) { events_.push_back(count); });
   }
   void openOnPty() {
-    port_.setPortName(pty_.slavePath());
+    port_.setPortName(pty_.devicePath());
     ASSERT_NO_THROW(port_.open());
     ASSERT_TRUE(port_.isOpen());
   }
@@ -58,11 +56,11 @@ TEST_F(TComPortTest, OpensBySystemNameDevicePathOrLink) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString link = dir.path() + "/phone";
-  ASSERT_TRUE(QFile::link(pty_.slavePath(), link));
-  const QString systemName = QString(pty_.slavePath()).remove(0, int(strlen("/dev/")));  // "pts/N"
-  for (const QString& name : {pty_.slavePath(), systemName, link}) {
+  ASSERT_TRUE(QFile::link(pty_.devicePath(), link));
+  const QString systemName = QString(pty_.devicePath()).remove(0, int(strlen("/dev/")));  // "pts/N"
+  for (const QString& name : {pty_.devicePath(), systemName, link}) {
     port_.setPortName(name);
-    EXPECT_EQ(port_.devicePath(), pty_.slavePath()) << name.toStdString();
+    EXPECT_EQ(port_.devicePath(), pty_.devicePath()) << name.toStdString();
     ASSERT_NO_THROW(port_.open()) << name.toStdString();
     EXPECT_TRUE(port_.isOpen());
     port_.writeText("AT\r");
@@ -77,7 +75,7 @@ class Speeds : public TComPortTest, public ::testing::WithParamInterface<qint32>
 TEST_P(Speeds, OpenSetsTheSpeedWithEightBitsNoParityOneStopNoFlowControl) {
   port_.setBaudRate(GetParam());
   openOnPty();
-  const testpty::LineSettings line = pty_.lineSettings();
+  const LineSettings line = pty_.lineSettings();
   ASSERT_TRUE(line.valid);
   EXPECT_EQ(line.outputSpeed, unsigned(GetParam()));
   EXPECT_EQ(line.inputSpeed, unsigned(GetParam()));
@@ -105,10 +103,9 @@ TEST_F(TComPortTest, SpeedReachesAnOpenPortAtOnceOrAtTheEndOfAnUpdate) {
 
 TEST_F(TComPortTest, NewNameDuringAnUpdateMovesTheOpenPortAtTheEnd) {
   PseudoTerminal other;
-  ASSERT_TRUE(other.isValid());
   openOnPty();
   port_.beginUpdate();
-  port_.setPortName(other.slavePath());
+  port_.setPortName(other.devicePath());
   port_.setBaudRate(115200);
   port_.writeText("old");
   EXPECT_EQ(pty_.read(3), "old");
@@ -126,7 +123,7 @@ TEST_F(TComPortTest, AnswerArrivesAsOneEventOnceTheLineIsQuiet) {
     events_.clear();
     openOnPty();
     const QByteArray answer = pattern(size);
-    ASSERT_TRUE(pty_.write(answer));
+    ASSERT_TRUE(pty_.send(answer));
     ASSERT_TRUE(waitForEvents(1)) << size;
     pumpEvents(50);
     EXPECT_EQ(events_, std::vector<int>{size});
@@ -139,19 +136,19 @@ TEST_F(TComPortTest, AnswerArrivesAsOneEventOnceTheLineIsQuiet) {
 
 TEST_F(TComPortTest, AnswersApartInTimeAreSeparateEvents) {
   openOnPty();
-  ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
+  ASSERT_TRUE(pty_.send("\r\nOK\r\n"));
   ASSERT_TRUE(waitForEvents(1));
   EXPECT_EQ(port_.readText(100), "\r\nOK\r\n");
-  ASSERT_TRUE(pty_.write(pattern(17)));
+  ASSERT_TRUE(pty_.send(pattern(17)));
   ASSERT_TRUE(waitForEvents(2));
   EXPECT_EQ(events_, (std::vector<int>{6, 17}));
 }
 
 TEST_F(TComPortTest, UnreadBytesCountInTheNextEventAndReadsTakeFromTheFront) {
   openOnPty();
-  ASSERT_TRUE(pty_.write("AT^SQWE=0\r"));  // an echo nobody reads
+  ASSERT_TRUE(pty_.send("AT^SQWE=0\r"));  // an echo nobody reads
   ASSERT_TRUE(waitForEvents(1));
-  ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
+  ASSERT_TRUE(pty_.send("\r\nOK\r\n"));
   ASSERT_TRUE(waitForEvents(2));
   EXPECT_EQ(events_, (std::vector<int>{10, 16}));
   EXPECT_EQ(port_.readText(3), "AT^");
@@ -162,7 +159,7 @@ TEST_F(TComPortTest, UnreadBytesCountInTheNextEventAndReadsTakeFromTheFront) {
 
 TEST_F(TComPortTest, NoEventDuringABlockingWaitNorAfterClose) {
   openOnPty();
-  ASSERT_TRUE(pty_.write("late"));
+  ASSERT_TRUE(pty_.send("late"));
   QThread::msleep(30);  // bytes arrive while the GUI thread handles nothing
   EXPECT_TRUE(events_.empty());
   port_.close();
@@ -183,7 +180,7 @@ TEST_F(TComPortTest, WrittenBytesArriveWholeAndInOrder) {
 }
 
 TEST_F(TComPortTest, WritesToAClosedPortFail) {
-  port_.setPortName(pty_.slavePath());
+  port_.setPortName(pty_.devicePath());
   EXPECT_THROW(port_.writeText("AT\r"), EComPort);
   EXPECT_THROW(port_.writeBytes(QByteArray(5, '\x80')), EComPort);
   EXPECT_EQ(port_.waitingCount(), 0);
@@ -192,9 +189,9 @@ TEST_F(TComPortTest, WritesToAClosedPortFail) {
 
 TEST_F(TComPortTest, LineThatGoesAwayMakesWritesFailAndCloseStillWorks) {
   openOnPty();
-  ASSERT_TRUE(pty_.write("\r\nOK\r\n"));
+  ASSERT_TRUE(pty_.send("\r\nOK\r\n"));
   ASSERT_TRUE(waitForEvents(1));
-  pty_.closeMaster();
+  pty_.hangUp();
   pumpEvents(30);
   EXPECT_THROW(port_.writeText("AT\r"), EComPort);
   EXPECT_EQ(port_.readText(100), "\r\nOK\r\n");  // what came before is still there
@@ -226,9 +223,9 @@ TEST_F(TComPortTest, OpenFailuresSayWhyInPlainWords) {
 TEST_F(TComPortTest, SecondOpenOfTheSameDeviceSaysItIsInUse) {
   openOnPty();
   TComPort second;
-  second.setPortName(pty_.slavePath());
+  second.setPortName(pty_.devicePath());
   EXPECT_EQ(openErrorOf(second),
-            "Port " + pty_.slavePath().toStdString() + " could not be opened: it is in use by another program");
+            "Port " + pty_.devicePath().toStdString() + " could not be opened: it is in use by another program");
   EXPECT_TRUE(port_.isOpen());
 }
 

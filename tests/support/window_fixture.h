@@ -9,7 +9,7 @@
 #include "platform/Prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
-#include "support/pty.h"
+#include "support/pseudo_terminal.h"
 #include "support/wait.h"
 
 inline void PrintTo(const PaneRow& row, std::ostream* out) {

@@ -1,12 +1,10 @@
-// Reads the slave's line settings through the master with the kernel's termios2, which
+// Reads the program's line settings through the master with the kernel's termios2, which
 // carries any speed (128000, 256000) as a plain number. Kept apart from <termios.h>,
 // whose struct of the same name it would clash with.
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
-#include "PseudoTerminal.h"
-
-namespace testpty {
+#include "support/pseudo_terminal.h"
 
 LineSettings readLineSettings(int fd) {
   struct termios2 settings {};
@@ -23,5 +21,3 @@ LineSettings readLineSettings(int fd) {
   line.softwareFlow = settings.c_iflag & (IXON | IXOFF);
   return line;
 }
-
-}  // namespace testpty
