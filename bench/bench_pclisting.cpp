@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/ComPort.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QFile file(dir.path() + QStringLiteral("/file%1.dat").arg(i, 6, 10, QLatin1Char('0')));
     file.open(QIODevice::WriteOnly);
   }
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   TForm3 form;
   form.show();
   QApplication::processEvents();

@@ -1,4 +1,4 @@
-// The prompts seam: real Qt dialogs, or the scripted double a test installs.
+// The prompts seam: real Qt dialogs, or the prompts a test installs in their place.
 #include "platform/Prompts.h"
 
 #include <QApplication>
@@ -37,7 +37,11 @@ Prompts& prompts() {
   return replacement ? *replacement : qtPrompts;
 }
 
-void setPrompts(Prompts* prompts) { replacement = prompts; }
+Prompts* setPrompts(Prompts* prompts) {
+  Prompts* const previous = replacement;
+  replacement = prompts;
+  return previous;
+}
 
 void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
   QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
@@ -70,48 +74,6 @@ std::optional<QString> QtPrompts::saveFileName(const QString& title, const QStri
   const QString chosen = QFileDialog::getSaveFileName(dialogParent(), title, proposed, filter);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
-}
-
-ScriptedPrompts::ScriptedPrompts() : previous_(replacement) { setPrompts(this); }
-
-ScriptedPrompts::~ScriptedPrompts() { setPrompts(previous_); }
-
-QStringList ScriptedPrompts::messages() const {
-  QStringList texts;
-  for (const Shown& prompt : shown)
-    if (prompt.kind == QLatin1String("message")) texts << prompt.text;
-  return texts;
-}
-
-void ScriptedPrompts::message(const QString& text, Icon icon, const QString& title) {
-  shown.push_back({QStringLiteral("message"), text, icon, title, QString()});
-}
-
-Answer ScriptedPrompts::question(const QString& text, const QString& title) {
-  shown.push_back({QStringLiteral("question"), text, Icon::Question, title, QString()});
-  if (answers.empty()) return Answer::Yes;
-  const Answer answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
-std::optional<QString> ScriptedPrompts::inputBox(const QString& caption, const QString& prompt,
-                                                 const QString& initial) {
-  shown.push_back({QStringLiteral("input"), prompt, Icon::None, caption, initial});
-  if (inputs.empty()) return std::nullopt;
-  std::optional<QString> input = inputs.front();
-  inputs.pop_front();
-  return input;
-}
-
-std::optional<QString> ScriptedPrompts::saveFileName(const QString& title, const QString& folder,
-                                                     const QString& fileName,
-                                                     const QString& /*filter*/) {
-  shown.push_back({QStringLiteral("save"), fileName, Icon::None, title, folder});
-  if (fileNames.empty()) return std::nullopt;
-  std::optional<QString> name = fileNames.front();
-  fileNames.pop_front();
-  return name;
 }
 
 }  // namespace platform

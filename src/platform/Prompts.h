@@ -1,10 +1,7 @@
 // The one seam for message boxes, questions, input boxes and the save dialog.
 #pragma once
 #include <QString>
-#include <QStringList>
-#include <deque>
 #include <optional>
-#include <vector>
 
 namespace platform {
 
@@ -30,8 +27,9 @@ class Prompts {
 
 // The prompts in use: real Qt dialogs unless a test installed others.
 Prompts& prompts();
-// Installs `replacement` (not owned); nullptr restores the Qt dialogs.
-void setPrompts(Prompts* replacement);
+// Installs `replacement` (not owned); nullptr restores the Qt dialogs. Gives the one installed
+// before (nullptr: the Qt dialogs), so that a test can put it back.
+Prompts* setPrompts(Prompts* replacement);
 
 class QtPrompts : public Prompts {
  public:
@@ -41,39 +39,6 @@ class QtPrompts : public Prompts {
                                   const QString& initial) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder,
                                       const QString& fileName, const QString& filter) override;
-};
-
-// Test double: records every prompt and returns queued answers; with nothing queued a
-// question is answered Yes and an input box or the save dialog is cancelled (nullopt).
-// Installs itself while it lives and puts the previous prompts back when it goes.
-class ScriptedPrompts : public Prompts {
- public:
-  struct Shown {
-    QString kind;  // "message", "question", "input", "save"
-    QString text;    // input: the prompt; save: the proposed file name
-    Icon icon = Icon::None;
-    QString title;   // input: the caption
-    QString detail;  // input: the initial text; save: the folder
-  };
-  ScriptedPrompts();
-  ~ScriptedPrompts() override;
-
-  std::vector<Shown> shown;
-  std::deque<Answer> answers;
-  std::deque<std::optional<QString>> inputs;
-  std::deque<std::optional<QString>> fileNames;
-
-  QStringList messages() const;  // the texts of the message boxes, in order
-
-  void message(const QString& text, Icon icon, const QString& title) override;
-  Answer question(const QString& text, const QString& title) override;
-  std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                  const QString& initial) override;
-  std::optional<QString> saveFileName(const QString& title, const QString& folder,
-                                      const QString& fileName, const QString& filter) override;
-
- private:
-  Prompts* previous_ = nullptr;
 };
 
 }  // namespace platform

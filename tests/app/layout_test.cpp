@@ -6,7 +6,7 @@
 
 #include "app/ComPort.h"
 #include "app/layout.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 
@@ -56,7 +56,7 @@ TEST(NameColumn, LeavesRoomForTheScrollBarOnlyWhenRowsOverflow) {
 class WindowLayout : public ::testing::Test {
  protected:
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
 };
 
 TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ComPort.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 
 TEST(Screenshot, TheMainWindowRendersToAPng) {
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   TForm3 form;
   form.show();
   QApplication::processEvents();

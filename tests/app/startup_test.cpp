@@ -16,7 +16,7 @@
 #include "app/ComPort.h"
 #include "app/language.h"
 #include "explorer/pclisting.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/wait.h"
@@ -42,7 +42,7 @@ struct ConfigCase {
 class StartUp : public ::testing::TestWithParam<ConfigCase> {
  protected:
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   QDir().mkpath(QFileInfo(home.settingsPath()).path());
   QFile file(home.settingsPath());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -106,7 +106,7 @@ TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
 
 TEST(StartUpFiles, AMissingLanguageFileIsReportedOnceAndKeepsTheCzechCaptions) {
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   QTemporaryDir emptyLanguageFolder;
   TForm3 form(nullptr, emptyLanguageFolder.path());
   ASSERT_EQ(prompts.messages().size(), 1);
@@ -122,7 +122,7 @@ TEST(StartUpFiles, AMissingLanguageFileIsReportedOnceAndKeepsTheCzechCaptions) {
 
 TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   home.writeSettings(QJsonObject{{"jazyk", "DE"}, {"rychlost", 14400}, {"rychlost2", 0}});
   QTemporaryDir folder;
   QFile file(folder.path() + "/DE.txt");
@@ -140,7 +140,7 @@ TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
 
 TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   home.writeSettings(QJsonObject{{"jazyk", "EN"}, {"rychlost", 14400}, {"rychlost2", 0}});
   TForm3 form;
   EXPECT_EQ(form.sbKopirovat->text(), "CTRL + T " + form.line(24));
@@ -158,7 +158,7 @@ TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
 
 TEST(StartUpFiles, StartStateAndFirstListing) {
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   TForm3 form;
   EXPECT_EQ(form.Combo1->currentIndex(), 1);
   EXPECT_EQ(form.state.commandStep, 0);

@@ -13,7 +13,7 @@ using Faults = PhoneTest;
 // Closes the connecting dialog, as its user would, once the failure box has been shown.
 class DialogCloser {
  public:
-  DialogCloser(TForm3& w, const platform::ScriptedPrompts& prompts) {
+  DialogCloser(TForm3& w, const ScriptedPrompts& prompts) {
     QObject::connect(&poll_, &QTimer::timeout, [&w, &prompts] {
       if (!prompts.messages().isEmpty() && w.state.connectDialog && w.state.connectDialog->isVisible())
         w.state.connectDialog->close();

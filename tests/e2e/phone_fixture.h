@@ -15,7 +15,7 @@
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/wait.h"
@@ -140,7 +140,7 @@ class PhoneTest : public ::testing::Test {
   inline static const QString kCzechFolder = QStringLiteral("Žluťoučký kůň");
 
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   QTemporaryDir tree;
   std::unique_ptr<phonesim::Emulator> phone;
   TForm3 w;

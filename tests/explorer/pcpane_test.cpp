@@ -13,7 +13,7 @@
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 
@@ -106,7 +106,7 @@ TEST(ListPCFolder, AnUnreadableFolderListsAsEmpty) {
 class PCPane : public ::testing::Test {
  protected:
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   QTemporaryDir dir;
   QString folder() const { return dir.path() + "/"; }
 };

@@ -230,7 +230,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
 }
 
 // Records whether the transfer dialog was still on screen when the box came up.
-class WatchingPrompts : public platform::ScriptedPrompts {
+class WatchingPrompts : public ScriptedPrompts {
  public:
   QDialog* dialog = nullptr;
   bool dialogVisibleUnderBox = false;

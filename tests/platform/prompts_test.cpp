@@ -14,9 +14,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/scripted_prompts.h"
+
 using platform::Answer;
 using platform::Icon;
-using platform::ScriptedPrompts;
 
 namespace {
 

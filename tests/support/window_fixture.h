@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ComPort.h"
-#include "platform/Prompts.h"
+#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/pseudo_terminal.h"
@@ -41,7 +41,7 @@ class WindowTest : public ::testing::Test {
   static constexpr int kProbe = 99;
 
   TempConfigHome home;
-  platform::ScriptedPrompts prompts;
+  ScriptedPrompts prompts;
   PseudoTerminal phone;
   TForm3 w;
 };

@@ -1,0 +1,45 @@
+// The scripted prompts of the tests: they record every prompt the program shows and return
+// queued answers, in place of the real dialogs.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/Prompts.h"
+
+// With nothing queued a question is answered Yes and an input box or the save dialog is
+// cancelled (nullopt). Installs itself while it lives and puts the previous prompts back
+// when it goes.
+class ScriptedPrompts : public platform::Prompts {
+ public:
+  struct Shown {
+    QString kind;  // "message", "question", "input", "save"
+    QString text;    // input: the prompt; save: the proposed file name
+    platform::Icon icon = platform::Icon::None;
+    QString title;   // input: the caption
+    QString detail;  // input: the initial text; save: the folder
+  };
+  ScriptedPrompts();
+  ~ScriptedPrompts() override;
+  ScriptedPrompts(const ScriptedPrompts&) = delete;
+  ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+  std::vector<Shown> shown;
+  std::deque<platform::Answer> answers;
+  std::deque<std::optional<QString>> inputs;
+  std::deque<std::optional<QString>> fileNames;
+
+  QStringList messages() const;  // the texts of the message boxes, in order
+
+  void message(const QString& text, platform::Icon icon, const QString& title) override;
+  platform::Answer question(const QString& text, const QString& title) override;
+  std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                  const QString& initial) override;
+  std::optional<QString> saveFileName(const QString& title, const QString& folder,
+                                      const QString& fileName, const QString& filter) override;
+
+ private:
+  platform::Prompts* previous_ = nullptr;
+};
