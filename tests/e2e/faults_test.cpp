@@ -5,6 +5,7 @@
 #include "link/Unit5.h"
 #include "obex/packets.h"
 #include "phone_fixture.h"
+#include "support/obex_bytes.h"
 
 namespace {
 
@@ -76,22 +77,7 @@ QByteArray listingTextFrom(const phonesim::Emulator& phone) {
   QByteArray text;
   for (const phonesim::TraceEntry& entry : phone.trace()) {
     if (entry.kind != phonesim::TraceEntry::Kind::Write) continue;
-    const QByteArray answer = QByteArray::fromStdString(entry.bytes);
-    // Only OBEX answers whose length field counts their bytes, not AT text.
-    if (answer.size() < 3 || ((quint8(answer[1]) << 8) | quint8(answer[2])) != answer.size()) continue;
-    // OBEX headers: two top bits give the kind; text and byte headers carry a 2-byte length.
-    for (int at = 3; at < answer.size();) {
-      const quint8 id = quint8(answer[at]);
-      const int kind = id & 0xC0;
-      int length = kind == 0x80 ? 2 : kind == 0xC0 ? 5 : 0;
-      if (length == 0) {
-        if (at + 3 > answer.size()) break;
-        length = (quint8(answer[at + 1]) << 8) | quint8(answer[at + 2]);
-        if (length < 3) break;
-      }
-      if (id == 0x48 || id == 0x49) text += answer.mid(at + 3, length - 3);
-      at += length;
-    }
+    if (const auto body = obexbytes::bodyOf(QByteArray::fromStdString(entry.bytes))) text += *body;
   }
   return text;
 }

@@ -9,13 +9,17 @@
 #include "link/channel.h"
 #include "obex/Unit6.h"
 #include "obex/packets.h"
+#include "support/obex_bytes.h"
 #include "support/window_fixture.h"
 
 namespace {
 
 using Channel = WindowTest;
 
-const QByteArray kPacket = QByteArrayLiteral("\x83\x00\x08\xCB\x02\x4E\x80\x4C");
+using namespace obexbytes;
+
+// A request for the next part of an answer: any packet does.
+const QByteArray kPacket = bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3});
 
 // --- posliStr -----------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "support/obex_bytes.h"
 #include "support/pseudo_terminal.h"
 #include "support/wait.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 using platform::AnswerCut;
 using Kind = AnswerCut::Kind;
+using namespace obexbytes;
 
 struct CutCase {
   const char* name;
@@ -28,17 +30,17 @@ TEST_P(FirstAnswer, EndsWhereItsFramingSays) {
   if (cut.kind == Kind::Whole) EXPECT_EQ(cut.length, GetParam().length);
 }
 
-const QByteArray kMemoryAnswer = QByteArray::fromHex("A00011CB024E804C4C000902040000FFFF");
+const QByteArray kMemoryAnswer = memoryAnswer(0xFFFF);
 
 INSTANTIATE_TEST_SUITE_P(
     Framing, FirstAnswer,
     ::testing::Values(
         CutCase{"Nothing", "", Kind::Incomplete, 0},
         CutCase{"ObexWhole", kMemoryAnswer, Kind::Whole, 17},
-        CutCase{"ObexNextAnswerBehind", kMemoryAnswer + QByteArray::fromHex("A00003"), Kind::Whole, 17},
-        CutCase{"ObexLengthNotYetIn", QByteArray::fromHex("90"), Kind::Incomplete, 0},
+        CutCase{"ObexNextAnswerBehind", kMemoryAnswer + bytes({kOk, 0x00, 0x03}), Kind::Whole, 17},
+        CutCase{"ObexLengthNotYetIn", bytes({kContinue}), Kind::Incomplete, 0},
         CutCase{"ObexBodyNotYetIn", kMemoryAnswer.left(16), Kind::Incomplete, 0},
-        CutCase{"ObexLengthTooShort", QByteArray::fromHex("A00002"), Kind::Unframed, 0},
+        CutCase{"ObexLengthTooShort", bytes({kOk, 0x00, 0x02}), Kind::Unframed, 0},
         CutCase{"EchoWhole", "AT^SQWE=0\r", Kind::Whole, 10},
         CutCase{"EchoThenOk", "AT^SQWE=0\r\r\nOK\r\n", Kind::Whole, 10},
         CutCase{"EchoLowerCase", "at+cmgl=4\r", Kind::Whole, 10},
@@ -85,11 +87,11 @@ class FramedPort : public ::testing::Test {
 };
 
 TEST_F(FramedPort, AnAnswerInPiecesIsHandedOverOnceWhole) {
-  const QByteArray listingPart = QByteArray::fromHex("900010CB024E804C48000677AB") + "abc";
-  sendInPieces(listingPart, 3, 20);
+  const QByteArray part = listingPart("<folder-listing>");
+  sendInPieces(part, 3, 20);
   ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
   pumpEvents(30);
-  EXPECT_EQ(answers, std::vector<QByteArray>{listingPart});
+  EXPECT_EQ(answers, std::vector<QByteArray>{part});
 }
 
 TEST_F(FramedPort, AnswersThatArriveInOneReadAreHandedOverOneByOne) {

@@ -5,26 +5,11 @@
 #include <initializer_list>
 
 #include "obex/listing.h"
-#include "obex/obex_bytes.h"
+#include "support/obex_bytes.h"
 
 namespace {
 
-const QByteArray kConnectionId = bytes({0xCB, 0x02, 0x4E, 0x80, 0x4C});
-
-// A header with a two-byte length that counts the identifier and the length bytes.
-QByteArray header(int id, const QByteArray& value) {
-  const int length = int(value.size()) + 3;
-  return bytes({id, length >> 8, length & 0xFF}) + value;
-}
-
-// A whole OBEX answer: the response code, the total length, the headers.
-QByteArray answer(int code, const QByteArray& headers) {
-  const int length = int(headers.size()) + 3;
-  return bytes({code, length >> 8, length & 0xFF}) + headers;
-}
-
-QByteArray continuePart(const QByteArray& text) { return answer(RSP_CONTINUE, kConnectionId + header(HDR_BODY, text)); }
-QByteArray lastPart(const QByteArray& text) { return answer(RSP_SUCCESS, kConnectionId + header(HDR_END_OF_BODY, text)); }
+using namespace obexbytes;
 
 const QByteArray kListing =
     "<?xml version=\"1.0\"?>\n"
@@ -44,31 +29,31 @@ std::vector<PaneRow> kListingRows() {
 }
 
 TEST(AnswerBody, BodyAndEndOfBodyPayloads) {
-  EXPECT_EQ(obex::answerBody(continuePart("abc")), std::optional<QByteArray>("abc"));
-  EXPECT_EQ(obex::answerBody(lastPart("")), std::optional<QByteArray>(""));
+  EXPECT_EQ(obex::answerBody(listingPart("abc")), std::optional<QByteArray>("abc"));
+  EXPECT_EQ(obex::answerBody(lastListingPart("")), std::optional<QByteArray>(""));
 }
 
 TEST(AnswerBody, HeadersOfEveryKindAreWalked) {
-  const QByteArray headers = kConnectionId + header(HDR_NAME, bytes({0x00, 'a', 0x00, 0x00})) +
-                             bytes({HDR_ONE_BYTE, 0x7F}) + bytes({HDR_LENGTH, 0x00, 0x00, 0x01, 0x00}) +
-                             header(HDR_BODY, "x") + header(HDR_END_OF_BODY, "y");
-  EXPECT_EQ(obex::answerBody(answer(RSP_SUCCESS, headers)), std::optional<QByteArray>("xy"));
+  const QByteArray headers = connectionId() + header(kName, bytes({0x00, 'a', 0x00, 0x00})) +
+                             bytes({kOneByteHeader, 0x7F}) + bytes({kLength, 0x00, 0x00, 0x01, 0x00}) +
+                             header(kBody, "x") + header(kEndOfBody, "y");
+  EXPECT_EQ(obex::answerBody(answer(kOk, headers)), std::optional<QByteArray>("xy"));
 }
 
 TEST(AnswerBody, NotAWellFormedResponseWithBody) {
-  QByteArray wrongLength = continuePart("abc");
+  QByteArray wrongLength = listingPart("abc");
   wrongLength[2] = char(wrongLength[2] + 1);
-  QByteArray bodyPastTheEnd = continuePart("abc");
+  QByteArray bodyPastTheEnd = listingPart("abc");
   bodyPastTheEnd.chop(1);
   bodyPastTheEnd[2] = char(bodyPastTheEnd.size());
   const QByteArray cases[] = {
       wrongLength,
       bodyPastTheEnd,
-      answer(RSP_SUCCESS, kConnectionId + bytes({HDR_BODY, 0x00, 0x02})),  // header length below 3
-      answer(RSP_SUCCESS, kConnectionId + bytes({HDR_BODY, 0x00})),        // cut inside the header
-      answer(RSP_SUCCESS, {}),                                            // SETPATH done: no body
-      answer(RSP_CONTINUE, kConnectionId),                                // PUT continue: no body
-      answer(0x10, header(HDR_BODY, "x")),                                // no final bit: a request
+      answer(kOk, connectionId() + bytes({kBody, 0x00, 0x02})),  // header length below 3
+      answer(kOk, connectionId() + bytes({kBody, 0x00})),        // cut inside the header
+      answer(kOk, {}),                                           // SETPATH done: no body
+      answer(kContinue, connectionId()),                         // PUT continue: no body
+      answer(kContinue & 0x7F, header(kBody, "x")),              // no final bit: a request
       "\r\nOK\r\n",
       "AT^SQWE=3\r",
       {},
@@ -79,9 +64,9 @@ TEST(AnswerBody, NotAWellFormedResponseWithBody) {
 TEST(ListingAnswers, ThreePartsAreGatheredWithoutTheirFraming) {
   QByteArray buffer;
   const qsizetype third = kListing.size() / 3;
-  EXPECT_EQ(obex::takeListingAnswer(continuePart(kListing.left(third)), buffer), obex::ListingStep::Part);
-  EXPECT_EQ(obex::takeListingAnswer(continuePart(kListing.mid(third, third)), buffer), obex::ListingStep::Part);
-  EXPECT_EQ(obex::takeListingAnswer(lastPart(kListing.mid(2 * third)), buffer), obex::ListingStep::Complete);
+  EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.left(third)), buffer), obex::ListingStep::Part);
+  EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.mid(third, third)), buffer), obex::ListingStep::Part);
+  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing.mid(2 * third)), buffer), obex::ListingStep::Complete);
   EXPECT_EQ(buffer, kListing);
   EXPECT_EQ(obex::parseFolderListing(buffer, false), kListingRows());
 }
@@ -92,8 +77,8 @@ TEST(ListingAnswers, ListingCutAtEveryPositionIsShownWhole) {
   for (qsizetype cut = 1; cut < listingEnd; ++cut) {
     SCOPED_TRACE(cut);
     QByteArray buffer;
-    const QByteArray first = continuePart(kListing.left(cut));
-    const QByteArray second = lastPart(kListing.mid(cut));
+    const QByteArray first = listingPart(kListing.left(cut));
+    const QByteArray second = lastListingPart(kListing.mid(cut));
     ASSERT_FALSE(obex::isErrorReport(first, buffer));
     ASSERT_EQ(obex::takeListingAnswer(first, buffer), obex::ListingStep::Part);
     ASSERT_FALSE(obex::isErrorReport(second, buffer));
@@ -106,24 +91,24 @@ TEST(ListingAnswers, ListingCutAtEveryPositionIsShownWhole) {
 
 TEST(ListingAnswers, FirstAnswerWithEmptyBodyAsksForMore) {
   QByteArray buffer;
-  EXPECT_EQ(obex::takeListingAnswer(continuePart(""), buffer), obex::ListingStep::Part);
+  EXPECT_EQ(obex::takeListingAnswer(listingPart(""), buffer), obex::ListingStep::Part);
   EXPECT_TRUE(buffer.isEmpty());
-  EXPECT_EQ(obex::takeListingAnswer(lastPart(kListing), buffer), obex::ListingStep::Complete);
+  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing), buffer), obex::ListingStep::Complete);
   EXPECT_EQ(buffer, kListing);
 }
 
 TEST(ListingAnswers, OneAnswerListing) {
   QByteArray buffer;
-  EXPECT_FALSE(obex::isErrorReport(lastPart(kListing), buffer));
-  EXPECT_EQ(obex::takeListingAnswer(lastPart(kListing), buffer), obex::ListingStep::Complete);
+  EXPECT_FALSE(obex::isErrorReport(lastListingPart(kListing), buffer));
+  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing), buffer), obex::ListingStep::Complete);
   EXPECT_EQ(buffer, kListing);
 }
 
 TEST(ListingAnswers, AnswersThatAreNoListingAddNothing) {
   const QByteArray cases[] = {
-      answer(RSP_SUCCESS, {}),                               // folder entered
-      answer(RSP_CONTINUE, kConnectionId),                   // upload block taken
-      answer(RSP_SUCCESS, kConnectionId + header(HDR_END_OF_BODY, "hello")),
+      answer(kOk, {}),                    // folder entered
+      answer(kContinue, connectionId()),  // upload block taken
+      answer(kOk, connectionId() + header(kEndOfBody, "hello")),
       "\r\nOK\r\n",
       "AT^SQWE=0\r",
   };
@@ -141,7 +126,7 @@ TEST(ErrorReports, AtErrorIsAnErrorAlsoWhileAListingIsUnderWay) {
   EXPECT_TRUE(obex::isErrorReport(error, buffer));
   EXPECT_EQ(obex::takeListingAnswer(error, buffer), obex::ListingStep::NotListing);
 
-  ASSERT_EQ(obex::takeListingAnswer(continuePart(kListing.left(100)), buffer), obex::ListingStep::Part);
+  ASSERT_EQ(obex::takeListingAnswer(listingPart(kListing.left(100)), buffer), obex::ListingStep::Part);
   const QByteArray gathered = buffer;
   EXPECT_TRUE(obex::isErrorReport(error, buffer));
   EXPECT_EQ(obex::takeListingAnswer(error, buffer), obex::ListingStep::NotListing);
@@ -149,11 +134,11 @@ TEST(ErrorReports, AtErrorIsAnErrorAlsoWhileAListingIsUnderWay) {
 }
 
 TEST(ErrorReports, ErrorTextInAnOtherwiseUnknownBodyIsAnError) {
-  EXPECT_TRUE(obex::isErrorReport(lastPart("ERROR"), QByteArray()));
+  EXPECT_TRUE(obex::isErrorReport(lastListingPart("ERROR"), QByteArray()));
 }
 
 TEST(ErrorReports, ListingThatNamesErrorsIsNoError) {
-  EXPECT_FALSE(obex::isErrorReport(lastPart(kListing), QByteArray()));
+  EXPECT_FALSE(obex::isErrorReport(lastListingPart(kListing), QByteArray()));
   EXPECT_FALSE(obex::isErrorReport(kListing, QByteArray()));  // the same text without framing
 }
 

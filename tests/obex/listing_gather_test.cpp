@@ -2,9 +2,12 @@
 // gathered through the real port and shown whole, with the right names.
 #include "explorer/pclisting.h"
 #include "obex/packets.h"
+#include "support/obex_bytes.h"
 #include "support/window_fixture.h"
 
 namespace {
+
+using namespace obexbytes;
 
 const QByteArray kListing = QByteArrayLiteral(
     "<?xml version=\"1.0\"?>\n"
@@ -16,19 +19,6 @@ const QByteArray kListing = QByteArrayLiteral(
     "<file name=\"ERRORLOG.TXT\" size=\"1234\" modified=\"20060316T142501\"/>\n"
     "<file name=\"name.txt\" size=\"5\" modified=\"20080229T235959\"/>\n"
     "</folder-listing>\n");
-
-// One OBEX answer: response code, length, optionally the connection id, one body header.
-QByteArray obexAnswer(quint8 code, quint8 bodyHeader, const QByteArray& body, bool withConnectionId) {
-  QByteArray headers;
-  if (withConnectionId) headers += QByteArrayLiteral("\xCB\x02\x4E\x80\x4C");
-  const int bodyLength = body.size() + 3;
-  headers += char(bodyHeader);
-  headers += char(bodyLength >> 8);
-  headers += char(bodyLength & 0xFF);
-  headers += body;
-  const int length = headers.size() + 3;
-  return QByteArray(1, char(code)) + char(length >> 8) + char(length & 0xFF) + headers;
-}
 
 std::vector<PaneRow> expectedRows() {
   std::vector<PaneRow> rows = {
@@ -55,10 +45,10 @@ TEST_F(ListingGather, ACutAtEveryBytePositionIsShownWholeAndRight) {
     SCOPED_TRACE(cut);
     w.ListMO->clearRows();
     w.state.phoneReady = 0;
-    answer(obexAnswer(0x90, 0x48, kListing.left(cut), true));
+    answer(listingPart(kListing.left(cut)));
     ASSERT_EQ(w.state.phoneReady, 0);  // waiting for the next part
     ASSERT_EQ(w.ListMO->rowCount(), 0);
-    answer(obexAnswer(0xA0, 0x49, kListing.mid(cut), false));
+    answer(lastListingPart(kListing.mid(cut), false));
     ASSERT_EQ(w.ListMO->rows(), expected);
     ASSERT_TRUE(w.state.listingBuffer.isEmpty());
     ASSERT_EQ(w.state.phoneReady, 1);
@@ -72,10 +62,10 @@ TEST_F(ListingGather, ACutAtEveryBytePositionIsShownWholeAndRight) {
 TEST_F(ListingGather, AListingInThreeAnswersAsksTwiceForMore) {
   w.port->open();
   const int third = kListing.size() / 3;
-  answer(obexAnswer(0x90, 0x48, kListing.left(third), true));
-  answer(obexAnswer(0x90, 0x48, kListing.mid(third, third), true));
+  answer(listingPart(kListing.left(third)));
+  answer(listingPart(kListing.mid(third, third)));
   EXPECT_EQ(w.ListMO->rowCount(), 0);
-  answer(obexAnswer(0xA0, 0x49, kListing.mid(2 * third), true));
+  answer(lastListingPart(kListing.mid(2 * third)));
   std::vector<PaneRow> expected = expectedRows();
   expected.erase(expected.begin());  // at the root: no "[..]"
   EXPECT_EQ(w.ListMO->rows(), expected);

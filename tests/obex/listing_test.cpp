@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "obex/listing.h"
+#include "support/obex_bytes.h"
 
 namespace {
+
+using namespace obexbytes;
 
 QByteArray listing(const QByteArray& entries) {
   return QByteArray("<?xml version=\"1.0\"?>\n"
@@ -137,27 +140,22 @@ TEST(DateText, ValueCutShortKeepsTheFixedPositions) {
 }
 
 TEST(MemoryAnswer, SeventeenBytesFromSuccessGiveTheFigure) {
-  QByteArray answer(17, '\0');
-  answer[0] = char(0xA0);
   // 1 500 000 000 = 0x59682F00
-  answer[13] = char(0x59);
-  answer[14] = char(0x68);
-  answer[15] = char(0x2F);
-  answer[16] = char(0x00);
-  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<quint32>(1500000000));
-
+  EXPECT_EQ(obex::MemorySizeAnswer(bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3,
+                                          kAppParameters, 0x00, 0x09, kFreeBytes, 0x04,
+                                          0x59, 0x68, 0x2F, 0x00})),
+            std::optional<quint32>(1500000000));
   // A card of nearly 4 GiB is not a negative size.
-  answer[13] = answer[14] = answer[15] = answer[16] = char(0xFF);
-  EXPECT_EQ(obex::MemorySizeAnswer(answer), std::optional<quint32>(4294967295u));
+  EXPECT_EQ(obex::MemorySizeAnswer(memoryAnswer(4294967295u, kTotalBytes)),
+            std::optional<quint32>(4294967295u));
 }
 
 TEST(MemoryAnswer, OtherAnswersAreNotRecognised) {
-  QByteArray answer(17, '\0');
-  answer[0] = char(0xA0);
+  QByteArray answer = memoryAnswer(0);
   EXPECT_FALSE(obex::MemorySizeAnswer(answer.left(10)));
   EXPECT_FALSE(obex::MemorySizeAnswer(answer.mid(10)));
   EXPECT_FALSE(obex::MemorySizeAnswer(answer + '\0'));
-  answer[0] = char(0x90);
+  answer[0] = char(kContinue);
   EXPECT_FALSE(obex::MemorySizeAnswer(answer));
   EXPECT_FALSE(obex::MemorySizeAnswer(QByteArrayView()));
 }

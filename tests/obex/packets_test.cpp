@@ -5,24 +5,22 @@
 #include <initializer_list>
 
 #include "link/Chyba.h"
-#include "obex/obex_bytes.h"
 #include "obex/packets.h"
+#include "support/obex_bytes.h"
 
 namespace {
 
-// The fixed connection id value.
-constexpr int ID0 = 0x02, ID1 = 0x4E, ID2 = 0x80, ID3 = 0x4C;
+using namespace obexbytes;
+
 // SETPATH flags.
-constexpr int FLAG_NO_CREATE = 0x02;
-constexpr int FLAG_CREATE = 0x00;
+constexpr int kFlagNoCreate = 0x02;
+constexpr int kFlagCreate = 0x00;
 // Application parameter tags.
-constexpr int PARAM_MEMORY = 0x32;
-constexpr int PARAM_FREE = 0x02;
-constexpr int PARAM_TOTAL = 0x01;
-constexpr int PARAM_ATTRIBUTES = 0x38;
-constexpr int PARAM_ACTION = 0x34;
-constexpr int PARAM_SOURCE = 0x35;
-constexpr int PARAM_DESTINATION = 0x36;
+constexpr int kParamMemory = 0x32;
+constexpr int kParamAttributes = 0x38;
+constexpr int kParamAction = 0x34;
+constexpr int kParamSource = 0x35;
+constexpr int kParamDestination = 0x36;
 
 // Hex text of a packet, so a mismatch shows where it is.
 std::string hex(const QByteArray& packet) { return packet.toHex(' ').toUpper().toStdString(); }
@@ -33,21 +31,21 @@ const QDateTime kClock(QDate(2006, 3, 16), QTime(14, 25, 1));
 
 TEST(FixedPackets, Connect) {
   EXPECT_PACKET(obex::ConnectPacket(),
-                bytes({OP_CONNECT, 0x00, 0x1A, 0x10, 0x00, 0x40, 0x06, HDR_TARGET, 0x00, 0x13,
+                bytes({kConnect, 0x00, 0x1A, 0x10, 0x00, 0x40, 0x06, kTarget, 0x00, 0x13,
                        0x6B, 0x01, 0xCB, 0x31, 0x41, 0x06, 0x11, 0xD4, 0x9A, 0x77, 0x00, 0x50, 0xDA,
                        0x3F, 0x47, 0x1F}));
 }
 
 TEST(FixedPackets, ListingGet) {
   const QByteArray expected =
-      bytes({OP_GET_FINAL, 0x00, 0x21, HDR_CONNID, ID0, ID1, ID2, ID3, HDR_TYPE, 0x00, 0x19}) +
+      bytes({kGetFinal, 0x00, 0x21, kConnectionId, kId0, kId1, kId2, kId3, kType, 0x00, 0x19}) +
       QByteArray("x-obex/folder-listing") + bytes({0x00});
   EXPECT_EQ(expected.size(), 33);
   EXPECT_PACKET(obex::ListingGetPacket(), expected);
 }
 
 TEST(FixedPackets, ContinueGet) {
-  EXPECT_PACKET(obex::ContinueGetPacket(), bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, ID0, ID1, ID2, ID3}));
+  EXPECT_PACKET(obex::ContinueGetPacket(), bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3}));
 }
 
 TEST(FixedPackets, MemoryQueries) {
@@ -58,15 +56,15 @@ TEST(FixedPackets, MemoryQueries) {
   };
   const QByteArray mmcName = bytes({0x00, '\\', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
   const QByteArray userName = bytes({0x00, '\\', 0x00, 'u', 0x00, 's', 0x00, 'e', 0x00, 'r', 0x00, 0x00});
-  const QByteArray mmcHead = bytes({OP_GET_FINAL, 0x00, 0x19, HDR_CONNID, ID0, ID1, ID2, ID3,
-                                    HDR_APP_PARAMS, 0x00, 0x11, PARAM_MEMORY, 0x0C});
-  const QByteArray userHead = bytes({OP_GET_FINAL, 0x00, 0x1B, HDR_CONNID, ID0, ID1, ID2, ID3,
-                                     HDR_APP_PARAMS, 0x00, 0x13, PARAM_MEMORY, 0x0E});
+  const QByteArray mmcHead = bytes({kGetFinal, 0x00, 0x19, kConnectionId, kId0, kId1, kId2, kId3,
+                                    kAppParameters, 0x00, 0x11, kParamMemory, 0x0C});
+  const QByteArray userHead = bytes({kGetFinal, 0x00, 0x1B, kConnectionId, kId0, kId1, kId2, kId3,
+                                     kAppParameters, 0x00, 0x13, kParamMemory, 0x0E});
   const Case cases[] = {
-      {obex::Memory::Card, obex::Figure::Free, mmcHead + bytes({PARAM_FREE, 0x0A}) + mmcName},
-      {obex::Memory::Card, obex::Figure::Total, mmcHead + bytes({PARAM_TOTAL, 0x0A}) + mmcName},
-      {obex::Memory::Phone, obex::Figure::Free, userHead + bytes({PARAM_FREE, 0x0C}) + userName},
-      {obex::Memory::Phone, obex::Figure::Total, userHead + bytes({PARAM_TOTAL, 0x0C}) + userName},
+      {obex::Memory::Card, obex::Figure::Free, mmcHead + bytes({kFreeBytes, 0x0A}) + mmcName},
+      {obex::Memory::Card, obex::Figure::Total, mmcHead + bytes({kTotalBytes, 0x0A}) + mmcName},
+      {obex::Memory::Phone, obex::Figure::Free, userHead + bytes({kFreeBytes, 0x0C}) + userName},
+      {obex::Memory::Phone, obex::Figure::Total, userHead + bytes({kTotalBytes, 0x0C}) + userName},
   };
   for (const Case& c : cases) EXPECT_PACKET(obex::MemoryQueryPacket(c.memory, c.figure), c.expected);
   EXPECT_EQ(cases[0].expected.size(), 25);
@@ -75,66 +73,66 @@ TEST(FixedPackets, MemoryQueries) {
 
 TEST(FolderPackets, EnterFolderMmc) {
   EXPECT_PACKET(obex::EnterFolderPacket(QStringLiteral("mmc")),
-                bytes({OP_SETPATH, 0x00, 0x15, FLAG_NO_CREATE, 0x00, HDR_CONNID, ID0, ID1, ID2, ID3,
-                       HDR_NAME, 0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00}));
+                bytes({kSetPath, 0x00, 0x15, kFlagNoCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3,
+                       kName, 0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00}));
 }
 
 TEST(FolderPackets, CreateFolderA) {
   EXPECT_PACKET(obex::CreateFolderPacket(QStringLiteral("a")),
-                bytes({OP_SETPATH, 0x00, 0x11, FLAG_CREATE, 0x00, HDR_CONNID, ID0, ID1, ID2, ID3,
-                       HDR_NAME, 0x00, 0x07, 0x00, 'a', 0x00, 0x00}));
+                bytes({kSetPath, 0x00, 0x11, kFlagCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3,
+                       kName, 0x00, 0x07, 0x00, 'a', 0x00, 0x00}));
 }
 
 TEST(FolderPackets, NamesTravelAsUtf16BigEndianWithSurrogatePairs) {
   // "č" is U+010D; the grinning face U+1F600 is the surrogate pair D83D DE00.
   const QString name = QString::fromUtf8("č\xF0\x9F\x98\x80");
   EXPECT_PACKET(obex::EnterFolderPacket(name),
-                bytes({OP_SETPATH, 0x00, 0x15, FLAG_NO_CREATE, 0x00, HDR_CONNID, ID0, ID1, ID2, ID3,
-                       HDR_NAME, 0x00, 0x0B, 0x01, 0x0D, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}));
+                bytes({kSetPath, 0x00, 0x15, kFlagNoCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3,
+                       kName, 0x00, 0x0B, 0x01, 0x0D, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}));
 }
 
 TEST(NamedRequests, DeleteAndGetFileA) {
-  const QByteArray tail = bytes({HDR_CONNID, ID0, ID1, ID2, ID3, HDR_NAME, 0x00, 0x07, 0x00, 'a', 0x00, 0x00});
-  EXPECT_PACKET(obex::DeletePacket(QStringLiteral("a")), bytes({OP_PUT_FINAL, 0x00, 0x0F}) + tail);
-  EXPECT_PACKET(obex::GetFilePacket(QStringLiteral("a")), bytes({OP_GET_FINAL, 0x00, 0x0F}) + tail);
+  const QByteArray tail = bytes({kConnectionId, kId0, kId1, kId2, kId3, kName, 0x00, 0x07, 0x00, 'a', 0x00, 0x00});
+  EXPECT_PACKET(obex::DeletePacket(QStringLiteral("a")), bytes({kPutFinal, 0x00, 0x0F}) + tail);
+  EXPECT_PACKET(obex::GetFilePacket(QStringLiteral("a")), bytes({kGetFinal, 0x00, 0x0F}) + tail);
 }
 
 TEST(UploadPackets, LastChunkOfOneByte) {
   EXPECT_PACKET(obex::PutChunkPacket(QByteArrayView("A", 1), true),
-                bytes({OP_PUT_FINAL, 0x00, 0x0C, HDR_CONNID, ID0, ID1, ID2, ID3, HDR_END_OF_BODY, 0x00, 0x04, 0x41}));
+                bytes({kPutFinal, 0x00, 0x0C, kConnectionId, kId0, kId1, kId2, kId3, kEndOfBody, 0x00, 0x04, 0x41}));
 }
 
 TEST(UploadPackets, FurtherChunkIsNotFinalAndCarriesBody) {
   EXPECT_PACKET(obex::PutChunkPacket(QByteArrayView("xy", 2), false),
-                bytes({OP_PUT, 0x00, 0x0D, HDR_CONNID, ID0, ID1, ID2, ID3, HDR_BODY, 0x00, 0x05, 'x', 'y'}));
+                bytes({kPut, 0x00, 0x0D, kConnectionId, kId0, kId1, kId2, kId3, kBody, 0x00, 0x05, 'x', 'y'}));
 }
 
 // "~a.tmp" in its Name header: 2m + 7 = 17 bytes for the five characters of a.tmp.
-const QByteArray kTempNameHeader = bytes({HDR_NAME, 0x00, 0x11, 0x00, '~', 0x00, 'a', 0x00, '.', 0x00, 't',
+const QByteArray kTempNameHeader = bytes({kName, 0x00, 0x11, 0x00, '~', 0x00, 'a', 0x00, '.', 0x00, 't',
                                           0x00, 'm', 0x00, 'p', 0x00, 0x00});
 
 TEST(UploadPackets, StartOfEmptyFileIsTheWholeUpload) {
-  const QByteArray expected = bytes({OP_PUT_FINAL, 0x00, 0x33, HDR_CONNID, ID0, ID1, ID2, ID3}) +
-                              kTempNameHeader + bytes({HDR_LENGTH, 0x00, 0x00, 0x00, 0x00, HDR_TIME, 0x00, 0x12}) +
-                              QByteArray("20060316T142501") + bytes({HDR_END_OF_BODY, 0x00, 0x03});
+  const QByteArray expected = bytes({kPutFinal, 0x00, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) +
+                              kTempNameHeader + bytes({kLength, 0x00, 0x00, 0x00, 0x00, kTime, 0x00, 0x12}) +
+                              QByteArray("20060316T142501") + bytes({kEndOfBody, 0x00, 0x03});
   EXPECT_EQ(expected.size(), 51);
   EXPECT_PACKET(obex::PutStartPacket(QStringLiteral("a.tmp"), 0, QByteArrayView(), true, kClock), expected);
 }
 
 TEST(UploadPackets, StartOfFileOfExactly4096BytesIsFinal) {
   const QByteArray data(4096, 'z');
-  const QByteArray expected = bytes({OP_PUT_FINAL, 0x10, 0x33, HDR_CONNID, ID0, ID1, ID2, ID3}) +
-                              kTempNameHeader + bytes({HDR_LENGTH, 0x00, 0x00, 0x10, 0x00, HDR_TIME, 0x00, 0x12}) +
-                              QByteArray("20060316T142501") + bytes({HDR_END_OF_BODY, 0x10, 0x03}) + data;
+  const QByteArray expected = bytes({kPutFinal, 0x10, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) +
+                              kTempNameHeader + bytes({kLength, 0x00, 0x00, 0x10, 0x00, kTime, 0x00, 0x12}) +
+                              QByteArray("20060316T142501") + bytes({kEndOfBody, 0x10, 0x03}) + data;
   EXPECT_EQ(expected.size(), 51 + 4096);
   EXPECT_EQ(obex::PutStartPacket(QStringLiteral("a.tmp"), 4096, data, true, kClock), expected);
 }
 
 TEST(UploadPackets, StartOfLongerFileCarriesBodyAndIsNotFinal) {
   const QByteArray data(4096, 'z');
-  const QByteArray expected = bytes({OP_PUT, 0x10, 0x33, HDR_CONNID, ID0, ID1, ID2, ID3}) + kTempNameHeader +
-                              bytes({HDR_LENGTH, 0x00, 0x01, 0x86, 0xA0, HDR_TIME, 0x00, 0x12}) +
-                              QByteArray("20060316T142501") + bytes({HDR_BODY, 0x10, 0x03}) + data;
+  const QByteArray expected = bytes({kPut, 0x10, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) + kTempNameHeader +
+                              bytes({kLength, 0x00, 0x01, 0x86, 0xA0, kTime, 0x00, 0x12}) +
+                              QByteArray("20060316T142501") + bytes({kBody, 0x10, 0x03}) + data;
   EXPECT_EQ(obex::PutStartPacket(QStringLiteral("a.tmp"), 100000, data, false, kClock), expected);
 }
 
@@ -144,8 +142,8 @@ TEST(UploadPackets, TimeFieldsAreZeroPadded) {
 }
 
 TEST(UploadPackets, AttributesOfATmp) {
-  const QByteArray expected = bytes({OP_PUT_FINAL, 0x00, 0x26, HDR_CONNID, ID0, ID1, ID2, ID3}) + kTempNameHeader +
-                              bytes({HDR_APP_PARAMS, 0x00, 0x0D, PARAM_ATTRIBUTES, 0x08, 0x22, 0x52, 0x57, 0x44,
+  const QByteArray expected = bytes({kPutFinal, 0x00, 0x26, kConnectionId, kId0, kId1, kId2, kId3}) + kTempNameHeader +
+                              bytes({kAppParameters, 0x00, 0x0D, kParamAttributes, 0x08, 0x22, 0x52, 0x57, 0x44,
                                      0x22, 0x22, 0x52, 0x22});
   EXPECT_EQ(expected.size(), 38);
   EXPECT_PACKET(obex::AttributesPacket(QStringLiteral("a.tmp")), expected);
@@ -153,18 +151,18 @@ TEST(UploadPackets, AttributesOfATmp) {
 
 TEST(MovePackets, RenameAToBInMmc) {
   EXPECT_PACKET(obex::MovePacket({QStringLiteral("mmc")}, QStringLiteral("a"), QStringLiteral("b")),
-                bytes({OP_PUT_FINAL, 0x00, 0x2D, HDR_CONNID, ID0, ID1, ID2, ID3, HDR_APP_PARAMS, 0x00, 0x25,
-                       PARAM_ACTION, 0x04, 'm', 'o', 'v', 'e',
-                       PARAM_SOURCE, 0x0C, 0x00, '/', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, '/', 0x00, 'a',
-                       PARAM_DESTINATION, 0x0C, 0x00, '/', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, '/', 0x00, 'b'}));
+                bytes({kPutFinal, 0x00, 0x2D, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x25,
+                       kParamAction, 0x04, 'm', 'o', 'v', 'e',
+                       kParamSource, 0x0C, 0x00, '/', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, '/', 0x00, 'a',
+                       kParamDestination, 0x0C, 0x00, '/', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, '/', 0x00, 'b'}));
 }
 
 TEST(MovePackets, AtTheRootThePathIsOneSlash) {
   EXPECT_PACKET(obex::MovePacket({}, QStringLiteral("a"), QStringLiteral("b")),
-                bytes({OP_PUT_FINAL, 0x00, 0x1D, HDR_CONNID, ID0, ID1, ID2, ID3, HDR_APP_PARAMS, 0x00, 0x15,
-                       PARAM_ACTION, 0x04, 'm', 'o', 'v', 'e',
-                       PARAM_SOURCE, 0x04, 0x00, '/', 0x00, 'a',
-                       PARAM_DESTINATION, 0x04, 0x00, '/', 0x00, 'b'}));
+                bytes({kPutFinal, 0x00, 0x1D, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x15,
+                       kParamAction, 0x04, 'm', 'o', 'v', 'e',
+                       kParamSource, 0x04, 0x00, '/', 0x00, 'a',
+                       kParamDestination, 0x04, 0x00, '/', 0x00, 'b'}));
 }
 
 TEST(MovePackets, PathTextOfNestedFolders) {

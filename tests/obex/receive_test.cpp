@@ -3,9 +3,12 @@
 #include <QTimer>
 
 #include "obex/packets.h"
+#include "support/obex_bytes.h"
 #include "support/window_fixture.h"
 
 namespace {
+
+using namespace obexbytes;
 
 using Receive = WindowTest;
 
@@ -116,8 +119,8 @@ class MemoryPhone {
       const QByteArray request = line.take(0);
       if (request.isEmpty()) return;
       requests.append(request);
-      const bool free = request.size() > 13 && request.at(13) == 0x02;
-      line.send(WindowTest::memoryAnswer(free ? freeBytes : totalBytes));
+      const bool free = request.size() > 13 && request.at(13) == kFreeBytes;
+      line.send(free ? memoryAnswer(freeBytes, kFreeBytes) : memoryAnswer(totalBytes, kTotalBytes));
     });
     poll_.start(2);
   }

@@ -17,16 +17,6 @@ inline void PrintTo(const PaneRow& row, std::ostream* out) {
 }
 
 class WindowTest : public ::testing::Test {
- public:
-  // The 17-byte success answer to a memory query, carrying `bytes` in its last four.
-  static QByteArray memoryAnswer(quint32 bytes) {
-    QByteArray answer(17, '\0');
-    answer[0] = char(0xA0);
-    answer[2] = char(0x11);
-    for (int i = 0; i < 4; ++i) answer[13 + i] = char(quint32(bytes) >> (24 - 8 * i));
-    return answer;
-  }
-
  protected:
   WindowTest() { w.port->setPortName(phone.devicePath()); }
 
