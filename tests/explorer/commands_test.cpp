@@ -27,6 +27,7 @@ class Commands : public WindowTest {
 };
 
 struct InstallCase {
+  const char* name;
   QString caption;
   bool inPhonePane;
   bool visible;
@@ -46,12 +47,13 @@ TEST_P(InstallItem, IsOfferedOnlyForAJavaFileOfThePcPane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, InstallItem,
-    ::testing::Values(InstallCase{QStringLiteral("game.jar"), false, true},
-                      InstallCase{QStringLiteral("game.jad"), false, true},
-                      InstallCase{QStringLiteral("GAME.JAR"), false, false},
-                      InstallCase{QStringLiteral("[game.jar]"), false, false},
-                      InstallCase{QStringLiteral("game.jar.txt"), false, false},
-                      InstallCase{QStringLiteral("game.jar"), true, false}));
+    ::testing::Values(InstallCase{"JarOnThePc", QStringLiteral("game.jar"), false, true},
+                      InstallCase{"JadOnThePc", QStringLiteral("game.jad"), false, true},
+                      InstallCase{"UpperCaseJar", QStringLiteral("GAME.JAR"), false, false},
+                      InstallCase{"FolderNamedLikeAJar", QStringLiteral("[game.jar]"), false, false},
+                      InstallCase{"JarFollowedByTxt", QStringLiteral("game.jar.txt"), false, false},
+                      InstallCase{"JarOnThePhone", QStringLiteral("game.jar"), true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
   int refreshes = 0;

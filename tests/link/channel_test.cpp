@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "link/Unit5.h"
 #include "link/channel.h"
@@ -45,7 +46,8 @@ TEST_P(CommandLine, WritesEscapeOnlyAtStepOneAndAdvancesTheByte) {
 INSTANTIATE_TEST_SUITE_P(Steps, CommandLine,
                          ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2},
                                            CommandCase{2, "AT^SQWE=0\r", 3},
-                                           CommandCase{255, "AT^SQWE=0\r", 0}));
+                                           CommandCase{255, "AT^SQWE=0\r", 0}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST_F(Channel, ACommandWhileTheLineIsTakenIsDropped) {
   w.port->open();
@@ -122,7 +124,8 @@ TEST_P(Packet, WritesHighIndexPlusOneBytesAndAdvancesTheStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, Packet,
-                         ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}));
+                         ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
   w.port->open();

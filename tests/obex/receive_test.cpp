@@ -24,6 +24,7 @@ TEST_F(Receive, TenBytesDoNotFreeTheLineButArmTheWatchdogAndTheOkThatFollowsDoes
 }
 
 struct FigureCase {
+  const char* name;
   quint8 step;
   quint32 bytes;
   QString labelAfter;  // "%33" and "%34" stand for language lines 33 and 34
@@ -50,14 +51,16 @@ TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MemoryFigure,
-    ::testing::Values(FigureCase{90, 1500000000, QStringLiteral("%331 464 843 k "), 1500000000},
-                      FigureCase{92, 2047, QStringLiteral("%331 k "), 2047},
+    ::testing::Values(FigureCase{"CardFree", 90, 1500000000, QStringLiteral("%331 464 843 k "), 1500000000},
+                      FigureCase{"PhoneFree", 92, 2047, QStringLiteral("%331 k "), 2047},
                       // a card of 3 GiB is not a negative size
-                      FigureCase{90, 3221225472u, QStringLiteral("%333 145 728 k "), 3221225472},
-                      FigureCase{91, 1048576, QStringLiteral("before %341 024 k "), 0},
-                      FigureCase{93, 0, QStringLiteral("before %340 k "), 0},
+                      FigureCase{"CardFreeOver2GiB", 90, 3221225472u, QStringLiteral("%333 145 728 k "),
+                                 3221225472},
+                      FigureCase{"CardTotal", 91, 1048576, QStringLiteral("before %341 024 k "), 0},
+                      FigureCase{"PhoneTotalZero", 93, 0, QStringLiteral("before %340 k "), 0},
                       // no query under way: no text changes
-                      FigureCase{0, 5000, QStringLiteral("before "), 0}));
+                      FigureCase{"NoQuery", 0, 5000, QStringLiteral("before "), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The line may cut an answer anywhere: the handler sees it whole, once.
 TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {

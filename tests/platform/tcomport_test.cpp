@@ -7,6 +7,7 @@
 #include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "support/pseudo_terminal.h"
 #include "support/wait.h"
@@ -86,7 +87,8 @@ TEST_P(Speeds, OpenSetsTheSpeedWithEightBitsNoParityOneStopNoFlowControl) {
   EXPECT_FALSE(line.softwareFlow);
 }
 
-INSTANTIATE_TEST_SUITE_P(TComPort, Speeds, ::testing::Values(14400, 115200, 128000, 256000));
+INSTANTIATE_TEST_SUITE_P(TComPort, Speeds, ::testing::Values(14400, 115200, 128000, 256000),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
 
 TEST_F(TComPortTest, SpeedReachesAnOpenPortAtOnceOrAtTheEndOfAnUpdate) {
   openOnPty();

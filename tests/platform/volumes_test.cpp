@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 using platform::VolumeType;
 
 namespace {
@@ -17,6 +21,14 @@ struct TypeCase {
   bool removable;
   VolumeType expected;
 };
+
+// "fuse.sshfs" on a removable device reads "fuse_sshfsRemovable".
+std::string typeCaseName(const TypeCase& c) {
+  std::string name = *c.fileSystem ? c.fileSystem : "NoFileSystem";
+  const auto notAlphanumeric = [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); };
+  std::replace_if(name.begin(), name.end(), notAlphanumeric, '_');
+  return c.removable ? name + "Removable" : name;
+}
 
 class VolumeTypes : public ::testing::TestWithParam<TypeCase> {};
 
@@ -40,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"exfat", true, VolumeType::Removable},
                       TypeCase{"ext4", false, VolumeType::Fixed},
                       TypeCase{"btrfs", false, VolumeType::Fixed},
-                      TypeCase{"", false, VolumeType::Unknown}));
+                      TypeCase{"", false, VolumeType::Unknown}),
+    [](const auto& info) { return typeCaseName(info.param); });
 
 TEST(Volumes, RootComesFirstThenRealVolumesByMountPath) {
   const std::vector<platform::Volume> volumes = platform::mountedVolumes();
