@@ -92,11 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
   TempConfigHome home;
   ScriptedPrompts prompts;
-  QDir().mkpath(QFileInfo(home.settingsPath()).path());
-  QFile file(home.settingsPath());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("{ not json");
-  file.close();
+  ASSERT_TRUE(home.writeSettingsFile("{ not json"));
   TForm3 form;
   EXPECT_EQ(form.state.languageCode, "english");
   QFile again(home.settingsPath());

@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/config_home.h"
 
 using platform::ConfigError;
 using platform::ConfigStore;
@@ -14,37 +14,18 @@ namespace {
 
 class ConfigStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");
-    QStandardPaths::setTestModeEnabled(false);
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.path()));
-  }
-  void TearDown() override {
-    if (hadConfigHome_)
-      qputenv("XDG_CONFIG_HOME", oldConfigHome_);
-    else
-      qunsetenv("XDG_CONFIG_HOME");
-  }
+  void SetUp() override { ASSERT_TRUE(home_.isValid()); }
 
-  QString settingsPath() const { return home_.path() + "/Korven Controller/settings.json"; }
+  QString settingsPath() const { return home_.settingsPath(); }
 
-  void putFile(const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(home_.path() + "/Korven Controller"));
-    QFile file(settingsPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
+  void putFile(const QByteArray& bytes) { ASSERT_TRUE(home_.writeSettingsFile(bytes)); }
 
   static QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
-  QTemporaryDir home_;
-  bool hadConfigHome_ = false;
-  QByteArray oldConfigHome_;
+  TempConfigHome home_;
 };
 
 TEST_F(ConfigStoreTest, UserFileLiesUnderXdgConfigHome) {
@@ -58,7 +39,7 @@ TEST_F(ConfigStoreTest, MissingFileIsNoKeyAndReadingCreatesNothing) {
   EXPECT_EQ(store.readString("číslo portu"), "");
   EXPECT_THROW(store.readInteger("rychlost"), ConfigError);
   EXPECT_FALSE(QFile::exists(settingsPath()));
-  EXPECT_FALSE(QDir(home_.path() + "/Korven Controller").exists());
+  EXPECT_FALSE(QDir(home_.settingsFolder()).exists());
 }
 
 TEST_F(ConfigStoreTest, AllValuesWithCzechNamesRoundTrip) {
@@ -86,7 +67,7 @@ TEST_F(ConfigStoreTest, AllValuesWithCzechNamesRoundTrip) {
 TEST_F(ConfigStoreTest, WriteCreatesTheFolderAndLeavesOnlyTheSettingsFile) {
   ConfigStore store;
   store.writeString("jazyk", "DE");
-  EXPECT_EQ(QDir(home_.path() + "/Korven Controller").entryList(QDir::Files | QDir::Hidden),
+  EXPECT_EQ(QDir(home_.settingsFolder()).entryList(QDir::Files | QDir::Hidden),
             QStringList{"settings.json"});
 }
 
@@ -176,7 +157,7 @@ TEST_F(ConfigStoreTest, InvalidFileIsKeptAsBakWhenNextWritten) {
 }
 
 TEST_F(ConfigStoreTest, WriteThatCannotCreateTheFolderFails) {
-  QFile blocker(home_.path() + "/Korven Controller");  // a file where the folder should be
+  QFile blocker(home_.settingsFolder());  // a file where the folder should be
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   ConfigStore store;

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
+
+#include "support/config_home.h"
 
 using platform::VolumeType;
 
@@ -125,24 +125,15 @@ TEST(Volumes, SpaceOfAFolderAndOfNothing) {
 }
 
 TEST(Volumes, DesktopAndDocumentsFollowTheXdgUserFolders) {
-  QTemporaryDir config;
+  TempConfigHome config;
   ASSERT_TRUE(config.isValid());
   QFile dirs(config.path() + "/user-dirs.dirs");
   ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
   dirs.write("XDG_DESKTOP_DIR=\"$HOME/Plocha\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
   dirs.close();
-  const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
-  const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-  QStandardPaths::setTestModeEnabled(false);
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 
   EXPECT_EQ(platform::desktopFolder(), QDir::homePath() + "/Plocha");
   EXPECT_EQ(platform::documentsFolder(), QDir::homePath() + "/Dokumenty");
-
-  if (hadConfigHome)
-    qputenv("XDG_CONFIG_HOME", oldConfigHome);
-  else
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
