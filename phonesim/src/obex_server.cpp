@@ -54,7 +54,7 @@ void ObexServer::reset() {
     folder_.clear();
     get_.reset();
     put_.reset();
-    pendingGetHeaders_.clear();
+    pendingGet_.reset();
 }
 
 std::vector<std::string> ObexServer::classify(const Packet& r) const {
@@ -96,7 +96,7 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
     const std::uint8_t op = request.opcode();
     if (op != kOpGet) {
         get_.reset();
-        pendingGetHeaders_.clear();
+        pendingGet_.reset();
     }
     if (op != kOpPut) put_.reset();
     switch (op) {
@@ -107,7 +107,8 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
     }
     if (op != kOpSetPath && op != kOpGet && op != kOpPut) return badRequest();
     // Requests reach the file-browsing service only through its connection.
-    if (!carriesOurConnection(request)) return build(kRspServiceUnavailable, {}, {});
+    if (!carriesOurConnection(request) && !continuesOperation(request))
+        return build(kRspServiceUnavailable, {}, {});
     switch (op) {
         case kOpSetPath: return setPath(request);
         case kOpGet: return get(request, refuseGet);
@@ -123,6 +124,20 @@ std::string ObexServer::reply(std::uint8_t code, std::vector<Header> headers) co
 bool ObexServer::carriesOurConnection(const Packet& request) const {
     const Header* id = request.find(kHdrConnectionId);
     return connected_ && id && id->number() == kConnectionId;
+}
+
+// The Connection Id belongs in the first packet of an operation; the packets after it
+// continue that operation without it. A packet that names something of its own starts a new
+// operation, except while a GET request is still being spread over several packets.
+bool ObexServer::continuesOperation(const Packet& request) const {
+    if (!connected_ || request.find(kHdrConnectionId)) return false;
+    switch (request.opcode()) {
+        case kOpGet:
+            return pendingGet_ || (get_ && !request.find(kHdrName) && !request.find(kHdrType) &&
+                                   !request.find(kHdrAppParams));
+        case kOpPut: return put_ && !request.find(kHdrName) && !request.find(kHdrAppParams);
+        default: return false;
+    }
 }
 
 std::size_t ObexServer::answerLimit() const {
@@ -220,13 +235,14 @@ std::string ObexServer::setPath(const Packet& request) {
 
 std::string ObexServer::get(const Packet& request, bool refuseGet) {
     if (!request.final()) {
+        if (!pendingGet_) pendingGet_.emplace();
         for (const Header& h : request.headers)
-            if (h.id != kHdrConnectionId) pendingGetHeaders_.push_back(h);
+            if (h.id != kHdrConnectionId) pendingGet_->push_back(h);
         return reply(kRspContinue);
     }
     Packet merged = request;
-    merged.headers.insert(merged.headers.begin(), pendingGetHeaders_.begin(), pendingGetHeaders_.end());
-    pendingGetHeaders_.clear();
+    if (pendingGet_) merged.headers.insert(merged.headers.begin(), pendingGet_->begin(), pendingGet_->end());
+    pendingGet_.reset();
     if (const Header* params = merged.find(kHdrAppParams)) {
         auto list = parseParameters(params->value);
         const Parameter* query = list ? findParameter(*list, kParamMemory) : nullptr;

@@ -25,6 +25,9 @@ const std::string kForbidden = bytes({RSP_FORBIDDEN, 0x00, 0x08, HDR_CONNID, CON
 const std::string kListingGet = bytes({OP_GET_FINAL, 0x00, 0x21, HDR_CONNID, CONN_ID, HDR_TYPE, 0x00, 0x19}) +
                                 std::string("x-obex/folder-listing\0", 22);
 const std::string kContinueGet = bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, CONN_ID});
+// The same GET from a client that sends the Connection Id in an operation's first packet only.
+const std::string kBareContinueGet = bytes({OP_GET_FINAL, 0x00, 0x03});
+const std::string kUnavailable = bytes({RSP_UNAVAILABLE, 0x00, 0x03});
 const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00,
                                      0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
 const QDateTime kTime(QDate(2006, 3, 16), QTime(14, 25, 1));
@@ -195,6 +198,44 @@ TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
                                       d.substr(8192));
 }
 
+TEST_F(ObexSession, LaterGetsOfADownloadMayLeaveTheConnectionIdOut) {
+    QByteArray data;
+    for (int i = 0; i < 10000; ++i) data += static_cast<char>(i * 7);
+    writeFile("mmc/big.bin", data);
+    startPhone();
+    connect();
+    ASSERT_EQ(obex(kEnterMmc), kOk);
+    const std::string d = data.toStdString();
+    const std::string fileName = bytes({HDR_NAME, 0x00, 0x13}) + utf16("big.bin") + bytes({0x00, 0x00});
+    EXPECT_EQ(obex(kBareContinueGet), kUnavailable);  // nothing under way to continue
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID}) + fileName),
+              bytes({RSP_CONTINUE, 0x10, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x27, 0x10, HDR_BODY, 0x10,
+                     0x03}) +
+                  d.substr(0, 4096));
+    // A GET that names a file starts an operation of its own, and another connection's GET is
+    // not ours: both are refused and take nothing from the download.
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x16}) + fileName), kUnavailable);
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, 0x00, 0x00, 0x00, 0x01})), kUnavailable);
+    EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_CONTINUE, 0x10, 0x0B, HDR_CONNID, CONN_ID, HDR_BODY, 0x10, 0x03}) +
+                                          d.substr(4096, 4096));
+    EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) +
+                                          d.substr(8192));
+    EXPECT_EQ(obex(kBareContinueGet), kUnavailable);  // the download is over
+}
+
+TEST_F(ObexSession, AGetRequestInTwoPacketsNeedsTheConnectionIdInTheFirstOnly) {
+    fillMmc();
+    startPhone();
+    connect();
+    ASSERT_EQ(obex(kEnterMmc), kOk);
+    // The listing's Type in a GET without the final bit, then a final GET with nothing in it.
+    EXPECT_EQ(obex(bytes({OP_GET, 0x00, 0x21, HDR_CONNID, CONN_ID, HDR_TYPE, 0x00, 0x19}) +
+                   std::string("x-obex/folder-listing\0", 22)),
+              kContinue);
+    EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) + bytes({HDR_CONNID, CONN_ID}) +
+                                          bytes({HDR_END_OF_BODY}) + be16(mmcListing.size() + 3) + mmcListing);
+}
+
 TEST_F(ObexSession, SmallAndEmptyFilesComeInOneAnswer) {
     writeFile("mmc/e", "");
     writeFile("mmc/s", "hey");
@@ -250,6 +291,30 @@ TEST_F(ObexSession, UploadOf4097BytesInTwoPutsThenAttributesAndMove) {
               kOk);
     EXPECT_FALSE(QFileInfo::exists(path("mmc/~up.bin.tmp")));
     EXPECT_EQ(readFile("mmc/up.bin").size(), 4097);
+}
+
+TEST_F(ObexSession, LaterPutsOfAnUploadMayLeaveTheConnectionIdOut) {
+    writeFile("mmc/keep", "k");
+    startPhone();
+    connect();
+    ASSERT_EQ(obex(kEnterMmc), kOk);
+    EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'z'})), kUnavailable);  // no upload yet
+    // Name "up.bin", Length 5 and Time with the Connection Id; the body follows without it.
+    EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x30, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x11}) + utf16("up.bin") +
+                   bytes({0x00, 0x00, HDR_LENGTH, 0x00, 0x00, 0x00, 0x05, HDR_TIME, 0x00, 0x12}) + "20060316T142501"),
+              kContinue);
+    EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x0A, HDR_BODY, 0x00, 0x07, 'a', 'b', 'c', 'd'})), kContinue);
+    // Another connection's body, and a delete that names a file (an operation of its own),
+    // are refused and leave the upload as it was.
+    EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x0F, HDR_CONNID, 0x00, 0x00, 0x00, 0x01, HDR_BODY, 0x00, 0x07, 'X', 'X', 'X', 'X'})),
+              kUnavailable);
+    EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x10, HDR_NAME, 0x00, 0x0D}) + utf16("keep") + bytes({0x00, 0x00})),
+              kUnavailable);
+    EXPECT_TRUE(QFileInfo::exists(path("mmc/keep")));
+    EXPECT_FALSE(QFileInfo::exists(path("mmc/up.bin")));  // not complete yet
+    EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'e'})), kOk);
+    EXPECT_EQ(readFile("mmc/up.bin"), "abcde");
+    EXPECT_EQ(QFileInfo(path("mmc/up.bin")).lastModified(), kTime);
 }
 
 TEST_F(ObexSession, AttributesAndMoveOfMissingObjects) {
