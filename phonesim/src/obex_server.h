@@ -77,6 +77,8 @@ private:
     bool carriesOurConnection(const obex::Packet& request) const;
     // A later packet of the GET or PUT under way that leaves the Connection Id out.
     bool continuesOperation(const obex::Packet& request) const;
+    // The memory that holds the current folder ("mmc" at the root); nullopt outside both.
+    std::optional<QString> currentMemory() const;
     std::size_t answerLimit() const;
     std::int64_t capacityOf(const QString& memory) const;
     std::int64_t freeBytes(const QString& memory) const;

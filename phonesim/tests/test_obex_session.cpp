@@ -32,6 +32,10 @@ const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 
                                      0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
 const QDateTime kTime(QDate(2006, 3, 16), QTime(14, 25, 1));
 
+std::string memoryAnswer(int figure, std::uint32_t value) {
+    return bytes({RSP_SUCCESS, 0x00, 0x11, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x09, figure, 0x04}) + be32(value);
+}
+
 class ObexSession : public PhoneTest {
 protected:
     // mmc holds the folder Hry and two files; the listing below is what the phone must send.
@@ -166,9 +170,7 @@ TEST_F(ObexSession, MemoryFiguresIn17ByteAnswers) {
                       2 * m + 4, figure, 2 * m + 2}) +
                utf16(memory) + bytes({0x00, 0x00});
     };
-    auto answer = [](int figure, std::uint32_t value) {
-        return bytes({RSP_SUCCESS, 0x00, 0x11, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x09, figure, 0x04}) + be32(value);
-    };
+    const auto answer = memoryAnswer;
     // The card's free-space request exactly as the packet table writes it.
     EXPECT_EQ(obex(bytes({0x83, 0x00, 0x19, 0xCB, 0x02, 0x4E, 0x80, 0x4C, 0x4C, 0x00, 0x11, 0x32, 0x0C, 0x02, 0x0A, 0x00, 0x5C,
                           0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x00})),
@@ -177,6 +179,48 @@ TEST_F(ObexSession, MemoryFiguresIn17ByteAnswers) {
     EXPECT_EQ(obex(query(MEMORY_FREE, "\\user")), answer(MEMORY_FREE, 99'000));
     EXPECT_EQ(obex(query(MEMORY_TOTAL, "\\user")), answer(MEMORY_TOTAL, 100'000));
     EXPECT_EQ(obex(query(MEMORY_FREE, "\\sim")), kNotFound);
+}
+
+TEST_F(ObexSession, NamelessMemoryQueryAnswersForTheMemoryOfTheCurrentFolder) {
+    options.mmcCapacity = 1'500'000'000;
+    options.userCapacity = 100'000;
+    fillMmc();  // 7 bytes on the card, and the folder mmc/Hry
+    writeFile("user/x", QByteArray(1000, 'x'));
+    QDir().mkpath(path("other"));
+    startPhone();
+    connect();
+    const std::string toRoot = bytes({OP_SETPATH, 0x00, 0x0A, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID});
+    // Tag 32 with the figure alone: 32 01 <figure>.
+    auto query = [](int figure) {
+        return bytes({OP_GET_FINAL, 0x00, 0x0E, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x06, PARAM_MEMORY, 0x01, figure});
+    };
+    struct Case {
+        std::vector<std::string> folder;
+        int figure;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {{}, MEMORY_FREE, 1'500'000'000 - 7},
+        {{}, MEMORY_TOTAL, 1'500'000'000},
+        {{"mmc", "Hry"}, MEMORY_FREE, 1'500'000'000 - 7},
+        {{"mmc", "Hry"}, MEMORY_TOTAL, 1'500'000'000},
+        {{"user"}, MEMORY_FREE, 99'000},
+        {{"user"}, MEMORY_TOTAL, 100'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.folder.size() << " folders deep, figure " << c.figure);
+        ASSERT_EQ(obex(toRoot), kOk);
+        for (const std::string& folder : c.folder) enterFolder(folder);
+        EXPECT_EQ(obex(query(c.figure)), memoryAnswer(c.figure, c.value));
+    }
+    // An empty name asks the same (32 02 <figure> 00); we are still in user.
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x07, PARAM_MEMORY, 0x02,
+                          MEMORY_FREE, 0x00})),
+              memoryAnswer(MEMORY_FREE, 99'000));
+    // A folder beside the two memories belongs to neither.
+    ASSERT_EQ(obex(toRoot), kOk);
+    enterFolder("other");
+    EXPECT_EQ(obex(query(MEMORY_FREE)), kNotFound);
 }
 
 TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
