@@ -9,6 +9,7 @@
 #include "explorer/pclisting.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
+#include "link/steps.h"
 #include "obex/Unit6.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
@@ -18,7 +19,8 @@ namespace {
 
 // An echoed mode-switch line ("AT^SQWE=0" and CR) or "AT+CMGL=n" and CR: not an answer yet.
 constexpr int kEchoLength = 10;
-constexpr int kDialogEchoWatchdogMs = 1500;
+// The transfer dialog waits this long for the OK after an echo.
+constexpr int kEchoWatchdogMs = 1500;
 
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
@@ -26,10 +28,10 @@ const QByteArray kErrorText = QByteArrayLiteral("ERROR");
 void showMemoryFigure(TForm3& form, quint32 bytes) {
   SharedState& s = form.state;
   const QString kilobytes = GroupDigits(bytes / 1024) + QStringLiteral(" k ");
-  if (s.commandStep == 90 || s.commandStep == 92) {
+  if (s.commandStep == MemoryMarker::kCardFree || s.commandStep == MemoryMarker::kPhoneFree) {
     form.Label2->setText(form.line(33) + kilobytes);
     s.phoneFreeBytes = bytes;
-  } else if (s.commandStep == 91 || s.commandStep == 93) {
+  } else if (s.commandStep == MemoryMarker::kCardTotal || s.commandStep == MemoryMarker::kPhoneTotal) {
     form.Label2->setText(form.Label2->text() + form.line(34) + kilobytes);
   }
 }
@@ -38,7 +40,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   SharedState& s = form.state;
   if (s.connectDialog) s.connectDialog->accept();
   s.phoneReady = 1;
-  s.commandStep = 0;
+  s.commandStep = MainStep::kIdle;
   form.ListMO->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
@@ -46,7 +48,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   s.phoneReady = 1;
   if (!rows.empty()) {
     if (s.transferDialog) {
-      s.commandStep = 0;
+      s.commandStep = DialogStep::kDone;
       s.transferDialog->accept();
     }
     sortPaneRows(rows);
@@ -62,8 +64,8 @@ void showListing(TForm3& form, const QByteArray& listing) {
 
 void explorerAnswer(TForm3& form, int count) {
   SharedState& s = form.state;
-  platform::TComPort* const in = form.portInUse();
-  const QByteArray answer = in->readText(count);
+  const PhoneLine in = form.lineInUse();
+  const QByteArray answer = in.port->readText(count);
   form.Timer9->stop();
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
@@ -77,12 +79,7 @@ void explorerAnswer(TForm3& form, int count) {
     return;
   }
   if (answer.size() == kEchoLength) {
-    if (TForm6* dialog = s.transferDialog) {
-      dialog->TimerOK->setInterval(kDialogEchoWatchdogMs);
-      dialog->TimerOK->start();
-    } else {
-      enableTimer(form.Timer9);
-    }
+    armWatchdog(in, kEchoWatchdogMs);
   } else if (!s.transferDialog) {
     s.phoneReady = 1;
   }
@@ -95,7 +92,7 @@ void explorerAnswer(TForm3& form, int count) {
     case obex::ListingStep::Part:
       // The phone has more: ask for it. No watchdog is armed for this request.
       form.Timer->stop();
-      in->writeBytes(obex::ContinueGetPacket());
+      in.port->writeBytes(obex::ContinueGetPacket());
       s.phoneReady = 0;
       return;
     case obex::ListingStep::Complete: {
