@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/ComPort.h"
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 #include "obex/packets.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 
 class QTimer;
 
