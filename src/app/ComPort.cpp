@@ -27,6 +27,7 @@
 #include "app/language.h"
 #include "app/layout.h"
 #include "core/Chyba.h"
+#include "core/digits.h"
 #include "explorer/pclisting.h"
 #include "link/channel.h"
 #include "platform/ConfigStore.h"
