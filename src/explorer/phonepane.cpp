@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/ComPort.h"
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 #include "link/steps.h"
 #include "obex/packets.h"
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 
 class QTimer;
 namespace platform {

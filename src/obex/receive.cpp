@@ -6,7 +6,8 @@
 #include <QTimer>
 
 #include "app/ComPort.h"
-#include "explorer/pclisting.h"
+#include "app/PaneRow.h"
+#include "core/digits.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
 #include "link/steps.h"
@@ -36,6 +37,15 @@ void showMemoryFigure(TForm3& form, quint32 bytes) {
   }
 }
 
+// Every entry of a listing becomes one row of the phone pane, its caption and texts unchanged.
+std::vector<PaneRow> paneRows(std::vector<obex::ListingEntry> entries) {
+  std::vector<PaneRow> rows;
+  rows.reserve(entries.size());
+  for (obex::ListingEntry& entry : entries)
+    rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
+  return rows;
+}
+
 void showListing(TForm3& form, const QByteArray& listing) {
   SharedState& s = form.state;
   if (s.connectDialog) s.connectDialog->accept();
@@ -44,7 +54,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   form.ListMO->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
-  std::vector<PaneRow> rows = obex::parseFolderListing(listing, s.phonePathDepth > 1);
+  std::vector<PaneRow> rows = paneRows(obex::parseFolderListing(listing, s.phonePathDepth > 1));
   s.phoneReady = 1;
   if (!rows.empty()) {
     if (s.transferDialog) {
