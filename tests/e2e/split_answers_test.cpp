@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pieces{1, 0}, Pieces{1, 20}, Pieces{1, 60}, Pieces{7, 0}, Pieces{7, 20},
                       Pieces{7, 60}, Pieces{97, 0}, Pieces{97, 20}, Pieces{97, 60}, Pieces{500, 0},
                       Pieces{500, 20}, Pieces{500, 60}),
-    [](const ::testing::TestParamInfo<Pieces>& info) {
-      return "Bytes" + std::to_string(info.param.size) + "Gap" + std::to_string(info.param.gapMs) + "ms";
+    [](const ::testing::TestParamInfo<Pieces>& test) {
+      return "Bytes" + std::to_string(test.param.size) + "Gap" + std::to_string(test.param.gapMs) + "ms";
     });
 
 }  // namespace

@@ -25,7 +25,9 @@ class FirstAnswer : public ::testing::TestWithParam<CutCase> {};
 TEST_P(FirstAnswer, EndsWhereItsFramingSays) {
   const AnswerCut cut = cutFirstAnswer(GetParam().waiting);
   EXPECT_EQ(cut.kind, GetParam().kind);
-  if (cut.kind == Kind::Whole) EXPECT_EQ(cut.length, GetParam().length);
+  if (cut.kind == Kind::Whole) {
+    EXPECT_EQ(cut.length, GetParam().length);
+  }
 }
 
 const QByteArray kMemoryAnswer = QByteArray::fromHex("A00011CB024E804C4C000902040000FFFF");
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "OK" inside a line is text, not the result code
         CutCase{"OkInsideALine", "\r\n+CSCA: \"OK\"\r\n", Kind::Incomplete, 0},
         CutCase{"TextOfNoFraming", "<folder-listing>", Kind::Unframed, 0}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CutCase>& test) { return std::string(test.param.name); });
 
 // --- the port with the framing set ---------------------------------------------------
 
