@@ -7,6 +7,7 @@
 
 #include "support/pty.h"
 #include "support/wait.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -126,6 +127,29 @@ TEST_F(FramedPort, AStalePieceDoesNotSwallowTheNextAnswer) {
   phone.send("\r\nOK\r\n");
   ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, std::vector<QByteArray>{"\r\nOK\r\n"});
+}
+
+// --- the main window -----------------------------------------------------------------
+
+using WholeAnswers = WindowTest;
+
+// The phone stopped in the middle of an answer: the watchdog frees the line as when no answer
+// came, and the piece is not taken for an answer.
+TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsWithTheWatchdog) {
+  w.port->open();
+  w.Label2->setText(QStringLiteral("before"));
+  w.state.commandStep = 90;
+  w.state.listingPending = 1;
+  w.state.phoneReady = 0;
+  w.Timer9->setInterval(200);
+  w.Timer9->start();  // as the memory request armed it
+  phone.send(kMemoryAnswer.left(10));
+  ASSERT_TRUE(waitUntil([&] { return w.state.phoneReady == 1; }, 2000));
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(w.Timer9->interval(), 3000);
+  EXPECT_EQ(w.Label2->text(), QStringLiteral("before"));
+  EXPECT_EQ(w.state.listingPending, 1);
+  EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 }  // namespace
