@@ -1,13 +1,14 @@
-// Folder listings of 1 000, 10 000 and 100 000 entries (about 100 bytes each) read into
-// phone-pane rows: by the listing parser, and by a general XML parser building the same rows
-// from its document tree. The budget: 10 000 entries under 5 ms, growing linearly, and
-// faster than the general parser.
+// Folder listings of 1 000, 10 000 and 100 000 entries (about 100 bytes each) read into the
+// entries the phone pane shows as rows: by the listing parser, and by a general XML parser
+// building the same entries from its document tree. The budget: 10 000 entries under 5 ms,
+// growing linearly, and faster than the general parser.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include "core/rows.h"
 #include "obex/listing.h"
 
 #if __has_include(<libxml/parser.h>)
@@ -61,7 +62,7 @@ void reportSize(benchmark::State& state, const QByteArray& text, size_t rows) {
 // phone pane showed: the memory of the last listing is there to be used again.
 void BM_ListingParser(benchmark::State& state) {
   const QByteArray& text = listingOf(int(state.range(0)));
-  std::vector<PaneRow> shown;
+  std::vector<obex::ListingEntry> shown;
   for (auto _ : state) {
     shown = obex::parseFolderListing(text, true);
     benchmark::DoNotOptimize(shown.data());
@@ -76,7 +77,7 @@ void BM_ListingParserDropRows(benchmark::State& state) {
   const QByteArray& text = listingOf(int(state.range(0)));
   size_t rows = 0;
   for (auto _ : state) {
-    std::vector<PaneRow> parsed = obex::parseFolderListing(text, true);
+    std::vector<obex::ListingEntry> parsed = obex::parseFolderListing(text, true);
     rows = parsed.size();
     benchmark::DoNotOptimize(parsed.data());
   }
@@ -94,9 +95,9 @@ QString attributeText(const xmlAttr* attribute) {
 bool named(const xmlChar* name, const char* wanted) { return xmlStrEqual(name, BAD_CAST wanted); }
 
 // The same rows as the listing parser gives, from the document tree.
-std::vector<PaneRow> rowsFromTree(const QByteArray& text) {
-  std::vector<PaneRow> folders{PaneRow{QStringLiteral("[..]"), {}}};
-  std::vector<PaneRow> files;
+std::vector<obex::ListingEntry> rowsFromTree(const QByteArray& text) {
+  std::vector<obex::ListingEntry> folders{obex::ListingEntry{QStringLiteral("[..]"), {}}};
+  std::vector<obex::ListingEntry> files;
   xmlDocPtr document = xmlReadMemory(text.constData(), int(text.size()), "listing.xml", nullptr, XML_PARSE_NONET);
   if (!document) std::abort();
   for (const xmlNode* node = xmlDocGetRootElement(document)->children; node; node = node->next) {
@@ -109,7 +110,7 @@ std::vector<PaneRow> rowsFromTree(const QByteArray& text) {
       else if (named(a->name, "size")) size = attributeText(a);
       else if (named(a->name, "modified")) modified = attributeText(a);
     }
-    PaneRow row;
+    obex::ListingEntry row;
     row.caption = folder ? QLatin1Char('[') + name + QLatin1Char(']') : name;
     if (folder) row.texts.append(kDirSizeText);
     else if (!size.isNull()) row.texts.append(size);
@@ -128,7 +129,7 @@ void BM_Libxml2Tree(benchmark::State& state) {
     state.SkipWithError("the two parsers read different rows");
     return;
   }
-  std::vector<PaneRow> shown;
+  std::vector<obex::ListingEntry> shown;
   for (auto _ : state) {
     shown = rowsFromTree(text);
     benchmark::DoNotOptimize(shown.data());

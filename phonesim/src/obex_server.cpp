@@ -36,6 +36,15 @@ std::string typeOf(const Packet& request) {
     return t;
 }
 
+// The memory name of a memory query: after the figure, its length byte and UTF-16BE text. The
+// figure alone names nothing (an empty name); nullopt when the bytes do not add up.
+std::optional<QString> memoryNameOf(const std::string& query) {
+    if (query.size() == 1) return QString();
+    std::size_t length = static_cast<unsigned char>(query[1]);
+    if (2 + length > query.size()) return std::nullopt;
+    return utf16Text(std::string_view(query).substr(2, length));
+}
+
 bool hasBody(const Packet& request) { return request.find(kHdrBody) || request.find(kHdrEndOfBody); }
 
 bool startsWith(const QStringList& path, const QStringList& prefix) {
@@ -54,7 +63,7 @@ void ObexServer::reset() {
     folder_.clear();
     get_.reset();
     put_.reset();
-    pendingGetHeaders_.clear();
+    pendingGet_.reset();
 }
 
 std::vector<std::string> ObexServer::classify(const Packet& r) const {
@@ -96,7 +105,7 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
     const std::uint8_t op = request.opcode();
     if (op != kOpGet) {
         get_.reset();
-        pendingGetHeaders_.clear();
+        pendingGet_.reset();
     }
     if (op != kOpPut) put_.reset();
     switch (op) {
@@ -107,7 +116,8 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
     }
     if (op != kOpSetPath && op != kOpGet && op != kOpPut) return badRequest();
     // Requests reach the file-browsing service only through its connection.
-    if (!carriesOurConnection(request)) return build(kRspServiceUnavailable, {}, {});
+    if (!carriesOurConnection(request) && !continuesOperation(request))
+        return build(kRspServiceUnavailable, {}, {});
     switch (op) {
         case kOpSetPath: return setPath(request);
         case kOpGet: return get(request, refuseGet);
@@ -123,6 +133,26 @@ std::string ObexServer::reply(std::uint8_t code, std::vector<Header> headers) co
 bool ObexServer::carriesOurConnection(const Packet& request) const {
     const Header* id = request.find(kHdrConnectionId);
     return connected_ && id && id->number() == kConnectionId;
+}
+
+// The Connection Id belongs in the first packet of an operation; the packets after it
+// continue that operation without it. A packet that names something of its own starts a new
+// operation, except while a GET request is still being spread over several packets.
+bool ObexServer::continuesOperation(const Packet& request) const {
+    if (!connected_ || request.find(kHdrConnectionId)) return false;
+    switch (request.opcode()) {
+        case kOpGet:
+            return pendingGet_ || (get_ && !request.find(kHdrName) && !request.find(kHdrType) &&
+                                   !request.find(kHdrAppParams));
+        case kOpPut: return put_ && !request.find(kHdrName) && !request.find(kHdrAppParams);
+        default: return false;
+    }
+}
+
+std::optional<QString> ObexServer::currentMemory() const {
+    if (folder_.isEmpty()) return QStringLiteral("mmc");
+    if (FileTree::isMemoryName(folder_.front())) return folder_.front();
+    return std::nullopt;
 }
 
 std::size_t ObexServer::answerLimit() const {
@@ -220,13 +250,14 @@ std::string ObexServer::setPath(const Packet& request) {
 
 std::string ObexServer::get(const Packet& request, bool refuseGet) {
     if (!request.final()) {
+        if (!pendingGet_) pendingGet_.emplace();
         for (const Header& h : request.headers)
-            if (h.id != kHdrConnectionId) pendingGetHeaders_.push_back(h);
+            if (h.id != kHdrConnectionId) pendingGet_->push_back(h);
         return reply(kRspContinue);
     }
     Packet merged = request;
-    merged.headers.insert(merged.headers.begin(), pendingGetHeaders_.begin(), pendingGetHeaders_.end());
-    pendingGetHeaders_.clear();
+    if (pendingGet_) merged.headers.insert(merged.headers.begin(), pendingGet_->begin(), pendingGet_->end());
+    pendingGet_.reset();
     if (const Header* params = merged.find(kHdrAppParams)) {
         auto list = parseParameters(params->value);
         const Parameter* query = list ? findParameter(*list, kParamMemory) : nullptr;
@@ -238,19 +269,22 @@ std::string ObexServer::get(const Packet& request, bool refuseGet) {
     return reply(kRspBadRequest);
 }
 
+// The query is the figure asked for (01 total, 02 free), then the length of a memory name and
+// the name ("\mmc", "\user") in UTF-16BE. Without a name, or with an empty one, it asks about
+// the memory that holds the current folder.
 std::string ObexServer::getMemory(const Parameter& query) {
     const std::string& v = query.value;
-    if (v.size() < 2) return reply(kRspBadRequest);
+    if (v.empty()) return reply(kRspBadRequest);
     std::uint8_t figure = static_cast<std::uint8_t>(v[0]);
-    std::size_t nameLength = static_cast<unsigned char>(v[1]);
-    if ((figure != 0x01 && figure != 0x02) || 2 + nameLength > v.size()) return reply(kRspBadRequest);
-    auto name = utf16Text(std::string_view(v).substr(2, nameLength));
+    if (figure != 0x01 && figure != 0x02) return reply(kRspBadRequest);
+    auto name = memoryNameOf(v);
     if (!name) return reply(kRspBadRequest);
-    QString memory;
-    if (*name == u"\\mmc") memory = QStringLiteral("mmc");
+    std::optional<QString> memory;
+    if (name->isEmpty()) memory = currentMemory();
+    else if (*name == u"\\mmc") memory = QStringLiteral("mmc");
     else if (*name == u"\\user") memory = QStringLiteral("user");
-    else return reply(kRspNotFound);
-    std::int64_t value = figure == 0x01 ? capacityOf(memory) : freeBytes(memory);
+    if (!memory) return reply(kRspNotFound);
+    std::int64_t value = figure == 0x01 ? capacityOf(*memory) : freeBytes(*memory);
     auto shown = static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, 0xFFFFFFFFll));
     std::string parameter{static_cast<char>(figure), '\x04'};
     return reply(kRspSuccess, {bytesHeader(kHdrAppParams, parameter + put32(shown))});

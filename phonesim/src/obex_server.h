@@ -75,6 +75,10 @@ private:
     // An answer carrying the Connection Id, as the phone sends on its file-browsing connection.
     std::string reply(std::uint8_t code, std::vector<obex::Header> headers = {}) const;
     bool carriesOurConnection(const obex::Packet& request) const;
+    // A later packet of the GET or PUT under way that leaves the Connection Id out.
+    bool continuesOperation(const obex::Packet& request) const;
+    // The memory that holds the current folder ("mmc" at the root); nullopt outside both.
+    std::optional<QString> currentMemory() const;
     std::size_t answerLimit() const;
     std::int64_t capacityOf(const QString& memory) const;
     std::int64_t freeBytes(const QString& memory) const;
@@ -89,7 +93,8 @@ private:
     std::size_t clientMaxPacket_ = 255;
     QStringList folder_;
     std::optional<GetOperation> get_;
-    std::vector<obex::Header> pendingGetHeaders_;
+    // A GET request spread over several packets: the headers of its packets so far.
+    std::optional<std::vector<obex::Header>> pendingGet_;
     std::optional<PutOperation> put_;
 };
 

@@ -25,9 +25,16 @@ const std::string kForbidden = bytes({RSP_FORBIDDEN, 0x00, 0x08, HDR_CONNID, CON
 const std::string kListingGet = bytes({OP_GET_FINAL, 0x00, 0x21, HDR_CONNID, CONN_ID, HDR_TYPE, 0x00, 0x19}) +
                                 std::string("x-obex/folder-listing\0", 22);
 const std::string kContinueGet = bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, CONN_ID});
+// The same GET from a client that sends the Connection Id in an operation's first packet only.
+const std::string kBareContinueGet = bytes({OP_GET_FINAL, 0x00, 0x03});
+const std::string kUnavailable = bytes({RSP_UNAVAILABLE, 0x00, 0x03});
 const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00,
                                      0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
 const QDateTime kTime(QDate(2006, 3, 16), QTime(14, 25, 1));
+
+std::string memoryAnswer(int figure, std::uint32_t value) {
+    return bytes({RSP_SUCCESS, 0x00, 0x11, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x09, figure, 0x04}) + be32(value);
+}
 
 class ObexSession : public PhoneTest {
 protected:
@@ -163,9 +170,7 @@ TEST_F(ObexSession, MemoryFiguresIn17ByteAnswers) {
                       2 * m + 4, figure, 2 * m + 2}) +
                utf16(memory) + bytes({0x00, 0x00});
     };
-    auto answer = [](int figure, std::uint32_t value) {
-        return bytes({RSP_SUCCESS, 0x00, 0x11, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x09, figure, 0x04}) + be32(value);
-    };
+    const auto answer = memoryAnswer;
     // The card's free-space request exactly as the packet table writes it.
     EXPECT_EQ(obex(bytes({0x83, 0x00, 0x19, 0xCB, 0x02, 0x4E, 0x80, 0x4C, 0x4C, 0x00, 0x11, 0x32, 0x0C, 0x02, 0x0A, 0x00, 0x5C,
                           0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x00})),
@@ -174,6 +179,48 @@ TEST_F(ObexSession, MemoryFiguresIn17ByteAnswers) {
     EXPECT_EQ(obex(query(MEMORY_FREE, "\\user")), answer(MEMORY_FREE, 99'000));
     EXPECT_EQ(obex(query(MEMORY_TOTAL, "\\user")), answer(MEMORY_TOTAL, 100'000));
     EXPECT_EQ(obex(query(MEMORY_FREE, "\\sim")), kNotFound);
+}
+
+TEST_F(ObexSession, NamelessMemoryQueryAnswersForTheMemoryOfTheCurrentFolder) {
+    options.mmcCapacity = 1'500'000'000;
+    options.userCapacity = 100'000;
+    fillMmc();  // 7 bytes on the card, and the folder mmc/Hry
+    writeFile("user/x", QByteArray(1000, 'x'));
+    QDir().mkpath(path("other"));
+    startPhone();
+    connect();
+    const std::string toRoot = bytes({OP_SETPATH, 0x00, 0x0A, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID});
+    // Tag 32 with the figure alone: 32 01 <figure>.
+    auto query = [](int figure) {
+        return bytes({OP_GET_FINAL, 0x00, 0x0E, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x06, PARAM_MEMORY, 0x01, figure});
+    };
+    struct Case {
+        std::vector<std::string> folder;
+        int figure;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {{}, MEMORY_FREE, 1'500'000'000 - 7},
+        {{}, MEMORY_TOTAL, 1'500'000'000},
+        {{"mmc", "Hry"}, MEMORY_FREE, 1'500'000'000 - 7},
+        {{"mmc", "Hry"}, MEMORY_TOTAL, 1'500'000'000},
+        {{"user"}, MEMORY_FREE, 99'000},
+        {{"user"}, MEMORY_TOTAL, 100'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.folder.size() << " folders deep, figure " << c.figure);
+        ASSERT_EQ(obex(toRoot), kOk);
+        for (const std::string& folder : c.folder) enterFolder(folder);
+        EXPECT_EQ(obex(query(c.figure)), memoryAnswer(c.figure, c.value));
+    }
+    // An empty name asks the same (32 02 <figure> 00); we are still in user.
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x07, PARAM_MEMORY, 0x02,
+                          MEMORY_FREE, 0x00})),
+              memoryAnswer(MEMORY_FREE, 99'000));
+    // A folder beside the two memories belongs to neither.
+    ASSERT_EQ(obex(toRoot), kOk);
+    enterFolder("other");
+    EXPECT_EQ(obex(query(MEMORY_FREE)), kNotFound);
 }
 
 TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
@@ -193,6 +240,44 @@ TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
                                       d.substr(4096, 4096));
     EXPECT_EQ(obex(kContinueGet), bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) +
                                       d.substr(8192));
+}
+
+TEST_F(ObexSession, LaterGetsOfADownloadMayLeaveTheConnectionIdOut) {
+    QByteArray data;
+    for (int i = 0; i < 10000; ++i) data += static_cast<char>(i * 7);
+    writeFile("mmc/big.bin", data);
+    startPhone();
+    connect();
+    ASSERT_EQ(obex(kEnterMmc), kOk);
+    const std::string d = data.toStdString();
+    const std::string fileName = bytes({HDR_NAME, 0x00, 0x13}) + utf16("big.bin") + bytes({0x00, 0x00});
+    EXPECT_EQ(obex(kBareContinueGet), kUnavailable);  // nothing under way to continue
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID}) + fileName),
+              bytes({RSP_CONTINUE, 0x10, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x27, 0x10, HDR_BODY, 0x10,
+                     0x03}) +
+                  d.substr(0, 4096));
+    // A GET that names a file starts an operation of its own, and another connection's GET is
+    // not ours: both are refused and take nothing from the download.
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x16}) + fileName), kUnavailable);
+    EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, 0x00, 0x00, 0x00, 0x01})), kUnavailable);
+    EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_CONTINUE, 0x10, 0x0B, HDR_CONNID, CONN_ID, HDR_BODY, 0x10, 0x03}) +
+                                          d.substr(4096, 4096));
+    EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) +
+                                          d.substr(8192));
+    EXPECT_EQ(obex(kBareContinueGet), kUnavailable);  // the download is over
+}
+
+TEST_F(ObexSession, AGetRequestInTwoPacketsNeedsTheConnectionIdInTheFirstOnly) {
+    fillMmc();
+    startPhone();
+    connect();
+    ASSERT_EQ(obex(kEnterMmc), kOk);
+    // The listing's Type in a GET without the final bit, then a final GET with nothing in it.
+    EXPECT_EQ(obex(bytes({OP_GET, 0x00, 0x21, HDR_CONNID, CONN_ID, HDR_TYPE, 0x00, 0x19}) +
+                   std::string("x-obex/folder-listing\0", 22)),
+              kContinue);
+    EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) + bytes({HDR_CONNID, CONN_ID}) +
+                                          bytes({HDR_END_OF_BODY}) + be16(mmcListing.size() + 3) + mmcListing);
 }
 
 TEST_F(ObexSession, SmallAndEmptyFilesComeInOneAnswer) {
@@ -250,6 +335,30 @@ TEST_F(ObexSession, UploadOf4097BytesInTwoPutsThenAttributesAndMove) {
               kOk);
     EXPECT_FALSE(QFileInfo::exists(path("mmc/~up.bin.tmp")));
     EXPECT_EQ(readFile("mmc/up.bin").size(), 4097);
+}
+
+TEST_F(ObexSession, LaterPutsOfAnUploadMayLeaveTheConnectionIdOut) {
+    writeFile("mmc/keep", "k");
+    startPhone();
+    connect();
+    ASSERT_EQ(obex(kEnterMmc), kOk);
+    EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'z'})), kUnavailable);  // no upload yet
+    // Name "up.bin", Length 5 and Time with the Connection Id; the body follows without it.
+    EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x30, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x11}) + utf16("up.bin") +
+                   bytes({0x00, 0x00, HDR_LENGTH, 0x00, 0x00, 0x00, 0x05, HDR_TIME, 0x00, 0x12}) + "20060316T142501"),
+              kContinue);
+    EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x0A, HDR_BODY, 0x00, 0x07, 'a', 'b', 'c', 'd'})), kContinue);
+    // Another connection's body, and a delete that names a file (an operation of its own),
+    // are refused and leave the upload as it was.
+    EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x0F, HDR_CONNID, 0x00, 0x00, 0x00, 0x01, HDR_BODY, 0x00, 0x07, 'X', 'X', 'X', 'X'})),
+              kUnavailable);
+    EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x10, HDR_NAME, 0x00, 0x0D}) + utf16("keep") + bytes({0x00, 0x00})),
+              kUnavailable);
+    EXPECT_TRUE(QFileInfo::exists(path("mmc/keep")));
+    EXPECT_FALSE(QFileInfo::exists(path("mmc/up.bin")));  // not complete yet
+    EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'e'})), kOk);
+    EXPECT_EQ(readFile("mmc/up.bin"), "abcde");
+    EXPECT_EQ(QFileInfo(path("mmc/up.bin")).lastModified(), kTime);
 }
 
 TEST_F(ObexSession, AttributesAndMoveOfMissingObjects) {

@@ -68,7 +68,9 @@ TEST(MessageStore, DemoHoldsTheKindsOfMessageThePageShows) {
         if (d.part) {
             EXPECT_EQ(d.part->count, 2);
             EXPECT_EQ(d.part->reference, 42);
-            if (d.part->number == 1) EXPECT_EQ(d.text.size(), 153);
+            if (d.part->number == 1) {
+                EXPECT_EQ(d.text.size(), 153);
+            }
             ++parts;
         }
     }

@@ -26,8 +26,9 @@
 
 #include "app/language.h"
 #include "app/layout.h"
+#include "core/Chyba.h"
+#include "core/digits.h"
 #include "explorer/pclisting.h"
-#include "link/Chyba.h"
 #include "link/channel.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"

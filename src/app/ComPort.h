@@ -6,6 +6,7 @@
 
 #include "app/SharedState.h"
 #include "explorer/PaneList.h"
+#include "link/channel.h"
 #include "platform/TComPort.h"
 
 class QAction;
@@ -140,7 +141,9 @@ class TForm3 : public QMainWindow {
   void Posli(const QByteArray& packet, int highIndex);
   void Timer9Timer();
   void VyvolejVyjimku(const QString& message);
-  platform::TComPort* portInUse() const;
+  // The line requests go out on: the transfer dialog's while it is open, else mainLine().
+  PhoneLine lineInUse() const;
+  PhoneLine mainLine() const;
 
   // --- connecting and the step timer (link/connect.cpp) -------------------
   void TimerTimer();

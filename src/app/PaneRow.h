@@ -2,6 +2,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "core/rows.h"
 
 struct PaneRow {
   QString caption;    // a file's name, "[" + folder + "]", or "[..]"
@@ -15,4 +18,5 @@ struct PaneRow {
   bool operator==(const PaneRow&) const = default;
 };
 
-inline const QString kDirSizeText = QStringLiteral("  <DIR>");
+// Sorts by caption with the user's locale, case-sensitive: "[" comes before digits and letters.
+inline void sortPaneRows(std::vector<PaneRow>& rows) { sortByCaption(rows); }

@@ -1,11 +1,9 @@
-// The PC pane's pure core: folder paths, rows, dates, digit grouping and sorting.
+// The PC pane's pure core: folder paths, rows, dates and kilobyte figures.
 #include "explorer/pclisting.h"
 
 #include "platform/Folder.h"
 
-#include <QCollator>
 #include <QDir>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -54,13 +52,6 @@ QString pcDateText(qint64 secondsSinceEpoch) {
   return QString::fromLatin1(text, length);
 }
 
-QString GroupDigits(qint64 n) {
-  QString s = QString::number(n);
-  if (s.size() > 3) s.insert(s.size() - 3, ' ');
-  if (s.size() > 7) s.insert(s.size() - 7, ' ');
-  return s;
-}
-
 qint64 kilobytesRounded(qint64 bytes) {
   qint64 q = bytes / 1024;
   const qint64 twice = 2 * (bytes % 1024);
@@ -69,25 +60,6 @@ qint64 kilobytesRounded(qint64 bytes) {
 }
 
 qint64 kilobytesTruncated(qint64 bytes) { return bytes / 1024; }
-
-void sortPaneRows(std::vector<PaneRow>& rows) {
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseSensitive);
-  std::vector<std::pair<QCollatorSortKey, size_t>> keys;
-  keys.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) keys.emplace_back(collator.sortKey(rows[i].caption), i);
-  // "[" sorts before digits and letters whatever the locale's collation makes of it.
-  const auto bracketed = [&rows](size_t i) { return rows[i].caption.startsWith('['); };
-  std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    const bool folderA = bracketed(a.second), folderB = bracketed(b.second);
-    if (folderA != folderB) return folderA;
-    return a.first.compare(b.first) < 0;
-  });
-  std::vector<PaneRow> sorted;
-  sorted.reserve(rows.size());
-  for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
-  rows = std::move(sorted);
-}
 
 static PaneRow rowFor(const platform::FolderEntry& entry) {
   PaneRow row;

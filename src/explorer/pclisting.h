@@ -1,10 +1,11 @@
-// The PC pane's pure core: folder paths, rows, dates, digit grouping and sorting.
+// The PC pane's pure core: folder paths, rows, dates and kilobyte figures.
 #pragma once
 #include <QDateTime>
 #include <QString>
 #include <vector>
 
 #include "app/PaneRow.h"
+#include "core/digits.h"  // GroupDigits, with which the kilobyte figures below are shown
 
 // The folder a listing request names, with exactly one trailing "/":
 // "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".
@@ -17,16 +18,9 @@ QString editPCdate(const QString& text);
 QString pcDateText(const QDateTime& lastWrite);
 QString pcDateText(qint64 secondsSinceEpoch);
 
-// Decimal text with a space before the last three digits and, for longer
-// numbers, before the last seven characters: 1234567890 gives "1234 567 890".
-QString GroupDigits(qint64 n);
-
 // Bytes to kilobytes, nearest with halves to even (start) or truncated (drive choice).
 qint64 kilobytesRounded(qint64 bytes);
 qint64 kilobytesTruncated(qint64 bytes);
-
-// Sorts by caption with the user's locale, case-sensitive: "[" comes before digits and letters.
-void sortPaneRows(std::vector<PaneRow>& rows);
 
 // The rows of a PC folder: "[..]" unless it is the root, then every entry that is not hidden,
 // folders as "[name]" with "  <DIR>", files with their size in bytes; sorted.

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "app/ComPort.h"
+#include "core/Chyba.h"
 #include "explorer/pclisting.h"
-#include "link/Chyba.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/Volumes.h"

@@ -3,7 +3,8 @@
 #include <QLabel>
 
 #include "app/ComPort.h"
-#include "link/Chyba.h"
+#include "core/Chyba.h"
+#include "link/steps.h"
 #include "obex/packets.h"
 
 namespace {
@@ -29,7 +30,7 @@ void showPhonePathChange(TForm3& form) {
 void TForm3::startNavigation() {
   // Parts left over from a listing the phone never finished must not run into this one.
   state.listingBuffer.clear();
-  startExchange(1);
+  startExchange(MainStep::kToAtMode);
 }
 
 void TForm3::ListMODblClick() {

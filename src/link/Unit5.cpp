@@ -7,13 +7,13 @@
 
 #include "app/ComPort.h"
 #include "link/channel.h"
+#include "link/steps.h"
 #include "platform/Prompts.h"
 
 namespace {
 
 constexpr int kOpenRetryMs = 2000;
 constexpr int kOpenAttempts = 6;
-constexpr quint8 kSmsConnectStep = 66;
 
 QLabel* boldLabel(QWidget* parent, int x, int y, const QString& text = {}) {
   auto* label = new QLabel(text, parent);
@@ -72,7 +72,7 @@ void TForm5::Timer1Timer() {
   }
   Timer1->stop();
   s.openRetries = 0;
-  if (s.commandStep == kSmsConnectStep) {
+  if (s.commandStep == MainStep::kSmsConnect) {
     // SMS work needs only the open port: the phone already listens to AT commands.
     s.commandStep = 0;
     accept();

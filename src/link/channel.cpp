@@ -10,6 +10,7 @@
 
 #include "app/ComPort.h"
 #include "link/Unit5.h"
+#include "link/steps.h"
 #include "obex/Unit6.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kPauseBeforeCommandMs = 20;
-constexpr int kDialogWatchdogMs = 2500;
 constexpr int kWatchdogLaterMs = 3000;
 constexpr int kGiveUpAfterUnanswered = 2;
 
@@ -56,66 +56,65 @@ void showUnhandledError(const QString& text) {
   platform::prompts().message(shown, platform::Icon::Error);
 }
 
-platform::TComPort* TForm3::portInUse() const {
-  return state.transferDialog ? state.transferDialog->ComPort1 : port;
+void armWatchdog(const PhoneLine& line, int periodMs) {
+  if (line.periodPerRequest) {
+    line.watchdog->setInterval(periodMs);
+    line.watchdog->start();
+  } else {
+    enableTimer(line.watchdog);
+  }
+}
+
+void sendOnLine(const PhoneLine& line, const QByteArray& bytes, int periodMs) {
+  armWatchdog(line, periodMs);
+  line.port->writeBytes(bytes);
+}
+
+PhoneLine TForm3::mainLine() const { return {port, Timer9, false}; }
+
+PhoneLine TForm3::lineInUse() const {
+  if (TForm6* dialog = state.transferDialog) return {dialog->ComPort1, dialog->TimerOK, true};
+  return mainLine();
 }
 
 void TForm3::posliStr(const QByteArray& command) {
   if (state.phoneReady == 0) return;  // the line is taken: dropped, never queued
   state.phoneReady = 0;
-  const bool escapeFirst = state.commandStep == 1;
-  TForm6* const transfer = state.transferDialog;
-
-  if (state.connectDialog == nullptr && transfer == nullptr) {
-    if (!port->isOpen()) {
-      VyvolejVyjimku(line(58));
-      return;
-    }
-    if (escapeFirst) port->writeText(kEscape);
-    platform::blockingPause(kPauseBeforeCommandMs);
-    enableTimer(Timer9);
-    port->writeText(command + kCarriageReturn);
-  } else if (state.connectDialog == nullptr) {
-    if (escapeFirst) transfer->ComPort1->writeText(kEscape);
-    platform::blockingPause(kPauseBeforeCommandMs);
-    transfer->ComPort1->writeText(command + kCarriageReturn);
-    transfer->TimerOK->setInterval(kDialogWatchdogMs);
-    transfer->TimerOK->start();
-  } else {
-    if (escapeFirst) port->writeText(kEscape);
-    platform::blockingPause(kPauseBeforeCommandMs);
-    enableTimer(Timer9);
-    port->writeText(command + kCarriageReturn);
-    ++state.unansweredCount;
+  // While the connecting dialog is open the main port is the one being connected.
+  const PhoneLine out = state.connectDialog ? mainLine() : lineInUse();
+  if (!state.connectDialog && !state.transferDialog && !port->isOpen()) {
+    VyvolejVyjimku(line(58));
+    return;
   }
+  if (state.commandStep == MainStep::kToAtMode) out.port->writeText(kEscape);
+  platform::blockingPause(kPauseBeforeCommandMs);
+  sendOnLine(out, command + kCarriageReturn);
+  if (state.connectDialog) ++state.unansweredCount;
   ++state.commandStep;  // a byte: 255 becomes 0
 }
 
 void TForm3::Posli(const QByteArray& packet, int highIndex) {
-  // The watchdog is armed whether or not anything is written.
-  if (TForm6* transfer = state.transferDialog) {
-    transfer->TimerOK->setInterval(kDialogWatchdogMs);
-    transfer->TimerOK->start();
-  } else {
-    enableTimer(Timer9);
+  const PhoneLine out = lineInUse();
+  if (state.phoneReady == 0) {
+    armWatchdog(out);  // armed whether or not anything is written
+    return;
   }
-  if (state.phoneReady == 0) return;
   state.phoneReady = 0;
 
   if (state.unansweredCount == kGiveUpAfterUnanswered) {
     // Both AT lines of the connection went unanswered: the phone is not there.
-    state.commandStep = 0;
+    state.commandStep = MainStep::kIdle;
     Timer9->stop();
     if (state.connectDialog) state.connectDialog->reject();
     state.unansweredCount = 0;
     return;
   }
-  if (state.commandStep == 3) {
+  if (state.commandStep == MainStep::kConnect) {
     Button3->setEnabled(false);
     Button5->setEnabled(false);
   }
-  portInUse()->writeBytes(packet.left(highIndex + 1));
-  state.commandStep = state.commandStep == 5 ? 0 : state.commandStep + 1;
+  sendOnLine(out, packet.left(highIndex + 1));
+  state.commandStep = state.commandStep == MainStep::kListing ? MainStep::kIdle : state.commandStep + 1;
 }
 
 void TForm3::Timer9Timer() {
@@ -131,7 +130,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   Pipojit1->setTitle(QStringLiteral("Připojit"));
 
   ListMO->clearRows();
-  state.commandStep = 0;
+  state.commandStep = MainStep::kIdle;
 
   QPointer<TForm6> transfer = state.transferDialog;
   if (transfer) {

@@ -1,12 +1,34 @@
 // Free helpers of the command channel: hexadecimal numbers, timers, and the default error box.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <exception>
 #include <utility>
 
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 
 class QTimer;
+namespace platform {
+class TComPort;
+}
+
+// The watchdog period the transfer dialog gives a request that sets none of its own.
+inline constexpr int kRequestWatchdogMs = 2500;
+
+// Where a request goes out and what waits for its answer: the transfer dialog's port and
+// watchdog while the dialog is open, else the main window's.
+struct PhoneLine {
+  platform::TComPort* port = nullptr;
+  QTimer* watchdog = nullptr;
+  // The transfer dialog's watchdog is restarted with each request's own period; the main
+  // window's keeps its period and is only started when it does not run.
+  bool periodPerRequest = false;
+};
+
+// Starts the line's watchdog for a request: see PhoneLine::periodPerRequest.
+void armWatchdog(const PhoneLine& line, int periodMs = kRequestWatchdogMs);
+// Writes `bytes` to the line's port and arms its watchdog.
+void sendOnLine(const PhoneLine& line, const QByteArray& bytes, int periodMs = kRequestWatchdogMs);
 
 // The text read as a hexadecimal number (0-9, A-F, either case). Throws
 // std::invalid_argument when the text is empty, holds anything else, or exceeds

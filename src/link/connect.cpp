@@ -11,12 +11,11 @@
 #include "link/Unit5.h"
 #include "link/channel.h"
 #include "link/framing.h"
+#include "link/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
 namespace {
-
-constexpr quint8 kSmsConnectStep = 66;
 
 // The status bar's text after the port name, by the speed of the port.
 QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedText(baud); }
@@ -38,38 +37,38 @@ void TForm3::startExchange(quint8 step) {
 
 void TForm3::TimerTimer() {
   switch (state.commandStep) {
-    case 0:
+    case MainStep::kIdle:
       Timer->stop();
       break;
-    case 1:
+    case MainStep::kToAtMode:
       posliStr(QByteArrayLiteral("AT^SQWE=0"));  // step 1: "+++" and the pause go first
       break;
-    case 2:
+    case MainStep::kToObexMode:
       posliStr(QByteArrayLiteral("AT^SQWE=3"));
       break;
-    case 3: {
+    case MainStep::kConnect: {
       const QByteArray packet = obex::ConnectPacket();
       Posli(packet, packet.size() - 1);
       break;
     }
-    case 4:
+    case MainStep::kWalk:
       MOFolderListing();
       break;
-    case 5: {
+    case MainStep::kListing: {
       const QByteArray packet = obex::ListingGetPacket();
       Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
       break;
     }
-    case 6:
+    case MainStep::kDeleteOnPhone:
       DeleteOnPhone();
       break;
-    case 7:
+    case MainStep::kUploadFile:
       NahratSoubor();
       break;
-    case 8:
+    case MainStep::kDownloadFile:
       DownloadFile();
       break;
-    case 9:
+    case MainStep::kRenameOnPhone:
       renamePhoneRow();
       break;
     default:
@@ -113,7 +112,7 @@ void TForm3::Ostan1Click() {
     delete dialog;
     state.connectDialog = nullptr;
   });
-  state.commandStep = kSmsConnectStep;
+  state.commandStep = MainStep::kSmsConnect;
   if (dialog->exec() == QDialog::Accepted) {
     showConnected(*this);
   } else {

@@ -1,4 +1,4 @@
-// The explorer page's answers: memory figures, listing parts and the folder-listing rows.
+// The explorer page's answers: memory figures, listing parts and the folder-listing entries.
 // The listing is scanned on its raw bytes with positions only; just the names and the
 // attribute values that become texts are decoded, so a listing of any length is read in one
 // pass.
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include "core/rows.h"
 
 namespace obex {
 namespace {
@@ -45,7 +47,7 @@ string_view view(QByteArrayView bytes) { return string_view(bytes.data(), size_t
 
 bool contains(string_view text, string_view pattern) { return text.find(pattern) != npos; }
 
-// Where the values of the attributes the rows need begin, each kind in text order. One pass
+// Where the values of the attributes the entries need begin, each kind in text order. One pass
 // over the listing finds them all: every one of the patterns ends in =" .
 struct AttributeIndex {
   std::vector<size_t> folderNames, fileNames, sizes, modified;
@@ -194,24 +196,24 @@ QString dateTextAt(string_view text, size_t valueStart) {
   return QString::fromLatin1(date, qsizetype(std::size(date)));
 }
 
-void addFolderRows(string_view text, const AttributeIndex& index, std::vector<PaneRow>& rows) {
+void addFolderEntries(string_view text, const AttributeIndex& index, std::vector<ListingEntry>& entries) {
   ValueCursor modified(index.modified, kModified.size());
   size_t searchFrom = 0;
   for (const size_t nameStart : index.folderNames) {
     if (nameStart - kFolderName.size() < searchFrom) continue;  // it begins inside the last name
     const size_t nameEnd = valueEnd(text, nameStart);
-    PaneRow row;
-    row.caption = folderCaption(text.substr(nameStart, nameEnd - nameStart));
-    row.texts.reserve(2);
-    row.texts.append(kDirSizeText);
+    ListingEntry entry;
+    entry.caption = folderCaption(text.substr(nameStart, nameEnd - nameStart));
+    entry.texts.reserve(2);
+    entry.texts.append(kDirSizeText);
     if (const size_t date = modified.firstFrom(nameEnd); date != npos)
-      row.texts.append(dateTextAt(text, date));
-    rows.push_back(std::move(row));
+      entry.texts.append(dateTextAt(text, date));
+    entries.push_back(std::move(entry));
     searchFrom = nameEnd;
   }
 }
 
-void addFileRows(string_view text, const AttributeIndex& index, std::vector<PaneRow>& rows) {
+void addFileEntries(string_view text, const AttributeIndex& index, std::vector<ListingEntry>& entries) {
   // The next file is looked for right after the last name, so an entry whose size had to be
   // taken from a later entry does not hide the entries in between.
   ValueCursor sizes(index.sizes, kSize.size());
@@ -220,17 +222,17 @@ void addFileRows(string_view text, const AttributeIndex& index, std::vector<Pane
   for (const size_t nameStart : index.fileNames) {
     if (nameStart - kFileName.size() < searchFrom) continue;
     const size_t nameEnd = valueEnd(text, nameStart);
-    PaneRow row;
-    row.caption = decodeName(text.substr(nameStart, nameEnd - nameStart));
-    row.texts.reserve(2);
+    ListingEntry entry;
+    entry.caption = decodeName(text.substr(nameStart, nameEnd - nameStart));
+    entry.texts.reserve(2);
     size_t dateFrom = nameEnd;
     if (const size_t size = sizes.firstFrom(nameEnd); size != npos) {
-      row.texts.append(decodeText(text.substr(size, valueEnd(text, size) - size)));
+      entry.texts.append(decodeText(text.substr(size, valueEnd(text, size) - size)));
       dateFrom = size;
     }
     if (const size_t date = modified.firstFrom(dateFrom); date != npos)
-      row.texts.append(dateTextAt(text, date));
-    rows.push_back(std::move(row));
+      entry.texts.append(dateTextAt(text, date));
+    entries.push_back(std::move(entry));
     searchFrom = nameEnd;
   }
 }
@@ -319,15 +321,15 @@ QString listingDateText(QStringView value) {
   return text;
 }
 
-std::vector<PaneRow> parseFolderListing(QByteArrayView listingText, bool withParentRow) {
+std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool withParentRow) {
   const string_view text = view(listingText);
   const AttributeIndex index = indexAttributes(text);
-  std::vector<PaneRow> rows;
-  rows.reserve(index.folderNames.size() + index.fileNames.size() + 1);
-  if (withParentRow) rows.push_back(PaneRow{QStringLiteral("[..]"), {}});
-  addFolderRows(text, index, rows);
-  addFileRows(text, index, rows);
-  return rows;
+  std::vector<ListingEntry> entries;
+  entries.reserve(index.folderNames.size() + index.fileNames.size() + 1);
+  if (withParentRow) entries.push_back(ListingEntry{QStringLiteral("[..]"), {}});
+  addFolderEntries(text, index, entries);
+  addFileEntries(text, index, entries);
+  return entries;
 }
 
 std::optional<QByteArray> answerBody(QByteArrayView answer) {

@@ -1,17 +1,24 @@
 // Reading the phone's answers on the explorer page: the memory-size figure, the parts of a
-// folder listing (gathered without their OBEX framing), error reports, and the rows that a
-// complete folder listing gives the phone pane.
+// folder listing (gathered without their OBEX framing), error reports, and the entries of a
+// complete folder listing, made ready to be shown as the phone pane's rows.
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
-#include "app/PaneRow.h"
-
 namespace obex {
+
+// One entry of a folder listing as a row shows it: the caption ("[..]", "[" + folder + "]" or
+// the file's name) and the texts after it (size text, then date text), each only when present.
+struct ListingEntry {
+  QString caption;
+  QStringList texts;
+  bool operator==(const ListingEntry&) const = default;
+};
 
 // The answer to a memory query: exactly 17 bytes, the first 0xA0 (success); bytes 13 to 16
 // are the figure in bytes, big-endian and unsigned, so that a memory of 2 to 4 GiB shows its
@@ -24,12 +31,12 @@ std::optional<quint32> MemorySizeAnswer(QByteArrayView answer);
 // reordered.
 QString listingDateText(QStringView value);
 
-// The rows of a complete folder listing, in listing order (not sorted): "[..]" when
+// The entries of a complete folder listing, in listing order (not sorted): "[..]" when
 // withParentRow, then every folder as "[name]", "  <DIR>" and its date, then every file as
 // name, its size text unchanged and its date; a text is added only when the entry gives it.
 // Names are UTF-8 with XML character references decoded; each attribute is taken from its
 // first occurrence after the entry's name.
-std::vector<PaneRow> parseFolderListing(QByteArrayView listingText, bool withParentRow);
+std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool withParentRow);
 
 // The payload of the Body / End-of-Body headers of one OBEX response; nullopt when the bytes
 // are not a well-formed OBEX response carrying a body.

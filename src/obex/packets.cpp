@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 
 namespace obex {
 namespace {

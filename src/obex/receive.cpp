@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include "app/ComPort.h"
-#include "explorer/pclisting.h"
+#include "app/PaneRow.h"
+#include "core/digits.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
+#include "link/steps.h"
 #include "obex/Unit6.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
@@ -18,7 +20,8 @@ namespace {
 
 // An echoed mode-switch line ("AT^SQWE=0" and CR) or "AT+CMGL=n" and CR: not an answer yet.
 constexpr int kEchoLength = 10;
-constexpr int kDialogEchoWatchdogMs = 1500;
+// The transfer dialog waits this long for the OK after an echo.
+constexpr int kEchoWatchdogMs = 1500;
 
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
@@ -26,27 +29,36 @@ const QByteArray kErrorText = QByteArrayLiteral("ERROR");
 void showMemoryFigure(TForm3& form, quint32 bytes) {
   SharedState& s = form.state;
   const QString kilobytes = GroupDigits(bytes / 1024) + QStringLiteral(" k ");
-  if (s.commandStep == 90 || s.commandStep == 92) {
+  if (s.commandStep == MemoryMarker::kCardFree || s.commandStep == MemoryMarker::kPhoneFree) {
     form.Label2->setText(form.line(33) + kilobytes);
     s.phoneFreeBytes = bytes;
-  } else if (s.commandStep == 91 || s.commandStep == 93) {
+  } else if (s.commandStep == MemoryMarker::kCardTotal || s.commandStep == MemoryMarker::kPhoneTotal) {
     form.Label2->setText(form.Label2->text() + form.line(34) + kilobytes);
   }
+}
+
+// Every entry of a listing becomes one row of the phone pane, its caption and texts unchanged.
+std::vector<PaneRow> paneRows(std::vector<obex::ListingEntry> entries) {
+  std::vector<PaneRow> rows;
+  rows.reserve(entries.size());
+  for (obex::ListingEntry& entry : entries)
+    rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
+  return rows;
 }
 
 void showListing(TForm3& form, const QByteArray& listing) {
   SharedState& s = form.state;
   if (s.connectDialog) s.connectDialog->accept();
   s.phoneReady = 1;
-  s.commandStep = 0;
+  s.commandStep = MainStep::kIdle;
   form.ListMO->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
-  std::vector<PaneRow> rows = obex::parseFolderListing(listing, s.phonePathDepth > 1);
+  std::vector<PaneRow> rows = paneRows(obex::parseFolderListing(listing, s.phonePathDepth > 1));
   s.phoneReady = 1;
   if (!rows.empty()) {
     if (s.transferDialog) {
-      s.commandStep = 0;
+      s.commandStep = DialogStep::kDone;
       s.transferDialog->accept();
     }
     sortPaneRows(rows);
@@ -62,8 +74,8 @@ void showListing(TForm3& form, const QByteArray& listing) {
 
 void explorerAnswer(TForm3& form, int count) {
   SharedState& s = form.state;
-  platform::TComPort* const in = form.portInUse();
-  const QByteArray answer = in->readText(count);
+  const PhoneLine in = form.lineInUse();
+  const QByteArray answer = in.port->readText(count);
   form.Timer9->stop();
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
@@ -77,12 +89,7 @@ void explorerAnswer(TForm3& form, int count) {
     return;
   }
   if (answer.size() == kEchoLength) {
-    if (TForm6* dialog = s.transferDialog) {
-      dialog->TimerOK->setInterval(kDialogEchoWatchdogMs);
-      dialog->TimerOK->start();
-    } else {
-      enableTimer(form.Timer9);
-    }
+    armWatchdog(in, kEchoWatchdogMs);
   } else if (!s.transferDialog) {
     s.phoneReady = 1;
   }
@@ -95,7 +102,7 @@ void explorerAnswer(TForm3& form, int count) {
     case obex::ListingStep::Part:
       // The phone has more: ask for it. No watchdog is armed for this request.
       form.Timer->stop();
-      in->writeBytes(obex::ContinueGetPacket());
+      in.port->writeBytes(obex::ContinueGetPacket());
       s.phoneReady = 0;
       return;
     case obex::ListingStep::Complete: {

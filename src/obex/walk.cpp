@@ -8,12 +8,12 @@
 
 #include "app/ComPort.h"
 #include "link/channel.h"
+#include "link/steps.h"
 #include "obex/Unit6.h"
 #include "obex/packets.h"
 
 namespace {
 
-constexpr int kDialogWatchdogMs = 2500;
 constexpr int kWaitPassMs = 5;
 // A memory answer that has not come within a watchdog period will not come.
 constexpr int kGraceAfterWatchdogMs = 500;
@@ -26,6 +26,10 @@ struct MemoryMarkers {
   quint8 totalMarker;
 };
 
+constexpr MemoryMarkers kCardMarkers{obex::Memory::Card, MemoryMarker::kCardFree, MemoryMarker::kCardTotal};
+constexpr MemoryMarkers kPhoneMemoryMarkers{obex::Memory::Phone, MemoryMarker::kPhoneFree,
+                                            MemoryMarker::kPhoneTotal};
+
 // Lets timers and receive events run for a moment.
 void processEventsBriefly() {
   QEventLoop pass;
@@ -35,11 +39,11 @@ void processEventsBriefly() {
 
 // The step a transfer dialog's job starts with once the walk has reached the folder.
 quint8 jobStep(const SharedState& s, const TForm6& dialog, quint8 unchanged) {
-  if (s.deleteJob) return 10;
-  if (s.uploadJob) return 6;
-  if (s.renameJob) return 9;
-  if (dialog.downloadMark) return 11;
-  if (!s.newFolderName.isEmpty()) return 12;
+  if (s.deleteJob) return DialogStep::kDelete;
+  if (s.uploadJob) return DialogStep::kUploadFirst;
+  if (s.renameJob) return DialogStep::kMove;
+  if (dialog.downloadMark) return DialogStep::kDownload;
+  if (!s.newFolderName.isEmpty()) return DialogStep::kNewFolder;
   return unchanged;
 }
 
@@ -73,7 +77,8 @@ class MemoryQuery {
   bool ask(obex::Memory memory, obex::Figure figure, quint8 marker) {
     s_.listingPending = 1;
     s_.commandStep = marker;
-    form_.portInUse()->writeBytes(obex::MemoryQueryPacket(memory, figure));
+    // The query arms no watchdog of its own: its wait is bounded instead.
+    form_.lineInUse().port->writeBytes(obex::MemoryQueryPacket(memory, figure));
     return waitFor([&] { return s_.listingPending == 0; }, &marker);
   }
 
@@ -85,13 +90,13 @@ class MemoryQuery {
     clock.start();
     const int limitMs = form_.Timer9->interval() + kGraceAfterWatchdogMs;
     while (!done()) {
-      if (aborted_ || !form_.portInUse()->isOpen()) return aborted();
+      if (aborted_ || !form_.lineInUse().port->isOpen()) return aborted();
       if (marker && s_.commandStep != *marker) return aborted();
       if (clock.elapsed() > limitMs) return false;
       processEventsBriefly();
-      if (!form_.portInUse()->isOpen()) return aborted();
+      if (!form_.lineInUse().port->isOpen()) return aborted();
       // The port counts only a whole answer as waiting, so an answer is never cut in two.
-      const int waiting = form_.portInUse()->waitingCount();
+      const int waiting = form_.lineInUse().port->waitingCount();
       if (waiting > 0) form_.PortRxChar(waiting);
     }
     return true;
@@ -122,7 +127,7 @@ void TForm3::MOFolderListing() {
   try {
     if (state.phonePath.isEmpty()) {
       Label2->clear();
-      state.commandStep = 5;
+      state.commandStep = MainStep::kListing;
       return;
     }
     // A folder without a name is never entered: the walk steps over it.
@@ -141,10 +146,10 @@ void TForm3::MOFolderListing() {
     }
     bool sizesRead = true;
     if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("mmc"))
-      sizesRead = queryMemory(*this, {obex::Memory::Card, 90, 91});
+      sizesRead = queryMemory(*this, kCardMarkers);
     else if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("user"))
-      sizesRead = queryMemory(*this, {obex::Memory::Phone, 92, 93});
-    if (sizesRead) state.commandStep = 5;
+      sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
+    if (sizesRead) state.commandStep = MainStep::kListing;
   } catch (const Chyba& error) {
     VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") +
                    QString::number(state.commandStep));
@@ -157,17 +162,10 @@ void TForm3::PruchodOBEX(const QString& name) {
   Button3->setEnabled(true);
   Button5->setEnabled(true);
   state.phoneReady = 0;
-  if (TForm6* dialog = state.transferDialog) {
-    dialog->TimerOK->setInterval(kDialogWatchdogMs);
-    dialog->TimerOK->start();
-    dialog->ComPort1->writeBytes(packet);
-  } else {
-    enableTimer(Timer9);
-    port->writeBytes(packet);
-  }
+  sendOnLine(lineInUse(), packet);
   ++state.pathWalkIndex;
 }
 
-void TForm3::ZjistiMMCVelikost() { queryMemory(*this, {obex::Memory::Card, 90, 91}); }
+void TForm3::ZjistiMMCVelikost() { queryMemory(*this, kCardMarkers); }
 
-void TForm3::ZjistiUSERVelikost() { queryMemory(*this, {obex::Memory::Phone, 92, 93}); }
+void TForm3::ZjistiUSERVelikost() { queryMemory(*this, kPhoneMemoryMarkers); }

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", 256000}, {"číslo portu2", ""},
                                {"rychlost2", 0}, {"jazyk", "cz"}},
                    "ttyS1", 256000, "", 0, "cz", "EN"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
   TempConfigHome home;

@@ -25,7 +25,8 @@ class PhoneTest : public ::testing::Test {
   static constexpr qint64 kCardCapacity = 64ll * 1024 * 1024;
   static constexpr qint64 kPhoneMemoryCapacity = 8ll * 1024 * 1024;
   // A navigation's few round trips take well under this; the faults take their watchdogs.
-  static constexpr int kListingWaitMs = 15000;
+  // A test of a very slow line raises it.
+  int listingWaitMs = 15000;
 
   void SetUp() override {
     buildTree();
@@ -90,7 +91,7 @@ class PhoneTest : public ::testing::Test {
     return waitUntil([&] {
       return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() &&
              !w.Timer9->isActive() && w.ListMO->rowCount() > 0;
-    }, kListingWaitMs);
+    }, listingWaitMs);
   }
 
   int rowIndex(const QString& caption) const { return captions().indexOf(caption); }

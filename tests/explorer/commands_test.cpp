@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InstallCase{"FolderNamedLikeAJar", QStringLiteral("[game.jar]"), false, false},
                       InstallCase{"JarFollowedByTxt", QStringLiteral("game.jar.txt"), false, false},
                       InstallCase{"JarOnThePhone", QStringLiteral("game.jar"), true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
   int refreshes = 0;

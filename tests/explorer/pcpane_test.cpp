@@ -1,4 +1,4 @@
-// The PC pane: listing real folders, the rows, dates, digit grouping and navigation.
+// The PC pane: listing real folders, the rows, dates and navigation.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -34,14 +34,6 @@ QStringList captions(const std::vector<PaneRow>& rows) {
 
 }  // namespace
 
-TEST(GroupDigits, InsertsAtMostTwoSpaces) {
-  const std::pair<qint64, const char*> cases[] = {{0, "0"},           {999, "999"},
-                                                  {1000, "1 000"},    {1234, "1 234"},
-                                                  {123456, "123 456"}, {1234567, "1 234 567"},
-                                                  {1234567890, "1234 567 890"}, {1464843, "1 464 843"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(GroupDigits(n), QString(text)) << n;
-}
-
 TEST(EditPCdate, ZeroFillsDayMonthHourAndMinute) {
   const std::pair<const char*, const char*> cases[] = {
       {"5.3.2006 9:05:07", "05.03.2006 09:05:07"}, {"5.3.2006", "05.03.2006"},
@@ -70,17 +62,6 @@ TEST(PCListingFolder, ParentAndTrailingSeparator) {
       {"/", "/"}, {"/a/b/..", "/a/"}, {"/a/..", "/"}, {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"},
       {"/a/b/c/..", "/a/b/"}, {"/..", "/"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(pcListingFolder(in), QString(out)) << in;
-}
-
-TEST(SortPaneRows, FoldersBeforeFilesAndCaseSensitive) {
-  std::vector<PaneRow> rows{{"zeta.txt", {}}, {"[music]", {}}, {"Alpha.txt", {}}, {"[..]", {}},
-                            {"1.txt", {}},    {"[Apps]", {}},  {"alpha.txt", {}}};
-  sortPaneRows(rows);
-  const QStringList sorted = captions(rows);
-  EXPECT_EQ(sorted.mid(0, 3), (QStringList{"[..]", "[Apps]", "[music]"}));
-  EXPECT_EQ(sorted.at(3), "1.txt");
-  EXPECT_LT(sorted.indexOf("alpha.txt"), sorted.indexOf("zeta.txt"));
-  EXPECT_NE(sorted.indexOf("alpha.txt"), sorted.indexOf("Alpha.txt"));
 }
 
 TEST(ListPCFolder, RowsOfARealFolder) {

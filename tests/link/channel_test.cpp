@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, CommandLine,
                          ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2},
                                            CommandCase{2, "AT^SQWE=0\r", 3},
                                            CommandCase{255, "AT^SQWE=0\r", 0}),
-                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+                         [](const auto& test) { return "Step" + std::to_string(test.param.step); });
 
 TEST_F(Channel, ACommandWhileTheLineIsTakenIsDropped) {
   w.port->open();
@@ -125,7 +125,7 @@ TEST_P(Packet, WritesHighIndexPlusOneBytesAndAdvancesTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, Packet,
                          ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}),
-                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+                         [](const auto& test) { return "Step" + std::to_string(test.param.step); });
 
 TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
   w.port->open();

@@ -8,6 +8,7 @@
 #include "support/obex_bytes.h"
 #include "support/pseudo_terminal.h"
 #include "support/wait.h"
+#include "support/window_fixture.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ class FirstAnswer : public ::testing::TestWithParam<CutCase> {};
 TEST_P(FirstAnswer, EndsWhereItsFramingSays) {
   const AnswerCut cut = cutFirstAnswer(GetParam().waiting);
   EXPECT_EQ(cut.kind, GetParam().kind);
-  if (cut.kind == Kind::Whole) EXPECT_EQ(cut.length, GetParam().length);
+  if (cut.kind == Kind::Whole) {
+    EXPECT_EQ(cut.length, GetParam().length);
+  }
 }
 
 const QByteArray kMemoryAnswer = memoryAnswer(0xFFFF);
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "OK" inside a line is text, not the result code
         CutCase{"OkInsideALine", "\r\n+CSCA: \"OK\"\r\n", Kind::Incomplete, 0},
         CutCase{"TextOfNoFraming", "<folder-listing>", Kind::Unframed, 0}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CutCase>& test) { return std::string(test.param.name); });
 
 // --- the port with the framing set ---------------------------------------------------
 
@@ -126,6 +129,29 @@ TEST_F(FramedPort, AStalePieceDoesNotSwallowTheNextAnswer) {
   phone.send("\r\nOK\r\n");
   ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, std::vector<QByteArray>{"\r\nOK\r\n"});
+}
+
+// --- the main window -----------------------------------------------------------------
+
+using WholeAnswers = WindowTest;
+
+// The phone stopped in the middle of an answer: the watchdog frees the line as when no answer
+// came, and the piece is not taken for an answer.
+TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsWithTheWatchdog) {
+  w.port->open();
+  w.Label2->setText(QStringLiteral("before"));
+  w.state.commandStep = 90;
+  w.state.listingPending = 1;
+  w.state.phoneReady = 0;
+  w.Timer9->setInterval(200);
+  w.Timer9->start();  // as the memory request armed it
+  phone.send(kMemoryAnswer.left(10));
+  ASSERT_TRUE(waitUntil([&] { return w.state.phoneReady == 1; }, 2000));
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(w.Timer9->interval(), 3000);
+  EXPECT_EQ(w.Label2->text(), QStringLiteral("before"));
+  EXPECT_EQ(w.state.listingPending, 1);
+  EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 }  // namespace

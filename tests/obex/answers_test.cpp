@@ -21,11 +21,11 @@ const QByteArray kListing =
     "<file name=\"R&amp;B.mp3\" size=\"99\"/>\n"
     "</folder-listing>\n";
 
-std::vector<PaneRow> kListingRows() {
-  return {PaneRow{"[ERRORS]", {"  <DIR>", "16.03.2006 14:25:01"}},
-          PaneRow{QString::fromUtf8("[Hudba ěšč]"), {"  <DIR>", "02.01.2007 03:04:05"}},
-          PaneRow{"ERRORLOG.TXT", {"1234", "02.01.2007 03:04:05"}},
-          PaneRow{"R&B.mp3", {"99"}}};
+std::vector<obex::ListingEntry> kListingRows() {
+  return {obex::ListingEntry{"[ERRORS]", {"  <DIR>", "16.03.2006 14:25:01"}},
+          obex::ListingEntry{QString::fromUtf8("[Hudba ěšč]"), {"  <DIR>", "02.01.2007 03:04:05"}},
+          obex::ListingEntry{"ERRORLOG.TXT", {"1234", "02.01.2007 03:04:05"}},
+          obex::ListingEntry{"R&B.mp3", {"99"}}};
 }
 
 TEST(AnswerBody, BodyAndEndOfBodyPayloads) {

@@ -15,9 +15,9 @@ QByteArray listing(const QByteArray& entries) {
          entries + QByteArray("</folder-listing>\n");
 }
 
-PaneRow row(const QString& caption, const QStringList& texts = {}) { return PaneRow{caption, texts}; }
+obex::ListingEntry row(const QString& caption, const QStringList& texts = {}) { return {caption, texts}; }
 
-std::vector<PaneRow> parse(const QByteArray& text, bool withParentRow = false) {
+std::vector<obex::ListingEntry> parse(const QByteArray& text, bool withParentRow = false) {
   return obex::parseFolderListing(text, withParentRow);
 }
 
@@ -35,9 +35,9 @@ TEST(FolderListing, FileSizeIsCopiedUnchanged) {
 
 TEST(FolderListing, ParentRowOnlyWhenAsked) {
   const QByteArray text = listing("<folder name=\"x\"/>\n");
-  EXPECT_EQ(parse(text, true), (std::vector<PaneRow>{row("[..]"), row("[x]", {"  <DIR>"})}));
-  EXPECT_EQ(parse(text, false), (std::vector<PaneRow>{row("[x]", {"  <DIR>"})}));
-  EXPECT_EQ(parse(listing(""), true), (std::vector<PaneRow>{row("[..]")}));
+  EXPECT_EQ(parse(text, true), (std::vector<obex::ListingEntry>{row("[..]"), row("[x]", {"  <DIR>"})}));
+  EXPECT_EQ(parse(text, false), (std::vector<obex::ListingEntry>{row("[x]", {"  <DIR>"})}));
+  EXPECT_EQ(parse(listing(""), true), (std::vector<obex::ListingEntry>{row("[..]")}));
   EXPECT_TRUE(parse(listing(""), false).empty());
 }
 
@@ -52,7 +52,7 @@ TEST(FolderListing, FoldersFirstThenFilesEachInListingOrder) {
                                   "<folder name=\"Z\"/>\n"
                                   "<file name=\"a\" size=\"1\"/>\n"
                                   "<folder name=\"A\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}), row("b", {"2"}),
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}), row("b", {"2"}),
                                         row("a", {"1"})}));
 }
 
@@ -60,7 +60,7 @@ TEST(FolderListing, MissingAttributeIsTakenFromTheNextEntryWithoutHidingIt) {
   const auto rows = parse(listing("<folder name=\"F\"/>\n"
                                   "<file name=\"first\"/>\n"
                                   "<file name=\"second\" size=\"7\" modified=\"20060316T142501\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[F]", {"  <DIR>", "16.03.2006 14:25:01"}),
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[F]", {"  <DIR>", "16.03.2006 14:25:01"}),
                                         row("first", {"7", "16.03.2006 14:25:01"}),
                                         row("second", {"7", "16.03.2006 14:25:01"})}));
 }
@@ -115,12 +115,12 @@ TEST(FolderListing, CharacterReferencesInNamesAreDecoded) {
 
 TEST(FolderListing, NameWithoutClosingQuoteRunsToTheEnd) {
   const auto rows = parse("<folder-listing><folder name=\"open");
-  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[open]", {"  <DIR>"})}));
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[open]", {"  <DIR>"})}));
 }
 
 TEST(FolderListing, ErrorInNamesIsJustAName) {
   const auto rows = parse(listing("<folder name=\"ERRORS\"/>\n<file name=\"ERRORLOG.TXT\" size=\"5\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<PaneRow>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
 }
 
 TEST(DateText, FixedPositions) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "link/Chyba.h"
+#include "core/Chyba.h"
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
 

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FigureCase{"PhoneTotalZero", 93, 0, QStringLiteral("before %340 k "), 0},
                       // no query under way: no text changes
                       FigureCase{"NoQuery", 0, 5000, QStringLiteral("before "), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The line may cut an answer anywhere: the handler sees it whole, once.
 TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedReadCase{"fraction", R"({"rychlost": 1.5})", "rychlost", ReadAs::Integer, true, "", 0},
         TypedReadCase{"beyond32Bits", R"({"rychlost": 4294967296})", "rychlost", ReadAs::Integer, true, "", 0},
         TypedReadCase{"czechName", R"({"číslo portu": "ttyACM0"})", "číslo portu", ReadAs::String, false, "ttyACM0", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConfigStoreTest, FileThatIsNotAnObjectCountsAsNoKey) {
   for (const QByteArray& bytes : {QByteArray("{\"jazyk\": \"CZ\""), QByteArray("[1, 2]"), QByteArray()}) {

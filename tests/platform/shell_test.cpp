@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditorCase{"listOrder", {"kate", "gedit", "leafpad"}, "gedit"},
                       EditorCase{"launcherAsLastResort", {"xdg-open"}, "xdg-open"},
                       EditorCase{"nothing", {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ShellTest, EditorGetsThePathAsOneArgumentUntouchedByAnyShell) {
   QTemporaryDir files;

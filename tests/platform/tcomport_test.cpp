@@ -88,7 +88,7 @@ TEST_P(Speeds, OpenSetsTheSpeedWithEightBitsNoParityOneStopNoFlowControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TComPort, Speeds, ::testing::Values(14400, 115200, 128000, 256000),
-                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
+                         [](const auto& test) { return "Baud" + std::to_string(test.param); });
 
 TEST_F(TComPortTest, SpeedReachesAnOpenPortAtOnceOrAtTheEndOfAnUpdate) {
   openOnPty();

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"zeroWidthJoinerIsNotDropped", QString::fromUtf8("a\u200db"), "a?b"},
         CodePageCase{"loneSurrogate", QString("a") + QChar(0xd800) + "b", "a?b"},
         CodePageCase{"controlCharacterSub", QString("a") + QChar(0x1a) + "b", "a\x1a" "b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Text, DecodesBytesAbove127AsWindows1250) {
   EXPECT_EQ(platform::fromWindows1250("\x8a\x9e\xb9\xe8\xf8\x80"), QString::fromUtf8("Šžąčř€"));

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"ext4", false, VolumeType::Fixed},
                       TypeCase{"btrfs", false, VolumeType::Fixed},
                       TypeCase{"", false, VolumeType::Unknown}),
-    [](const auto& info) { return typeCaseName(info.param); });
+    [](const auto& test) { return typeCaseName(test.param); });
 
 TEST(Volumes, RootComesFirstThenRealVolumesByMountPath) {
   const std::vector<platform::Volume> volumes = platform::mountedVolumes();

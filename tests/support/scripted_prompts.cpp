@@ -1,8 +1,23 @@
 // The scripted prompts of the tests (see scripted_prompts.h).
 #include "support/scripted_prompts.h"
 
+#include <utility>
+
 using platform::Answer;
 using platform::Icon;
+
+namespace {
+
+// The answer queued first, taken off its queue; `otherwise` when nothing is queued.
+template <typename T>
+T takeFirst(std::deque<T>& queue, T otherwise) {
+  if (queue.empty()) return otherwise;
+  std::swap(otherwise, queue.front());
+  queue.pop_front();
+  return otherwise;
+}
+
+}  // namespace
 
 ScriptedPrompts::ScriptedPrompts() : previous_(platform::setPrompts(this)) {}
 
@@ -21,27 +36,18 @@ void ScriptedPrompts::message(const QString& text, Icon icon, const QString& tit
 
 Answer ScriptedPrompts::question(const QString& text, const QString& title) {
   shown.push_back({QStringLiteral("question"), text, Icon::Question, title, QString()});
-  if (answers.empty()) return Answer::Yes;
-  const Answer answer = answers.front();
-  answers.pop_front();
-  return answer;
+  return takeFirst(answers, Answer::Yes);
 }
 
 std::optional<QString> ScriptedPrompts::inputBox(const QString& caption, const QString& prompt,
                                                  const QString& initial) {
   shown.push_back({QStringLiteral("input"), prompt, Icon::None, caption, initial});
-  if (inputs.empty()) return std::nullopt;
-  std::optional<QString> input = inputs.front();
-  inputs.pop_front();
-  return input;
+  return takeFirst<std::optional<QString>>(inputs, std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompts::saveFileName(const QString& title, const QString& folder,
                                                      const QString& fileName,
                                                      const QString& /*filter*/) {
   shown.push_back({QStringLiteral("save"), fileName, Icon::None, title, folder});
-  if (fileNames.empty()) return std::nullopt;
-  std::optional<QString> name = fileNames.front();
-  fileNames.pop_front();
-  return name;
+  return takeFirst<std::optional<QString>>(fileNames, std::nullopt);
 }
