@@ -173,9 +173,10 @@ void TForm3::buildExplorerPage() {
   for (auto [button, menu] : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
     button->setText(QStringLiteral("*"));
     button->setToolTip(QStringLiteral("Oblíbené adresáře"));
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    // The menu opens just right of and below the button; a menu set on the button itself
+    // would draw an arrow over the "*".
+    connect(button, &QToolButton::clicked, menu,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(button->width(), button->height()))); });
     button->setFocusPolicy(Qt::NoFocus);
   }
 
@@ -454,7 +455,7 @@ void TForm3::FormResize() {
   sizes.sPCCestaLeft = sPCCesta->x();
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height(), sizes);
 
-  Page->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: 20px; }").arg(g.tabWidth));
+  setTabWidth(g.tabWidth);
   ListMO->setGeometry(g.listMOLeft, ListMO->y(), g.paneWidth, g.paneHeight);
   listPC->setGeometry(listPC->x(), listPC->y(), g.paneWidth, g.paneHeight);
   sMOCesta->setGeometry(g.sMOCestaLeft, sMOCesta->y(), g.sMOCestaWidth, sMOCesta->height());
@@ -475,6 +476,13 @@ void TForm3::FormResize() {
   Label2->move(g.label2Left, Label2->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());
+}
+
+// The tab size goes on the tab bar alone: a style sheet on the page control would give
+// every control of the pages the application's default font in place of the window's.
+void TForm3::setTabWidth(int width) {
+  const QString sheet = QStringLiteral("QTabBar::tab { width: %1px; height: 20px; }").arg(width);
+  if (Page->tabBar()->styleSheet() != sheet) Page->tabBar()->setStyleSheet(sheet);
 }
 
 void TForm3::applyNameColumnRule() {

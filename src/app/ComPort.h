@@ -207,6 +207,7 @@ class TForm3 : public QMainWindow {
   void readConfiguration();
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
   void layoutSmsPage();
+  void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
 };

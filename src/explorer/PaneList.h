@@ -44,9 +44,12 @@ class PaneList : public QTreeWidget {
 class PathLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit PathLabel(const QString& text, QWidget* parent = nullptr);
+  explicit PathLabel(QWidget* parent = nullptr);
   void setActive(bool active);
   bool isActive() const { return active_; }
+  // The active caption colour, or the inactive one.
+  QColor background() const;
 
  signals:
   void clicked();
