@@ -75,8 +75,7 @@ void setupPane(PaneList* pane, bool dateRightAligned) {
   // Wide enough for a full date and time in the font in use (Tahoma may be replaced).
   const int dateWidth = pane->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 14;
   pane->setColumnWidth(2, std::max(130, dateWidth));
-  pane->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  if (dateRightAligned) pane->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+  pane->setDateRightAligned(dateRightAligned);
   pane->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 

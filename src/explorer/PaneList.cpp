@@ -18,13 +18,21 @@ PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(3);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
+  headerItem()->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-static QTreeWidgetItem* itemFor(const PaneRow& row) {
+void PaneList::setDateRightAligned(bool right) {
+  dateAlignment_ = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  headerItem()->setTextAlignment(kDateColumn, dateAlignment_);
+  for (int i = 0; i < rowCount(); ++i) topLevelItem(i)->setTextAlignment(kDateColumn, dateAlignment_);
+}
+
+QTreeWidgetItem* PaneList::itemFor(const PaneRow& row) const {
   auto* item = new QTreeWidgetItem;
   item->setText(0, row.caption);
   for (int i = 0; i < row.texts.size() && i < 2; ++i) item->setText(i + 1, row.texts.at(i));
-  item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(kDateColumn, dateAlignment_);
   return item;
 }
 

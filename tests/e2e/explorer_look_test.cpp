@@ -1,5 +1,5 @@
 // How the explorer page looks once it is connected to the emulated phone: the window's font
-// on every control.
+// on every control, and the dates of each pane aligned as designed.
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +40,19 @@ TEST_F(ExplorerLook, TheControlsKeepTheWindowsBoldFontAfterConnectingAndBrowsing
   EXPECT_TRUE(w.Page->tabBar()->font().bold());
   EXPECT_EQ(w.Page->tabBar()->font().pointSize(), 10);
   EXPECT_TRUE(w.Status->findChild<QLabel*>()->font().bold());
+}
+
+TEST_F(ExplorerLook, ThePhonePanesDatesAreRightAlignedAndThePcPanesLeft) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  ASSERT_GT(w.listPC->rowCount(), 0);
+  const auto horizontal = [](int alignment) { return Qt::Alignment(alignment) & Qt::AlignHorizontal_Mask; };
+  EXPECT_EQ(horizontal(w.ListMO->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignRight);
+  EXPECT_EQ(horizontal(w.listPC->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft);
+  for (int i = 0; i < w.ListMO->rowCount(); ++i)
+    EXPECT_EQ(horizontal(w.ListMO->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignRight) << i;
+  for (int i = 0; i < w.listPC->rowCount(); ++i)
+    EXPECT_EQ(horizontal(w.listPC->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft) << i;
 }
 
 }  // namespace
