@@ -324,7 +324,7 @@ void TForm3::FormCreate() {
   readConfiguration();
   LoadLanguage(state.languageCode);
   FillDriveList();
-  if (Combo1->count() > 1) Combo1->setCurrentIndex(1);
+  chooseStartDrive();
   const platform::VolumeSpace space = platform::volumeSpace(QStringLiteral("/"));
   state.pcDriveFreeBytes = space.freeBytes;
   state.phoneFreeBytes = 0;

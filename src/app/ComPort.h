@@ -126,6 +126,7 @@ class TForm3 : public QMainWindow {
   // --- PC pane (explorer/pcpane.cpp) --------------------------------------
   void PCFolderListing(const QString& path);
   void FillDriveList();
+  void chooseStartDrive();  // the entry of the root "/"
   void Combo1Change();
   void listPCOpen(bool fromEditButton);  // double-click / Enter, or the F4 button
   void Button1Click();
