@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kDesignedWidth = 905;
 constexpr int kDesignedHeight = 746;
+constexpr int kLabel1Left = 136;
 const QString kDesignedPortName = QStringLiteral("ttyS0");  // the first serial port of the PC
 const QString kPhoneModel = QStringLiteral("Korven KX-1");
 
@@ -146,7 +147,7 @@ void TForm3::buildExplorerPage() {
   Combo1 = placed(new QComboBox(p), 0, 1, 113, 20);
   Combo1->setEditable(false);
   Combo1->setFocusPolicy(Qt::NoFocus);
-  Label1 = placed(new QLabel(p), 136, 5, 260, 14);
+  Label1 = placed(new QLabel(p), kLabel1Left, 5, 260, 14);
   Button1 = placed(new QPushButton(QStringLiteral("\\"), p), 400, 1, 19, 20);
   Button2 = placed(new QPushButton(QStringLiteral(".."), p), 421, 1, 19, 20);
   Combo2 = placed(new QComboBox(p), 448, 1, 113, 20);
@@ -350,11 +351,18 @@ void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfE
 void TForm3::FormShow() { PCFolderListing(state.currentPCPath); }
 
 void TForm3::showEvent(QShowEvent* event) {
+  if (!shown_) centreOnScreen();  // before the window is mapped, so it never shows elsewhere
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
     FormShow();
   }
+}
+
+void TForm3::centreOnScreen() {
+  const QScreen* opensOn = screen();
+  if (!opensOn) return;
+  move(centredTopLeft(frameGeometry().size(), opensOn->availableGeometry()));
 }
 
 void TForm3::FormCloseQuery() {
@@ -473,6 +481,9 @@ void TForm3::FormResize() {
   for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
   applyNameColumnRule();
   Label2->move(g.label2Left, Label2->y());
+  // A long free-space text moves left towards the drive list rather than under "\".
+  const int afterDriveList = Combo1->geometry().right() + 5;
+  Label1->move(labelLeft(kLabel1Left, Label1->width(), afterDriveList, Button1->x()), Label1->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());
 }

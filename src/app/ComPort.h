@@ -115,6 +115,8 @@ class TForm3 : public QMainWindow {
   void FormCloseQuery();
   void LoadLanguage(const QString& code);
   void FormResize();
+  // Centres the window on the available area of its screen (done once, as it first shows).
+  void centreOnScreen();
   void RefreshPCPaneLayout();
   void applyNameColumnRule();
   QString line(int n) const { return state.line(n); }
