@@ -138,6 +138,7 @@ TForm3::~TForm3() = default;
 
 void TForm3::buildMenus() {
   Nastaven1 = menuBar()->addAction(QStringLiteral("Nastavení"));
+  Nastaven1->setEnabled(false);  // the settings dialog is not built yet
   Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
   Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
   Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
@@ -239,7 +240,8 @@ void TForm3::buildSmsPage() {
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
-  button6->setEnabled(false);
+  // Delete is created disabled; the others stay so until the message commands are built.
+  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10}) button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
