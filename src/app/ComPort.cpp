@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kDesignedWidth = 905;
 constexpr int kDesignedHeight = 746;
+constexpr int kLabel1Left = 136;
 const QString kDesignedPortName = QStringLiteral("ttyS0");  // the first serial port of the PC
 const QString kPhoneModel = QStringLiteral("Korven KX-1");
 
@@ -76,8 +77,7 @@ void setupPane(PaneList* pane, bool dateRightAligned) {
   // Wide enough for a full date and time in the font in use (Tahoma may be replaced).
   const int dateWidth = pane->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 14;
   pane->setColumnWidth(2, std::max(130, dateWidth));
-  pane->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  if (dateRightAligned) pane->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+  pane->setDateRightAligned(dateRightAligned);
   pane->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
@@ -126,6 +126,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Page->setCurrentIndex(0);
   buildStatusBar();
   connectSignals();
+  updateCommandAvailability();
 
   resize(kDesignedWidth, kDesignedHeight);
   FormCreate();
@@ -137,6 +138,7 @@ TForm3::~TForm3() = default;
 
 void TForm3::buildMenus() {
   Nastaven1 = menuBar()->addAction(QStringLiteral("Nastavení"));
+  Nastaven1->setEnabled(false);  // the settings dialog is not built yet
   Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
   Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
   Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
@@ -148,7 +150,7 @@ void TForm3::buildExplorerPage() {
   Combo1 = placed(new QComboBox(p), 0, 1, 113, 20);
   Combo1->setEditable(false);
   Combo1->setFocusPolicy(Qt::NoFocus);
-  Label1 = placed(new QLabel(p), 136, 5, 260, 14);
+  Label1 = placed(new QLabel(p), kLabel1Left, 5, 260, 14);
   Button1 = placed(new QPushButton(QStringLiteral("\\"), p), 400, 1, 19, 20);
   Button2 = placed(new QPushButton(QStringLiteral(".."), p), 421, 1, 19, 20);
   Combo2 = placed(new QComboBox(p), 448, 1, 113, 20);
@@ -174,9 +176,10 @@ void TForm3::buildExplorerPage() {
   for (auto [button, menu] : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
     button->setText(QStringLiteral("*"));
     button->setToolTip(QStringLiteral("Oblíbené adresáře"));
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    // The menu opens just right of and below the button; a menu set on the button itself
+    // would draw an arrow over the "*".
+    connect(button, &QToolButton::clicked, menu,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(button->width(), button->height()))); });
     button->setFocusPolicy(Qt::NoFocus);
   }
 
@@ -237,7 +240,8 @@ void TForm3::buildSmsPage() {
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
-  button6->setEnabled(false);
+  // Delete is created disabled; the others stay so until the message commands are built.
+  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10}) button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
@@ -288,6 +292,7 @@ void TForm3::connectSignals() {
   connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
+  connect(Instalovat, &QAction::triggered, this, guarded([this] { runVariant(FileVariant::JavaInstall); }));
   for (PaneList* pane : {listPC, ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
@@ -325,7 +330,7 @@ void TForm3::FormCreate() {
   readConfiguration();
   LoadLanguage(state.languageCode);
   FillDriveList();
-  if (Combo1->count() > 1) Combo1->setCurrentIndex(1);
+  chooseStartDrive();
   const platform::VolumeSpace space = platform::volumeSpace(QStringLiteral("/"));
   state.pcDriveFreeBytes = space.freeBytes;
   state.phoneFreeBytes = 0;
@@ -351,11 +356,18 @@ void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfE
 void TForm3::FormShow() { PCFolderListing(state.currentPCPath); }
 
 void TForm3::showEvent(QShowEvent* event) {
+  if (!shown_) centreOnScreen();  // before the window is mapped, so it never shows elsewhere
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
     FormShow();
   }
+}
+
+void TForm3::centreOnScreen() {
+  const QScreen* opensOn = screen();
+  if (!opensOn) return;
+  move(centredTopLeft(frameGeometry().size(), opensOn->availableGeometry()));
 }
 
 void TForm3::FormCloseQuery() {
@@ -455,7 +467,7 @@ void TForm3::FormResize() {
   sizes.sPCCestaLeft = sPCCesta->x();
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height(), sizes);
 
-  Page->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: 20px; }").arg(g.tabWidth));
+  setTabWidth(g.tabWidth);
   ListMO->setGeometry(g.listMOLeft, ListMO->y(), g.paneWidth, g.paneHeight);
   listPC->setGeometry(listPC->x(), listPC->y(), g.paneWidth, g.paneHeight);
   sMOCesta->setGeometry(g.sMOCestaLeft, sMOCesta->y(), g.sMOCestaWidth, sMOCesta->height());
@@ -474,8 +486,18 @@ void TForm3::FormResize() {
   for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
   applyNameColumnRule();
   Label2->move(g.label2Left, Label2->y());
+  // A long free-space text moves left towards the drive list rather than under "\".
+  const int afterDriveList = Combo1->geometry().right() + 5;
+  Label1->move(labelLeft(kLabel1Left, Label1->width(), afterDriveList, Button1->x()), Label1->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());
+}
+
+// The tab size goes on the tab bar alone: a style sheet on the page control would give
+// every control of the pages the application's default font in place of the window's.
+void TForm3::setTabWidth(int width) {
+  const QString sheet = QStringLiteral("QTabBar::tab { width: %1px; height: 20px; }").arg(width);
+  if (Page->tabBar()->styleSheet() != sheet) Page->tabBar()->setStyleSheet(sheet);
 }
 
 void TForm3::applyNameColumnRule() {

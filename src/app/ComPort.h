@@ -25,6 +25,12 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 
+// The file commands' variants, one for each pane, and the Java installer of the PC pane.
+enum class FileVariant {
+  CopyPCToPhone, CopyPhoneToPC, DeletePC, DeletePhone, RenamePC, RenamePhone,
+  NewFolderPC, NewFolderPhone, JavaInstall
+};
+
 class TForm3 : public QMainWindow {
   Q_OBJECT
  public:
@@ -116,6 +122,8 @@ class TForm3 : public QMainWindow {
   void FormCloseQuery();
   void LoadLanguage(const QString& code);
   void FormResize();
+  // Centres the window on the available area of its screen (done once, as it first shows).
+  void centreOnScreen();
   void RefreshPCPaneLayout();
   void applyNameColumnRule();
   QString line(int n) const { return state.line(n); }
@@ -127,6 +135,7 @@ class TForm3 : public QMainWindow {
   // --- PC pane (explorer/pcpane.cpp) --------------------------------------
   void PCFolderListing(const QString& path);
   void FillDriveList();
+  void chooseStartDrive();  // the entry of the root "/"
   void Combo1Change();
   void listPCOpen(bool fromEditButton);  // double-click / Enter, or the F4 button
   void Button1Click();
@@ -179,7 +188,13 @@ class TForm3 : public QMainWindow {
   void renameCommand();
   void newFolderCommand();
   // Runs the PC variant when the PC pane is active, the phone variant when the phone pane is.
-  void dispatchToActivePane(void (TForm3::*pcVariant)(), void (TForm3::*phoneVariant)());
+  void dispatchToActivePane(FileVariant pcVariant, FileVariant phoneVariant);
+  // Whether a variant is built yet (commands.cpp holds the one list of them).
+  static bool isBuilt(FileVariant variant);
+  // Runs a variant that is built; one that is not does nothing at all.
+  void runVariant(FileVariant variant);
+  // Enables the speed buttons and popup items whose command is built for the active pane.
+  void updateCommandAvailability();
   // The PC and phone variants the commands dispatch to by the active pane.
   void copyPCToPhone();
   void copyPhoneToPC();
@@ -189,6 +204,7 @@ class TForm3 : public QMainWindow {
   void renamePhoneRow();
   void newPCFolder();
   void newPhoneFolder();
+  void InstalovatClick();  // the Java installer for the PC pane's current row
   // Job starters met by the step timer at steps 6, 7 and 8.
   void DeleteOnPhone();
   void NahratSoubor();
@@ -210,6 +226,7 @@ class TForm3 : public QMainWindow {
   void readConfiguration();
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
   void layoutSmsPage();
+  void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
 };

@@ -1,6 +1,8 @@
 // The resize rules of the main window's file-manager page.
 #include "app/layout.h"
 
+#include <algorithm>
+
 int roundHalfEven(long long n, long long d) {
   long long quotient = n / d;
   const long long twiceRemainder = 2 * (n % d);
@@ -33,4 +35,15 @@ ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSi
 
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow) {
   return paneWidth - otherColumnsWidth - (rowsOverflow ? 21 : 5);
+}
+
+int labelLeft(int designedLeft, int width, int minLeft, int limit) {
+  constexpr int kGap = 4;
+  return std::max(minLeft, std::min(designedLeft, limit - kGap - width));
+}
+
+QPoint centredTopLeft(const QSize& frame, const QRect& available) {
+  const int x = available.x() + (available.width() - frame.width()) / 2;
+  const int y = available.y() + (available.height() - frame.height()) / 2;
+  return {std::max(available.x(), x), std::max(available.y(), y)};
 }

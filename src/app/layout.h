@@ -1,5 +1,8 @@
 // The resize rules of the main window's file-manager page, as pure arithmetic.
 #pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <array>
 
 // n / d rounded to the nearest integer, halves to the even neighbour (d > 0).
@@ -33,3 +36,11 @@ ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSi
 // The "Jméno" column: what the other two columns leave, less room for a scroll bar
 // when the pane holds more rows than it shows.
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow);
+
+// The left of a label `width` wide that stands at `designedLeft` unless it would run into
+// whatever begins at `limit`; then it moves left, but no further than `minLeft`.
+int labelLeft(int designedLeft, int width, int minLeft, int limit);
+
+// Where a window of outer size `frame` goes to stand centred on the screen area `available`.
+// A window larger than the area keeps its top-left corner (and so its title bar) inside it.
+QPoint centredTopLeft(const QSize& frame, const QRect& available);

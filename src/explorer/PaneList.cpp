@@ -1,6 +1,7 @@
 // PaneList and PathLabel: the two file panes' list and path bar widgets.
 #include "explorer/PaneList.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,13 +18,21 @@ PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(3);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
+  headerItem()->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-static QTreeWidgetItem* itemFor(const PaneRow& row) {
+void PaneList::setDateRightAligned(bool right) {
+  dateAlignment_ = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  headerItem()->setTextAlignment(kDateColumn, dateAlignment_);
+  for (int i = 0; i < rowCount(); ++i) topLevelItem(i)->setTextAlignment(kDateColumn, dateAlignment_);
+}
+
+QTreeWidgetItem* PaneList::itemFor(const PaneRow& row) const {
   auto* item = new QTreeWidgetItem;
   item->setText(0, row.caption);
   for (int i = 0; i < row.texts.size() && i < 2; ++i) item->setText(i + 1, row.texts.at(i));
-  item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(kDateColumn, dateAlignment_);
   return item;
 }
 
@@ -100,14 +109,30 @@ void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) emit opened();
 }
 
+PathLabel::PathLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  // Bold on its own, family and size from the window: a style sheet here would replace the
+  // window's font with the application's default.
+  QFont bold;
+  bold.setBold(true);
+  setFont(bold);
+  setAutoFillBackground(true);
+  setContentsMargins(3, 1, 1, 1);
+  setActive(false);
+}
+
+PathLabel::PathLabel(QWidget* parent) : PathLabel(QString(), parent) {}
+
 void PathLabel::setActive(bool active) {
   active_ = active;
-  const QColor background = palette().color(active ? QPalette::Active : QPalette::Inactive,
-                                            QPalette::Highlight);
-  const QColor shown = active ? background : QColor(0x80, 0x80, 0x80);
-  setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold;"
-                               " border: 1px solid %1; padding-left: 2px; }")
-                    .arg(shown.name()));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, background());
+  colours.setColor(QPalette::WindowText, Qt::white);
+  setPalette(colours);
+}
+
+QColor PathLabel::background() const {
+  const QColor inactiveCaption(0x80, 0x80, 0x80);
+  return active_ ? QApplication::palette().color(QPalette::Active, QPalette::Highlight) : inactiveCaption;
 }
 
 void PathLabel::mousePressEvent(QMouseEvent* event) {

@@ -28,6 +28,11 @@ class PaneList : public QTreeWidget {
   void deselect(int index);
   // Rows that fit into the visible area of the list.
   int rowsPerPage() const;
+  // The "Datum" column, header and cells alike, right- or left-aligned (left at creation).
+  void setDateRightAligned(bool right);
+
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 2;
 
  signals:
   void focused();
@@ -39,14 +44,21 @@ class PaneList : public QTreeWidget {
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QTreeWidgetItem* itemFor(const PaneRow& row) const;
+  Qt::Alignment dateAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 class PathLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit PathLabel(const QString& text, QWidget* parent = nullptr);
+  explicit PathLabel(QWidget* parent = nullptr);
   void setActive(bool active);
   bool isActive() const { return active_; }
+  // The active caption colour, or the inactive one.
+  QColor background() const;
 
  signals:
   void clicked();

@@ -2,6 +2,8 @@
 // dispatch of every command to the PC or the phone variant by the active pane.
 #include <QAction>
 #include <QKeyEvent>
+#include <QToolButton>
+#include <stdexcept>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
@@ -18,6 +20,39 @@ bool ctrlT(const QKeyEvent* event) {
 
 bool enterKey(const QKeyEvent* event) {
   return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// A key whose command is a popup item's shortcut. It reaches the list only while that item
+// is disabled, and then it must do nothing at all.
+bool popupShortcutKey(const QKeyEvent* event) {
+  return plainKey(event, Qt::Key_F6) || plainKey(event, Qt::Key_F7) || plainKey(event, Qt::Key_F8);
+}
+
+struct Variant {
+  FileVariant variant;
+  void (TForm3::*run)();
+  bool built;
+};
+
+// Every file-command variant, its handler, and whether it is built yet. The buttons and
+// popup items of a variant that is not built are disabled and its keys do nothing; the step
+// that builds one turns its entry on here.
+constexpr Variant kVariants[] = {
+    {FileVariant::CopyPCToPhone, &TForm3::copyPCToPhone, false},
+    {FileVariant::CopyPhoneToPC, &TForm3::copyPhoneToPC, false},
+    {FileVariant::DeletePC, &TForm3::deletePCRows, false},
+    {FileVariant::DeletePhone, &TForm3::deletePhoneRows, false},
+    {FileVariant::RenamePC, &TForm3::renamePCRow, false},
+    {FileVariant::RenamePhone, &TForm3::renamePhoneRow, false},
+    {FileVariant::NewFolderPC, &TForm3::newPCFolder, false},
+    {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, false},
+    {FileVariant::JavaInstall, &TForm3::InstalovatClick, false},
+};
+
+const Variant& entryFor(FileVariant variant) {
+  for (const Variant& entry : kVariants)
+    if (entry.variant == variant) return entry;
+  throw std::logic_error("a file-command variant missing from the list");
 }
 
 // The Java installer is offered for these extensions only, spelt exactly so.
@@ -40,7 +75,7 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
     return true;
   }
   if (plainKey(event, Qt::Key_Delete)) {
-    deletePCRows();
+    runVariant(FileVariant::DeletePC);
     return true;
   }
   if (enterKey(event)) {
@@ -48,10 +83,10 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
     return true;
   }
   if (ctrlT(event)) {
-    copyPCToPhone();
+    runVariant(FileVariant::CopyPCToPhone);
     return true;
   }
-  return false;  // F5 to F8 are the popup menu's shortcuts
+  return popupShortcutKey(event);  // F5 to F8 are the popup menu's shortcuts
 }
 
 bool TForm3::ListMOKeyDown(QKeyEvent* event) {
@@ -64,14 +99,14 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
     return true;
   }
   if (plainKey(event, Qt::Key_Delete)) {
-    deletePhoneRows();
+    runVariant(FileVariant::DeletePhone);
     return true;
   }
   if (ctrlT(event)) {
-    copyPhoneToPC();
+    runVariant(FileVariant::CopyPhoneToPC);
     return true;
   }
-  return false;
+  return popupShortcutKey(event);
 }
 
 void TForm3::Pop1Popup() {
@@ -89,17 +124,50 @@ void TForm3::refreshCommand() {
   }
 }
 
-void TForm3::dispatchToActivePane(void (TForm3::*pcVariant)(), void (TForm3::*phoneVariant)()) {
+void TForm3::dispatchToActivePane(FileVariant pcVariant, FileVariant phoneVariant) {
   if (pcPaneActive())
-    (this->*pcVariant)();
+    runVariant(pcVariant);
   else if (phonePaneActive())
-    (this->*phoneVariant)();
+    runVariant(phoneVariant);
 }
 
-void TForm3::copyCommand() { dispatchToActivePane(&TForm3::copyPCToPhone, &TForm3::copyPhoneToPC); }
-void TForm3::deleteCommand() { dispatchToActivePane(&TForm3::deletePCRows, &TForm3::deletePhoneRows); }
-void TForm3::renameCommand() { dispatchToActivePane(&TForm3::renamePCRow, &TForm3::renamePhoneRow); }
-void TForm3::newFolderCommand() { dispatchToActivePane(&TForm3::newPCFolder, &TForm3::newPhoneFolder); }
+bool TForm3::isBuilt(FileVariant variant) { return entryFor(variant).built; }
+
+void TForm3::runVariant(FileVariant variant) {
+  const Variant& entry = entryFor(variant);
+  if (entry.built) (this->*entry.run)();
+}
+
+void TForm3::updateCommandAvailability() {
+  struct Command {
+    QToolButton* button;
+    QAction* item;
+    FileVariant pc, phone;
+  };
+  const Command commands[] = {
+      {sbKopirovat, pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
+      {sbPrejmenovat, pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
+      {sbAdresar, pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
+      {sbSmazat, pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
+  for (const Command& command : commands) {
+    // As the dispatch goes: the PC variant, else the phone variant, else none.
+    bool available = false;
+    if (pcPaneActive())
+      available = isBuilt(command.pc);
+    else if (phonePaneActive())
+      available = isBuilt(command.phone);
+    command.button->setEnabled(available);
+    command.item->setEnabled(available);
+  }
+  Instalovat->setEnabled(isBuilt(FileVariant::JavaInstall));
+}
+
+void TForm3::copyCommand() { dispatchToActivePane(FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC); }
+void TForm3::deleteCommand() { dispatchToActivePane(FileVariant::DeletePC, FileVariant::DeletePhone); }
+void TForm3::renameCommand() { dispatchToActivePane(FileVariant::RenamePC, FileVariant::RenamePhone); }
+void TForm3::newFolderCommand() {
+  dispatchToActivePane(FileVariant::NewFolderPC, FileVariant::NewFolderPhone);
+}
 
 // --- the variants and job starters: they come with the file operations -------
 
@@ -111,6 +179,7 @@ void TForm3::renamePCRow() {}
 void TForm3::renamePhoneRow() {}
 void TForm3::newPCFolder() {}
 void TForm3::newPhoneFolder() {}
+void TForm3::InstalovatClick() {}
 void TForm3::DeleteOnPhone() {}
 void TForm3::NahratSoubor() {}
 void TForm3::DownloadFile() {}

@@ -1,4 +1,5 @@
 // The PC pane: listing a folder, the drive list, the root and parent buttons, opening rows.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,10 @@
 namespace {
 // Where each drive-list entry leads; the two shell-folder entries carry no path.
 constexpr int kPathRole = Qt::UserRole;
+// The PC root: where the pane starts and where the "\" button leads (drive C: in the design).
+const QString kStartFolder = QStringLiteral("/");
+// Room beside the longest drive-list entry in the open list for its frame and scroll bar.
+constexpr int kDropDownMargin = 24;
 
 QString volumeTypeText(const TForm3& form, platform::VolumeType type) {
   switch (type) {
@@ -50,6 +55,15 @@ void TForm3::FillDriveList() {
   Combo1->addItem(line(42));
   Combo1->addItem(line(88));
   Combo1->setCurrentIndex(chosen);
+  // The closed list shows the chosen entry cut to its designed width; the open one shows
+  // every mount path whole.
+  Combo1->view()->setMinimumWidth(Combo1->view()->sizeHintForColumn(0) + kDropDownMargin);
+}
+
+// The drive list starts on the volume that the pane lists first: the root "/", which the
+// list holds first (with drive letters it was the second entry, C: behind A:).
+void TForm3::chooseStartDrive() {
+  Combo1->setCurrentIndex(std::max(0, Combo1->findData(kStartFolder, kPathRole)));
 }
 
 void TForm3::Combo1Change() {
@@ -99,7 +113,7 @@ void TForm3::listPCOpen(bool fromEditButton) {
 
 void TForm3::Button1Click() {
   activatePCPane();
-  state.currentPCPath = QStringLiteral("/");
+  state.currentPCPath = kStartFolder;
   PCFolderListing(state.currentPCPath);
   FormResize();
 }
@@ -112,12 +126,14 @@ void TForm3::Button2Click() {
 void TForm3::activatePCPane() {
   sPCCesta->setActive(true);
   sMOCesta->setActive(false);
+  updateCommandAvailability();
   if (!listPC->hasFocus()) listPC->setFocus();
 }
 
 void TForm3::activatePhonePane() {
   sMOCesta->setActive(true);
   sPCCesta->setActive(false);
+  updateCommandAvailability();
   if (!ListMO->hasFocus()) ListMO->setFocus();
 }
 

@@ -15,6 +15,15 @@ namespace {
 constexpr int kOpenRetryMs = 2000;
 constexpr int kOpenAttempts = 6;
 
+// The designed client area, the smallest the dialog gets.
+constexpr QSize kDesignedSize(250, 101);
+// The designed tops of the three lines and the room left around them.
+constexpr int kFirstLineTop = 24;
+constexpr int kLinePitch = 24;
+constexpr int kLineGap = 8;
+constexpr int kSideMargin = 24;
+constexpr int kBottomMargin = 13;
+
 QLabel* boldLabel(QWidget* parent, int x, int y, const QString& text = {}) {
   auto* label = new QLabel(text, parent);
   QFont font(QStringLiteral("Tahoma"), 10);
@@ -26,9 +35,29 @@ QLabel* boldLabel(QWidget* parent, int x, int y, const QString& text = {}) {
 
 }  // namespace
 
+DialogLayout connectingDialogLayout(const std::array<QSize, 3>& textSizes) {
+  int widest = 0;
+  int tallest = 0;
+  for (const QSize& text : textSizes) {
+    widest = std::max(widest, text.width());
+    tallest = std::max(tallest, text.height());
+  }
+  // A larger font than designed moves the lines apart rather than over each other.
+  const int pitch = std::max(kLinePitch, tallest + kLineGap);
+  DialogLayout layout;
+  const int lastBottom = kFirstLineTop + 2 * pitch + textSizes[2].height();
+  layout.size = QSize(std::max(kDesignedSize.width(), widest + 2 * kSideMargin),
+                      std::max(kDesignedSize.height(), lastBottom + kBottomMargin));
+  for (int i = 0; i < 3; ++i) {
+    const int left = (layout.size.width() - textSizes[i].width()) / 2;
+    layout.lines[i] = QRect(QPoint(left, kFirstLineTop + i * pitch), textSizes[i]);
+  }
+  return layout;
+}
+
 TForm5::TForm5(TForm3& main) : QDialog(&main), main_(main) {
   setWindowTitle(platform::kAppTitle);
-  setFixedSize(250, 101);
+  setFixedSize(kDesignedSize);
   setModal(true);
   Label1 = boldLabel(this, 96, 24, QStringLiteral("Připojuji"));
   Label2 = boldLabel(this, 72, 48);
@@ -41,19 +70,29 @@ TForm5::TForm5(TForm3& main) : QDialog(&main), main_(main) {
 QString TForm5::speedText(qint32 baud) { return QString::number(baud) + QStringLiteral(" Bd"); }
 
 void TForm5::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
   if (!shown_) {
     shown_ = true;
     FormShow();
   }
+  QDialog::showEvent(event);  // centres the dialog, at the size its texts gave it, on the main window
 }
 
 void TForm5::FormShow() {
   Label1->setText(main_.line(8));
   Label2->setText(main_.line(6) + main_.port->portName());
   rychlost->setText(main_.line(7) + speedText(main_.port->baudRate()));
-  for (QLabel* label : {Label1, Label2, rychlost}) label->adjustSize();
+  fitToTexts();
   Timer1->start();
+}
+
+// The dialog grows to show a long port name whole; the three lines stay centred on it.
+void TForm5::fitToTexts() {
+  const std::array<QLabel*, 3> labels{Label1, Label2, rychlost};
+  std::array<QSize, 3> textSizes;
+  for (int i = 0; i < 3; ++i) textSizes[i] = labels[i]->sizeHint();
+  const DialogLayout layout = connectingDialogLayout(textSizes);
+  setFixedSize(layout.size);
+  for (int i = 0; i < 3; ++i) labels[i]->setGeometry(layout.lines[i]);
 }
 
 void TForm5::Timer1Timer() {

@@ -2,9 +2,21 @@
 #pragma once
 #include <QDialog>
 
+#include <QRect>
+#include <array>
+
 class QLabel;
 class QTimer;
 class TForm3;
+
+// The connecting dialog's size and the places of its three lines for the sizes of their
+// texts: at least the designed 250 × 101, wide enough for the longest line, each line
+// centred at its designed height.
+struct DialogLayout {
+  QSize size;
+  std::array<QRect, 3> lines;
+};
+DialogLayout connectingDialogLayout(const std::array<QSize, 3>& textSizes);
 
 class TForm5 : public QDialog {
   Q_OBJECT
@@ -19,6 +31,7 @@ class TForm5 : public QDialog {
   void FormShow();
   void Timer1Timer();
   void FormClose();
+  void fitToTexts();
 
   // Every end of the modal run (the phone's listing, a give-up, the close button) passes here.
   void done(int result) override;

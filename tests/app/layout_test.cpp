@@ -1,5 +1,6 @@
 // The resize rules of the file-manager page, and their effect on a real window.
 #include <QApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -53,6 +54,24 @@ TEST(NameColumn, LeavesRoomForTheScrollBarOnlyWhenRowsOverflow) {
   EXPECT_EQ(nameColumnWidth(442, 220, true), 201);
 }
 
+TEST(LabelLeft, StaysAtItsPlaceUnlessItWouldRunIntoTheButtons) {
+  EXPECT_EQ(labelLeft(136, 240, 117, 400), 136);  // ends at 376
+  EXPECT_EQ(labelLeft(136, 270, 117, 400), 126);  // moved left to end 4 before the button
+  EXPECT_EQ(labelLeft(136, 400, 117, 400), 117);  // no further than the drive list
+}
+
+TEST(CentredTopLeft, CentresOnTheAvailableAreaAndKeepsTheTitleBarOnIt) {
+  struct Case { QSize frame; QRect available; QPoint expected; };
+  const Case cases[] = {
+      {{905, 746}, {0, 0, 1920, 1040}, {507, 147}},
+      {{905, 746}, {0, 32, 1920, 1048}, {507, 183}},       // a panel along the top
+      {{905, 746}, {1920, 0, 1280, 1024}, {2107, 139}},    // the second of two screens
+      {{905, 746}, {0, 0, 800, 600}, {0, 0}},              // larger than the screen
+      {{905, 500}, {100, 0, 800, 600}, {100, 50}}};        // wider only
+  for (const Case& c : cases)
+    EXPECT_EQ(centredTopLeft(c.frame, c.available), c.expected) << c.available.x() << "," << c.available.y();
+}
+
 class WindowLayout : public ::testing::Test {
  protected:
   TempConfigHome home;
@@ -85,4 +104,15 @@ TEST_F(WindowLayout, AFullPaneGetsANarrowerNameColumn) {
   form.listPC->setRows(many);
   form.FormResize();
   EXPECT_EQ(form.ListMO->columnWidth(0) - form.listPC->columnWidth(0), 16);
+}
+
+TEST_F(WindowLayout, TheWindowOpensCentredOnItsScreen) {
+  TForm3 form;
+  form.resize(400, 300);  // smaller than the test screen, so that the centre shows
+  form.show();
+  QApplication::processEvents();
+  const QRect available = form.screen()->availableGeometry();
+  ASSERT_LT(form.frameGeometry().width(), available.width());
+  EXPECT_NEAR(form.frameGeometry().center().x(), available.center().x(), 1);
+  EXPECT_NEAR(form.frameGeometry().center().y(), available.center().y(), 1);
 }

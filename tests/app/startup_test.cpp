@@ -156,7 +156,8 @@ TEST(StartUpFiles, StartStateAndFirstListing) {
   TempConfigHome home;
   ScriptedPrompts prompts;
   TForm3 form;
-  EXPECT_EQ(form.Combo1->currentIndex(), 1);
+  EXPECT_EQ(form.Combo1->currentData().toString(), "/") << form.Combo1->currentText().toStdString();
+  EXPECT_TRUE(form.Combo1->currentText().startsWith("/  ")) << "the entry of the root, as the pane lists it";
   EXPECT_EQ(form.state.commandStep, 0);
   EXPECT_EQ(form.state.askOverwrite, 1);
   EXPECT_EQ(form.state.phonePathDepth, 1);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <QTest>
 
@@ -53,6 +54,115 @@ INSTANTIATE_TEST_SUITE_P(
                       InstallCase{"FolderNamedLikeAJar", QStringLiteral("[game.jar]"), false, false},
                       InstallCase{"JarFollowedByTxt", QStringLiteral("game.jar.txt"), false, false},
                       InstallCase{"JarOnThePhone", QStringLiteral("game.jar"), true, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// --- commands that are built and commands that are not yet -------------------------
+
+struct CommandControls {
+  const char* name;
+  QToolButton* TForm3::*button;
+  QAction* TForm3::*item;
+  FileVariant pc, phone;
+};
+
+const CommandControls kFileCommands[] = {
+    {"copy", &TForm3::sbKopirovat, &TForm3::pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
+    {"rename", &TForm3::sbPrejmenovat, &TForm3::pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
+    {"new folder", &TForm3::sbAdresar, &TForm3::pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
+    {"delete", &TForm3::sbSmazat, &TForm3::pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
+
+TEST_F(Commands, ButtonsAndItemsOfUnbuiltCommandsAreDisabledOnEitherPane) {
+  for (const bool phoneActive : {false, true}) {
+    phoneActive ? w.activatePhonePane() : w.activatePCPane();
+    for (const CommandControls& c : kFileCommands) {
+      const bool built = TForm3::isBuilt(phoneActive ? c.phone : c.pc);
+      EXPECT_EQ((w.*c.button)->isEnabled(), built) << c.name << (phoneActive ? " on the phone" : " on the PC");
+      EXPECT_EQ((w.*c.item)->isEnabled(), built) << c.name << (phoneActive ? " on the phone" : " on the PC");
+    }
+  }
+  w.listPC->setRows({PaneRow{QStringLiteral("game.jar"), {QStringLiteral("10")}}});
+  focus(w.listPC);
+  w.listPC->selectOnly(0);
+  w.Pop1Popup();
+  EXPECT_TRUE(w.Instalovat->isVisible());
+  EXPECT_EQ(w.Instalovat->isEnabled(), TForm3::isBuilt(FileVariant::JavaInstall));
+  for (QToolButton* built : {w.sbEditovat, w.sbNacist}) EXPECT_TRUE(built->isEnabled());
+  EXPECT_TRUE(w.pAktualizovat->isEnabled());
+}
+
+TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreDisabledUntilBuilt) {
+  EXPECT_FALSE(w.Nastaven1->isEnabled());
+  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button6, w.button10})
+    EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+}
+
+TEST_F(Commands, TheRefreshButtonStillListsThePcFolderAgain) {
+  QTemporaryDir folder;
+  w.PCFolderListing(folder.path());
+  const int before = w.listPC->rowCount();
+  QFile(folder.filePath(QStringLiteral("new.txt"))).open(QIODevice::WriteOnly);
+  QTest::mouseClick(w.sbNacist, Qt::LeftButton);
+  EXPECT_EQ(w.listPC->rowCount(), before + 1);
+}
+
+struct UnbuiltKey {
+  const char* name;
+  QKeyCombination key;
+  bool inPhonePane;
+  FileVariant variant;
+};
+
+class UnbuiltKeys : public Commands, public ::testing::WithParamInterface<UnbuiltKey> {};
+
+// What a user could see of a key: the focus, the active pane, the rows and their selection,
+// the cursor, the folders shown, a message, a request to the phone.
+struct Visible {
+  QWidget* focus;
+  bool pcActive;
+  int rows, current;
+  QList<QTreeWidgetItem*> selected;
+  Qt::CursorShape cursor;
+  QString pcPath;
+  QStringList phonePath;
+  quint8 step;
+  qsizetype messages;
+
+  static Visible of(const TForm3& w, const PaneList* pane, const ScriptedPrompts& prompts) {
+    return {QApplication::focusWidget(), w.pcPaneActive(), pane->rowCount(), pane->currentRowIndex(),
+            pane->selectedItems(), pane->cursor().shape(), w.state.currentPCPath, w.state.phonePath,
+            w.state.commandStep, prompts.messages().size()};
+  }
+  bool operator==(const Visible&) const = default;
+};
+
+TEST_P(UnbuiltKeys, DoNothingVisible) {
+  const UnbuiltKey& c = GetParam();
+  if (TForm3::isBuilt(c.variant)) GTEST_SKIP() << c.name << " is built";
+  w.port->open();  // a phone-side command would have somewhere to go
+  PaneList* pane = c.inPhonePane ? w.ListMO : w.listPC;
+  pane->setRows({PaneRow{QStringLiteral("[..]"), {kDirSizeText}}, PaneRow{QStringLiteral("a.txt"), {"3"}},
+                 PaneRow{QStringLiteral("b.txt"), {"4"}}});
+  focus(pane);
+  pane->selectOnly(1);
+  const Visible before = Visible::of(w, pane, prompts);
+  QTest::keyClick(pane, c.key.key(), c.key.keyboardModifiers());
+  pumpEvents(50);
+  EXPECT_TRUE(Visible::of(w, pane, prompts) == before);
+  EXPECT_TRUE(phone.take(50).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UnbuiltKeys,
+    ::testing::Values(UnbuiltKey{"PcCopy", Qt::CTRL | Qt::Key_T, false, FileVariant::CopyPCToPhone},
+                      UnbuiltKey{"PcDelete", QKeyCombination(Qt::Key_Delete), false, FileVariant::DeletePC},
+                      UnbuiltKey{"PcRename", QKeyCombination(Qt::Key_F6), false, FileVariant::RenamePC},
+                      UnbuiltKey{"PcNewFolder", QKeyCombination(Qt::Key_F7), false, FileVariant::NewFolderPC},
+                      UnbuiltKey{"PcDeleteF8", QKeyCombination(Qt::Key_F8), false, FileVariant::DeletePC},
+                      UnbuiltKey{"PhoneCopy", Qt::CTRL | Qt::Key_T, true, FileVariant::CopyPhoneToPC},
+                      UnbuiltKey{"PhoneDelete", QKeyCombination(Qt::Key_Delete), true, FileVariant::DeletePhone},
+                      UnbuiltKey{"PhoneRename", QKeyCombination(Qt::Key_F6), true, FileVariant::RenamePhone},
+                      UnbuiltKey{"PhoneNewFolder", QKeyCombination(Qt::Key_F7), true, FileVariant::NewFolderPhone},
+                      UnbuiltKey{"PhoneDeleteF8", QKeyCombination(Qt::Key_F8), true, FileVariant::DeletePhone}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {

@@ -165,7 +165,7 @@ TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
   QTest::mouseClick(form.sPCCesta, Qt::LeftButton);
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
-  EXPECT_NE(form.sPCCesta->styleSheet(), form.sMOCesta->styleSheet());
+  EXPECT_NE(form.sPCCesta->palette().color(QPalette::Window), form.sMOCesta->palette().color(QPalette::Window));
 }
 
 TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {

@@ -1,5 +1,7 @@
 // The connecting dialog's texts and open retries, and what an error escaping a handler shows.
+#include <QLabel>
 #include <QTimer>
+#include <cstdlib>
 
 #include "link/Unit5.h"
 #include "support/window_fixture.h"
@@ -21,6 +23,47 @@ TEST_F(Connecting, TheDialogNamesThePortAndItsSpeed) {
   EXPECT_EQ(dialog.Timer1->interval(), 2000);
   dialog.reject();
   EXPECT_FALSE(dialog.Timer1->isActive());
+}
+
+TEST(ConnectingDialogLayout, KeepsTheDesignedSizeAndGrowsToTheLongestLine) {
+  struct Case {
+    std::array<QSize, 3> texts;
+    QSize size;
+    std::array<int, 3> tops;
+  };
+  const Case cases[] = {
+      {{QSize(62, 16), QSize(80, 16), QSize(126, 16)}, {250, 101}, {24, 48, 72}},
+      {{QSize(98, 16), QSize(434, 16), QSize(125, 16)}, {482, 101}, {24, 48, 72}},
+      {{QSize(60, 30), QSize(80, 30), QSize(120, 30)}, {250, 143}, {24, 62, 100}}};  // a larger font
+  for (const Case& c : cases) {
+    const DialogLayout layout = connectingDialogLayout(c.texts);
+    EXPECT_EQ(layout.size, c.size);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(layout.lines[i].size(), c.texts[i]) << i;
+      EXPECT_EQ(layout.lines[i].top(), c.tops[i]) << i;
+      EXPECT_LE(std::abs(layout.lines[i].center().x() - layout.size.width() / 2), 1) << "centred, line " << i;
+      EXPECT_TRUE(QRect(QPoint(0, 0), layout.size).contains(layout.lines[i])) << i;
+    }
+  }
+}
+
+TEST_F(Connecting, ALongPortNameWidensTheDialogAndTheLinesStayCentredOnIt) {
+  ASSERT_TRUE(showActive(w));
+  w.port->setPortName(QStringLiteral("/tmp/korven-phone-test-0123456789/a/rather/long/folder/phone"));
+  TForm5 dialog(w);
+  dialog.open();
+  QApplication::processEvents();
+  EXPECT_GT(dialog.width(), 250);
+  EXPECT_EQ(dialog.height(), 101);
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "still a fixed dialog border";
+  for (QLabel* label : {dialog.Label1, dialog.Label2, dialog.rychlost}) {
+    EXPECT_TRUE(dialog.rect().contains(label->geometry())) << label->text().toStdString();
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    EXPECT_LE(std::abs(label->geometry().center().x() - dialog.width() / 2), 1) << label->text().toStdString();
+  }
+  EXPECT_LE((dialog.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2)
+      << "centred on the main window";
+  dialog.reject();
 }
 
 TEST_F(Connecting, RetriesLeftByAClosedDialogCountTowardsTheNextAttempt) {
