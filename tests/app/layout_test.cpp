@@ -7,9 +7,9 @@
 
 #include "app/ComPort.h"
 #include "app/layout.h"
-#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
+#include "support/scripted_prompts.h"
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case { long long n, d; int expected; };

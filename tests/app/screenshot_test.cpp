@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ComPort.h"
-#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
+#include "support/scripted_prompts.h"
 
 TEST(Screenshot, TheMainWindowRendersToAPng) {
   TempConfigHome home;

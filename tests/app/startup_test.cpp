@@ -16,9 +16,9 @@
 #include "app/ComPort.h"
 #include "app/language.h"
 #include "explorer/pclisting.h"
-#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
+#include "support/scripted_prompts.h"
 #include "support/wait.h"
 
 namespace {

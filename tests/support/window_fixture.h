@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ComPort.h"
-#include "support/scripted_prompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/pseudo_terminal.h"
+#include "support/scripted_prompts.h"
 #include "support/wait.h"
 
 inline void PrintTo(const PaneRow& row, std::ostream* out) {
