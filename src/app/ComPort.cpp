@@ -348,7 +348,7 @@ void TForm3::FormCreate() {
 
 void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
   const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
-  Label1->setText(line(33) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") + line(34) +
+  Label1->setText(line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") + line(kLineTotal) +
                   GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
   Label1->adjustSize();
 }
@@ -382,7 +382,7 @@ void TForm3::closeEvent(QCloseEvent* event) {
 QString TForm3::ReadShellFolder(const QString& valueName) const {
   const QString folder = valueName == QLatin1String("Desktop") ? platform::desktopFolder()
                                                                 : platform::documentsFolder();
-  if (folder.isEmpty()) throw Chyba(line(49));
+  if (folder.isEmpty()) throw Chyba(line(kLineNoUserFolders));
   return folder;
 }
 
@@ -401,50 +401,50 @@ void TForm3::LoadLanguage(const QString& code) {
 }
 
 void TForm3::applyLanguageCaptions() {
-  Nastaven1->setText(line(1));
-  Pipojit1->setTitle(line(2));
-  Przkumnk1->setText(line(3));
-  Ostan1->setText(line(4));
+  Nastaven1->setText(line(kLineSettings));
+  Pipojit1->setTitle(line(kLineConnect));
+  Przkumnk1->setText(line(kLineConnectObex));
+  Ostan1->setText(line(kLineConnectOther));
   for (PaneList* pane : {listPC, ListMO})
-    for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(9 + column));
-  ListSMS->headerItem()->setText(1, line(11));
-  ListSMS->headerItem()->setText(2, line(9));
-  ListSMS->headerItem()->setText(3, line(12));
-  ListSMS->headerItem()->setText(4, line(13));
+    for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
+  ListSMS->headerItem()->setText(1, line(kLineDateColumn));
+  ListSMS->headerItem()->setText(2, line(kLineNameColumn));
+  ListSMS->headerItem()->setText(3, line(kLineNumberColumn));
+  ListSMS->headerItem()->setText(4, line(kLineTextColumn));
 
-  RadioGroup1->setTitle(line(14));
-  Radio1->setText(line(85));
-  rPrijate->setText(line(15));
-  Radio2->setText(line(86));
-  rOdeslane->setText(line(16));
-  rNeOdeslane->setText(line(17));
-  bNacist->setText(line(18));
-  button9->setText(line(19));
-  Button8->setText(line(20));
-  button7->setText(line(21));
-  button6->setText(line(22));
-  button10->setText(line(23));
+  RadioGroup1->setTitle(line(kLineFilter));
+  Radio1->setText(line(kLineReceivedUnread));
+  rPrijate->setText(line(kLineReceivedRead));
+  Radio2->setText(line(kLineAllMessages));
+  rOdeslane->setText(line(kLineStoredSent));
+  rNeOdeslane->setText(line(kLineStoredUnsent));
+  bNacist->setText(line(kLineLoadSms));
+  button9->setText(line(kLineNewSms));
+  Button8->setText(line(kLineReply));
+  button7->setText(line(kLineForward));
+  button6->setText(line(kLineDelete));
+  button10->setText(line(kLineExport));
 
-  sbKopirovat->setText(QStringLiteral("CTRL + T ") + line(24));
-  pKopirovat->setText(line(24));
-  sbEditovat->setText(QStringLiteral("F4 ") + line(25));
-  sbNacist->setText(QStringLiteral("F5 ") + line(26));
-  pAktualizovat->setText(line(26));
-  sbPrejmenovat->setText(QStringLiteral("F6 ") + line(27));
-  pPrejmenovat->setText(line(27));
-  sbAdresar->setText(QStringLiteral("F7 ") + line(28));
-  pNovyadresar->setText(line(28));
-  sbSmazat->setText(QStringLiteral("F8 ") + line(22));
-  pSmazat->setText(line(22));
+  sbKopirovat->setText(QStringLiteral("CTRL + T ") + line(kLineCopy));
+  pKopirovat->setText(line(kLineCopy));
+  sbEditovat->setText(QStringLiteral("F4 ") + line(kLineEdit));
+  sbNacist->setText(QStringLiteral("F5 ") + line(kLineRefresh));
+  pAktualizovat->setText(line(kLineRefresh));
+  sbPrejmenovat->setText(QStringLiteral("F6 ") + line(kLineRename));
+  pPrejmenovat->setText(line(kLineRename));
+  sbAdresar->setText(QStringLiteral("F7 ") + line(kLineNewFolder));
+  pNovyadresar->setText(line(kLineNewFolder));
+  sbSmazat->setText(QStringLiteral("F8 ") + line(kLineDelete));
+  pSmazat->setText(line(kLineDelete));
 
-  for (int page = 0; page < 4; ++page) Page->setTabText(page, line(29 + page));
-  setStatusPanel(0, line(43));
-  setStatusPanel(1, line(44));
-  PopDirPC->actions().last()->setText(line(107));
-  PopDirMO->actions().last()->setText(line(107));
-  GroupBox1->setTitle(line(108));
-  Button16->setToolTip(line(110));
-  Button17->setToolTip(line(110));
+  for (int page = 0; page < 4; ++page) Page->setTabText(page, line(kLineFileManagerPage + page));
+  setStatusPanel(0, line(kLineNotConnected));
+  setStatusPanel(1, line(kLineOffline));
+  PopDirPC->actions().last()->setText(line(kLineAddCurrentFolder));
+  PopDirMO->actions().last()->setText(line(kLineAddCurrentFolder));
+  GroupBox1->setTitle(line(kLineSmsPreview));
+  Button16->setToolTip(line(kLineFavouriteFolders));
+  Button17->setToolTip(line(kLineFavouriteFolders));
   FillDriveList();
 }
 

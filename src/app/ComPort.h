@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/SharedState.h"
+#include "app/lines.h"
 #include "explorer/PaneList.h"
 #include "link/channel.h"
 #include "platform/TComPort.h"
@@ -126,6 +127,7 @@ class TForm3 : public QMainWindow {
   void centreOnScreen();
   void RefreshPCPaneLayout();
   void applyNameColumnRule();
+  // The text of a language line, named in app/lines.h.
   QString line(int n) const { return state.line(n); }
   void setStatusPanel(int panel, const QString& text);
   QString statusPanelText(int panel) const;

@@ -21,15 +21,15 @@ constexpr int kDropDownMargin = 24;
 
 QString volumeTypeText(const TForm3& form, platform::VolumeType type) {
   switch (type) {
-    case platform::VolumeType::Unknown: return form.line(35);
-    case platform::VolumeType::InvalidRoot: return form.line(36);
-    case platform::VolumeType::Removable: return form.line(37);
-    case platform::VolumeType::Fixed: return form.line(38);
-    case platform::VolumeType::Remote: return form.line(39);
-    case platform::VolumeType::CdRom: return form.line(40);
-    case platform::VolumeType::RamDisk: return form.line(41);
+    case platform::VolumeType::Unknown: return form.line(kLineDriveUnknown);
+    case platform::VolumeType::InvalidRoot: return form.line(kLineDriveNoRoot);
+    case platform::VolumeType::Removable: return form.line(kLineDriveRemovable);
+    case platform::VolumeType::Fixed: return form.line(kLineDriveFixed);
+    case platform::VolumeType::Remote: return form.line(kLineDriveRemote);
+    case platform::VolumeType::CdRom: return form.line(kLineDriveCdRom);
+    case platform::VolumeType::RamDisk: return form.line(kLineDriveRamDisk);
   }
-  return form.line(35);
+  return form.line(kLineDriveUnknown);
 }
 }  // namespace
 
@@ -52,8 +52,8 @@ void TForm3::FillDriveList() {
   for (const platform::Volume& volume : platform::mountedVolumes())
     Combo1->addItem(volume.rootPath + QStringLiteral("  ") + volumeTypeText(*this, volume.type),
                     volume.rootPath);
-  Combo1->addItem(line(42));
-  Combo1->addItem(line(88));
+  Combo1->addItem(line(kLineDesktopFolder));
+  Combo1->addItem(line(kLineDocumentsFolder));
   Combo1->setCurrentIndex(chosen);
   // The closed list shows the chosen entry cut to its designed width; the open one shows
   // every mount path whole.
@@ -71,9 +71,9 @@ void TForm3::Combo1Change() {
   if (index < 0) return;
   const QString entry = Combo1->itemText(index);
   QString folder = Combo1->itemData(index, kPathRole).toString();
-  if (entry == line(42) || entry == line(88)) {
+  if (entry == line(kLineDesktopFolder) || entry == line(kLineDocumentsFolder)) {
     try {
-      folder = ReadShellFolder(entry == line(42) ? QStringLiteral("Desktop") : QStringLiteral("Personal"));
+      folder = ReadShellFolder(entry == line(kLineDesktopFolder) ? QStringLiteral("Desktop") : QStringLiteral("Personal"));
     } catch (const Chyba&) {
       return;  // no such folder on this desktop: the pane stays as it was
     }
@@ -97,7 +97,7 @@ void TForm3::listPCOpen(bool fromEditButton) {
   const PaneRow row = listPC->rowAt(current);
   if (row.isFolder()) {
     if (fromEditButton) {
-      platform::prompts().message(line(50), platform::Icon::Information);
+      platform::prompts().message(line(kLineCannotEditFolder), platform::Icon::Information);
       return;
     }
     PCFolderListing(state.currentPCPath + row.name());

@@ -78,9 +78,9 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::FormShow() {
-  Label1->setText(main_.line(8));
-  Label2->setText(main_.line(6) + main_.port->portName());
-  rychlost->setText(main_.line(7) + speedText(main_.port->baudRate()));
+  Label1->setText(main_.line(kLineConnecting));
+  Label2->setText(main_.line(kLinePortLabel) + main_.port->portName());
+  rychlost->setText(main_.line(kLineSpeedLabel) + speedText(main_.port->baudRate()));
   fitToTexts();
   Timer1->start();
 }

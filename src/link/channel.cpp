@@ -83,7 +83,7 @@ void TForm3::posliStr(const QByteArray& command) {
   // While the connecting dialog is open the main port is the one being connected.
   const PhoneLine out = state.connectDialog ? mainLine() : lineInUse();
   if (!state.connectDialog && !state.transferDialog && !port->isOpen()) {
-    VyvolejVyjimku(line(58));
+    VyvolejVyjimku(line(kLinePortClosed));
     return;
   }
   if (state.commandStep == MainStep::kToAtMode) out.port->writeText(kEscape);
@@ -146,7 +146,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   Timer->stop();
   Timer9->stop();
-  platform::prompts().message(line(47) + message, platform::Icon::Error);
+  platform::prompts().message(line(kLineErrorPrefix) + message, platform::Icon::Error);
   // The transfer dialog stays visible under the box and closes once it is dismissed.
   if (transfer) transfer->reject();
 

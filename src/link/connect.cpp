@@ -22,8 +22,8 @@ QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedT
 
 // The menu and the status bar of a window connected for file or SMS work.
 void showConnected(TForm3& form) {
-  form.Pipojit1->setTitle(form.line(46));
-  form.setStatusPanel(0, form.line(45));
+  form.Pipojit1->setTitle(form.line(kLineDisconnect));
+  form.setStatusPanel(0, form.line(kLineConnected));
   form.setStatusPanel(1, form.port->portName() + speedSuffix(form.port->baudRate()));
 }
 
@@ -95,7 +95,7 @@ void TForm3::Przkumnk1Click() {
     activatePhonePane();
     showConnected(*this);
   } else {
-    platform::prompts().message(line(64), platform::Icon::Error);
+    platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
     port->close();
   }
 }
@@ -116,7 +116,7 @@ void TForm3::Ostan1Click() {
   if (dialog->exec() == QDialog::Accepted) {
     showConnected(*this);
   } else {
-    platform::prompts().message(line(64), platform::Icon::Error);
+    platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
   }
 }
 
@@ -126,9 +126,9 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   port->close();
   if (fromExplorerItem) ListMO->clearRows();
   state.pathWalkIndex = 0;
-  setStatusPanel(0, line(43));
-  setStatusPanel(1, line(44));
-  Pipojit1->setTitle(line(2));
+  setStatusPanel(0, line(kLineNotConnected));
+  setStatusPanel(1, line(kLineOffline));
+  Pipojit1->setTitle(line(kLineConnect));
   if (fromExplorerItem) activatePCPane();
   Timer->stop();
 }

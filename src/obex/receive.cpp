@@ -30,10 +30,10 @@ void showMemoryFigure(TForm3& form, quint32 bytes) {
   SharedState& s = form.state;
   const QString kilobytes = GroupDigits(bytes / 1024) + QStringLiteral(" k ");
   if (s.commandStep == MemoryMarker::kCardFree || s.commandStep == MemoryMarker::kPhoneFree) {
-    form.Label2->setText(form.line(33) + kilobytes);
+    form.Label2->setText(form.line(kLineFree) + kilobytes);
     s.phoneFreeBytes = bytes;
   } else if (s.commandStep == MemoryMarker::kCardTotal || s.commandStep == MemoryMarker::kPhoneTotal) {
-    form.Label2->setText(form.Label2->text() + form.line(34) + kilobytes);
+    form.Label2->setText(form.Label2->text() + form.line(kLineTotal) + kilobytes);
   }
 }
 

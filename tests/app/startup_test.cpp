@@ -56,7 +56,7 @@ TEST_P(StartUp, ReadsTheSettingsByTheirRules) {
   EXPECT_EQ(form.state.javaPortName, c.javaPortName);
   EXPECT_EQ(form.state.javaBaudRate, c.javaBaud);
   EXPECT_EQ(form.state.languageCode, c.languageCode);
-  EXPECT_EQ(form.line(1), languageLine(c.loadedFile, 1));
+  EXPECT_EQ(form.line(kLineSettings), languageLine(c.loadedFile, 1));
   EXPECT_EQ(form.Nastaven1->text(), languageLine(c.loadedFile, 1));
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(home.settingsExist(), c.settings.has_value()) << "start-up writes no settings";
@@ -129,7 +129,7 @@ TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
   EXPECT_EQ(form.Nastaven1->text(), "Zeile 1");
   EXPECT_EQ(form.statusPanelText(0), "Zeile 43");
   EXPECT_EQ(form.Page->tabText(0), "Zeile 29");
-  EXPECT_EQ(form.line(51), "");
+  EXPECT_EQ(form.line(kLineAskDeletePC), "");
   EXPECT_EQ(form.GroupBox1->title(), "") << "line 108 is beyond the file";
   EXPECT_EQ(form.state.languageLines.size(), 111);
 }
@@ -139,17 +139,17 @@ TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
   ScriptedPrompts prompts;
   home.writeSettings(QJsonObject{{"jazyk", "EN"}, {"rychlost", 14400}, {"rychlost2", 0}});
   TForm3 form;
-  EXPECT_EQ(form.sbKopirovat->text(), "CTRL + T " + form.line(24));
-  EXPECT_EQ(form.sbSmazat->text(), "F8 " + form.line(22));
-  EXPECT_EQ(form.pSmazat->text(), form.line(22));
-  EXPECT_EQ(form.Pipojit1->title(), form.line(2));
-  EXPECT_EQ(form.Page->tabText(1), form.line(30));
-  EXPECT_EQ(form.statusPanelText(0), form.line(43));
-  EXPECT_EQ(form.statusPanelText(1), form.line(44));
-  EXPECT_EQ(form.listPC->headerItem()->text(1), form.line(10));
+  EXPECT_EQ(form.sbKopirovat->text(), "CTRL + T " + form.line(kLineCopy));
+  EXPECT_EQ(form.sbSmazat->text(), "F8 " + form.line(kLineDelete));
+  EXPECT_EQ(form.pSmazat->text(), form.line(kLineDelete));
+  EXPECT_EQ(form.Pipojit1->title(), form.line(kLineConnect));
+  EXPECT_EQ(form.Page->tabText(1), form.line(kLineSmsPage));
+  EXPECT_EQ(form.statusPanelText(0), form.line(kLineNotConnected));
+  EXPECT_EQ(form.statusPanelText(1), form.line(kLineOffline));
+  EXPECT_EQ(form.listPC->headerItem()->text(1), form.line(kLineSizeColumn));
   EXPECT_EQ(form.ListSMS->headerItem()->text(0), "#");
-  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 2), form.line(42));
-  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 1), form.line(88));
+  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 2), form.line(kLineDesktopFolder));
+  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 1), form.line(kLineDocumentsFolder));
 }
 
 TEST(StartUpFiles, StartStateAndFirstListing) {
@@ -164,7 +164,7 @@ TEST(StartUpFiles, StartStateAndFirstListing) {
   EXPECT_FALSE(form.Button3->isEnabled());
   EXPECT_FALSE(form.Button5->isEnabled());
   EXPECT_FALSE(form.Timer9->isActive());
-  EXPECT_TRUE(form.Label1->text().startsWith(form.line(33)));
+  EXPECT_TRUE(form.Label1->text().startsWith(form.line(kLineFree)));
   EXPECT_TRUE(form.Label1->text().endsWith(" k"));
   EXPECT_FALSE(form.port->isOpen());
   form.show();

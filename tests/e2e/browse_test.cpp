@@ -19,8 +19,8 @@ TEST_F(Browse, ConnectingForFileWorkListsTheRoot) {
   EXPECT_FALSE(w.Button3->isEnabled());
   EXPECT_FALSE(w.Button5->isEnabled());
   EXPECT_TRUE(w.phonePaneActive());
-  EXPECT_EQ(w.Pipojit1->title(), w.line(46));
-  EXPECT_EQ(w.statusPanelText(0), w.line(45));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(kLineDisconnect));
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineConnected));
   EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
   EXPECT_EQ(w.state.connectDialog, nullptr);
   expectTimersStopped();
@@ -130,9 +130,9 @@ TEST_F(Browse, DisconnectingAndConnectingAgainWalksBackToTheSameFolder) {
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_EQ(w.ListMO->rowCount(), 0);
   EXPECT_TRUE(w.pcPaneActive());
-  EXPECT_EQ(w.statusPanelText(0), w.line(43));
-  EXPECT_EQ(w.statusPanelText(1), w.line(44));
-  EXPECT_EQ(w.Pipojit1->title(), w.line(2));
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
+  EXPECT_EQ(w.statusPanelText(1), w.line(kLineOffline));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(kLineConnect));
   expectTimersStopped();
 
   const std::size_t before = phone->requests().size();
@@ -150,8 +150,8 @@ TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsNothing) {
   w.Ostan1Click();
   EXPECT_TRUE(w.port->isOpen());
   EXPECT_TRUE(prompts.messages().isEmpty());
-  EXPECT_EQ(w.Pipojit1->title(), w.line(46));
-  EXPECT_EQ(w.statusPanelText(0), w.line(45));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(kLineDisconnect));
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineConnected));
   EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
   EXPECT_EQ(w.state.commandStep, 0);
   pumpEvents(200);
@@ -160,7 +160,7 @@ TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsNothing) {
 
   w.Ostan1Click();  // disconnects
   EXPECT_FALSE(w.port->isOpen());
-  EXPECT_EQ(w.Pipojit1->title(), w.line(2));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(kLineConnect));
 }
 
 TEST_F(Browse, AFolderHoldingErrorNamesListsNormally) {

@@ -30,8 +30,8 @@ TEST_F(Faults, AnErrorAnswerTakesTheFailurePathAndLeavesTheWindowNotConnected) {
   phone->addFault("error-on=AT^SQWE=3");
   DialogCloser closer(w, prompts);
   w.Przkumnk1Click();
-  EXPECT_EQ(prompts.messages(), (QStringList{w.line(47) + QStringLiteral("Received Error from phone"),
-                                             w.line(64)}));
+  EXPECT_EQ(prompts.messages(), (QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone"),
+                                             w.line(kLineConnectFailed)}));
   EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
   EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
   EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
@@ -41,7 +41,7 @@ TEST_F(Faults, AnErrorAnswerTakesTheFailurePathAndLeavesTheWindowNotConnected) {
 TEST_F(Faults, ASilentPhoneEndsTheAttemptAfterTwoWatchdogPeriods) {
   phone->addFault("silent-after=0");
   w.Przkumnk1Click();
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(64)});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectFailed)});
   // Both mode switches went out unanswered; the connect packet never did.
   EXPECT_EQ(wire(), QByteArray("+++AT^SQWE=0\rAT^SQWE=3\r"));
   EXPECT_EQ(w.state.unansweredCount, 0);
@@ -56,7 +56,7 @@ TEST_F(Faults, APortThatDoesNotExistGivesUpAfterSixAttempts) {
                    [&] { mostRetries = std::max(mostRetries, w.state.openRetries); });
   sampler.start(50);
   w.Przkumnk1Click();
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(64)});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectFailed)});
   EXPECT_EQ(mostRetries, 5);  // the sixth failure gives up and starts the count again
   EXPECT_EQ(w.state.openRetries, 0);
   expectNotConnectedAfterFailure();
@@ -66,7 +66,7 @@ TEST_F(Faults, ClosingTheConnectingDialogCancelsTheAttempt) {
   w.port->setPortName(tree.filePath(QStringLiteral("no-such-port")));
   QTimer::singleShot(100, [&] { w.state.connectDialog->close(); });
   w.Przkumnk1Click();
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(64)});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectFailed)});
   expectNotConnectedAfterFailure();
 }
 

@@ -120,7 +120,7 @@ class PhoneTest : public ::testing::Test {
   }
 
   QString memoryLabel(qint64 freeBytes, qint64 totalBytes) const {
-    return w.line(33) + GroupDigits(freeBytes / 1024) + QStringLiteral(" k ") + w.line(34) +
+    return w.line(kLineFree) + GroupDigits(freeBytes / 1024) + QStringLiteral(" k ") + w.line(kLineTotal) +
            GroupDigits(totalBytes / 1024) + QStringLiteral(" k ");
   }
 

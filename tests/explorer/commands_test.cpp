@@ -308,7 +308,7 @@ TEST_F(Commands, AFolderNameTooLongToSendIsRefusedBeforeThePathChanges) {
   w.ListMO->selectOnly(0);
   w.ListMODblClick();
   ASSERT_EQ(prompts.messages().size(), 1);
-  EXPECT_TRUE(prompts.messages().at(0).startsWith(w.line(47)));
+  EXPECT_TRUE(prompts.messages().at(0).startsWith(w.line(kLineErrorPrefix)));
   EXPECT_TRUE(prompts.messages().at(0).endsWith(QStringLiteral(" ListMODblClick")));
   EXPECT_TRUE(w.state.phonePath.isEmpty());
   EXPECT_FALSE(w.port->isOpen());

@@ -138,7 +138,7 @@ TEST_F(PCPane, TheEditButtonOnAFolderRowShowsLine50) {
   form.listPC->selectOnly(1);
   QTest::mouseClick(form.sbEditovat, Qt::LeftButton);
   ASSERT_EQ(prompts.messages().size(), 1);
-  EXPECT_EQ(prompts.messages().at(0), form.line(50));
+  EXPECT_EQ(prompts.messages().at(0), form.line(kLineCannotEditFolder));
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Information);
   EXPECT_EQ(form.state.currentPCPath, folder());
 }

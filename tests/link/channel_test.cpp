@@ -63,7 +63,7 @@ TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
   w.state.phoneReady = 1;
   w.state.commandStep = 1;
   w.posliStr("AT^SQWE=0");
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + w.line(58)});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePortClosed)});
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
   w.port->open();
   EXPECT_TRUE(phone.take(200).isEmpty());
@@ -203,7 +203,7 @@ TEST_F(Channel, EnablingARunningWatchdogDoesNotRestartIt) {
 // --- the failure path ---------------------------------------------------------
 
 TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
-  ASSERT_EQ(w.line(47), QStringLiteral("Error: "));  // the English file is loaded
+  ASSERT_EQ(w.line(kLineErrorPrefix), QStringLiteral("Error: "));  // the English file is loaded
   w.show();
   w.port->open();
   w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});

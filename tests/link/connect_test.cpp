@@ -16,9 +16,9 @@ TEST_F(Connecting, TheDialogNamesThePortAndItsSpeed) {
   dialog.open();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Korven Controller"));
   EXPECT_EQ(dialog.size(), QSize(250, 101));
-  EXPECT_EQ(dialog.Label1->text(), w.line(8));
-  EXPECT_EQ(dialog.Label2->text(), w.line(6) + phone.devicePath());
-  EXPECT_EQ(dialog.rychlost->text(), w.line(7) + QStringLiteral("115200 Bd"));
+  EXPECT_EQ(dialog.Label1->text(), w.line(kLineConnecting));
+  EXPECT_EQ(dialog.Label2->text(), w.line(kLinePortLabel) + phone.devicePath());
+  EXPECT_EQ(dialog.rychlost->text(), w.line(kLineSpeedLabel) + QStringLiteral("115200 Bd"));
   EXPECT_TRUE(dialog.Timer1->isActive());
   EXPECT_EQ(dialog.Timer1->interval(), 2000);
   dialog.reject();

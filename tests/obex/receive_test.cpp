@@ -41,7 +41,7 @@ TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
   w.state.phoneReady = 0;
   answer(memoryAnswer(GetParam().bytes));
   QString expected = GetParam().labelAfter;
-  expected.replace(QStringLiteral("%33"), w.line(33)).replace(QStringLiteral("%34"), w.line(34));
+  expected.replace(QStringLiteral("%33"), w.line(kLineFree)).replace(QStringLiteral("%34"), w.line(kLineTotal));
   EXPECT_EQ(w.Label2->text(), expected);
   EXPECT_EQ(w.state.phoneFreeBytes, GetParam().freeBytesAfter);
   EXPECT_EQ(w.state.listingPending, 0);
@@ -78,7 +78,7 @@ TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {
   answer(whole.mid(10));
   EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_EQ(w.state.listingPending, 0);
-  EXPECT_EQ(w.Label2->text(), w.line(33) + QStringLiteral("120 563 k "));
+  EXPECT_EQ(w.Label2->text(), w.line(kLineFree) + QStringLiteral("120 563 k "));
   EXPECT_EQ(w.state.phoneFreeBytes, 123456789);
 }
 
@@ -86,7 +86,7 @@ TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
   w.port->open();
   w.state.commandStep = 2;
   answer("AT^SQWE=3\r\r\nERROR\r\n");
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + QStringLiteral("Received Error from phone")});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_EQ(w.state.commandStep, 0);
 }
@@ -142,7 +142,7 @@ TEST_F(Receive, TheCardQueryAsksFreeThenTotalAndRestoresTheStep) {
   ASSERT_EQ(phoneMemory.requests.size(), 2);
   EXPECT_EQ(phoneMemory.requests.at(0), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
   EXPECT_EQ(phoneMemory.requests.at(1), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Total));
-  EXPECT_EQ(w.Label2->text(), w.line(33) + QStringLiteral("1 464 843 k ") + w.line(34) +
+  EXPECT_EQ(w.Label2->text(), w.line(kLineFree) + QStringLiteral("1 464 843 k ") + w.line(kLineTotal) +
                                   QStringLiteral("1 953 125 k "));
   EXPECT_EQ(w.state.phoneFreeBytes, 1500000000);
   EXPECT_EQ(w.state.commandStep, 4);
@@ -158,7 +158,7 @@ TEST_F(Receive, AMemoryAnswerThatNeverComesEndsTheWaitWithTheFailurePath) {
   w.state.commandStep = 4;
   w.ZjistiUSERVelikost();
   EXPECT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Phone, obex::Figure::Free));
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + QStringLiteral("Chyba při čtení velikosti MMC")});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Chyba při čtení velikosti MMC")});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());
@@ -173,7 +173,7 @@ TEST_F(Receive, AnErrorDuringTheQueryReportsOnlyThePhonesError) {
   errorPhone.start(2);
   w.state.phoneReady = 1;
   w.ZjistiMMCVelikost();
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(47) + QStringLiteral("Received Error from phone")});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
 }
 

@@ -1,0 +1,130 @@
+// The language lines by name: each names the line of LNG/*.txt (1 to 111) that holds the text.
+// The numbers are those of the files and never change; the lines marked unused hold "-".
+#pragma once
+
+enum LanguageLine : int {
+  // menus
+  kLineSettings = 1,         // the menu item and the settings dialog's caption
+  kLineConnect = 2,          // the connect menu while not connected
+  kLineConnectObex = 3,      // connect for file work
+  kLineConnectOther = 4,     // connect for SMS work
+  kLineCommunication = 5,    // settings: the group of the port for file and SMS work
+  // connecting dialog
+  kLinePortLabel = 6,
+  kLineSpeedLabel = 7,
+  kLineConnecting = 8,
+  // list columns
+  kLineNameColumn = 9,
+  kLineSizeColumn = 10,
+  kLineDateColumn = 11,
+  kLineNumberColumn = 12,
+  kLineTextColumn = 13,
+  // SMS page
+  kLineFilter = 14,
+  kLineReceivedRead = 15,
+  kLineStoredSent = 16,
+  kLineStoredUnsent = 17,
+  kLineLoadSms = 18,
+  kLineNewSms = 19,
+  kLineReply = 20,
+  kLineForward = 21,
+  kLineDelete = 22,          // also the F8 button and the popup item
+  kLineExport = 23,
+  // file commands
+  kLineCopy = 24,
+  kLineEdit = 25,
+  kLineRefresh = 26,
+  kLineRename = 27,
+  kLineNewFolder = 28,
+  // pages
+  kLineFileManagerPage = 29,
+  kLineSmsPage = 30,
+  kLineCalendarPage = 31,
+  kLineContactsPage = 32,
+  // memory and drive labels
+  kLineFree = 33,
+  kLineTotal = 34,
+  kLineDriveUnknown = 35,
+  kLineDriveNoRoot = 36,
+  kLineDriveRemovable = 37,
+  kLineDriveFixed = 38,
+  kLineDriveRemote = 39,
+  kLineDriveCdRom = 40,
+  kLineDriveRamDisk = 41,
+  kLineDesktopFolder = 42,
+  // status bar and connect menu
+  kLineNotConnected = 43,
+  kLineOffline = 44,
+  kLineConnected = 45,
+  kLineDisconnect = 46,
+  // messages
+  kLineErrorPrefix = 47,     // before every message of the failure path
+  kLineNoMessages = 48,
+  kLineNoUserFolders = 49,
+  kLineCannotEditFolder = 50,
+  kLineAskDeletePC = 51,
+  kLinePCFolderNotDeleted = 52,
+  kLineCannotDelete = 53,    // after a name
+  kLineAskCopy = 54,
+  kLineAlreadyExists = 55,   // after a path and name
+  kLineRenameFailed = 56,
+  // 57 unused
+  kLinePortClosed = 58,
+  // 59 and 60 unused
+  kLineAskDeletePhone = 61,
+  kLineNewFolderName = 62,
+  kLineNewNameFor = 63,      // before a name
+  kLineConnectFailed = 64,
+  // 65 unused
+  kLineCannotOpenFile = 66,  // before a path
+  // transfer dialog
+  kLineSendingAttributes = 67,
+  kLineDownloading = 68,
+  kLineDeletingOnPhone = 69,
+  kLineRenamingOnPhone = 70,
+  kLineFrom = 71,
+  kLineNewName = 72,
+  kLineTo = 73,
+  kLineCreatingFolder = 74,
+  kLineLanguage = 75,        // settings: before the language choice
+  kLineUploading = 76,
+  // overwrite question
+  kLineYes = 77,
+  kLineYesToAll = 78,
+  kLineNo = 79,
+  kLineNoToAll = 80,
+  kLineCancel = 81,
+  // transfers
+  kLineTransferUnfinished = 82,
+  kLineCannotDownload = 83,  // after a name
+  kLineNotEnoughSpace = 84,
+  kLineReceivedUnread = 85,
+  kLineAllMessages = 86,
+  kLinePhonePathTooLong = 87,
+  kLineDocumentsFolder = 88,
+  kLinePCFolderNotCreated = 89,
+  // SMS compose window
+  kLineTextTooLong = 90,
+  kLineNumberLength = 91,
+  kLineMessageHandedOver = 92,
+  kLineServiceCentreNumber = 93,
+  kLineChangeServiceCentre = 94,
+  kLineClose = 95,
+  kLineComposeDelete = 96,
+  kLineStore = 97,
+  kLineSend = 98,
+  kLineValidity = 99,
+  kLineDays = 100,
+  kLineHours = 101,
+  kLineDeliveryReport = 102,
+  kLineCharacters = 103,
+  kLineSmsToSend = 104,
+  kLineStoreToSend = 105,
+  kLineStoreToPhone = 106,
+  // favourites, preview, settings
+  kLineAddCurrentFolder = 107,
+  kLineSmsPreview = 108,
+  kLinePortNamePrompt = 109,
+  kLineFavouriteFolders = 110,
+  kLineJavaInstallation = 111,
+};
