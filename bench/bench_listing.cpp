@@ -69,7 +69,12 @@ void BM_ListingParser(benchmark::State& state) {
   }
   reportSize(state, text, shown.size());
 }
-BENCHMARK(BM_ListingParser)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ListingParser)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The same, but each run's rows are dropped before the next run: the C library may hand the
 // freed heap back to the system, and the next run then pays for fresh pages.
@@ -89,7 +94,8 @@ BENCHMARK(BM_ListingParserDropRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 
 QString attributeText(const xmlAttr* attribute) {
   const xmlNode* value = attribute->children;
-  return value && value->content ? QString::fromUtf8(reinterpret_cast<const char*>(value->content)) : QString();
+  return value && value->content ? QString::fromUtf8(reinterpret_cast<const char*>(value->content))
+                                 : QString();
 }
 
 bool named(const xmlChar* name, const char* wanted) { return xmlStrEqual(name, BAD_CAST wanted); }
@@ -98,7 +104,8 @@ bool named(const xmlChar* name, const char* wanted) { return xmlStrEqual(name, B
 std::vector<obex::ListingEntry> rowsFromTree(const QByteArray& text) {
   std::vector<obex::ListingEntry> folders{obex::ListingEntry{QStringLiteral("[..]"), {}}};
   std::vector<obex::ListingEntry> files;
-  xmlDocPtr document = xmlReadMemory(text.constData(), int(text.size()), "listing.xml", nullptr, XML_PARSE_NONET);
+  xmlDocPtr document =
+      xmlReadMemory(text.constData(), int(text.size()), "listing.xml", nullptr, XML_PARSE_NONET);
   if (!document) std::abort();
   for (const xmlNode* node = xmlDocGetRootElement(document)->children; node; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
@@ -106,14 +113,19 @@ std::vector<obex::ListingEntry> rowsFromTree(const QByteArray& text) {
     if (!folder && !named(node->name, "file")) continue;
     QString name, size, modified;
     for (const xmlAttr* a = node->properties; a; a = a->next) {
-      if (named(a->name, "name")) name = attributeText(a);
-      else if (named(a->name, "size")) size = attributeText(a);
-      else if (named(a->name, "modified")) modified = attributeText(a);
+      if (named(a->name, "name"))
+        name = attributeText(a);
+      else if (named(a->name, "size"))
+        size = attributeText(a);
+      else if (named(a->name, "modified"))
+        modified = attributeText(a);
     }
     obex::ListingEntry row;
     row.caption = folder ? QLatin1Char('[') + name + QLatin1Char(']') : name;
-    if (folder) row.texts.append(kDirSizeText);
-    else if (!size.isNull()) row.texts.append(size);
+    if (folder)
+      row.texts.append(kDirSizeText);
+    else if (!size.isNull())
+      row.texts.append(size);
     if (!modified.isNull()) row.texts.append(obex::listingDateText(modified));
     (folder ? folders : files).push_back(std::move(row));
   }
@@ -136,7 +148,12 @@ void BM_Libxml2Tree(benchmark::State& state) {
   }
   reportSize(state, text, shown.size());
 }
-BENCHMARK(BM_Libxml2Tree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Libxml2Tree)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 #endif
 

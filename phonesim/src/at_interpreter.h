@@ -10,67 +10,67 @@
 namespace phonesim {
 
 class AtInterpreter {
-public:
-    // What a run over the input gave: the echo, and a complete command line or message PDU.
-    struct Input {
-        std::string echo;
-        std::optional<std::string> line;  // the command line from "AT" on, without the carriage return
-        std::optional<std::string> pdu;   // the message text up to Ctrl-Z
-        bool pduCancelled = false;        // the message was cancelled with Esc
-    };
+ public:
+  // What a run over the input gave: the echo, and a complete command line or message PDU.
+  struct Input {
+    std::string echo;
+    std::optional<std::string> line;  // the command line from "AT" on, without the carriage return
+    std::optional<std::string> pdu;   // the message text up to Ctrl-Z
+    bool pduCancelled = false;        // the message was cancelled with Esc
+  };
 
-    explicit AtInterpreter(MessageStore& store);
+  explicit AtInterpreter(MessageStore& store);
 
-    // Takes bytes from the front of `input` until a command line or a message is complete or
-    // the input runs out. Bytes before the "AT" prefix are echoed and ignored. "+++" at the
-    // start of a line is the escape sequence; in command state it is taken out and does nothing.
-    Input take(std::string& input);
-    // Runs a complete command line or message and gives the answer.
-    std::string execute(const Input& input);
+  // Takes bytes from the front of `input` until a command line or a message is complete or
+  // the input runs out. Bytes before the "AT" prefix are echoed and ignored. "+++" at the
+  // start of a line is the escape sequence; in command state it is taken out and does nothing.
+  Input take(std::string& input);
+  // Runs a complete command line or message and gives the answer.
+  std::string execute(const Input& input);
 
-    bool enteredObex() const { return enterObex_; }  // the last command switched to OBEX mode
-    void clearObexRequest() { enterObex_ = false; }
-    // Back to the state after power-on: echo on, PDU mode, no message under way.
-    void reset();
-    bool echo() const { return echo_; }
+  bool enteredObex() const { return enterObex_; }  // the last command switched to OBEX mode
+  void clearObexRequest() { enterObex_ = false; }
+  // Back to the state after power-on: echo on, PDU mode, no message under way.
+  void reset();
+  bool echo() const { return echo_; }
 
-private:
-    struct Command {
-        std::string name;  // upper case: "E", "Z", "+CMGL", "^SQWE"
-        enum class Kind { Action, Set, Read, Test } kind = Kind::Action;
-        std::string argument;  // digits of a basic command, or what follows "="
-    };
-    struct Outcome {
-        std::vector<std::string> info;  // information texts
-        std::string final = "OK";       // final result code
-        bool prompt = false;            // the message prompt follows instead
-        bool stop = false;              // the rest of the line is not run
-    };
+ private:
+  struct Command {
+    std::string name;  // upper case: "E", "Z", "+CMGL", "^SQWE"
+    enum class Kind { Action, Set, Read, Test } kind = Kind::Action;
+    std::string argument;  // digits of a basic command, or what follows "="
+  };
+  struct Outcome {
+    std::vector<std::string> info;  // information texts
+    std::string final = "OK";       // final result code
+    bool prompt = false;            // the message prompt follows instead
+    bool stop = false;              // the rest of the line is not run
+  };
 
-    static std::optional<std::vector<Command>> parse(const std::string& body);
-    void run(const Command& c, Outcome& out);
-    void runSms(const Command& c, Outcome& out);
-    std::string messagePdu(const std::string& hex);
-    std::string format(const Outcome& out) const;
-    std::string cmeError(int code, const char* text) const;
-    static std::string cmsError(int code);
-    void listMessages(int status, Outcome& out);
+  static std::optional<std::vector<Command>> parse(const std::string& body);
+  void run(const Command& c, Outcome& out);
+  void runSms(const Command& c, Outcome& out);
+  std::string messagePdu(const std::string& hex);
+  std::string format(const Outcome& out) const;
+  std::string cmeError(int code, const char* text) const;
+  static std::string cmsError(int code);
+  void listMessages(int status, Outcome& out);
 
-    MessageStore& store_;
-    bool echo_ = true;
-    int cmee_ = 0;
-    int cmgf_ = 0;
-    int cfun_ = 1;
-    std::string cscs_ = "GSM";
-    std::string memory_[3] = {"SM", "SM", "SM"};
-    bool enterObex_ = false;
-    // Message entry after the "> " prompt.
-    bool awaitingPdu_ = false;
-    bool sending_ = false;  // AT+CMGS (else AT+CMGW)
-    int pduLength_ = 0;
-    int storeStatus_ = StoUnsent;
-    std::string line_;
-    int heldPluses_ = 0;
+  MessageStore& store_;
+  bool echo_ = true;
+  int cmee_ = 0;
+  int cmgf_ = 0;
+  int cfun_ = 1;
+  std::string cscs_ = "GSM";
+  std::string memory_[3] = {"SM", "SM", "SM"};
+  bool enterObex_ = false;
+  // Message entry after the "> " prompt.
+  bool awaitingPdu_ = false;
+  bool sending_ = false;  // AT+CMGS (else AT+CMGW)
+  int pduLength_ = 0;
+  int storeStatus_ = StoUnsent;
+  std::string line_;
+  int heldPluses_ = 0;
 };
 
 }  // namespace phonesim

@@ -9,65 +9,65 @@ namespace phonesim {
 namespace {
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
 }
 
 long positiveNumber(const std::string& text, const std::string& fault, long minimum) {
-    std::size_t used = 0;
-    long value = -1;
-    try {
-        value = std::stol(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty() || value < minimum)
-        throw std::invalid_argument("fault \"" + fault + "\": \"" + text + "\" is not a number of at least " +
-                                    std::to_string(minimum));
-    return value;
+  std::size_t used = 0;
+  long value = -1;
+  try {
+    value = std::stol(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty() || value < minimum)
+    throw std::invalid_argument("fault \"" + fault + "\": \"" + text + "\" is not a number of at least " +
+                                std::to_string(minimum));
+  return value;
 }
 
 }  // namespace
 
 Fault parseFault(const std::string& fault) {
-    auto eq = fault.find('=');
-    std::string name = fault.substr(0, eq);
-    std::string value = eq == std::string::npos ? std::string() : fault.substr(eq + 1);
-    bool hasValue = eq != std::string::npos;
-    Fault f;
-    if (name == "refuse-get" && !hasValue) {
-        f.kind = Fault::Kind::RefuseGet;
-    } else if (name == "silent-after" && hasValue) {
-        f.kind = Fault::Kind::SilentAfter;
-        f.count = positiveNumber(value, fault, 0);
-    } else if (name == "hangup-after" && hasValue) {
-        f.kind = Fault::Kind::HangupAfter;
-        f.count = positiveNumber(value, fault, 0);
-    } else if (name == "split" && hasValue) {
-        f.kind = Fault::Kind::Split;
-        auto colon = value.find(':');
-        f.count = positiveNumber(value.substr(0, colon), fault, 1);
-        if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
-    } else if (name == "error-on" && hasValue && !value.empty()) {
-        f.kind = Fault::Kind::ErrorOn;
-        f.text = upper(value);
-    } else {
-        throw std::invalid_argument("unknown fault \"" + fault +
-                                    "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                    "hangup-after=N)");
-    }
-    return f;
+  auto eq = fault.find('=');
+  std::string name = fault.substr(0, eq);
+  std::string value = eq == std::string::npos ? std::string() : fault.substr(eq + 1);
+  bool hasValue = eq != std::string::npos;
+  Fault f;
+  if (name == "refuse-get" && !hasValue) {
+    f.kind = Fault::Kind::RefuseGet;
+  } else if (name == "silent-after" && hasValue) {
+    f.kind = Fault::Kind::SilentAfter;
+    f.count = positiveNumber(value, fault, 0);
+  } else if (name == "hangup-after" && hasValue) {
+    f.kind = Fault::Kind::HangupAfter;
+    f.count = positiveNumber(value, fault, 0);
+  } else if (name == "split" && hasValue) {
+    f.kind = Fault::Kind::Split;
+    auto colon = value.find(':');
+    f.count = positiveNumber(value.substr(0, colon), fault, 1);
+    if (colon != std::string::npos)
+      f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
+  } else if (name == "error-on" && hasValue && !value.empty()) {
+    f.kind = Fault::Kind::ErrorOn;
+    f.text = upper(value);
+  } else {
+    throw std::invalid_argument("unknown fault \"" + fault +
+                                "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
+                                "hangup-after=N)");
+  }
+  return f;
 }
 
 bool errorOnMatches(const std::string& faultText, bool atMode, const std::string& commandBody,
                     const std::vector<std::string>& obexNames) {
-    if (!atMode)
-        return std::find(obexNames.begin(), obexNames.end(), faultText) != obexNames.end();
-    std::string wanted = faultText.rfind("AT", 0) == 0 ? faultText.substr(2) : faultText;
-    std::string body = upper(commandBody);
-    if (body.rfind(wanted, 0) == 0) return true;
-    return !wanted.empty() && wanted[0] != '+' && wanted[0] != '^' &&
-           (body.rfind("+" + wanted, 0) == 0 || body.rfind("^" + wanted, 0) == 0);
+  if (!atMode) return std::find(obexNames.begin(), obexNames.end(), faultText) != obexNames.end();
+  std::string wanted = faultText.rfind("AT", 0) == 0 ? faultText.substr(2) : faultText;
+  std::string body = upper(commandBody);
+  if (body.rfind(wanted, 0) == 0) return true;
+  return !wanted.empty() && wanted[0] != '+' && wanted[0] != '^' &&
+         (body.rfind("+" + wanted, 0) == 0 || body.rfind("^" + wanted, 0) == 0);
 }
 
 }  // namespace phonesim

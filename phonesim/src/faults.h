@@ -8,13 +8,13 @@
 namespace phonesim {
 
 struct Fault {
-    enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter };
-    Kind kind = Kind::SilentAfter;
-    long count = 0;            // SilentAfter, HangupAfter: requests; Split: bytes per piece
-    int gapMs = 20;            // Split: pause between pieces
-    std::string text;          // ErrorOn: the request named, upper case
-    std::size_t startCount = 0;  // requests the phone had understood when the fault was set
-    bool fired = false;        // HangupAfter: it happens once
+  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter };
+  Kind kind = Kind::SilentAfter;
+  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
+  int gapMs = 20;              // Split: pause between pieces
+  std::string text;            // ErrorOn: the request named, upper case
+  std::size_t startCount = 0;  // requests the phone had understood when the fault was set
+  bool fired = false;          // HangupAfter: it happens once
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",

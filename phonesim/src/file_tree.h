@@ -12,36 +12,36 @@
 namespace phonesim {
 
 class FileTree {
-public:
-    enum class Kind { Missing, File, Folder };
+ public:
+  enum class Kind { Missing, File, Folder };
 
-    explicit FileTree(QString root);
+  explicit FileTree(QString root);
 
-    const QString& root() const { return root_; }
+  const QString& root() const { return root_; }
 
-    // A name the phone accepts for one entry: not empty, no "/", "\" or NUL, not "." or "..".
-    static bool isValidName(const QString& name);
-    static bool isMemoryName(const QString& name) { return name == u"mmc" || name == u"user"; }
+  // A name the phone accepts for one entry: not empty, no "/", "\" or NUL, not "." or "..".
+  static bool isValidName(const QString& name);
+  static bool isMemoryName(const QString& name) { return name == u"mmc" || name == u"user"; }
 
-    QString absolute(const QStringList& path) const;
-    // What the path names; symbolic links and special files count as missing, so that
-    // nothing reaches outside the root.
-    Kind kind(const QStringList& path) const;
-    // Whether anything at all (a link or a special file too) has the path's name.
-    bool occupied(const QStringList& path) const;
-    std::int64_t fileSize(const QStringList& path) const;
-    bool folderIsEmpty(const QStringList& path) const;
+  QString absolute(const QStringList& path) const;
+  // What the path names; symbolic links and special files count as missing, so that
+  // nothing reaches outside the root.
+  Kind kind(const QStringList& path) const;
+  // Whether anything at all (a link or a special file too) has the path's name.
+  bool occupied(const QStringList& path) const;
+  std::int64_t fileSize(const QStringList& path) const;
+  bool folderIsEmpty(const QStringList& path) const;
 
-    // The folder as a folder-listing XML document (UTF-8).
-    std::string listing(const QStringList& folder) const;
-    // Bytes held in the files under a memory's folder.
-    std::int64_t usedBytes(const QString& memory) const;
+  // The folder as a folder-listing XML document (UTF-8).
+  std::string listing(const QStringList& folder) const;
+  // Bytes held in the files under a memory's folder.
+  std::int64_t usedBytes(const QString& memory) const;
 
-    // Creates mmc and user when the root lacks them.
-    void ensureMemories() const;
+  // Creates mmc and user when the root lacks them.
+  void ensureMemories() const;
 
-private:
-    QString root_;
+ private:
+  QString root_;
 };
 
 QString xmlEscaped(const QString& text);

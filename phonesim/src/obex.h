@@ -17,29 +17,29 @@ constexpr std::uint8_t kOpConnect = 0x00, kOpDisconnect = 0x01, kOpPut = 0x02, k
                        kOpSetPath = 0x05, kOpAbort = 0x7F;
 
 // Header identifiers.
-constexpr std::uint8_t kHdrName = 0x01, kHdrType = 0x42, kHdrTime = 0x44, kHdrTarget = 0x46,
-                       kHdrBody = 0x48, kHdrEndOfBody = 0x49, kHdrWho = 0x4A, kHdrAppParams = 0x4C,
-                       kHdrLength = 0xC3, kHdrConnectionId = 0xCB;
+constexpr std::uint8_t kHdrName = 0x01, kHdrType = 0x42, kHdrTime = 0x44, kHdrTarget = 0x46, kHdrBody = 0x48,
+                       kHdrEndOfBody = 0x49, kHdrWho = 0x4A, kHdrAppParams = 0x4C, kHdrLength = 0xC3,
+                       kHdrConnectionId = 0xCB;
 
 // Response codes, final bit included.
-constexpr std::uint8_t kRspContinue = 0x90, kRspSuccess = 0xA0, kRspBadRequest = 0xC0,
-                       kRspForbidden = 0xC3, kRspNotFound = 0xC4, kRspInternalError = 0xD0,
-                       kRspNotImplemented = 0xD1, kRspServiceUnavailable = 0xD3;
+constexpr std::uint8_t kRspContinue = 0x90, kRspSuccess = 0xA0, kRspBadRequest = 0xC0, kRspForbidden = 0xC3,
+                       kRspNotFound = 0xC4, kRspInternalError = 0xD0, kRspNotImplemented = 0xD1,
+                       kRspServiceUnavailable = 0xD3;
 
 struct Header {
-    std::uint8_t id = 0;
-    std::string value;  // 1-byte and 4-byte headers: their bytes, big-endian
-    std::uint32_t number() const;
+  std::uint8_t id = 0;
+  std::string value;  // 1-byte and 4-byte headers: their bytes, big-endian
+  std::uint32_t number() const;
 };
 
 struct Packet {
-    std::uint8_t code = 0;
-    std::string fields;  // CONNECT: version, flags, max packet; SETPATH: flags, constants
-    std::vector<Header> headers;
+  std::uint8_t code = 0;
+  std::string fields;  // CONNECT: version, flags, max packet; SETPATH: flags, constants
+  std::vector<Header> headers;
 
-    bool final() const { return code & kFinal; }
-    std::uint8_t opcode() const { return code & 0x7F; }
-    const Header* find(std::uint8_t id) const;
+  bool final() const { return code & kFinal; }
+  std::uint8_t opcode() const { return code & 0x7F; }
+  const Header* find(std::uint8_t id) const;
 };
 
 // Bytes of fixed fields between the length and the headers of a request.
@@ -58,8 +58,8 @@ std::optional<QString> utf16Text(std::string_view value);
 
 // Application Parameters: tag, length, value triplets; nullopt when they do not add up.
 struct Parameter {
-    std::uint8_t tag = 0;
-    std::string value;
+  std::uint8_t tag = 0;
+  std::string value;
 };
 std::optional<std::vector<Parameter>> parseParameters(std::string_view value);
 

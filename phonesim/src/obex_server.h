@@ -14,88 +14,88 @@
 namespace phonesim {
 
 struct ObexSettings {
-    int maxPacket = 16384;
-    int listingPart = 0;  // 0: the phone's own choice
-    std::int64_t mmcCapacity = 0;
-    std::int64_t userCapacity = 0;
+  int maxPacket = 16384;
+  int listingPart = 0;  // 0: the phone's own choice
+  std::int64_t mmcCapacity = 0;
+  std::int64_t userCapacity = 0;
 };
 
 class ObexServer {
-public:
-    static constexpr std::uint32_t kConnectionId = 0x024E804C;
+ public:
+  static constexpr std::uint32_t kConnectionId = 0x024E804C;
 
-    ObexServer(FileTree& tree, ObexSettings settings);
+  ObexServer(FileTree& tree, ObexSettings settings);
 
-    // The names a request goes by: its opcode ("GET") and what it asks ("GET-FILE").
-    std::vector<std::string> classify(const obex::Packet& request) const;
-    // Answers one request. `refuseGet` answers a file request with the 8-byte refusal.
-    std::string handle(const obex::Packet& request, bool refuseGet);
-    // The answer to bytes that are not a packet the phone can read.
-    static std::string badRequest();
+  // The names a request goes by: its opcode ("GET") and what it asks ("GET-FILE").
+  std::vector<std::string> classify(const obex::Packet& request) const;
+  // Answers one request. `refuseGet` answers a file request with the 8-byte refusal.
+  std::string handle(const obex::Packet& request, bool refuseGet);
+  // The answer to bytes that are not a packet the phone can read.
+  static std::string badRequest();
 
-    // Forgets the connection and any operation under way (the phone left OBEX mode).
-    void reset();
+  // Forgets the connection and any operation under way (the phone left OBEX mode).
+  void reset();
 
-    bool connected() const { return connected_; }
-    const QStringList& folder() const { return folder_; }
+  bool connected() const { return connected_; }
+  const QStringList& folder() const { return folder_; }
 
-private:
-    struct GetOperation {
-        std::string data;
-        std::size_t sent = 0;
-        bool file = false;
-        bool first = true;
-    };
-    struct PutOperation {
-        QStringList folder;
-        QString name;
-        std::optional<std::uint32_t> length;
-        std::optional<QDateTime> time;
-        std::string data;
-        std::int64_t room = 0;  // bytes the object may take
-    };
+ private:
+  struct GetOperation {
+    std::string data;
+    std::size_t sent = 0;
+    bool file = false;
+    bool first = true;
+  };
+  struct PutOperation {
+    QStringList folder;
+    QString name;
+    std::optional<std::uint32_t> length;
+    std::optional<QDateTime> time;
+    std::string data;
+    std::int64_t room = 0;  // bytes the object may take
+  };
 
-    std::string connect(const obex::Packet& request);
-    std::string disconnect(const obex::Packet& request);
-    std::string abort(const obex::Packet& request);
-    std::string setPath(const obex::Packet& request);
-    std::string get(const obex::Packet& request, bool refuseGet);
-    std::string getMemory(const obex::Parameter& query);
-    std::string getListing(const obex::Packet& request);
-    std::string getFile(const obex::Packet& request, bool refuseGet);
-    std::string nextGetAnswer();
-    std::string put(const obex::Packet& request);
-    std::string putMove(const std::vector<obex::Parameter>& parameters);
-    std::string putAttributes(const obex::Packet& request);
-    std::string putDelete(const QString& name);
-    std::string putStart(const obex::Packet& request, const QString& name);
-    std::string putMore(const obex::Packet& request);
-    std::string finishPut();
+  std::string connect(const obex::Packet& request);
+  std::string disconnect(const obex::Packet& request);
+  std::string abort(const obex::Packet& request);
+  std::string setPath(const obex::Packet& request);
+  std::string get(const obex::Packet& request, bool refuseGet);
+  std::string getMemory(const obex::Parameter& query);
+  std::string getListing(const obex::Packet& request);
+  std::string getFile(const obex::Packet& request, bool refuseGet);
+  std::string nextGetAnswer();
+  std::string put(const obex::Packet& request);
+  std::string putMove(const std::vector<obex::Parameter>& parameters);
+  std::string putAttributes(const obex::Packet& request);
+  std::string putDelete(const QString& name);
+  std::string putStart(const obex::Packet& request, const QString& name);
+  std::string putMore(const obex::Packet& request);
+  std::string finishPut();
 
-    // An answer carrying the Connection Id, as the phone sends on its file-browsing connection.
-    std::string reply(std::uint8_t code, std::vector<obex::Header> headers = {}) const;
-    bool carriesOurConnection(const obex::Packet& request) const;
-    // A later packet of the GET or PUT under way that leaves the Connection Id out.
-    bool continuesOperation(const obex::Packet& request) const;
-    // The memory that holds the current folder ("mmc" at the root); nullopt outside both.
-    std::optional<QString> currentMemory() const;
-    std::size_t answerLimit() const;
-    std::int64_t capacityOf(const QString& memory) const;
-    std::int64_t freeBytes(const QString& memory) const;
-    // A valid entry name from the request's Name header; nullopt when it has none.
-    std::optional<QString> nameOf(const obex::Packet& request, bool* bad) const;
-    // "/mmc/a/b" as path parts from the root; nullopt when it is not a safe path.
-    static std::optional<QStringList> pathFromRoot(const QString& path);
+  // An answer carrying the Connection Id, as the phone sends on its file-browsing connection.
+  std::string reply(std::uint8_t code, std::vector<obex::Header> headers = {}) const;
+  bool carriesOurConnection(const obex::Packet& request) const;
+  // A later packet of the GET or PUT under way that leaves the Connection Id out.
+  bool continuesOperation(const obex::Packet& request) const;
+  // The memory that holds the current folder ("mmc" at the root); nullopt outside both.
+  std::optional<QString> currentMemory() const;
+  std::size_t answerLimit() const;
+  std::int64_t capacityOf(const QString& memory) const;
+  std::int64_t freeBytes(const QString& memory) const;
+  // A valid entry name from the request's Name header; nullopt when it has none.
+  std::optional<QString> nameOf(const obex::Packet& request, bool* bad) const;
+  // "/mmc/a/b" as path parts from the root; nullopt when it is not a safe path.
+  static std::optional<QStringList> pathFromRoot(const QString& path);
 
-    FileTree& tree_;
-    ObexSettings settings_;
-    bool connected_ = false;
-    std::size_t clientMaxPacket_ = 255;
-    QStringList folder_;
-    std::optional<GetOperation> get_;
-    // A GET request spread over several packets: the headers of its packets so far.
-    std::optional<std::vector<obex::Header>> pendingGet_;
-    std::optional<PutOperation> put_;
+  FileTree& tree_;
+  ObexSettings settings_;
+  bool connected_ = false;
+  std::size_t clientMaxPacket_ = 255;
+  QStringList folder_;
+  std::optional<GetOperation> get_;
+  // A GET request spread over several packets: the headers of its packets so far.
+  std::optional<std::vector<obex::Header>> pendingGet_;
+  std::optional<PutOperation> put_;
 };
 
 }  // namespace phonesim

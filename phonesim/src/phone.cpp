@@ -12,125 +12,126 @@ Phone::Phone(FileTree& tree, MessageStore& store, ObexSettings settings)
     : settings_(settings), at_(store), obex_(tree, settings) {}
 
 void Phone::hangUp() {
-    mode_ = LineMode::At;
-    at_.reset();
-    obex_.reset();
+  mode_ = LineMode::At;
+  at_.reset();
+  obex_.reset();
 }
 
 void Phone::addFault(Fault fault) {
-    fault.startCount = requests_.size();
-    faults_.push_back(std::move(fault));
+  fault.startCount = requests_.size();
+  faults_.push_back(std::move(fault));
 }
 
 const Fault* Phone::split() const {
-    for (const Fault& f : faults_)
-        if (f.kind == Fault::Kind::Split) return &f;
-    return nullptr;
+  for (const Fault& f : faults_)
+    if (f.kind == Fault::Kind::Split) return &f;
+  return nullptr;
 }
 
 bool Phone::muted() const {
-    for (const Fault& f : faults_)
-        if (f.kind == Fault::Kind::SilentAfter && requests_.size() - f.startCount >= static_cast<std::size_t>(f.count))
-            return true;
-    return false;
+  for (const Fault& f : faults_)
+    if (f.kind == Fault::Kind::SilentAfter &&
+        requests_.size() - f.startCount >= static_cast<std::size_t>(f.count))
+      return true;
+  return false;
 }
 
 Phone::Output Phone::take(std::string& input) {
-    Output out;
-    // A phone that has gone silent hears nothing and says nothing, not even the echo.
-    if (muted()) {
-        input.clear();
-        return out;
+  Output out;
+  // A phone that has gone silent hears nothing and says nothing, not even the echo.
+  if (muted()) {
+    input.clear();
+    return out;
+  }
+  for (Fault& f : faults_) {
+    if (f.kind == Fault::Kind::HangupAfter && !f.fired &&
+        requests_.size() - f.startCount >= static_cast<std::size_t>(f.count)) {
+      f.fired = true;
+      out.hangUp = true;
+      return out;
     }
-    for (Fault& f : faults_) {
-        if (f.kind == Fault::Kind::HangupAfter && !f.fired &&
-            requests_.size() - f.startCount >= static_cast<std::size_t>(f.count)) {
-            f.fired = true;
-            out.hangUp = true;
-            return out;
-        }
-    }
-    return mode_ == LineMode::At ? takeAt(input) : takeObex(input);
+  }
+  return mode_ == LineMode::At ? takeAt(input) : takeObex(input);
 }
 
 bool Phone::errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const {
-    for (const Fault& f : faults_)
-        if (f.kind == Fault::Kind::ErrorOn && errorOnMatches(f.text, atMode, body, names)) return true;
-    return false;
+  for (const Fault& f : faults_)
+    if (f.kind == Fault::Kind::ErrorOn && errorOnMatches(f.text, atMode, body, names)) return true;
+  return false;
 }
 
 void Phone::book(RequestRecord record, Output& out) {
-    requests_.push_back(std::move(record));
-    for (Fault& f : faults_) {
-        if (f.kind == Fault::Kind::HangupAfter && !f.fired &&
-            requests_.size() - f.startCount >= static_cast<std::size_t>(f.count)) {
-            f.fired = true;
-            out.hangUp = true;
-        }
+  requests_.push_back(std::move(record));
+  for (Fault& f : faults_) {
+    if (f.kind == Fault::Kind::HangupAfter && !f.fired &&
+        requests_.size() - f.startCount >= static_cast<std::size_t>(f.count)) {
+      f.fired = true;
+      out.hangUp = true;
     }
+  }
 }
 
 Phone::Output Phone::takeAt(std::string& input) {
-    Output out;
-    AtInterpreter::Input in = at_.take(input);
-    out.echo = std::move(in.echo);
-    if (!in.line && !in.pdu) return out;
-    bool refused = in.line ? errorFaultFor(true, in.line->substr(2), {})
-                           : errorFaultFor(false, {}, {"PDU"});
-    RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU", in.line ? *in.line + "\r" : *in.pdu};
-    if (refused) {
-        if (in.pdu) at_.execute(AtInterpreter::Input{{}, std::nullopt, std::string(), true});
-        out.answer = kError;
-    } else {
-        out.answer = at_.execute(in);
-    }
-    if (at_.enteredObex()) {
-        at_.clearObexRequest();
-        obex_.reset();
-        mode_ = LineMode::Obex;
-    }
-    book(std::move(record), out);
-    return out;
+  Output out;
+  AtInterpreter::Input in = at_.take(input);
+  out.echo = std::move(in.echo);
+  if (!in.line && !in.pdu) return out;
+  bool refused = in.line ? errorFaultFor(true, in.line->substr(2), {}) : errorFaultFor(false, {}, {"PDU"});
+  RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU",
+                       in.line ? *in.line + "\r" : *in.pdu};
+  if (refused) {
+    if (in.pdu) at_.execute(AtInterpreter::Input{{}, std::nullopt, std::string(), true});
+    out.answer = kError;
+  } else {
+    out.answer = at_.execute(in);
+  }
+  if (at_.enteredObex()) {
+    at_.clearObexRequest();
+    obex_.reset();
+    mode_ = LineMode::Obex;
+  }
+  book(std::move(record), out);
+  return out;
 }
 
 Phone::Output Phone::takeObex(std::string& input) {
-    Output out;
-    // "+++" where a packet would begin is the escape back to AT mode.
-    std::size_t pluses = 0;
-    while (pluses < input.size() && pluses < 3 && input[pluses] == '+') ++pluses;
-    if (pluses == 3) {
-        input.erase(0, 3);
-        obex_.reset();
-        mode_ = LineMode::At;
-        return out;
-    }
-    if (pluses > 0 && pluses == input.size()) return out;  // perhaps the start of "+++"
-    if (input.size() < 3) return out;
-    std::size_t length = static_cast<unsigned char>(input[1]) << 8 | static_cast<unsigned char>(input[2]);
-    std::string bytes;
-    std::optional<obex::Packet> packet;
-    if (length < 3 || length > static_cast<std::size_t>(settings_.maxPacket)) {
-        // No packet of that length can come: what is waiting is line noise.
-        bytes = input;
-        input.clear();
-    } else {
-        if (input.size() < length) return out;
-        bytes = input.substr(0, length);
-        input.erase(0, length);
-        packet = obex::parse(bytes, obex::fieldsLength(static_cast<std::uint8_t>(bytes[0])));
-    }
-    std::vector<std::string> names = packet ? obex_.classify(*packet) : std::vector<std::string>{"INVALID"};
-    if (errorFaultFor(false, {}, names)) {
-        out.answer = kError;
-    } else if (!packet) {
-        out.answer = ObexServer::badRequest();
-    } else {
-        bool refuseGet = false;
-        for (const Fault& f : faults_) refuseGet = refuseGet || f.kind == Fault::Kind::RefuseGet;
-        out.answer = obex_.handle(*packet, refuseGet && names.back() == "GET-FILE");
-    }
-    book(RequestRecord{RequestRecord::Mode::Obex, names.back(), bytes}, out);
+  Output out;
+  // "+++" where a packet would begin is the escape back to AT mode.
+  std::size_t pluses = 0;
+  while (pluses < input.size() && pluses < 3 && input[pluses] == '+') ++pluses;
+  if (pluses == 3) {
+    input.erase(0, 3);
+    obex_.reset();
+    mode_ = LineMode::At;
     return out;
+  }
+  if (pluses > 0 && pluses == input.size()) return out;  // perhaps the start of "+++"
+  if (input.size() < 3) return out;
+  std::size_t length = static_cast<unsigned char>(input[1]) << 8 | static_cast<unsigned char>(input[2]);
+  std::string bytes;
+  std::optional<obex::Packet> packet;
+  if (length < 3 || length > static_cast<std::size_t>(settings_.maxPacket)) {
+    // No packet of that length can come: what is waiting is line noise.
+    bytes = input;
+    input.clear();
+  } else {
+    if (input.size() < length) return out;
+    bytes = input.substr(0, length);
+    input.erase(0, length);
+    packet = obex::parse(bytes, obex::fieldsLength(static_cast<std::uint8_t>(bytes[0])));
+  }
+  std::vector<std::string> names = packet ? obex_.classify(*packet) : std::vector<std::string>{"INVALID"};
+  if (errorFaultFor(false, {}, names)) {
+    out.answer = kError;
+  } else if (!packet) {
+    out.answer = ObexServer::badRequest();
+  } else {
+    bool refuseGet = false;
+    for (const Fault& f : faults_) refuseGet = refuseGet || f.kind == Fault::Kind::RefuseGet;
+    out.answer = obex_.handle(*packet, refuseGet && names.back() == "GET-FILE");
+  }
+  book(RequestRecord{RequestRecord::Mode::Obex, names.back(), bytes}, out);
+  return out;
 }
 
 }  // namespace phonesim

@@ -15,44 +15,44 @@
 namespace phonesim {
 
 class Phone {
-public:
-    struct Output {
-        std::string echo;                   // written at once
-        std::optional<std::string> answer;  // written after the phone's thinking time
-        bool hangUp = false;                // after the answer, the phone drops the line
-    };
+ public:
+  struct Output {
+    std::string echo;                   // written at once
+    std::optional<std::string> answer;  // written after the phone's thinking time
+    bool hangUp = false;                // after the answer, the phone drops the line
+  };
 
-    Phone(FileTree& tree, MessageStore& store, ObexSettings settings);
+  Phone(FileTree& tree, MessageStore& store, ObexSettings settings);
 
-    // Takes bytes from the front of `input` as far as the phone gets before it has to answer
-    // (or until the input runs out); bytes of an unfinished packet stay in `input`.
-    Output take(std::string& input);
-    // The phone drops the connection: back to AT mode with its power-on settings.
-    void hangUp();
+  // Takes bytes from the front of `input` as far as the phone gets before it has to answer
+  // (or until the input runs out); bytes of an unfinished packet stay in `input`.
+  Output take(std::string& input);
+  // The phone drops the connection: back to AT mode with its power-on settings.
+  void hangUp();
 
-    LineMode mode() const { return mode_; }
-    std::size_t requestCount() const { return requests_.size(); }
-    const std::vector<RequestRecord>& requests() const { return requests_; }
+  LineMode mode() const { return mode_; }
+  std::size_t requestCount() const { return requests_.size(); }
+  const std::vector<RequestRecord>& requests() const { return requests_; }
 
-    void addFault(Fault fault);
-    void clearFaults() { faults_.clear(); }
-    // The split fault in force, if any.
-    const Fault* split() const;
+  void addFault(Fault fault);
+  void clearFaults() { faults_.clear(); }
+  // The split fault in force, if any.
+  const Fault* split() const;
 
-private:
-    Output takeAt(std::string& input);
-    Output takeObex(std::string& input);
-    // Books a complete request and decides, by the faults, whether it gets its own answer.
-    bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
-    void book(RequestRecord record, Output& out);
-    bool muted() const;
+ private:
+  Output takeAt(std::string& input);
+  Output takeObex(std::string& input);
+  // Books a complete request and decides, by the faults, whether it gets its own answer.
+  bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
+  void book(RequestRecord record, Output& out);
+  bool muted() const;
 
-    ObexSettings settings_;
-    AtInterpreter at_;
-    ObexServer obex_;
-    LineMode mode_ = LineMode::At;
-    std::vector<RequestRecord> requests_;
-    std::vector<Fault> faults_;
+  ObexSettings settings_;
+  AtInterpreter at_;
+  ObexServer obex_;
+  LineMode mode_ = LineMode::At;
+  std::vector<RequestRecord> requests_;
+  std::vector<Fault> faults_;
 };
 
 }  // namespace phonesim

@@ -84,8 +84,13 @@ void setupPane(PaneList* pane, bool dateRightAligned) {
 // The speed for a stored figure: one of the four the phone speaks, else 14400 Bd.
 qint32 speedForStoredValue(qint32 stored) {
   switch (stored) {
-    case 14400: case 115200: case 128000: case 256000: return stored;
-    default: return 14400;
+    case 14400:
+    case 115200:
+    case 128000:
+    case 256000:
+      return stored;
+    default:
+      return 14400;
   }
 }
 
@@ -241,16 +246,20 @@ void TForm3::buildSmsPage() {
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
   // Delete is created disabled; the others stay so until the message commands are built.
-  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10}) button->setEnabled(false);
+  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10})
+    button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
   const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {
-      {&Radio1, {"Přijaté nepřečtené", 28}},  {&rPrijate, {"Přijaté přečtené", 44}},
-      {&rNeOdeslane, {"Uložené neodeslané", 60}}, {&rOdeslane, {"Uložené odeslané", 76}},
+      {&Radio1, {"Přijaté nepřečtené", 28}},
+      {&rPrijate, {"Přijaté přečtené", 44}},
+      {&rNeOdeslane, {"Uložené neodeslané", 60}},
+      {&rOdeslane, {"Uložené odeslané", 76}},
       {&Radio2, {"Všechny (bez filtru)", 92}}};
   for (const auto& [member, design] : radios)
-    *member = placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 155, 16);
+    *member =
+        placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 155, 16);
   Radio1->setChecked(true);
 
   GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
@@ -348,8 +357,8 @@ void TForm3::FormCreate() {
 
 void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
   const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
-  Label1->setText(line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") + line(kLineTotal) +
-                  GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
+  Label1->setText(line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") +
+                  line(kLineTotal) + GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
   Label1->adjustSize();
 }
 
@@ -380,8 +389,8 @@ void TForm3::closeEvent(QCloseEvent* event) {
 }
 
 QString TForm3::ReadShellFolder(const QString& valueName) const {
-  const QString folder = valueName == QLatin1String("Desktop") ? platform::desktopFolder()
-                                                                : platform::documentsFolder();
+  const QString folder =
+      valueName == QLatin1String("Desktop") ? platform::desktopFolder() : platform::documentsFolder();
   if (folder.isEmpty()) throw Chyba(line(kLineNoUserFolders));
   return folder;
 }
@@ -406,7 +415,8 @@ void TForm3::applyLanguageCaptions() {
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
   for (PaneList* pane : {listPC, ListMO})
-    for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
+    for (int column = 0; column < 3; ++column)
+      pane->headerItem()->setText(column, line(kLineNameColumn + column));
   ListSMS->headerItem()->setText(1, line(kLineDateColumn));
   ListSMS->headerItem()->setText(2, line(kLineNameColumn));
   ListSMS->headerItem()->setText(3, line(kLineNumberColumn));

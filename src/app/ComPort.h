@@ -28,8 +28,15 @@ class QTreeWidget;
 
 // The file commands' variants, one for each pane, and the Java installer of the PC pane.
 enum class FileVariant {
-  CopyPCToPhone, CopyPhoneToPC, DeletePC, DeletePhone, RenamePC, RenamePhone,
-  NewFolderPC, NewFolderPhone, JavaInstall
+  CopyPCToPhone,
+  CopyPhoneToPC,
+  DeletePC,
+  DeletePhone,
+  RenamePC,
+  RenamePhone,
+  NewFolderPC,
+  NewFolderPhone,
+  JavaInstall
 };
 
 class TForm3 : public QMainWindow {

@@ -33,8 +33,8 @@ struct SharedState {
   quint8 listingPending = 0;
   QByteArray smsBuffer;
   int pathWalkIndex = 0;
-  QStringList phonePath;  // folder names from the phone's root
-  int phonePathDepth = 1; // phonePath's length + 1
+  QStringList phonePath;   // folder names from the phone's root
+  int phonePathDepth = 1;  // phonePath's length + 1
   qint64 phoneFreeBytes = 0;
 
   // the PC pane

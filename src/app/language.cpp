@@ -9,8 +9,7 @@
 #include "platform/Text.h"
 
 QString languageFileCode(const QString& code) {
-  if (code == QLatin1String("CZ") || code == QLatin1String("EN") || code == QLatin1String("DE"))
-    return code;
+  if (code == QLatin1String("CZ") || code == QLatin1String("EN") || code == QLatin1String("DE")) return code;
   return QStringLiteral("EN");
 }
 

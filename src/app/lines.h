@@ -4,11 +4,11 @@
 
 enum LanguageLine : int {
   // menus
-  kLineSettings = 1,         // the menu item and the settings dialog's caption
-  kLineConnect = 2,          // the connect menu while not connected
-  kLineConnectObex = 3,      // connect for file work
-  kLineConnectOther = 4,     // connect for SMS work
-  kLineCommunication = 5,    // settings: the group of the port for file and SMS work
+  kLineSettings = 1,       // the menu item and the settings dialog's caption
+  kLineConnect = 2,        // the connect menu while not connected
+  kLineConnectObex = 3,    // connect for file work
+  kLineConnectOther = 4,   // connect for SMS work
+  kLineCommunication = 5,  // settings: the group of the port for file and SMS work
   // connecting dialog
   kLinePortLabel = 6,
   kLineSpeedLabel = 7,
@@ -28,7 +28,7 @@ enum LanguageLine : int {
   kLineNewSms = 19,
   kLineReply = 20,
   kLineForward = 21,
-  kLineDelete = 22,          // also the F8 button and the popup item
+  kLineDelete = 22,  // also the F8 button and the popup item
   kLineExport = 23,
   // file commands
   kLineCopy = 24,
@@ -58,22 +58,22 @@ enum LanguageLine : int {
   kLineConnected = 45,
   kLineDisconnect = 46,
   // messages
-  kLineErrorPrefix = 47,     // before every message of the failure path
+  kLineErrorPrefix = 47,  // before every message of the failure path
   kLineNoMessages = 48,
   kLineNoUserFolders = 49,
   kLineCannotEditFolder = 50,
   kLineAskDeletePC = 51,
   kLinePCFolderNotDeleted = 52,
-  kLineCannotDelete = 53,    // after a name
+  kLineCannotDelete = 53,  // after a name
   kLineAskCopy = 54,
-  kLineAlreadyExists = 55,   // after a path and name
+  kLineAlreadyExists = 55,  // after a path and name
   kLineRenameFailed = 56,
   // 57 unused
   kLinePortClosed = 58,
   // 59 and 60 unused
   kLineAskDeletePhone = 61,
   kLineNewFolderName = 62,
-  kLineNewNameFor = 63,      // before a name
+  kLineNewNameFor = 63,  // before a name
   kLineConnectFailed = 64,
   // 65 unused
   kLineCannotOpenFile = 66,  // before a path
@@ -86,7 +86,7 @@ enum LanguageLine : int {
   kLineNewName = 72,
   kLineTo = 73,
   kLineCreatingFolder = 74,
-  kLineLanguage = 75,        // settings: before the language choice
+  kLineLanguage = 75,  // settings: before the language choice
   kLineUploading = 76,
   // overwrite question
   kLineYes = 77,

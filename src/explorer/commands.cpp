@@ -111,8 +111,7 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
 
 void TForm3::Pop1Popup() {
   const int current = listPC->currentRowIndex();
-  Instalovat->setVisible(listPC->hasFocus() && current >= 0 &&
-                         isJavaPackage(listPC->rowAt(current).caption));
+  Instalovat->setVisible(listPC->hasFocus() && current >= 0 && isJavaPackage(listPC->rowAt(current).caption));
 }
 
 void TForm3::refreshCommand() {

@@ -21,13 +21,20 @@ constexpr int kDropDownMargin = 24;
 
 QString volumeTypeText(const TForm3& form, platform::VolumeType type) {
   switch (type) {
-    case platform::VolumeType::Unknown: return form.line(kLineDriveUnknown);
-    case platform::VolumeType::InvalidRoot: return form.line(kLineDriveNoRoot);
-    case platform::VolumeType::Removable: return form.line(kLineDriveRemovable);
-    case platform::VolumeType::Fixed: return form.line(kLineDriveFixed);
-    case platform::VolumeType::Remote: return form.line(kLineDriveRemote);
-    case platform::VolumeType::CdRom: return form.line(kLineDriveCdRom);
-    case platform::VolumeType::RamDisk: return form.line(kLineDriveRamDisk);
+    case platform::VolumeType::Unknown:
+      return form.line(kLineDriveUnknown);
+    case platform::VolumeType::InvalidRoot:
+      return form.line(kLineDriveNoRoot);
+    case platform::VolumeType::Removable:
+      return form.line(kLineDriveRemovable);
+    case platform::VolumeType::Fixed:
+      return form.line(kLineDriveFixed);
+    case platform::VolumeType::Remote:
+      return form.line(kLineDriveRemote);
+    case platform::VolumeType::CdRom:
+      return form.line(kLineDriveCdRom);
+    case platform::VolumeType::RamDisk:
+      return form.line(kLineDriveRamDisk);
   }
   return form.line(kLineDriveUnknown);
 }
@@ -73,7 +80,8 @@ void TForm3::Combo1Change() {
   QString folder = Combo1->itemData(index, kPathRole).toString();
   if (entry == line(kLineDesktopFolder) || entry == line(kLineDocumentsFolder)) {
     try {
-      folder = ReadShellFolder(entry == line(kLineDesktopFolder) ? QStringLiteral("Desktop") : QStringLiteral("Personal"));
+      folder = ReadShellFolder(entry == line(kLineDesktopFolder) ? QStringLiteral("Desktop")
+                                                                 : QStringLiteral("Personal"));
     } catch (const Chyba&) {
       return;  // no such folder on this desktop: the pane stays as it was
     }

@@ -44,7 +44,7 @@ void TForm3::ListMODblClick() {
       state.phonePath.removeLast();
     } else {
       const QString name = row.name();
-      if (name.isEmpty()) return;  // a folder with no name is never entered
+      if (name.isEmpty()) return;     // a folder with no name is never entered
       obex::EnterFolderPacket(name);  // refuses a name the phone could not parse
       state.phonePath.append(name);
     }

@@ -5,7 +5,7 @@ namespace {
 
 using platform::AnswerCut;
 
-constexpr quint8 kObexFinalBit = 0x80;  // every OBEX response code has it
+constexpr quint8 kObexFinalBit = 0x80;      // every OBEX response code has it
 constexpr qsizetype kObexHeaderLength = 3;  // response code and two length bytes
 
 AnswerCut whole(qsizetype length) { return {AnswerCut::Kind::Whole, length}; }

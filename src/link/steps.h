@@ -24,14 +24,14 @@ inline constexpr quint8 kSmsConnect = 66;
 // The transfer dialog's step timer (Timer1, every 30 ms). Steps 1 to 4 are the main window's.
 namespace DialogStep {
 inline constexpr quint8 kDone = 0;
-inline constexpr quint8 kListing = 5;          // memory figures if needed, then the listing
-inline constexpr quint8 kUploadFirst = 6;      // NahratObsah
-inline constexpr quint8 kUploadNext = 7;       // DokoncitObsah
-inline constexpr quint8 kUploadAttributes = 8; // PoslatAtributy
-inline constexpr quint8 kMove = 9;             // presunout: an upload's last step or a rename
-inline constexpr quint8 kDelete = 10;          // MOSmazat
-inline constexpr quint8 kDownload = 11;        // StahnoutSoubor
-inline constexpr quint8 kNewFolder = 12;       // NovyFolder
+inline constexpr quint8 kListing = 5;           // memory figures if needed, then the listing
+inline constexpr quint8 kUploadFirst = 6;       // NahratObsah
+inline constexpr quint8 kUploadNext = 7;        // DokoncitObsah
+inline constexpr quint8 kUploadAttributes = 8;  // PoslatAtributy
+inline constexpr quint8 kMove = 9;              // presunout: an upload's last step or a rename
+inline constexpr quint8 kDelete = 10;           // MOSmazat
+inline constexpr quint8 kDownload = 11;         // StahnoutSoubor
+inline constexpr quint8 kNewFolder = 12;        // NovyFolder
 }  // namespace DialogStep
 
 // commandStep while a memory query waits for its answer.

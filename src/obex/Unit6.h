@@ -19,7 +19,7 @@ class TForm6 : public QDialog {
   }
 
   platform::TComPort* ComPort1;
-  QTimer* Timer1;   // the dialog's step timer
-  QTimer* TimerOK;  // the dialog's answer watchdog
+  QTimer* Timer1;             // the dialog's step timer
+  QTimer* TimerOK;            // the dialog's answer watchdog
   bool downloadMark = false;  // set when the dialog was opened for a download
 };

@@ -25,10 +25,10 @@ constexpr int kMemoryFigureOffset = 13;
 constexpr quint8 kHdrBody = 0x48;
 constexpr quint8 kHdrEndOfBody = 0x49;
 constexpr quint8 kHeaderKindMask = 0xC0;
-constexpr quint8 kKindText = 0x00;       // two-byte length follows
-constexpr quint8 kKindBytes = 0x40;      // two-byte length follows
-constexpr quint8 kKindOneByte = 0x80;    // one value byte follows
-constexpr int kLengthPrefixedHeader = 3; // identifier and two length bytes
+constexpr quint8 kKindText = 0x00;        // two-byte length follows
+constexpr quint8 kKindBytes = 0x40;       // two-byte length follows
+constexpr quint8 kKindOneByte = 0x80;     // one value byte follows
+constexpr int kLengthPrefixedHeader = 3;  // identifier and two length bytes
 
 constexpr string_view kFolderName = "folder name=\"";
 constexpr string_view kFileName = "file name=\"";
@@ -63,9 +63,12 @@ AttributeIndex indexAttributes(string_view text) {
     if (equals > 0 && text[equals - 1] == 'd') {
       if (before.ends_with(kModified)) index.modified.push_back(value);
     } else if (equals > 0 && text[equals - 1] == 'e') {
-      if (before.ends_with(kSize)) index.sizes.push_back(value);
-      else if (before.ends_with(kFileName)) index.fileNames.push_back(value);
-      else if (before.ends_with(kFolderName)) index.folderNames.push_back(value);
+      if (before.ends_with(kSize))
+        index.sizes.push_back(value);
+      else if (before.ends_with(kFileName))
+        index.fileNames.push_back(value);
+      else if (before.ends_with(kFolderName))
+        index.folderNames.push_back(value);
     }
   }
   return index;
@@ -191,8 +194,8 @@ QString dateTextAt(string_view text, size_t valueStart) {
     return listingDateText(QString::fromLatin1(text.data() + valueStart, qsizetype(length)));
   const char* v = text.data() + valueStart;
   // The same positions as listingDateText, straight from the bytes.
-  const char date[] = {v[6], v[7],  '.', v[4],  v[5],  '.', v[0],  v[1],  v[2], v[3],
-                       ' ',  v[9], v[10], ':', v[11], v[12], ':', v[13], v[14]};
+  const char date[] = {v[6], v[7], '.',   v[4], v[5],  '.',   v[0], v[1],  v[2], v[3],
+                       ' ',  v[9], v[10], ':',  v[11], v[12], ':',  v[13], v[14]};
   return QString::fromLatin1(date, qsizetype(std::size(date)));
 }
 
@@ -305,7 +308,7 @@ std::optional<quint32> MemorySizeAnswer(QByteArrayView answer) {
 QString listingDateText(QStringView value) {
   if (value.size() >= kModifiedValueLength) {
     const QChar* v = value.data();
-    const QChar text[] = {v[6], v[7],  u'.', v[4],  v[5],  u'.',  v[0],  v[1],  v[2], v[3],
+    const QChar text[] = {v[6], v[7], u'.',  v[4], v[5],  u'.',  v[0], v[1],  v[2], v[3],
                           u' ', v[9], v[10], u':', v[11], v[12], u':', v[13], v[14]};
     return QString(text, std::size(text));
   }

@@ -174,8 +174,8 @@ QByteArray CreateFolderPacket(const QString& name) {
   return setPathPacket(name, kSetPathCreate).finish();
 }
 
-QByteArray PutStartPacket(const QString& tempName, quint32 fileSize, QByteArrayView data,
-                          bool lastBlock, const QDateTime& now) {
+QByteArray PutStartPacket(const QString& tempName, quint32 fileSize, QByteArrayView data, bool lastBlock,
+                          const QDateTime& now) {
   const qint64 total = 2 * qint64(tempName.size()) + kPutStartFixedBytes + data.size();
   if (total > kMaxPacketLength) throw Chyba(nameTooLongText(tempName));
   const QByteArray time = obexTimeText(now);

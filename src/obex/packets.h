@@ -12,10 +12,10 @@
 namespace obex {
 
 // Longest names (in UTF-16 code units, i.e. characters of the Basic Multilingual Plane).
-inline constexpr int kMaxEnterFolderName = 120;  // packet length 2n + 15 is a one-byte field
-inline constexpr int kMaxCreateFolderName = 125; // Name header length 2n + 5 is a one-byte field
-inline constexpr int kMaxDeleteName = 125;       // Name header length 2n + 5
-inline constexpr int kMaxGetFileName = 125;      // Name header length 2n + 5
+inline constexpr int kMaxEnterFolderName = 120;   // packet length 2n + 15 is a one-byte field
+inline constexpr int kMaxCreateFolderName = 125;  // Name header length 2n + 5 is a one-byte field
+inline constexpr int kMaxDeleteName = 125;        // Name header length 2n + 5
+inline constexpr int kMaxGetFileName = 125;       // Name header length 2n + 5
 // MovePacket: the folder path text plus the source (and plus the destination) name each.
 inline constexpr int kMaxMovePathAndName = 127;  // parameter length 2(p + s) is one byte
 // Every packet's total length is a two-byte field.
@@ -35,8 +35,8 @@ QByteArray EnterFolderPacket(const QString& name);
 QByteArray CreateFolderPacket(const QString& name);
 // First PUT of an upload of "~" + tempName; `data` is the first read (at most 4096 bytes),
 // `lastBlock` tells whether that read reached the end of the file, `now` gives the Time text.
-QByteArray PutStartPacket(const QString& tempName, quint32 fileSize, QByteArrayView data,
-                          bool lastBlock, const QDateTime& now);
+QByteArray PutStartPacket(const QString& tempName, quint32 fileSize, QByteArrayView data, bool lastBlock,
+                          const QDateTime& now);
 // Each further PUT of an upload. Throws Chyba for a block that no packet can hold.
 QByteArray PutChunkPacket(QByteArrayView data, bool lastBlock);
 QByteArray AttributesPacket(const QString& tempName);

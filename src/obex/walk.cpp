@@ -131,11 +131,9 @@ void TForm3::MOFolderListing() {
       return;
     }
     // A folder without a name is never entered: the walk steps over it.
-    while (state.pathWalkIndex < state.phonePath.size() &&
-           state.phonePath.at(state.pathWalkIndex).isEmpty())
+    while (state.pathWalkIndex < state.phonePath.size() && state.phonePath.at(state.pathWalkIndex).isEmpty())
       ++state.pathWalkIndex;
-    if (state.pathWalkIndex < state.phonePath.size())
-      PruchodOBEX(state.phonePath.at(state.pathWalkIndex));
+    if (state.pathWalkIndex < state.phonePath.size()) PruchodOBEX(state.phonePath.at(state.pathWalkIndex));
     if (state.pathWalkIndex < state.phonePathDepth - 1) return;  // more folders to enter
 
     state.pathWalkIndex = 0;
@@ -151,8 +149,7 @@ void TForm3::MOFolderListing() {
       sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
     if (sizesRead) state.commandStep = MainStep::kListing;
   } catch (const Chyba& error) {
-    VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") +
-                   QString::number(state.commandStep));
+    VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") + QString::number(state.commandStep));
   }
 }
 

@@ -65,8 +65,8 @@ qint32 ConfigStore::readInteger(const QString& name) const {
   if (it == values_.constEnd()) throw ConfigError("The setting " + quoted(name) + " is missing");
   // JSON has only one number type; a whole number within 32 bits is an integer value.
   const double number = it->toDouble(std::nan(""));
-  if (!it->isDouble() || std::floor(number) != number ||
-      number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+  if (!it->isDouble() || std::floor(number) != number || number < std::numeric_limits<qint32>::min() ||
+      number > std::numeric_limits<qint32>::max())
     throw ConfigError("The setting " + quoted(name) + " is not a whole number");
   return static_cast<qint32>(number);
 }

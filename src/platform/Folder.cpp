@@ -32,8 +32,7 @@ std::vector<FolderEntry> readFolder(const QString& folder) {
     const char* name = item->d_name;
     if (name[0] == '.') continue;  // ".", ".." and hidden entries
     struct stat st {};
-    if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
+    if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     entries.push_back(fromStat(QFile::decodeName(name), st));
   }
   closedir(dir);

@@ -15,11 +15,16 @@ Prompts* replacement = nullptr;
 
 QMessageBox::Icon boxIcon(Icon icon) {
   switch (icon) {
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::None: break;
+    case Icon::Error:
+      return QMessageBox::Critical;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::Warning:
+      return QMessageBox::Warning;
+    case Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -53,9 +58,12 @@ Answer QtPrompts::question(const QString& text, const QString& title) {
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, dialogParent());
   box.setDefaultButton(QMessageBox::Yes);
   switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;  // Cancel, Escape and closing the box
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;  // Cancel, Escape and closing the box
   }
 }
 

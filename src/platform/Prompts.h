@@ -37,8 +37,8 @@ class QtPrompts : public Prompts {
   Answer question(const QString& text, const QString& title) override;
   std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;
-  std::optional<QString> saveFileName(const QString& title, const QString& folder,
-                                      const QString& fileName, const QString& filter) override;
+  std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
+                                      const QString& filter) override;
 };
 
 }  // namespace platform

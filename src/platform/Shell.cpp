@@ -13,11 +13,16 @@ namespace {
 
 // Plain-text editors of the common desktops, the launcher of the default application last.
 const QStringList& editorCandidates() {
-  static const QStringList names = {
-      QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),  QStringLiteral("mousepad"),
-      QStringLiteral("kate"),              QStringLiteral("kwrite"), QStringLiteral("xed"),
-      QStringLiteral("pluma"),             QStringLiteral("featherpad"),
-      QStringLiteral("leafpad"),           QStringLiteral("xdg-open")};
+  static const QStringList names = {QStringLiteral("gnome-text-editor"),
+                                    QStringLiteral("gedit"),
+                                    QStringLiteral("mousepad"),
+                                    QStringLiteral("kate"),
+                                    QStringLiteral("kwrite"),
+                                    QStringLiteral("xed"),
+                                    QStringLiteral("pluma"),
+                                    QStringLiteral("featherpad"),
+                                    QStringLiteral("leafpad"),
+                                    QStringLiteral("xdg-open")};
   return names;
 }
 

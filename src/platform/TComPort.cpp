@@ -1,14 +1,14 @@
 // The serial component over Qt SerialPort: fixed 8N1 line, whole answers per receive event.
 #include "platform/TComPort.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QTimer>
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -21,9 +21,7 @@ constexpr qint64 kMinimumReadBuffer = 65534;
 // bytes that come now begin a new answer.
 constexpr qint64 kStalePartialAnswerMs = 1000;
 
-bool isPseudoTerminal(const QString& device) {
-  return device.startsWith(QLatin1String("/dev/pts/"));
-}
+bool isPseudoTerminal(const QString& device) { return device.startsWith(QLatin1String("/dev/pts/")); }
 
 bool isCharacterDevice(const QString& device) {
   struct stat info {};
@@ -50,13 +48,17 @@ QString openFailureMessage(const QString& device, OpenFailure reason, const QStr
     return QStringLiteral("The port could not be opened: no port name is set");
   const QString head = QStringLiteral("Port %1 could not be opened: ").arg(device);
   switch (reason) {
-    case OpenFailure::NoSuchDevice: return head + QStringLiteral("no such device");
+    case OpenFailure::NoSuchDevice:
+      return head + QStringLiteral("no such device");
     case OpenFailure::PermissionDenied:
       return head + QStringLiteral("permission denied (the user must be a member of the dialout group)");
-    case OpenFailure::InUse: return head + QStringLiteral("it is in use by another program");
-    case OpenFailure::NotASerialPort: return head + QStringLiteral("it is not a serial port");
+    case OpenFailure::InUse:
+      return head + QStringLiteral("it is in use by another program");
+    case OpenFailure::NotASerialPort:
+      return head + QStringLiteral("it is not a serial port");
     case OpenFailure::NoPortName:
-    case OpenFailure::Other: break;
+    case OpenFailure::Other:
+      break;
   }
   return head + (detail.isEmpty() ? QStringLiteral("unknown error") : detail);
 }
@@ -225,9 +227,12 @@ int TComPort::waitingCount() {
   if (!framing_) return static_cast<int>(received_.size());
   const AnswerCut cut = cutWaiting();
   switch (cut.kind) {
-    case AnswerCut::Kind::Whole: return static_cast<int>(cut.length);
-    case AnswerCut::Kind::Incomplete: return 0;
-    case AnswerCut::Kind::Unframed: break;
+    case AnswerCut::Kind::Whole:
+      return static_cast<int>(cut.length);
+    case AnswerCut::Kind::Incomplete:
+      return 0;
+    case AnswerCut::Kind::Unframed:
+      break;
   }
   return quietTimer_->isActive() ? 0 : static_cast<int>(received_.size());
 }
@@ -274,9 +279,13 @@ void TComPort::deliverWholeAnswers() {
 void TComPort::emitReceived() {
   if (received_.isEmpty()) return;
   switch (cutWaiting().kind) {
-    case AnswerCut::Kind::Whole: deliverWholeAnswers(); return;
-    case AnswerCut::Kind::Incomplete: return;
-    case AnswerCut::Kind::Unframed: break;
+    case AnswerCut::Kind::Whole:
+      deliverWholeAnswers();
+      return;
+    case AnswerCut::Kind::Incomplete:
+      return;
+    case AnswerCut::Kind::Unframed:
+      break;
   }
   emit rxChar(static_cast<int>(received_.size()));
 }

@@ -63,9 +63,9 @@ class TComPort : public QObject {
   void close();  // never throws; bytes not yet read are dropped
   bool isOpen() const;
 
-  void writeText(const QByteArray& text);   // throws EComPort
-  void writeBytes(const QByteArray& bytes); // throws EComPort
-  QByteArray readText(int count);           // up to `count` waiting bytes (none when closed)
+  void writeText(const QByteArray& text);    // throws EComPort
+  void writeBytes(const QByteArray& bytes);  // throws EComPort
+  QByteArray readText(int count);            // up to `count` waiting bytes (none when closed)
   // The bytes ready to be handed over (0 when closed): with a framing, the length of the whole
   // answer that the waiting bytes begin with, 0 while it is still incomplete, and unframed
   // bytes once the line is quiet; without one, every byte received and not yet read.

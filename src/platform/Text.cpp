@@ -43,8 +43,7 @@ QByteArray toWindows1250(QStringView text) {
   QStringEncoder encoder(kCodePage);
   QByteArray bytes = encoder.encode(text);
   // Each character of the code page is one byte; anything else needs the careful way.
-  if (!encoder.hasError() && bytes.size() == text.size() && !bytes.contains(kSubstitute))
-    return bytes;
+  if (!encoder.hasError() && bytes.size() == text.size() && !bytes.contains(kSubstitute)) return bytes;
   return encodeCharByChar(text);
 }
 

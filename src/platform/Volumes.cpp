@@ -16,11 +16,10 @@ namespace {
 // Kernel and container file systems that hold no user files.
 bool isPseudoFileSystem(const QByteArray& type) {
   static const QSet<QByteArray> pseudo = {
-      "proc",      "sysfs",    "cgroup",     "cgroup2",  "devpts",     "devtmpfs",
-      "securityfs", "debugfs", "tracefs",    "pstore",   "bpf",        "mqueue",
-      "hugetlbfs", "configfs", "fusectl",    "binfmt_misc", "autofs",  "efivarfs",
-      "nsfs",      "rpc_pipefs", "selinuxfs", "squashfs", "overlay",
-      "fuse.gvfsd-fuse", "fuse.portal", "rootfs"};
+      "proc",     "sysfs",       "cgroup",          "cgroup2",     "devpts", "devtmpfs",   "securityfs",
+      "debugfs",  "tracefs",     "pstore",          "bpf",         "mqueue", "hugetlbfs",  "configfs",
+      "fusectl",  "binfmt_misc", "autofs",          "efivarfs",    "nsfs",   "rpc_pipefs", "selinuxfs",
+      "squashfs", "overlay",     "fuse.gvfsd-fuse", "fuse.portal", "rootfs"};
   return pseudo.contains(type);
 }
 
@@ -28,7 +27,7 @@ bool isPseudoFileSystem(const QByteArray& type) {
 // mounts under /run/media stay visible.
 bool isSystemMountPath(const QString& path) {
   static const QStringList systemRoots = {QStringLiteral("/proc"), QStringLiteral("/sys"),
-                                          QStringLiteral("/dev"), QStringLiteral("/run"),
+                                          QStringLiteral("/dev"),  QStringLiteral("/run"),
                                           QStringLiteral("/snap"), QStringLiteral("/var/lib/docker")};
   if (path.startsWith(QLatin1String("/run/media/"))) return false;
   return std::any_of(systemRoots.begin(), systemRoots.end(), [&](const QString& root) {
@@ -46,8 +45,8 @@ bool isShownVolume(const QStorageInfo& info) {
 
 VolumeType volumeTypeFor(const QByteArray& fileSystemType, bool removableDevice) {
   static const QSet<QByteArray> ram = {"tmpfs", "ramfs"};
-  static const QSet<QByteArray> remote = {"nfs",   "nfs4",  "cifs",  "smb",
-                                          "smb3",  "smbfs", "sshfs", "fuse.sshfs"};
+  static const QSet<QByteArray> remote = {"nfs",  "nfs4",  "cifs",  "smb",
+                                          "smb3", "smbfs", "sshfs", "fuse.sshfs"};
   static const QSet<QByteArray> optical = {"iso9660", "udf"};
   const QByteArray type = fileSystemType.toLower();
   if (type.isEmpty()) return VolumeType::Unknown;
@@ -87,8 +86,8 @@ std::vector<Volume> mountedVolumes() {
     const Volume volume{root, volumeTypeFor(info.fileSystemType(), removable)};
     haveRoot = haveRoot || root == QLatin1String("/");
     // A path mounted over twice is listed once, with the later mount, which is the one in use.
-    const auto same = std::find_if(volumes.begin(), volumes.end(),
-                                   [&](const Volume& v) { return v.rootPath == root; });
+    const auto same =
+        std::find_if(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.rootPath == root; });
     if (same != volumes.end())
       *same = volume;
     else
@@ -107,13 +106,9 @@ std::vector<Volume> mountedVolumes() {
   return volumes;
 }
 
-QString desktopFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
+QString desktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
-QString documentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
+QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 VolumeSpace volumeSpace(const QString& folder) {
   if (folder.isEmpty()) return {};

@@ -27,9 +27,9 @@ QString desktopFolder();    // empty when the platform does not know one
 QString documentsFolder();  // empty when the platform does not know one
 
 struct VolumeSpace {
-  qint64 freeBytes = 0;   // available to the user
+  qint64 freeBytes = 0;  // available to the user
   qint64 totalBytes = 0;
-  bool valid = false;     // false when the volume cannot be queried (figures stay 0)
+  bool valid = false;  // false when the volume cannot be queried (figures stay 0)
 };
 VolumeSpace volumeSpace(const QString& folder);
 

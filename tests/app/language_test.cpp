@@ -2,12 +2,12 @@
 // and the three files the program ships with.
 #include "app/language.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,9 +31,12 @@ QString shippedLanguageFolder() {
 }  // namespace
 
 TEST(LanguageFileCode, OnlyTheThreeExactCodesAreKept) {
-  const struct { const char* code; const char* file; } cases[] = {
-      {"CZ", "CZ"}, {"EN", "EN"}, {"DE", "DE"}, {"english", "EN"},
-      {"FR", "EN"}, {"cz", "EN"}, {"", "EN"},   {"CZ ", "EN"}, {"../CZ", "EN"},
+  const struct {
+    const char* code;
+    const char* file;
+  } cases[] = {
+      {"CZ", "CZ"}, {"EN", "EN"}, {"DE", "DE"},  {"english", "EN"}, {"FR", "EN"},
+      {"cz", "EN"}, {"", "EN"},   {"CZ ", "EN"}, {"../CZ", "EN"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(languageFileCode(QString::fromUtf8(c.code)), QString::fromUtf8(c.file)) << c.code;
@@ -55,10 +58,13 @@ TEST(SplitLanguageLines, LinesAfterTheLastAreIgnored) {
 }
 
 TEST(SplitLanguageLines, LineEndsAndCarriageReturns) {
-  const struct { QByteArray bytes; QStringList first; } cases[] = {
+  const struct {
+    QByteArray bytes;
+    QStringList first;
+  } cases[] = {
       {"a\r\nb\r\nc", {"a", "b", "c"}},
       {"a\nb\n", {"a", "b", ""}},
-      {"a\rb\nc", {"ab", "c", ""}},          // a lone CR is dropped, it ends no line
+      {"a\rb\nc", {"ab", "c", ""}},  // a lone CR is dropped, it ends no line
       {"a\r\r\nb\r", {"a", "b", ""}},
       {"\n\nx", {"", "", "x"}},
       {"", {"", "", ""}},
@@ -118,8 +124,11 @@ TEST(ShippedLanguageFiles, EachHoldsExactly111DecodableLines) {
 TEST(ShippedLanguageFiles, CzechCarriesTheDesignedCaptions) {
   const auto lines = readLanguageFile(shippedLanguageFolder(), "CZ");
   ASSERT_TRUE(lines.has_value());
-  const struct { int line; const char* text; } cases[] = {
-      {1, "Nastavení"}, {2, "Připojit"}, {3, "OBEX"},         {4, "Ostatní"},
+  const struct {
+    int line;
+    const char* text;
+  } cases[] = {
+      {1, "Nastavení"},   {2, "Připojit"},     {3, "OBEX"},     {4, "Ostatní"},
       {29, "Průzkumník"}, {43, "Nepřipojeno"}, {44, "Offline"}, {111, "Instalace javy"},
   };
   for (const auto& c : cases)

@@ -1,9 +1,9 @@
 // The resize rules of the file-manager page, and their effect on a real window.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "app/ComPort.h"
 #include "app/layout.h"
@@ -12,8 +12,11 @@
 #include "support/scripted_prompts.h"
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  struct Case { long long n, d; int expected; };
-  const Case cases[] = {{905, 4, 226}, {906, 4, 226}, {907, 4, 227}, {905, 2, 452}, {907, 2, 454},
+  struct Case {
+    long long n, d;
+    int expected;
+  };
+  const Case cases[] = {{905, 4, 226}, {906, 4, 226},   {907, 4, 227},   {905, 2, 452},   {907, 2, 454},
                         {906, 2, 453}, {1536, 1024, 2}, {2560, 1024, 2}, {3584, 1024, 4}, {0, 4, 0}};
   for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.n, c.d), c.expected) << c.n << "/" << c.d;
 }
@@ -36,9 +39,14 @@ TEST(ExplorerGeometry, AtTheDesignedWidth) {
 }
 
 TEST(ExplorerGeometry, FollowsTheWidth) {
-  struct Case { int width, tab, half, command; };
-  const Case cases[] = {{906, 222, 453, 151}, {907, 223, 454, 151}, {800, 196, 400, 133},
-                        {1280, 316, 640, 213}, {1921, 476, 960, 320}};
+  struct Case {
+    int width, tab, half, command;
+  };
+  const Case cases[] = {{906, 222, 453, 151},
+                        {907, 223, 454, 151},
+                        {800, 196, 400, 133},
+                        {1280, 316, 640, 213},
+                        {1921, 476, 960, 320}};
   for (const Case& c : cases) {
     const ExplorerGeometry g = explorerGeometry(c.width, 700);
     EXPECT_EQ(g.tabWidth, c.tab) << c.width;
@@ -61,13 +69,16 @@ TEST(LabelLeft, StaysAtItsPlaceUnlessItWouldRunIntoTheButtons) {
 }
 
 TEST(CentredTopLeft, CentresOnTheAvailableAreaAndKeepsTheTitleBarOnIt) {
-  struct Case { QSize frame; QRect available; QPoint expected; };
-  const Case cases[] = {
-      {{905, 746}, {0, 0, 1920, 1040}, {507, 147}},
-      {{905, 746}, {0, 32, 1920, 1048}, {507, 183}},       // a panel along the top
-      {{905, 746}, {1920, 0, 1280, 1024}, {2107, 139}},    // the second of two screens
-      {{905, 746}, {0, 0, 800, 600}, {0, 0}},              // larger than the screen
-      {{905, 500}, {100, 0, 800, 600}, {100, 50}}};        // wider only
+  struct Case {
+    QSize frame;
+    QRect available;
+    QPoint expected;
+  };
+  const Case cases[] = {{{905, 746}, {0, 0, 1920, 1040}, {507, 147}},
+                        {{905, 746}, {0, 32, 1920, 1048}, {507, 183}},     // a panel along the top
+                        {{905, 746}, {1920, 0, 1280, 1024}, {2107, 139}},  // the second of two screens
+                        {{905, 746}, {0, 0, 800, 600}, {0, 0}},            // larger than the screen
+                        {{905, 500}, {100, 0, 800, 600}, {100, 50}}};      // wider only
   for (const Case& c : cases)
     EXPECT_EQ(centredTopLeft(c.frame, c.available), c.expected) << c.available.x() << "," << c.available.y();
 }

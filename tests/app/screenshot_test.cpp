@@ -1,9 +1,9 @@
 // The main window renders offscreen to a picture of its own size, as the README's screenshot is made.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/ComPort.h"
 #include "support/config_home.h"

@@ -30,8 +30,9 @@ TEST_F(Faults, AnErrorAnswerTakesTheFailurePathAndLeavesTheWindowNotConnected) {
   phone->addFault("error-on=AT^SQWE=3");
   DialogCloser closer(w, prompts);
   w.Przkumnk1Click();
-  EXPECT_EQ(prompts.messages(), (QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone"),
-                                             w.line(kLineConnectFailed)}));
+  EXPECT_EQ(prompts.messages(),
+            (QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone"),
+                         w.line(kLineConnectFailed)}));
   EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
   EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
   EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));

@@ -2,6 +2,8 @@
 // of the test's making, scripted prompts, a fresh settings folder, and helpers that drive
 // the phone pane the way a user does and wait for the phone's listing.
 #pragma once
+#include <gtest/gtest.h>
+#include <phonesim/emulator.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,9 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <memory>
-#include <phonesim/emulator.h>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
@@ -88,10 +88,12 @@ class PhoneTest : public ::testing::Test {
   // The navigation under way has ended with a listing: the listing request went out (step 0)
   // and its answer freed the line and stopped the watchdog; the step timer is off.
   bool waitListed() {
-    return waitUntil([&] {
-      return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() &&
-             !w.Timer9->isActive() && w.ListMO->rowCount() > 0;
-    }, listingWaitMs);
+    return waitUntil(
+        [&] {
+          return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() &&
+                 !w.Timer9->isActive() && w.ListMO->rowCount() > 0;
+        },
+        listingWaitMs);
   }
 
   int rowIndex(const QString& caption) const { return captions().indexOf(caption); }
@@ -114,8 +116,7 @@ class PhoneTest : public ::testing::Test {
   QByteArray wire() const {
     QByteArray bytes;
     for (const phonesim::TraceEntry& entry : phone->trace())
-      if (entry.kind == phonesim::TraceEntry::Kind::Read)
-        bytes += QByteArray::fromStdString(entry.bytes);
+      if (entry.kind == phonesim::TraceEntry::Kind::Read) bytes += QByteArray::fromStdString(entry.bytes);
     return bytes;
   }
 

@@ -52,7 +52,7 @@ class SplitAnswers : public PhoneTest, public ::testing::WithParamInterface<Piec
     // The port's own name changes with every emulator; the rest of the text must not.
     QString status1 = w.statusPanelText(1);
     status1.replace(w.port->portName(), QStringLiteral("<port>"));
-    return {w.ListMO->rows(), w.Label2->text(), w.statusPanelText(0), status1,
+    return {w.ListMO->rows(),    w.Label2->text(),   w.statusPanelText(0), status1,
             w.Pipojit1->title(), prompts.messages(), w.port->isOpen()};
   }
 
@@ -95,13 +95,13 @@ TEST_P(SplitAnswers, ShowWhatWholeAnswersShow) {
   EXPECT_EQ(split, whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PiecesAndGaps, SplitAnswers,
-    ::testing::Values(Pieces{1, 0}, Pieces{1, 20}, Pieces{1, 60}, Pieces{7, 0}, Pieces{7, 20},
-                      Pieces{7, 60}, Pieces{97, 0}, Pieces{97, 20}, Pieces{97, 60}, Pieces{500, 0},
-                      Pieces{500, 20}, Pieces{500, 60}),
-    [](const ::testing::TestParamInfo<Pieces>& test) {
-      return "Bytes" + std::to_string(test.param.size) + "Gap" + std::to_string(test.param.gapMs) + "ms";
-    });
+INSTANTIATE_TEST_SUITE_P(PiecesAndGaps, SplitAnswers,
+                         ::testing::Values(Pieces{1, 0}, Pieces{1, 20}, Pieces{1, 60}, Pieces{7, 0},
+                                           Pieces{7, 20}, Pieces{7, 60}, Pieces{97, 0}, Pieces{97, 20},
+                                           Pieces{97, 60}, Pieces{500, 0}, Pieces{500, 20}, Pieces{500, 60}),
+                         [](const ::testing::TestParamInfo<Pieces>& test) {
+                           return "Bytes" + std::to_string(test.param.size) + "Gap" +
+                                  std::to_string(test.param.gapMs) + "ms";
+                         });
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The PC pane: listing real folders, the rows, dates and navigation.
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
@@ -35,10 +35,11 @@ QStringList captions(const std::vector<PaneRow>& rows) {
 }  // namespace
 
 TEST(EditPCdate, ZeroFillsDayMonthHourAndMinute) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"5.3.2006 9:05:07", "05.03.2006 09:05:07"}, {"5.3.2006", "05.03.2006"},
-      {"15.3.2006 19:05:07", "15.03.2006 19:05:07"}, {"5.12.2006 9:5:07", "05.12.2006 09:05:07"},
-      {"05.03.2006 09:05:07", "05.03.2006 09:05:07"}};
+  const std::pair<const char*, const char*> cases[] = {{"5.3.2006 9:05:07", "05.03.2006 09:05:07"},
+                                                       {"5.3.2006", "05.03.2006"},
+                                                       {"15.3.2006 19:05:07", "15.03.2006 19:05:07"},
+                                                       {"5.12.2006 9:5:07", "05.12.2006 09:05:07"},
+                                                       {"05.03.2006 09:05:07", "05.03.2006 09:05:07"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(editPCdate(in), QString(out)) << in;
 }
 
@@ -59,8 +60,8 @@ TEST(Kilobytes, RoundHalfEvenAtStartTruncateOnChoice) {
 
 TEST(PCListingFolder, ParentAndTrailingSeparator) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/", "/"}, {"/a/b/..", "/a/"}, {"/a/..", "/"}, {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"},
-      {"/a/b/c/..", "/a/b/"}, {"/..", "/"}};
+      {"/", "/"},         {"/a/b/..", "/a/"},     {"/a/..", "/"}, {"/a/b", "/a/b/"},
+      {"/a/b/", "/a/b/"}, {"/a/b/c/..", "/a/b/"}, {"/..", "/"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(pcListingFolder(in), QString(out)) << in;
 }
 
@@ -165,7 +166,8 @@ TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
   QTest::mouseClick(form.sPCCesta, Qt::LeftButton);
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
-  EXPECT_NE(form.sPCCesta->palette().color(QPalette::Window), form.sMOCesta->palette().color(QPalette::Window));
+  EXPECT_NE(form.sPCCesta->palette().color(QPalette::Window),
+            form.sMOCesta->palette().color(QPalette::Window));
 }
 
 TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
@@ -174,7 +176,8 @@ TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
   const int documents = form.Combo1->count() - 1;
   form.Combo1->setCurrentIndex(documents);
   form.Combo1Change();
-  const QString expected = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+  const QString expected =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
   EXPECT_EQ(form.state.currentPCPath, pcListingFolder(expected));
   EXPECT_EQ(form.Combo1->currentIndex(), documents);
 }

@@ -271,8 +271,8 @@ TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
 
 TEST(HexToInt, ReadsHexadecimalDigitsOfEitherCase) {
   const std::pair<const char*, int> cases[] = {
-      {"0", 0}, {"9", 9}, {"a", 10}, {"F", 15}, {"ff", 255}, {"1A2b", 0x1A2B},
-      {"0010", 16}, {"7FFFFFFF", std::numeric_limits<int>::max()}};
+      {"0", 0},    {"9", 9},         {"a", 10},    {"F", 15},
+      {"ff", 255}, {"1A2b", 0x1A2B}, {"0010", 16}, {"7FFFFFFF", std::numeric_limits<int>::max()}};
   for (const auto& [text, value] : cases) EXPECT_EQ(HexToInt(QString::fromLatin1(text)), value) << text;
 }
 

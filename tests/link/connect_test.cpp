@@ -59,7 +59,8 @@ TEST_F(Connecting, ALongPortNameWidensTheDialogAndTheLinesStayCentredOnIt) {
   for (QLabel* label : {dialog.Label1, dialog.Label2, dialog.rychlost}) {
     EXPECT_TRUE(dialog.rect().contains(label->geometry())) << label->text().toStdString();
     EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-    EXPECT_LE(std::abs(label->geometry().center().x() - dialog.width() / 2), 1) << label->text().toStdString();
+    EXPECT_LE(std::abs(label->geometry().center().x() - dialog.width() / 2), 1)
+        << label->text().toStdString();
   }
   EXPECT_LE((dialog.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2)
       << "centred on the main window";

@@ -38,8 +38,7 @@ const QByteArray kMemoryAnswer = memoryAnswer(0xFFFF);
 INSTANTIATE_TEST_SUITE_P(
     Framing, FirstAnswer,
     ::testing::Values(
-        CutCase{"Nothing", "", Kind::Incomplete, 0},
-        CutCase{"ObexWhole", kMemoryAnswer, Kind::Whole, 17},
+        CutCase{"Nothing", "", Kind::Incomplete, 0}, CutCase{"ObexWhole", kMemoryAnswer, Kind::Whole, 17},
         CutCase{"ObexNextAnswerBehind", kMemoryAnswer + bytes({kOk, 0x00, 0x03}), Kind::Whole, 17},
         CutCase{"ObexLengthNotYetIn", bytes({kContinue}), Kind::Incomplete, 0},
         CutCase{"ObexBodyNotYetIn", kMemoryAnswer.left(16), Kind::Incomplete, 0},
@@ -47,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"EchoWhole", "AT^SQWE=0\r", Kind::Whole, 10},
         CutCase{"EchoThenOk", "AT^SQWE=0\r\r\nOK\r\n", Kind::Whole, 10},
         CutCase{"EchoLowerCase", "at+cmgl=4\r", Kind::Whole, 10},
-        CutCase{"EchoNotYetEnded", "AT^SQ", Kind::Incomplete, 0},
-        CutCase{"Ok", "\r\nOK\r\n", Kind::Whole, 6},
+        CutCase{"EchoNotYetEnded", "AT^SQ", Kind::Incomplete, 0}, CutCase{"Ok", "\r\nOK\r\n", Kind::Whole, 6},
         CutCase{"OkWithoutLineFeed", "\r\nOK\r", Kind::Incomplete, 0},
         CutCase{"Error", "\r\nERROR\r\nAT", Kind::Whole, 9},
         CutCase{"CmsError", "\r\n+CMS ERROR: 304\r\n", Kind::Whole, 19},
@@ -71,9 +69,8 @@ class FramedPort : public ::testing::Test {
     port.setFraming(cutFirstAnswer);
     port.setPortName(phone.devicePath());
     port.open();
-    QObject::connect(&port, &platform::TComPort::rxChar, [this](int count) {
-      answers.push_back(port.readText(count));
-    });
+    QObject::connect(&port, &platform::TComPort::rxChar,
+                     [this](int count) { answers.push_back(port.readText(count)); });
   }
 
   // Sends `bytes` in pieces of `piece` bytes, `gapMs` apart, as a slow line would.

@@ -65,8 +65,10 @@ TEST(ListingAnswers, ThreePartsAreGatheredWithoutTheirFraming) {
   QByteArray buffer;
   const qsizetype third = kListing.size() / 3;
   EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.left(third)), buffer), obex::ListingStep::Part);
-  EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.mid(third, third)), buffer), obex::ListingStep::Part);
-  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing.mid(2 * third)), buffer), obex::ListingStep::Complete);
+  EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.mid(third, third)), buffer),
+            obex::ListingStep::Part);
+  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing.mid(2 * third)), buffer),
+            obex::ListingStep::Complete);
   EXPECT_EQ(buffer, kListing);
   EXPECT_EQ(obex::parseFolderListing(buffer, false), kListingRows());
 }
@@ -114,7 +116,8 @@ TEST(ListingAnswers, AnswersThatAreNoListingAddNothing) {
   };
   for (const QByteArray& c : cases) {
     QByteArray buffer;
-    EXPECT_EQ(obex::takeListingAnswer(c, buffer), obex::ListingStep::NotListing) << c.toHex(' ').toStdString();
+    EXPECT_EQ(obex::takeListingAnswer(c, buffer), obex::ListingStep::NotListing)
+        << c.toHex(' ').toStdString();
     EXPECT_TRUE(buffer.isEmpty());
     EXPECT_FALSE(obex::isErrorReport(c, buffer));
   }

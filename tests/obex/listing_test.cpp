@@ -9,9 +9,10 @@ namespace {
 using namespace obexbytes;
 
 QByteArray listing(const QByteArray& entries) {
-  return QByteArray("<?xml version=\"1.0\"?>\n"
-                    "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\n"
-                    "<folder-listing version=\"1.0\">\n") +
+  return QByteArray(
+             "<?xml version=\"1.0\"?>\n"
+             "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\n"
+             "<folder-listing version=\"1.0\">\n") +
          entries + QByteArray("</folder-listing>\n");
 }
 
@@ -48,27 +49,30 @@ TEST(FolderListing, FileWithoutSizeShowsItsDateAsSecondText) {
 }
 
 TEST(FolderListing, FoldersFirstThenFilesEachInListingOrder) {
-  const auto rows = parse(listing("<file name=\"b\" size=\"2\"/>\n"
-                                  "<folder name=\"Z\"/>\n"
-                                  "<file name=\"a\" size=\"1\"/>\n"
-                                  "<folder name=\"A\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}), row("b", {"2"}),
-                                        row("a", {"1"})}));
+  const auto rows =
+      parse(listing("<file name=\"b\" size=\"2\"/>\n"
+                    "<folder name=\"Z\"/>\n"
+                    "<file name=\"a\" size=\"1\"/>\n"
+                    "<folder name=\"A\"/>\n"));
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}),
+                                                   row("b", {"2"}), row("a", {"1"})}));
 }
 
 TEST(FolderListing, MissingAttributeIsTakenFromTheNextEntryWithoutHidingIt) {
-  const auto rows = parse(listing("<folder name=\"F\"/>\n"
-                                  "<file name=\"first\"/>\n"
-                                  "<file name=\"second\" size=\"7\" modified=\"20060316T142501\"/>\n"));
+  const auto rows =
+      parse(listing("<folder name=\"F\"/>\n"
+                    "<file name=\"first\"/>\n"
+                    "<file name=\"second\" size=\"7\" modified=\"20060316T142501\"/>\n"));
   EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[F]", {"  <DIR>", "16.03.2006 14:25:01"}),
-                                        row("first", {"7", "16.03.2006 14:25:01"}),
-                                        row("second", {"7", "16.03.2006 14:25:01"})}));
+                                                   row("first", {"7", "16.03.2006 14:25:01"}),
+                                                   row("second", {"7", "16.03.2006 14:25:01"})}));
 }
 
 TEST(FolderListing, NamesAreUtf8) {
-  const auto rows = parse(listing("<folder name=\"Hudba \xC4\x9B\xC5\xA1\xC4\x8D\xC5\x99\"/>\n"
-                                  "<file name=\"\xE6\x97\xA5\xE6\x9C\xAC.txt\" size=\"1\"/>\n"
-                                  "<file name=\"\xF0\x9F\x98\x80\" size=\"2\"/>\n"));
+  const auto rows =
+      parse(listing("<folder name=\"Hudba \xC4\x9B\xC5\xA1\xC4\x8D\xC5\x99\"/>\n"
+                    "<file name=\"\xE6\x97\xA5\xE6\x9C\xAC.txt\" size=\"1\"/>\n"
+                    "<file name=\"\xF0\x9F\x98\x80\" size=\"2\"/>\n"));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].caption, QString::fromUtf8("[Hudba ěščř]"));
   EXPECT_EQ(rows[1].caption, QString::fromUtf8("日本.txt"));
@@ -120,7 +124,8 @@ TEST(FolderListing, NameWithoutClosingQuoteRunsToTheEnd) {
 
 TEST(FolderListing, ErrorInNamesIsJustAName) {
   const auto rows = parse(listing("<folder name=\"ERRORS\"/>\n<file name=\"ERRORLOG.TXT\" size=\"5\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
+  EXPECT_EQ(rows,
+            (std::vector<obex::ListingEntry>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
 }
 
 TEST(DateText, FixedPositions) {
@@ -141,10 +146,10 @@ TEST(DateText, ValueCutShortKeepsTheFixedPositions) {
 
 TEST(MemoryAnswer, SeventeenBytesFromSuccessGiveTheFigure) {
   // 1 500 000 000 = 0x59682F00
-  EXPECT_EQ(obex::MemorySizeAnswer(bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3,
-                                          kAppParameters, 0x00, 0x09, kFreeBytes, 0x04,
-                                          0x59, 0x68, 0x2F, 0x00})),
-            std::optional<quint32>(1500000000));
+  EXPECT_EQ(
+      obex::MemorySizeAnswer(bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters,
+                                    0x00, 0x09, kFreeBytes, 0x04, 0x59, 0x68, 0x2F, 0x00})),
+      std::optional<quint32>(1500000000));
   // A card of nearly 4 GiB is not a negative size.
   EXPECT_EQ(obex::MemorySizeAnswer(memoryAnswer(4294967295u, kTotalBytes)),
             std::optional<quint32>(4294967295u));

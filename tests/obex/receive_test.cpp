@@ -41,7 +41,8 @@ TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
   w.state.phoneReady = 0;
   answer(memoryAnswer(GetParam().bytes));
   QString expected = GetParam().labelAfter;
-  expected.replace(QStringLiteral("%33"), w.line(kLineFree)).replace(QStringLiteral("%34"), w.line(kLineTotal));
+  expected.replace(QStringLiteral("%33"), w.line(kLineFree))
+      .replace(QStringLiteral("%34"), w.line(kLineTotal));
   EXPECT_EQ(w.Label2->text(), expected);
   EXPECT_EQ(w.state.phoneFreeBytes, GetParam().freeBytesAfter);
   EXPECT_EQ(w.state.listingPending, 0);
@@ -86,7 +87,8 @@ TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
   w.port->open();
   w.state.commandStep = 2;
   answer("AT^SQWE=3\r\r\nERROR\r\n");
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_EQ(w.state.commandStep, 0);
 }
@@ -158,7 +160,8 @@ TEST_F(Receive, AMemoryAnswerThatNeverComesEndsTheWaitWithTheFailurePath) {
   w.state.commandStep = 4;
   w.ZjistiUSERVelikost();
   EXPECT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Phone, obex::Figure::Free));
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Chyba při čtení velikosti MMC")});
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Chyba při čtení velikosti MMC")});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());
@@ -173,7 +176,8 @@ TEST_F(Receive, AnErrorDuringTheQueryReportsOnlyThePhonesError) {
   errorPhone.start(2);
   w.state.phoneReady = 1;
   w.ZjistiMMCVelikost();
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
 }
 

@@ -1,9 +1,9 @@
 // The configuration store on a real settings file under a temporary XDG config folder.
 #include "platform/ConfigStore.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "support/config_home.h"
 
@@ -67,8 +67,7 @@ TEST_F(ConfigStoreTest, AllValuesWithCzechNamesRoundTrip) {
 TEST_F(ConfigStoreTest, WriteCreatesTheFolderAndLeavesOnlyTheSettingsFile) {
   ConfigStore store;
   store.writeString("jazyk", "DE");
-  EXPECT_EQ(QDir(home_.settingsFolder()).entryList(QDir::Files | QDir::Hidden),
-            QStringList{"settings.json"});
+  EXPECT_EQ(QDir(home_.settingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.json"});
 }
 
 TEST_F(ConfigStoreTest, WriteMergesIntoWhatIsOnDisk) {
@@ -107,11 +106,15 @@ TEST_P(TypedReads, FollowTheTypeRules) {
   ASSERT_TRUE(store.openForReading());
   const QString name = QString::fromUtf8(c.value);
   if (c.readAs == ReadAs::String) {
-    if (c.fails) EXPECT_THROW(store.readString(name), ConfigError);
-    else EXPECT_EQ(store.readString(name), c.text);
+    if (c.fails)
+      EXPECT_THROW(store.readString(name), ConfigError);
+    else
+      EXPECT_EQ(store.readString(name), c.text);
   } else {
-    if (c.fails) EXPECT_THROW(store.readInteger(name), ConfigError);
-    else EXPECT_EQ(store.readInteger(name), c.number);
+    if (c.fails)
+      EXPECT_THROW(store.readInteger(name), ConfigError);
+    else
+      EXPECT_EQ(store.readInteger(name), c.number);
   }
 }
 
@@ -125,10 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypedReadCase{"integer", R"({"rychlost": 128000})", "rychlost", ReadAs::Integer, false, "", 128000},
         TypedReadCase{"negative", R"({"rychlost": -3})", "rychlost", ReadAs::Integer, false, "", -3},
         TypedReadCase{"missingInteger", R"({"operator": "1"})", "rychlost", ReadAs::Integer, true, "", 0},
-        TypedReadCase{"integerOfString", R"({"rychlost": "115200"})", "rychlost", ReadAs::Integer, true, "", 0},
+        TypedReadCase{"integerOfString", R"({"rychlost": "115200"})", "rychlost", ReadAs::Integer, true, "",
+                      0},
         TypedReadCase{"fraction", R"({"rychlost": 1.5})", "rychlost", ReadAs::Integer, true, "", 0},
-        TypedReadCase{"beyond32Bits", R"({"rychlost": 4294967296})", "rychlost", ReadAs::Integer, true, "", 0},
-        TypedReadCase{"czechName", R"({"číslo portu": "ttyACM0"})", "číslo portu", ReadAs::String, false, "ttyACM0", 0}),
+        TypedReadCase{"beyond32Bits", R"({"rychlost": 4294967296})", "rychlost", ReadAs::Integer, true, "",
+                      0},
+        TypedReadCase{"czechName", R"({"číslo portu": "ttyACM0"})", "číslo portu", ReadAs::String, false,
+                      "ttyACM0", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConfigStoreTest, FileThatIsNotAnObjectCountsAsNoKey) {

@@ -1,18 +1,18 @@
 // The prompts seam: the scripted double, and the real Qt dialogs clicked like a user would.
 #include "platform/Prompts.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "support/scripted_prompts.h"
 

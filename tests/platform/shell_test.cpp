@@ -1,10 +1,10 @@
 // Finding the plain-text editor on PATH and starting it with the file as one argument.
 #include "platform/Shell.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/wait.h"
 

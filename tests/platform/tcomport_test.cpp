@@ -1,12 +1,12 @@
 // The serial component on a real pseudo-terminal.
 #include "platform/TComPort.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "support/pseudo_terminal.h"
@@ -218,16 +218,16 @@ TEST_F(TComPortTest, OpenFailuresSayWhyInPlainWords) {
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.close();
   port_.setPortName(plain.fileName());
-  EXPECT_EQ(openErrorOf(port_), "Port " + plain.fileName().toStdString() +
-                                    " could not be opened: it is not a serial port");
+  EXPECT_EQ(openErrorOf(port_),
+            "Port " + plain.fileName().toStdString() + " could not be opened: it is not a serial port");
 }
 
 TEST_F(TComPortTest, SecondOpenOfTheSameDeviceSaysItIsInUse) {
   openOnPty();
   TComPort second;
   second.setPortName(pty_.devicePath());
-  EXPECT_EQ(openErrorOf(second),
-            "Port " + pty_.devicePath().toStdString() + " could not be opened: it is in use by another program");
+  EXPECT_EQ(openErrorOf(second), "Port " + pty_.devicePath().toStdString() +
+                                     " could not be opened: it is in use by another program");
   EXPECT_TRUE(port_.isOpen());
 }
 
@@ -235,8 +235,9 @@ TEST(OpenFailureMessage, NamesThePortAndTheReason) {
   EXPECT_EQ(platform::openFailureMessage("/dev/ttyUSB0", OpenFailure::PermissionDenied).toStdString(),
             "Port /dev/ttyUSB0 could not be opened: permission denied "
             "(the user must be a member of the dialout group)");
-  EXPECT_EQ(platform::openFailureMessage("/dev/ttyS0", OpenFailure::Other, "Input/output error").toStdString(),
-            "Port /dev/ttyS0 could not be opened: Input/output error");
+  EXPECT_EQ(
+      platform::openFailureMessage("/dev/ttyS0", OpenFailure::Other, "Input/output error").toStdString(),
+      "Port /dev/ttyS0 could not be opened: Input/output error");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Windows-1250 text both ways, and the pause that handles no events.
 #include "platform/Text.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "support/wait.h"
 
@@ -24,16 +24,18 @@ TEST_P(CodePage, EncodesTo) {
 // Characters of the code page map one to one; everything else is one '?' per character.
 INSTANTIATE_TEST_SUITE_P(
     Text, CodePage,
-    ::testing::Values(
-        CodePageCase{"ascii", "AT^SQWE=3\r", "AT^SQWE=3\r"},
-        CodePageCase{"czech", QString::fromUtf8("číslo Žluťoučký kůň"),
-                     "\xe8\xed\x73\x6c\x6f\x20\x8e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd\x20\x6b\xf9\xf2"},
-        CodePageCase{"euroAndQuotes", QString::fromUtf8("€ „x“"), "\x80\x20\x84\x78\x93"},
-        CodePageCase{"outsideCodePage", QString::fromUtf8("a中b"), "a?b"},
-        CodePageCase{"surrogatePairIsOneCharacter", QString::fromUtf8("x😀y"), "x?y"},
-        CodePageCase{"zeroWidthJoinerIsNotDropped", QString::fromUtf8("a\u200db"), "a?b"},
-        CodePageCase{"loneSurrogate", QString("a") + QChar(0xd800) + "b", "a?b"},
-        CodePageCase{"controlCharacterSub", QString("a") + QChar(0x1a) + "b", "a\x1a" "b"}),
+    ::testing::Values(CodePageCase{"ascii", "AT^SQWE=3\r", "AT^SQWE=3\r"},
+                      CodePageCase{
+                          "czech", QString::fromUtf8("číslo Žluťoučký kůň"),
+                          "\xe8\xed\x73\x6c\x6f\x20\x8e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd\x20\x6b\xf9\xf2"},
+                      CodePageCase{"euroAndQuotes", QString::fromUtf8("€ „x“"), "\x80\x20\x84\x78\x93"},
+                      CodePageCase{"outsideCodePage", QString::fromUtf8("a中b"), "a?b"},
+                      CodePageCase{"surrogatePairIsOneCharacter", QString::fromUtf8("x😀y"), "x?y"},
+                      CodePageCase{"zeroWidthJoinerIsNotDropped", QString::fromUtf8("a\u200db"), "a?b"},
+                      CodePageCase{"loneSurrogate", QString("a") + QChar(0xd800) + "b", "a?b"},
+                      CodePageCase{"controlCharacterSub", QString("a") + QChar(0x1a) + "b",
+                                   "a\x1a"
+                                   "b"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Text, DecodesBytesAbove127AsWindows1250) {

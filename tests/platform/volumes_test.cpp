@@ -1,13 +1,13 @@
 // Mounted volumes, their types, the XDG folders and the free space of a folder's volume.
 #include "platform/Volumes.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "support/config_home.h"
@@ -39,20 +39,14 @@ TEST_P(VolumeTypes, ComeFromFileSystemAndDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Volumes, VolumeTypes,
-    ::testing::Values(TypeCase{"tmpfs", false, VolumeType::RamDisk},
-                      TypeCase{"ramfs", true, VolumeType::RamDisk},
-                      TypeCase{"nfs", false, VolumeType::Remote},
-                      TypeCase{"nfs4", false, VolumeType::Remote},
-                      TypeCase{"cifs", false, VolumeType::Remote},
-                      TypeCase{"smb3", false, VolumeType::Remote},
-                      TypeCase{"fuse.sshfs", false, VolumeType::Remote},
-                      TypeCase{"iso9660", true, VolumeType::CdRom},
-                      TypeCase{"udf", false, VolumeType::CdRom},
-                      TypeCase{"vfat", true, VolumeType::Removable},
-                      TypeCase{"exfat", true, VolumeType::Removable},
-                      TypeCase{"ext4", false, VolumeType::Fixed},
-                      TypeCase{"btrfs", false, VolumeType::Fixed},
-                      TypeCase{"", false, VolumeType::Unknown}),
+    ::testing::Values(
+        TypeCase{"tmpfs", false, VolumeType::RamDisk}, TypeCase{"ramfs", true, VolumeType::RamDisk},
+        TypeCase{"nfs", false, VolumeType::Remote}, TypeCase{"nfs4", false, VolumeType::Remote},
+        TypeCase{"cifs", false, VolumeType::Remote}, TypeCase{"smb3", false, VolumeType::Remote},
+        TypeCase{"fuse.sshfs", false, VolumeType::Remote}, TypeCase{"iso9660", true, VolumeType::CdRom},
+        TypeCase{"udf", false, VolumeType::CdRom}, TypeCase{"vfat", true, VolumeType::Removable},
+        TypeCase{"exfat", true, VolumeType::Removable}, TypeCase{"ext4", false, VolumeType::Fixed},
+        TypeCase{"btrfs", false, VolumeType::Fixed}, TypeCase{"", false, VolumeType::Unknown}),
     [](const auto& test) { return typeCaseName(test.param); });
 
 TEST(Volumes, RootComesFirstThenRealVolumesByMountPath) {
@@ -106,7 +100,7 @@ TEST_F(RemovableDevices, PartitionCountsAsItsDisk) {
   EXPECT_TRUE(platform::isRemovableBlockDevice(dev("by-label-STICK"), sys()));
   EXPECT_FALSE(platform::isRemovableBlockDevice(dev("sda"), sys()));
   EXPECT_FALSE(platform::isRemovableBlockDevice(dev("sdc"), sys()));  // no such device
-  EXPECT_FALSE(platform::isRemovableBlockDevice("tmpfs", sys()));       // not a device path
+  EXPECT_FALSE(platform::isRemovableBlockDevice("tmpfs", sys()));     // not a device path
 }
 
 TEST(Volumes, SpaceOfAFolderAndOfNothing) {

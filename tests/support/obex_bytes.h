@@ -70,8 +70,8 @@ inline QByteArray lastListingPart(const QByteArray& text, bool withConnectionId 
 
 // The phone's 17-byte answer to a memory query, `figure` in its last four bytes.
 inline QByteArray memoryAnswer(quint32 figure, int tag = kFreeBytes) {
-  return bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x09,
-                tag, 0x04, int(figure >> 24), int((figure >> 16) & 0xFF), int((figure >> 8) & 0xFF),
+  return bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x09, tag, 0x04,
+                int(figure >> 24), int((figure >> 16) & 0xFF), int((figure >> 8) & 0xFF),
                 int(figure & 0xFF)});
 }
 

@@ -46,8 +46,7 @@ std::optional<QString> ScriptedPrompts::inputBox(const QString& caption, const Q
 }
 
 std::optional<QString> ScriptedPrompts::saveFileName(const QString& title, const QString& folder,
-                                                     const QString& fileName,
-                                                     const QString& /*filter*/) {
+                                                     const QString& fileName, const QString& /*filter*/) {
   shown.push_back({QStringLiteral("save"), fileName, Icon::None, title, folder});
   return takeFirst<std::optional<QString>>(fileNames, std::nullopt);
 }

@@ -16,7 +16,7 @@ class ScriptedPrompts : public platform::Prompts {
  public:
   struct Shown {
     QString kind;  // "message", "question", "input", "save"
-    QString text;    // input: the prompt; save: the proposed file name
+    QString text;  // input: the prompt; save: the proposed file name
     platform::Icon icon = platform::Icon::None;
     QString title;   // input: the caption
     QString detail;  // input: the initial text; save: the folder
@@ -37,8 +37,8 @@ class ScriptedPrompts : public platform::Prompts {
   platform::Answer question(const QString& text, const QString& title) override;
   std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                   const QString& initial) override;
-  std::optional<QString> saveFileName(const QString& title, const QString& folder,
-                                      const QString& fileName, const QString& filter) override;
+  std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
+                                      const QString& filter) override;
 
  private:
   platform::Prompts* previous_ = nullptr;

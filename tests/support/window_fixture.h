@@ -1,9 +1,9 @@
 // A main window for one test: fresh settings folder, scripted prompts, and a pseudo-terminal
 // standing in for the phone, named as the window's port.
 #pragma once
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QMenu>
-#include <gtest/gtest.h>
 
 #include "app/ComPort.h"
 #include "support/config_home.h"
@@ -13,7 +13,8 @@
 #include "support/wait.h"
 
 inline void PrintTo(const PaneRow& row, std::ostream* out) {
-  *out << '{' << row.caption.toStdString() << " | " << row.texts.join(QStringLiteral(" | ")).toStdString() << '}';
+  *out << '{' << row.caption.toStdString() << " | " << row.texts.join(QStringLiteral(" | ")).toStdString()
+       << '}';
 }
 
 class WindowTest : public ::testing::Test {

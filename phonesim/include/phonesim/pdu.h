@@ -13,8 +13,8 @@ namespace phonesim::pdu {
 enum class AddressType { International, National, Alphanumeric };
 
 struct Address {
-    AddressType type = AddressType::National;
-    QString value;  // the digits (no "+") or, for an alphanumeric sender, its text
+  AddressType type = AddressType::National;
+  QString value;  // the digits (no "+") or, for an alphanumeric sender, its text
 };
 
 // "+420123456789" is international, "5551234" national, anything else alphanumeric.
@@ -22,45 +22,45 @@ Address addressFromText(const QString& text);
 QString addressToText(const Address& address);
 
 struct Timestamp {
-    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    int zoneQuarters = 0;  // offset from UTC in quarters of an hour
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  int zoneQuarters = 0;  // offset from UTC in quarters of an hour
 };
 
 enum class Coding { Gsm7, Eight, Ucs2 };
 
 struct Concatenation {
-    int reference = 0;  // 0..255
-    int count = 1;
-    int number = 1;
+  int reference = 0;  // 0..255
+  int count = 1;
+  int number = 1;
 };
 
 struct Deliver {
-    QString serviceCentre;  // "+420603052000"
-    Address originator;
-    Timestamp timestamp;
-    int protocol = 0;
-    Coding coding = Coding::Gsm7;
-    QString text;  // Coding::Eight: one character per octet (Latin-1)
-    std::optional<Concatenation> part;
-    bool moreMessages = false;
-    bool statusReportIndication = false;
+  QString serviceCentre;  // "+420603052000"
+  Address originator;
+  Timestamp timestamp;
+  int protocol = 0;
+  Coding coding = Coding::Gsm7;
+  QString text;  // Coding::Eight: one character per octet (Latin-1)
+  std::optional<Concatenation> part;
+  bool moreMessages = false;
+  bool statusReportIndication = false;
 };
 
 enum class ValidityFormat { None, Relative, Enhanced, Absolute };
 
 struct Submit {
-    QString serviceCentre;  // empty: the PDU carries none ("00")
-    int reference = 0;
-    Address destination;
-    bool statusReport = false;
-    bool rejectDuplicates = false;
-    bool replyPath = false;
-    ValidityFormat validityFormat = ValidityFormat::Relative;
-    std::string validity = std::string(1, '\xA7');  // the raw octets: 1 for Relative, 7 otherwise
-    int protocol = 0;
-    Coding coding = Coding::Gsm7;
-    QString text;
-    std::optional<Concatenation> part;
+  QString serviceCentre;  // empty: the PDU carries none ("00")
+  int reference = 0;
+  Address destination;
+  bool statusReport = false;
+  bool rejectDuplicates = false;
+  bool replyPath = false;
+  ValidityFormat validityFormat = ValidityFormat::Relative;
+  std::string validity = std::string(1, '\xA7');  // the raw octets: 1 for Relative, 7 otherwise
+  int protocol = 0;
+  Coding coding = Coding::Gsm7;
+  QString text;
+  std::optional<Concatenation> part;
 };
 
 // Best coding for a text: GSM 7-bit when every character is in the default alphabet or its
