@@ -94,8 +94,7 @@ BENCHMARK(BM_ListingParserDropRows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 
 QString attributeText(const xmlAttr* attribute) {
   const xmlNode* value = attribute->children;
-  return value && value->content ? QString::fromUtf8(reinterpret_cast<const char*>(value->content))
-                                 : QString();
+  return value && value->content ? QString::fromUtf8(reinterpret_cast<const char*>(value->content)) : QString();
 }
 
 bool named(const xmlChar* name, const char* wanted) { return xmlStrEqual(name, BAD_CAST wanted); }
@@ -104,8 +103,7 @@ bool named(const xmlChar* name, const char* wanted) { return xmlStrEqual(name, B
 std::vector<obex::ListingEntry> rowsFromTree(const QByteArray& text) {
   std::vector<obex::ListingEntry> folders{obex::ListingEntry{QStringLiteral("[..]"), {}}};
   std::vector<obex::ListingEntry> files;
-  xmlDocPtr document =
-      xmlReadMemory(text.constData(), int(text.size()), "listing.xml", nullptr, XML_PARSE_NONET);
+  xmlDocPtr document = xmlReadMemory(text.constData(), int(text.size()), "listing.xml", nullptr, XML_PARSE_NONET);
   if (!document) std::abort();
   for (const xmlNode* node = xmlDocGetRootElement(document)->children; node; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
@@ -148,12 +146,7 @@ void BM_Libxml2Tree(benchmark::State& state) {
   }
   reportSize(state, text, shown.size());
 }
-BENCHMARK(BM_Libxml2Tree)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Libxml2Tree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 #endif
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   form.repaint();
   const double shown = clock.nsecsElapsed() / 1e6;
-  std::printf("startup application_ms=%.1f window_created_ms=%.1f first_shown_ms=%.1f budget_ms=300 %s\n",
-              appReady, created, shown, shown < 300 ? "OK" : "OVER");
+  std::printf("startup application_ms=%.1f window_created_ms=%.1f first_shown_ms=%.1f budget_ms=300 %s\n", appReady,
+              created, shown, shown < 300 ? "OK" : "OVER");
   return 0;
 }

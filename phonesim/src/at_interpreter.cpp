@@ -66,8 +66,7 @@ bool isPhoneNumber(const std::string& s) {
 // The command line from its "AT" (or "at") prefix on; what comes before is line noise.
 std::optional<std::string> fromPrefix(const std::string& line) {
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    if ((line[i] == 'A' && line[i + 1] == 'T') || (line[i] == 'a' && line[i + 1] == 't'))
-      return line.substr(i);
+    if ((line[i] == 'A' && line[i + 1] == 'T') || (line[i] == 'a' && line[i + 1] == 't')) return line.substr(i);
   }
   return std::nullopt;
 }
@@ -143,9 +142,7 @@ AtInterpreter::Input AtInterpreter::take(std::string& input) {
 std::optional<std::vector<AtInterpreter::Command>> AtInterpreter::parse(const std::string& body) {
   std::vector<Command> out;
   std::size_t i = 0;
-  auto isNameChar = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!%-./:_", c);
-  };
+  auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!%-./:_", c); };
   while (i < body.size()) {
     char c = body[i];
     if (c == ' ' || c == ';') {
@@ -425,16 +422,13 @@ void AtInterpreter::runSms(const Command& c, Outcome& out) {
       out.info.push_back("+CSMS: 1,1,1");
     else
       out.final = "ERROR";
-  } else if (c.kind == K::Test &&
-             (n == "+CMGL" || n == "+CMGD" || n == "+CMGR" || n == "+CMGS" || n == "+CMGW")) {
+  } else if (c.kind == K::Test && (n == "+CMGL" || n == "+CMGD" || n == "+CMGR" || n == "+CMGS" || n == "+CMGW")) {
     if (n == "+CMGL")
-      out.info.push_back(cmgf_ == 0
-                             ? "+CMGL: (0-4)"
-                             : "+CMGL: (\"REC UNREAD\",\"REC READ\",\"STO UNSENT\",\"STO SENT\",\"ALL\")");
+      out.info.push_back(cmgf_ == 0 ? "+CMGL: (0-4)"
+                                    : "+CMGL: (\"REC UNREAD\",\"REC READ\",\"STO UNSENT\",\"STO SENT\",\"ALL\")");
     if (n == "+CMGD") {
       std::string list;
-      for (const auto& [index, e] : store_.entries())
-        list += (list.empty() ? "" : ",") + std::to_string(index);
+      for (const auto& [index, e] : store_.entries()) list += (list.empty() ? "" : ",") + std::to_string(index);
       out.info.push_back("+CMGD: (" + list + "),(0-4)");
     }
   } else if (cmgf_ != 0 && (n == "+CMGL" || n == "+CMGR" || n == "+CMGS" || n == "+CMGW")) {

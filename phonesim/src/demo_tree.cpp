@@ -159,8 +159,7 @@ void buildDemoTree(const QString& root) {
       "MicroEdition-Profile: MIDP-2.0\r\n";
   const QByteArray jar = javaArchive(manifest);
   const QByteArray jad = manifest.mid(manifest.indexOf("MIDlet-1")) +
-                         "MIDlet-Jar-Size: " + QByteArray::number(jar.size()) +
-                         "\r\nMIDlet-Jar-URL: Kostky.jar\r\n";
+                         "MIDlet-Jar-Size: " + QByteArray::number(jar.size()) + "\r\nMIDlet-Jar-URL: Kostky.jar\r\n";
 
   write(root, "mmc/Pictures/sunset.bmp", bitmap(1), "2006-03-10T18:42:07");
   write(root, "mmc/Pictures/cat.bmp", bitmap(2), "2006-03-11T09:03:55");
@@ -181,23 +180,21 @@ void buildDemoTree(const QString& root) {
   write(root, "user/Notes/shopping.txt", "milk\nbread\neggs\n", "2006-03-20T17:45:00");
   write(root, "mmc/Welcome.txt", "Welcome to your Korven KX-1.\n", "2006-01-02T09:00:00");
   // Folders last, since filling them touched their times.
-  const std::pair<const char*, const char*> folders[] = {
-      {"user/Games", "2006-01-05T10:00:00"},
-      {"mmc/Pictures", "2006-03-12T20:15:00"},
-      {"mmc/Ringtones", "2006-02-03T12:00:00"},
-      {"mmc/Java", "2006-01-20T16:20:02"},
-      {"mmc/Music/Albums/Korven Live", "2005-12-24T18:05:00"},
-      {"mmc/Music/Albums", "2005-12-24T18:05:00"},
-      {"mmc/Music", "2005-12-24T18:05:00"},
-      {"mmc/Videos", "2006-03-16T14:25:01"},
-      {"mmc/Documents", "2006-03-02T08:30:00"},
-      {"user/Pictures", "2006-01-05T10:10:10"},
-      {"user/Sounds", "2006-01-05T10:11:11"},
-      {"user/Notes", "2006-03-20T17:45:00"},
-      {"mmc", "2006-03-16T14:25:01"},
-      {"user", "2006-03-20T17:45:00"}};
-  for (const auto& [folder, when] : folders)
-    folderTime(root, QString::fromUtf8(folder), QString::fromLatin1(when));
+  const std::pair<const char*, const char*> folders[] = {{"user/Games", "2006-01-05T10:00:00"},
+                                                         {"mmc/Pictures", "2006-03-12T20:15:00"},
+                                                         {"mmc/Ringtones", "2006-02-03T12:00:00"},
+                                                         {"mmc/Java", "2006-01-20T16:20:02"},
+                                                         {"mmc/Music/Albums/Korven Live", "2005-12-24T18:05:00"},
+                                                         {"mmc/Music/Albums", "2005-12-24T18:05:00"},
+                                                         {"mmc/Music", "2005-12-24T18:05:00"},
+                                                         {"mmc/Videos", "2006-03-16T14:25:01"},
+                                                         {"mmc/Documents", "2006-03-02T08:30:00"},
+                                                         {"user/Pictures", "2006-01-05T10:10:10"},
+                                                         {"user/Sounds", "2006-01-05T10:11:11"},
+                                                         {"user/Notes", "2006-03-20T17:45:00"},
+                                                         {"mmc", "2006-03-16T14:25:01"},
+                                                         {"user", "2006-03-20T17:45:00"}};
+  for (const auto& [folder, when] : folders) folderTime(root, QString::fromUtf8(folder), QString::fromLatin1(when));
 }
 
 }  // namespace phonesim

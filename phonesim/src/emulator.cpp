@@ -35,9 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-[[noreturn]] void systemError(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+[[noreturn]] void systemError(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 // Opens a pseudo-terminal and puts its device side in raw mode, so that a client that does
 // not set the line up itself still sees the bytes as they are.
@@ -166,8 +164,7 @@ void Emulator::Impl::prepare() {
   }
   if (!options.logFile.empty()) trace.openLog(options.logFile);
   phone = std::make_unique<Phone>(
-      *tree, *store,
-      ObexSettings{options.maxPacket, options.listingPart, options.mmcCapacity, options.userCapacity});
+      *tree, *store, ObexSettings{options.maxPacket, options.listingPart, options.mmcCapacity, options.userCapacity});
   for (const std::string& fault : options.faults) phone->addFault(parseFault(fault));
 }
 
@@ -235,8 +232,7 @@ void Emulator::Impl::readLine(Clock::time_point now, bool* hungUp) {
     trace.read(bytes);
     if (dead) continue;
     // A half packet that has waited this long will not be completed: it was noise.
-    if (answersQueued == 0 && !input.empty() &&
-        now - lastInput > std::chrono::milliseconds(options.packetTimeoutMs)) {
+    if (answersQueued == 0 && !input.empty() && now - lastInput > std::chrono::milliseconds(options.packetTimeoutMs)) {
       trace.event("dropped " + std::to_string(input.size()) + " bytes of an unfinished request");
       input.clear();
     }
@@ -302,8 +298,7 @@ std::optional<Clock::time_point> Emulator::Impl::flush(Clock::time_point now, bo
     std::size_t due = s.bytes.size();
     if (options.baud > 0) {
       auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - headStart).count();
-      std::size_t started =
-          static_cast<std::size_t>(elapsed * static_cast<long double>(options.baud) / 1e10L) + 1;
+      std::size_t started = static_cast<std::size_t>(elapsed * static_cast<long double>(options.baud) / 1e10L) + 1;
       due = std::min(due, started);
     }
     if (due > headSent) {
@@ -481,8 +476,7 @@ std::vector<RequestRecord> Emulator::requests() const {
 
 bool Emulator::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(impl_->mutex);
-  return impl_->progress.wait_for(lock, timeout,
-                                  [&] { return impl_->phone && impl_->phone->requestCount() >= count; });
+  return impl_->progress.wait_for(lock, timeout, [&] { return impl_->phone && impl_->phone->requestCount() >= count; });
 }
 
 std::vector<StoredMessage> Emulator::messages() const {

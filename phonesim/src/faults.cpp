@@ -47,8 +47,7 @@ Fault parseFault(const std::string& fault) {
     f.kind = Fault::Kind::Split;
     auto colon = value.find(':');
     f.count = positiveNumber(value.substr(0, colon), fault, 1);
-    if (colon != std::string::npos)
-      f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
+    if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
   } else if (name == "error-on" && hasValue && !value.empty()) {
     f.kind = Fault::Kind::ErrorOn;
     f.text = upper(value);

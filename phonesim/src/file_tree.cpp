@@ -12,9 +12,7 @@
 namespace phonesim {
 namespace {
 
-bool lstatOf(const QString& path, struct stat* st) {
-  return ::lstat(QFile::encodeName(path).constData(), st) == 0;
-}
+bool lstatOf(const QString& path, struct stat* st) { return ::lstat(QFile::encodeName(path).constData(), st) == 0; }
 
 // Names that a listing cannot show: control characters are not allowed in XML, and a name
 // whose bytes are not valid in the file-name encoding cannot be asked for again.
@@ -74,8 +72,8 @@ bool FileTree::folderIsEmpty(const QStringList& path) const {
 std::string FileTree::listing(const QStringList& folder) const {
   QString dir = absolute(folder);
   QString folders, files;
-  const auto entries = QDir(dir).entryInfoList(
-      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+  const auto entries =
+      QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& info : entries) {
     if (info.isSymLink() || !listable(info.fileName(), dir)) continue;
     QString name = xmlEscaped(info.fileName());
@@ -83,10 +81,8 @@ std::string FileTree::listing(const QStringList& folder) const {
     if (info.isDir())
       folders += QStringLiteral("<folder name=\"%1\" modified=\"%2\"/>\n").arg(name, modified);
     else if (info.isFile())
-      files += QStringLiteral("<file name=\"%1\" size=\"%2\" modified=\"%3\"/>\n")
-                   .arg(name)
-                   .arg(info.size())
-                   .arg(modified);
+      files +=
+          QStringLiteral("<file name=\"%1\" size=\"%2\" modified=\"%3\"/>\n").arg(name).arg(info.size()).arg(modified);
   }
   QString xml = QStringLiteral(
       "<?xml version=\"1.0\"?>\n"
@@ -150,9 +146,7 @@ std::optional<QDateTime> parseObexTime(const std::string& raw) {
   return t;
 }
 
-QString obexTime(const QDateTime& time) {
-  return time.toLocalTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-}
+QString obexTime(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("yyyyMMdd'T'HHmmss")); }
 
 bool setModificationTime(const QString& path, const QDateTime& time) {
   struct timespec times[2];

@@ -24,8 +24,7 @@ int statusFrom(const QJsonValue& value, const QString& what) {
   if (value.isDouble() && value.toInt() >= 0 && value.toInt() <= 3) return value.toInt();
   for (int i = 0; i < 4; ++i)
     if (value.toString().compare(QLatin1String(kStatusNames[i]), Qt::CaseInsensitive) == 0) return i;
-  refuse(what,
-         QStringLiteral("\"status\" is one of \"REC UNREAD\", \"REC READ\", \"STO UNSENT\", \"STO SENT\""));
+  refuse(what, QStringLiteral("\"status\" is one of \"REC UNREAD\", \"REC READ\", \"STO UNSENT\", \"STO SENT\""));
 }
 
 pdu::Timestamp timestampOf(const QDateTime& t) {
@@ -36,18 +35,14 @@ pdu::Timestamp timestampOf(const QDateTime& t) {
 std::optional<pdu::Concatenation> partOf(const QJsonObject& m, const QString& what) {
   if (!m.contains(u"part")) return std::nullopt;
   QJsonObject p = m.value(u"part").toObject();
-  pdu::Concatenation c{p.value(u"reference").toInt(-1), p.value(u"count").toInt(-1),
-                       p.value(u"number").toInt(-1)};
-  if (c.reference < 0 || c.reference > 255 || c.count < 1 || c.count > 255 || c.number < 1 ||
-      c.number > c.count)
-    refuse(what,
-           QStringLiteral("\"part\" needs \"reference\" (0-255), \"count\" and \"number\" (1 to count)"));
+  pdu::Concatenation c{p.value(u"reference").toInt(-1), p.value(u"count").toInt(-1), p.value(u"number").toInt(-1)};
+  if (c.reference < 0 || c.reference > 255 || c.count < 1 || c.count > 255 || c.number < 1 || c.number > c.count)
+    refuse(what, QStringLiteral("\"part\" needs \"reference\" (0-255), \"count\" and \"number\" (1 to count)"));
   return c;
 }
 
 // The PDU of a message the file describes by its fields.
-std::string pduFromFields(const QJsonObject& m, int status, const QString& serviceCentre,
-                          const QString& what) {
+std::string pduFromFields(const QJsonObject& m, int status, const QString& serviceCentre, const QString& what) {
   QString number = m.value(u"number").toString();
   if (number.isEmpty()) refuse(what, QStringLiteral("\"number\" is missing"));
   QString text = m.value(u"text").toString();
@@ -101,8 +96,7 @@ std::string checkedPdu(const QJsonObject& m, int status, const QString& what) {
     refuse(what, incoming ? QStringLiteral("\"pdu\" is not an SMS-DELIVER with its service centre")
                           : QStringLiteral("\"pdu\" is not an SMS-SUBMIT with its service centre"));
   std::string error;
-  bool ok =
-      incoming ? pdu::decodeDeliver(hex, &error).has_value() : pdu::decodeSubmit(hex, &error).has_value();
+  bool ok = incoming ? pdu::decodeDeliver(hex, &error).has_value() : pdu::decodeSubmit(hex, &error).has_value();
   if (!ok) refuse(what, QStringLiteral("\"pdu\" does not decode: ") + QString::fromStdString(error));
   for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return hex;
@@ -134,18 +128,15 @@ MessageStore MessageStore::demo() {
       "Plan for Saturday: we meet at 7:30 at the main station, platform 3. The train leaves at 7:52 "
       "and we change in the hills at 9:10. Bring boots, a warm jacket and something to eat, because "
       "the hut opens only at noon. Back by 18:00. Call me if it rains!");
-  const QString full =
-      QStringLiteral(
-          "This message is exactly one hundred and sixty characters long: the most that one SMS holds "
-          "in the GSM default alphabet. Everything after this fits ")
-          .leftJustified(160, u'.', true);
+  const QString full = QStringLiteral(
+                           "This message is exactly one hundred and sixty characters long: the most that one SMS holds "
+                           "in the GSM default alphabet. Everything after this fits ")
+                           .leftJustified(160, u'.', true);
   QJsonArray list;
-  list << demoMessage(RecUnread, "+420603123456", "2006-03-21T19:04:25+01:00",
-                      "Ahoj, prijdu v sedm. Cekej u kina.")
+  list << demoMessage(RecUnread, "+420603123456", "2006-03-21T19:04:25+01:00", "Ahoj, prijdu v sedm. Cekej u kina.")
        << demoMessage(RecUnread, "5551234", "2006-03-20T08:15:00+01:00",
                       "Your order 4711 is ready for pick-up at the shop.")
-       << demoMessage(RecRead, "+42060312345", "2006-03-18T21:40:12+01:00",
-                      "Diky za vcerejsek, bylo to super!")
+       << demoMessage(RecRead, "+42060312345", "2006-03-18T21:40:12+01:00", "Diky za vcerejsek, bylo to super!")
        << demoMessage(RecRead, "Korven", "2006-03-15T10:00:00+01:00",
                       "Welcome to the Korven network. Your voice mail number is 999.");
   QJsonObject first = demoMessage(RecRead, "+420603123456", "2006-03-19T17:30:05+01:00", trip.left(153));
@@ -191,8 +182,8 @@ MessageStore MessageStore::fromJson(const QJsonObject& doc, const QString& what)
     QString where = what + QStringLiteral(", message %1").arg(i + 1);
     Entry e;
     e.status = statusFrom(m.value(u"status"), where);
-    e.pdu = m.contains(u"pdu") ? checkedPdu(m, e.status, where)
-                               : pduFromFields(m, e.status, store.serviceCentre_, where);
+    e.pdu =
+        m.contains(u"pdu") ? checkedPdu(m, e.status, where) : pduFromFields(m, e.status, store.serviceCentre_, where);
     e.source = m;
     int index = m.value(u"index").toInt(0);
     if (index == 0) {
@@ -210,8 +201,8 @@ MessageStore MessageStore::fromJson(const QJsonObject& doc, const QString& what)
     store.entries_[index] = e;
   }
   for (const QJsonValue& v : doc.value(u"sent").toArray())
-    store.sent_.push_back({v.toObject().value(u"reference").toInt(),
-                           v.toObject().value(u"pdu").toString().toStdString(), v.toObject()});
+    store.sent_.push_back(
+        {v.toObject().value(u"reference").toInt(), v.toObject().value(u"pdu").toString().toStdString(), v.toObject()});
   return store;
 }
 
@@ -250,8 +241,8 @@ int MessageStore::add(int status, const std::string& hex) {
   QString number, text;
   describe(hex, &number, &text);
   // The PDU is what the phone lists; number and text are there for whoever reads the file.
-  entries_[index] = Entry{
-      status, hex, QJsonObject{{"pdu", QString::fromStdString(hex)}, {"number", number}, {"text", text}}};
+  entries_[index] =
+      Entry{status, hex, QJsonObject{{"pdu", QString::fromStdString(hex)}, {"number", number}, {"text", text}}};
   return index;
 }
 

@@ -38,8 +38,7 @@ std::size_t fieldsLength(std::uint8_t requestCode) {
 }
 
 std::optional<Packet> parse(std::string_view bytes, std::size_t fields, std::string* error) {
-  if (bytes.size() < 3 + fields)
-    return fail(error, "the packet is shorter than its fixed fields"), std::nullopt;
+  if (bytes.size() < 3 + fields) return fail(error, "the packet is shorter than its fixed fields"), std::nullopt;
   if (get16(bytes, 1) != bytes.size()) return fail(error, "the packet length does not match"), std::nullopt;
   Packet p;
   p.code = static_cast<std::uint8_t>(bytes[0]);
@@ -69,17 +68,14 @@ std::optional<Packet> parse(std::string_view bytes, std::size_t fields, std::str
         h.value = std::string(bytes.substr(at + 1, 4));
         break;
     }
-    if ((h.id >> 6) == 0 && h.value.size() % 2)
-      return fail(error, "a text header has an odd length"), std::nullopt;
+    if ((h.id >> 6) == 0 && h.value.size() % 2) return fail(error, "a text header has an odd length"), std::nullopt;
     p.headers.push_back(std::move(h));
     at += length;
   }
   return p;
 }
 
-std::string put16(unsigned value) {
-  return {static_cast<char>(value >> 8 & 0xFF), static_cast<char>(value & 0xFF)};
-}
+std::string put16(unsigned value) { return {static_cast<char>(value >> 8 & 0xFF), static_cast<char>(value & 0xFF)}; }
 
 std::string put32(std::uint32_t value) { return put16(value >> 16) + put16(value & 0xFFFF); }
 
@@ -106,8 +102,7 @@ Header numberHeader(std::uint8_t id, std::uint32_t value) { return Header{id, pu
 
 std::optional<QString> utf16Text(std::string_view value) {
   if (value.size() % 2) return std::nullopt;
-  if (value.size() >= 2 && value.substr(value.size() - 2) == std::string_view("\0\0", 2))
-    value.remove_suffix(2);
+  if (value.size() >= 2 && value.substr(value.size() - 2) == std::string_view("\0\0", 2)) value.remove_suffix(2);
   QString out;
   for (std::size_t i = 0; i < value.size(); i += 2) out += QChar(static_cast<char16_t>(get16(value, i)));
   for (qsizetype i = 0; i < out.size(); ++i) {

@@ -13,8 +13,8 @@ namespace phonesim::obex {
 
 // Request opcodes (the final bit 0x80 aside).
 constexpr std::uint8_t kFinal = 0x80;
-constexpr std::uint8_t kOpConnect = 0x00, kOpDisconnect = 0x01, kOpPut = 0x02, kOpGet = 0x03,
-                       kOpSetPath = 0x05, kOpAbort = 0x7F;
+constexpr std::uint8_t kOpConnect = 0x00, kOpDisconnect = 0x01, kOpPut = 0x02, kOpGet = 0x03, kOpSetPath = 0x05,
+                       kOpAbort = 0x7F;
 
 // Header identifiers.
 constexpr std::uint8_t kHdrName = 0x01, kHdrType = 0x42, kHdrTime = 0x44, kHdrTarget = 0x46, kHdrBody = 0x48,

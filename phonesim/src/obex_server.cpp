@@ -15,8 +15,8 @@ using namespace obex;
 
 const std::string kFolderBrowsing("\x6B\x01\xCB\x31\x41\x06\x11\xD4\x9A\x77\x00\x50\xDA\x3F\x47\x1F", 16);
 const std::string kListingType = "x-obex/folder-listing";
-constexpr std::uint8_t kParamMemory = 0x32, kParamAction = 0x34, kParamSource = 0x35,
-                       kParamDestination = 0x36, kParamAttributes = 0x38;
+constexpr std::uint8_t kParamMemory = 0x32, kParamAction = 0x34, kParamSource = 0x35, kParamDestination = 0x36,
+                       kParamAttributes = 0x38;
 // Bytes of framing around the data of a file answer: code and length, Connection Id, then the
 // Length header in the first answer only, and the Body header's start.
 constexpr std::size_t kFirstFileFraming = 3 + 5 + 5 + 3, kLaterFraming = 3 + 5 + 3;
@@ -123,8 +123,7 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
   }
   if (op != kOpSetPath && op != kOpGet && op != kOpPut) return badRequest();
   // Requests reach the file-browsing service only through its connection.
-  if (!carriesOurConnection(request) && !continuesOperation(request))
-    return build(kRspServiceUnavailable, {}, {});
+  if (!carriesOurConnection(request) && !continuesOperation(request)) return build(kRspServiceUnavailable, {}, {});
   switch (op) {
     case kOpSetPath:
       return setPath(request);
@@ -167,9 +166,7 @@ std::optional<QString> ObexServer::currentMemory() const {
   return std::nullopt;
 }
 
-std::size_t ObexServer::answerLimit() const {
-  return std::min<std::size_t>(settings_.maxPacket, clientMaxPacket_);
-}
+std::size_t ObexServer::answerLimit() const { return std::min<std::size_t>(settings_.maxPacket, clientMaxPacket_); }
 
 std::int64_t ObexServer::capacityOf(const QString& memory) const {
   return memory == u"mmc" ? settings_.mmcCapacity : settings_.userCapacity;
@@ -345,8 +342,7 @@ std::string ObexServer::nextGetAnswer() {
   g.sent += piece.size();
   bool last = g.sent >= g.data.size();
   std::vector<Header> headers;
-  if (g.file && g.first)
-    headers.push_back(numberHeader(kHdrLength, static_cast<std::uint32_t>(g.data.size())));
+  if (g.file && g.first) headers.push_back(numberHeader(kHdrLength, static_cast<std::uint32_t>(g.data.size())));
   headers.push_back(bytesHeader(last ? kHdrEndOfBody : kHdrBody, std::move(piece)));
   g.first = false;
   if (last) get_.reset();
@@ -463,8 +459,7 @@ std::string ObexServer::finishPut() {
     return reply(kRspForbidden);
   QSaveFile file(tree_.absolute(path));
   if (!file.open(QIODevice::WriteOnly) ||
-      file.write(op.data.data(), static_cast<qint64>(op.data.size())) !=
-          static_cast<qint64>(op.data.size()) ||
+      file.write(op.data.data(), static_cast<qint64>(op.data.size())) != static_cast<qint64>(op.data.size()) ||
       !file.commit())
     return reply(kRspInternalError);
   if (op.time) setModificationTime(tree_.absolute(path), *op.time);

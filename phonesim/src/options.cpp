@@ -8,8 +8,7 @@
 namespace phonesim {
 namespace {
 
-std::int64_t integer(const std::string& option, const std::string& text, std::int64_t low,
-                     std::int64_t high) {
+std::int64_t integer(const std::string& option, const std::string& text, std::int64_t low, std::int64_t high) {
   std::int64_t factor = 1;
   std::string digits = text;
   if (!digits.empty()) {

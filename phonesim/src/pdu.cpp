@@ -285,10 +285,8 @@ struct UserData {
 
 UserData decodeUserData(Coding coding, bool hasHeader, int length, const std::string& data) {
   std::size_t expected = coding == Coding::Gsm7 ? (length * 7 + 7) / 8 : length;
-  if (coding != Coding::Gsm7 && length > 140)
-    throw std::runtime_error("the user data is longer than 140 octets");
-  if (coding == Coding::Gsm7 && length > 160)
-    throw std::runtime_error("the user data is longer than 160 septets");
+  if (coding != Coding::Gsm7 && length > 140) throw std::runtime_error("the user data is longer than 140 octets");
+  if (coding == Coding::Gsm7 && length > 160) throw std::runtime_error("the user data is longer than 160 septets");
   if (data.size() != expected) throw std::runtime_error("the user data length does not match the PDU");
   UserData out;
   int headerOctets = 0;
@@ -320,8 +318,8 @@ UserData decodeUserData(Coding coding, bool hasHeader, int length, const std::st
   }
   if (body.size() % 2) throw std::runtime_error("UCS2 text has an odd number of octets");
   for (std::size_t i = 0; i < body.size(); i += 2)
-    out.text += QChar(static_cast<char16_t>(static_cast<unsigned char>(body[i]) << 8 |
-                                            static_cast<unsigned char>(body[i + 1])));
+    out.text += QChar(
+        static_cast<char16_t>(static_cast<unsigned char>(body[i]) << 8 | static_cast<unsigned char>(body[i + 1])));
   return out;
 }
 
@@ -573,8 +571,7 @@ std::optional<Submit> decodeSubmit(std::string_view hex, std::string* error) {
     m.replyPath = first & 0x80;
     m.reference = r.octet();
     m.destination = decodeAddress(r);
-    if (m.destination.type == AddressType::Alphanumeric)
-      throw std::runtime_error("a destination is a number");
+    if (m.destination.type == AddressType::Alphanumeric) throw std::runtime_error("a destination is a number");
     if (m.destination.value.isEmpty()) throw std::runtime_error("the destination number is empty");
     m.protocol = r.octet();
     m.coding = codingFromDcs(r.octet());

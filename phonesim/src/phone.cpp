@@ -30,8 +30,7 @@ const Fault* Phone::split() const {
 
 bool Phone::muted() const {
   for (const Fault& f : faults_)
-    if (f.kind == Fault::Kind::SilentAfter &&
-        requests_.size() - f.startCount >= static_cast<std::size_t>(f.count))
+    if (f.kind == Fault::Kind::SilentAfter && requests_.size() - f.startCount >= static_cast<std::size_t>(f.count))
       return true;
   return false;
 }
@@ -77,8 +76,7 @@ Phone::Output Phone::takeAt(std::string& input) {
   out.echo = std::move(in.echo);
   if (!in.line && !in.pdu) return out;
   bool refused = in.line ? errorFaultFor(true, in.line->substr(2), {}) : errorFaultFor(false, {}, {"PDU"});
-  RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU",
-                       in.line ? *in.line + "\r" : *in.pdu};
+  RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU", in.line ? *in.line + "\r" : *in.pdu};
   if (refused) {
     if (in.pdu) at_.execute(AtInterpreter::Input{{}, std::nullopt, std::string(), true});
     out.answer = kError;

@@ -41,8 +41,8 @@ std::string Trace::format(const TraceEntry& e) {
     return head + e.bytes;
   }
   // PC to phone is a read of the phone, phone to PC a write.
-  std::snprintf(head, sizeof head, "%12.6f  %s %6zu ", e.seconds,
-                e.kind == TraceEntry::Kind::Read ? "PC>" : "<PH", e.bytes.size());
+  std::snprintf(head, sizeof head, "%12.6f  %s %6zu ", e.seconds, e.kind == TraceEntry::Kind::Read ? "PC>" : "<PH",
+                e.bytes.size());
   std::string hex, text;
   static const char kHex[] = "0123456789ABCDEF";
   for (unsigned char c : e.bytes) {

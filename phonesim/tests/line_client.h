@@ -89,8 +89,7 @@ class LineClient {
 
   // Reads until the text holds `marker`, or `timeout` has passed.
   std::string readUntil(std::string_view marker, Millis timeout = 2000ms) {
-    return readUntil([&](const std::string& text) { return text.find(marker) != std::string::npos; },
-                     timeout);
+    return readUntil([&](const std::string& text) { return text.find(marker) != std::string::npos; }, timeout);
   }
 
   // Reads until `done` says the text is complete, or `timeout` has passed.

@@ -91,9 +91,8 @@ class PhoneTest : public ::testing::Test {
 
   void enterFolder(const std::string& name) {
     // SETPATH "do not create" with a Name header, as in the packet table.
-    std::string request =
-        bytes({OP_SETPATH, 0x00, static_cast<int>(2 * name.size() + 15), SETPATH_NO_CREATE, 0x00, HDR_CONNID,
-               CONN_ID, HDR_NAME, 0x00, static_cast<int>(2 * name.size() + 5)});
+    std::string request = bytes({OP_SETPATH, 0x00, static_cast<int>(2 * name.size() + 15), SETPATH_NO_CREATE, 0x00,
+                                 HDR_CONNID, CONN_ID, HDR_NAME, 0x00, static_cast<int>(2 * name.size() + 5)});
     for (char c : name) request += bytes({0x00, c});
     request += bytes({0x00, 0x00});
     ASSERT_EQ(obex(request), bytes({RSP_SUCCESS, 0x00, 0x08, HDR_CONNID, CONN_ID}));

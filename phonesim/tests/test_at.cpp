@@ -27,8 +27,7 @@ class AtSession : public PhoneTest {
     messagesPath = root.path() + "/sms.json";
     QFile f(messagesPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{"serviceCentre", centre}, {"capacity", 10}, {"messages", messages}})
-                .toJson());
+    f.write(QJsonDocument(QJsonObject{{"serviceCentre", centre}, {"capacity", 10}, {"messages", messages}}).toJson());
     f.close();
     options.messagesFile = messagesPath.toStdString();
   }
@@ -81,8 +80,7 @@ TEST_F(AtSession, CommandLines) {
       {"AT#", "\r\nERROR\r\n"},
       {"AT+CGMI;+NOPE;+CGMM", "\r\nKorven\r\n\r\nERROR\r\n"},
   };
-  for (const auto& [command, answer] : cases)
-    EXPECT_EQ(at(command), std::string(command) + "\r" + answer) << command;
+  for (const auto& [command, answer] : cases) EXPECT_EQ(at(command), std::string(command) + "\r" + answer) << command;
 }
 
 TEST_F(AtSession, LineWithoutThePrefixIsEchoedAndNotAnswered) {
@@ -121,13 +119,11 @@ TEST_F(AtSession, IntoObexModeAndBack) {
 }
 
 TEST_F(AtSession, MessageStoresAndListing) {
-  useMessages(
-      {QJsonObject{{"index", 1}, {"status", "REC UNREAD"}, {"pdu", QString::fromStdString(kDeliver)}},
-       QJsonObject{{"index", 2}, {"status", "STO SENT"}, {"pdu", QString::fromStdString(kAbcSubmit)}}});
+  useMessages({QJsonObject{{"index", 1}, {"status", "REC UNREAD"}, {"pdu", QString::fromStdString(kDeliver)}},
+               QJsonObject{{"index", 2}, {"status", "STO SENT"}, {"pdu", QString::fromStdString(kAbcSubmit)}}});
   startPhone();
   EXPECT_EQ(at("AT+CPMS?"), "AT+CPMS?\r\r\n+CPMS: \"SM\",2,10,\"SM\",2,10,\"SM\",2,10\r\n\r\nOK\r\n");
-  EXPECT_EQ(at("AT+CPMS=?"),
-            "AT+CPMS=?\r\r\n+CPMS: (\"SM\",\"ME\"),(\"SM\",\"ME\"),(\"SM\",\"ME\")\r\n\r\nOK\r\n");
+  EXPECT_EQ(at("AT+CPMS=?"), "AT+CPMS=?\r\r\n+CPMS: (\"SM\",\"ME\"),(\"SM\",\"ME\"),(\"SM\",\"ME\")\r\n\r\nOK\r\n");
   EXPECT_EQ(at("AT+CPMS=\"ME\",\"ME\""), "AT+CPMS=\"ME\",\"ME\"\r\r\n+CPMS: 2,10,2,10,2,10\r\n\r\nOK\r\n");
   EXPECT_EQ(at("AT+CPMS?"), "AT+CPMS?\r\r\n+CPMS: \"ME\",2,10,\"ME\",2,10,\"SM\",2,10\r\n\r\nOK\r\n");
   EXPECT_EQ(at("AT+CPMS=\"BM\""), "AT+CPMS=\"BM\"\r\r\n+CMS ERROR: 302\r\n");
@@ -137,8 +133,8 @@ TEST_F(AtSession, MessageStoresAndListing) {
   // Listing an unread message made it read.
   EXPECT_EQ(at("AT+CMGL=0"), "AT+CMGL=0\r\r\nOK\r\n");
   EXPECT_EQ(storedMessages()[0].toObject().value("status").toString(), "REC READ");
-  EXPECT_EQ(at("AT+CMGL=4"), "AT+CMGL=4\r\r\n+CMGL: 1,1,,24\r\n" + kDeliver + "\r\n+CMGL: 2,3,,17\r\n" +
-                                 kAbcSubmit + "\r\n\r\nOK\r\n");
+  EXPECT_EQ(at("AT+CMGL=4"),
+            "AT+CMGL=4\r\r\n+CMGL: 1,1,,24\r\n" + kDeliver + "\r\n+CMGL: 2,3,,17\r\n" + kAbcSubmit + "\r\n\r\nOK\r\n");
   EXPECT_EQ(at("AT+CMGL=2"), "AT+CMGL=2\r\r\nOK\r\n");
   EXPECT_EQ(at("AT+CMGL=5"), "AT+CMGL=5\r\r\n+CMS ERROR: 304\r\n");
   EXPECT_EQ(at("AT+CMGR=2"), "AT+CMGR=2\r\r\n+CMGR: 3,,17\r\n" + kAbcSubmit + "\r\n\r\nOK\r\n");

@@ -7,8 +7,8 @@ using namespace phonesim::testing;
 namespace {
 
 const std::string kOk = bytes({RSP_SUCCESS, 0x00, 0x08, HDR_CONNID, CONN_ID});
-const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID,
-                                     HDR_NAME, 0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
+const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME,
+                                     0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
 const std::string kListingGet = bytes({OP_GET_FINAL, 0x00, 0x21, HDR_CONNID, CONN_ID, HDR_TYPE, 0x00, 0x19}) +
                                 std::string("x-obex/folder-listing\0", 22);
 const std::string kGetA =
@@ -76,8 +76,8 @@ TEST_F(Faults, HangupAfterNRequestsUntilThePcReopensTheLine) {
   startPhone();
   connect();  // AT^SQWE=3 and CONNECT
   EXPECT_EQ(obex(kEnterMmc), kOk);
-  std::string first = obex(bytes({OP_GET_FINAL, 0x00, 0x13, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0B, 0x00,
-                                  'b', 0x00, 'i', 0x00, 'g', 0x00, 0x00}));
+  std::string first = obex(bytes({OP_GET_FINAL, 0x00, 0x13, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0B, 0x00, 'b', 0x00,
+                                  'i', 0x00, 'g', 0x00, 0x00}));
   EXPECT_EQ(first.size(), 16u + 4096u);
   // The line goes dead in the middle of the download.
   line->write(bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, CONN_ID}));

@@ -91,8 +91,7 @@ TEST_F(Line, TraceAndLogShowEveryReadAndWrite) {
   QFile f(log);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   QString text = f.readAll();
-  EXPECT_TRUE(text.contains(QRegularExpression(R"(\d+\.\d{6}  PC>      3  41 54 0D  \|AT\.\|)")))
-      << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(\d+\.\d{6}  PC>      3  41 54 0D  \|AT\.\|)"))) << text.toStdString();
   EXPECT_TRUE(text.contains("<PH      6  0D 0A 4F 4B 0D 0A  |..OK..|"));
   EXPECT_EQ(phone->traceText().size(), static_cast<std::size_t>(text.toUtf8().size()));
 }

@@ -9,9 +9,9 @@ using namespace phonesim;
 using namespace phonesim::testing;
 
 TEST(ObexPacket, ParsesHeadersOfEveryKind) {
-  std::string packet = bytes({OP_PUT_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID,  HDR_NAME, 0x00, 0x07,
-                              0x00,         'a',  0x00, 0x00,       HDR_BODY, 0x00,     0x05, 'x',
-                              'y',          0x97, 0x01, HDR_LENGTH, 0x00,     0x00,     0x00, 0x02});
+  std::string packet =
+      bytes({OP_PUT_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07,       0x00, 'a',  0x00, 0x00,
+             HDR_BODY,     0x00, 0x05, 'x',        'y',     0x97,     0x01, HDR_LENGTH, 0x00, 0x00, 0x00, 0x02});
   auto p = obex::parse(packet, 0);
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->final());
@@ -30,9 +30,9 @@ TEST(ObexPacket, ConnectAndSetPathKeepTheirFixedFields) {
   ASSERT_TRUE(connect);
   EXPECT_EQ(connect->fields, bytes({0x10, 0x00, 0x40, 0x06}));
   EXPECT_EQ(connect->find(HDR_TARGET)->value, bytes({FOLDER_BROWSING}));
-  auto setpath = obex::parse(
-      bytes({OP_SETPATH, 0x00, 0x0A, SETPATH_BACKUP | SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID}),
-      obex::fieldsLength(OP_SETPATH));
+  auto setpath =
+      obex::parse(bytes({OP_SETPATH, 0x00, 0x0A, SETPATH_BACKUP | SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID}),
+                  obex::fieldsLength(OP_SETPATH));
   ASSERT_TRUE(setpath);
   EXPECT_EQ(setpath->fields, bytes({0x03, 0x00}));
 }

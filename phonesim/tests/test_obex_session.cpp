@@ -30,13 +30,12 @@ const std::string kContinueGet = bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, CO
 // The same GET from a client that sends the Connection Id in an operation's first packet only.
 const std::string kBareContinueGet = bytes({OP_GET_FINAL, 0x00, 0x03});
 const std::string kUnavailable = bytes({RSP_UNAVAILABLE, 0x00, 0x03});
-const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID,
-                                     HDR_NAME, 0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
+const std::string kEnterMmc = bytes({OP_SETPATH, 0x00, 0x15, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME,
+                                     0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
 const QDateTime kTime(QDate(2006, 3, 16), QTime(14, 25, 1));
 
 std::string memoryAnswer(int figure, std::uint32_t value) {
-  return bytes({RSP_SUCCESS, 0x00, 0x11, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x09, figure, 0x04}) +
-         be32(value);
+  return bytes({RSP_SUCCESS, 0x00, 0x11, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x09, figure, 0x04}) + be32(value);
 }
 
 class ObexSession : public PhoneTest {
@@ -62,9 +61,8 @@ class ObexSession : public PhoneTest {
 TEST_F(ObexSession, ConnectAnswersWithConnectionIdAndWho) {
   startPhone();
   enterObex();
-  EXPECT_EQ(obex(bytes({CONNECT_REQUEST})),
-            bytes({RSP_SUCCESS, 0x00, 0x1F, 0x10, 0x00, 0x40, 0x00, HDR_CONNID, CONN_ID, HDR_WHO, 0x00, 0x13,
-                   FOLDER_BROWSING}));
+  EXPECT_EQ(obex(bytes({CONNECT_REQUEST})), bytes({RSP_SUCCESS, 0x00, 0x1F, 0x10, 0x00, 0x40, 0x00, HDR_CONNID, CONN_ID,
+                                                   HDR_WHO, 0x00, 0x13, FOLDER_BROWSING}));
 }
 
 TEST_F(ObexSession, OnlyTheFileBrowsingConnectionIsServed) {
@@ -93,16 +91,16 @@ TEST_F(ObexSession, SetPathEntersCreatesAndGoesBack) {
   connect();
   EXPECT_EQ(obex(kEnterMmc), kOk);
   // "do not create" into a missing folder, and into a file.
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00,
-                        0x07, 0x00, 'a', 0x00, 0x00})),
+  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07,
+                        0x00, 'a', 0x00, 0x00})),
             kNotFound);
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11 + 6, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME,
-                        0x00, 0x0D}) +
-                 utf16("file") + bytes({0x00, 0x00})),
-            kNotFound);
+  EXPECT_EQ(
+      obex(bytes({OP_SETPATH, 0x00, 0x11 + 6, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0D}) +
+           utf16("file") + bytes({0x00, 0x00})),
+      kNotFound);
   // Create "a": the folder appears and the phone is inside it.
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00,
-                        'a', 0x00, 0x00})),
+  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'a', 0x00,
+                        0x00})),
             kOk);
   EXPECT_TRUE(QFileInfo(path("mmc/a")).isDir());
   std::string listing = obex(kListingGet);
@@ -115,13 +113,12 @@ TEST_F(ObexSession, SetPathEntersCreatesAndGoesBack) {
   EXPECT_EQ(obex(parent), kNotFound);
   EXPECT_EQ(obex(kEnterMmc), kOk);
   // An empty Name goes to the root.
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x0D, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00,
-                        0x03})),
+  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x0D, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x03})),
             kOk);
   EXPECT_NE(obex(kListingGet).find("<folder name=\"mmc\""), std::string::npos);
   // The root holds the two memories only: no folder is created there.
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00,
-                        'b', 0x00, 0x00})),
+  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'b', 0x00,
+                        0x00})),
             kForbidden);
 }
 
@@ -130,9 +127,8 @@ TEST_F(ObexSession, ListingInOneAnswer) {
   startPhone();
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
-  EXPECT_EQ(obex(kListingGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) +
-                                   bytes({HDR_CONNID, CONN_ID}) + bytes({HDR_END_OF_BODY}) +
-                                   be16(mmcListing.size() + 3) + mmcListing);
+  EXPECT_EQ(obex(kListingGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) + bytes({HDR_CONNID, CONN_ID}) +
+                                   bytes({HDR_END_OF_BODY}) + be16(mmcListing.size() + 3) + mmcListing);
 }
 
 TEST_F(ObexSession, ListingInThreeAnswersCutWhereTheCountFalls) {
@@ -143,13 +139,13 @@ TEST_F(ObexSession, ListingInThreeAnswersCutWhereTheCountFalls) {
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
   const std::string framing = bytes({HDR_CONNID, CONN_ID});
-  EXPECT_EQ(obex(kListingGet), bytes({RSP_CONTINUE}) + be16(part + 11) + framing + bytes({HDR_BODY}) +
-                                   be16(part + 3) + mmcListing.substr(0, part));
-  EXPECT_EQ(obex(kContinueGet), bytes({RSP_CONTINUE}) + be16(part + 11) + framing + bytes({HDR_BODY}) +
-                                    be16(part + 3) + mmcListing.substr(part, part));
+  EXPECT_EQ(obex(kListingGet), bytes({RSP_CONTINUE}) + be16(part + 11) + framing + bytes({HDR_BODY}) + be16(part + 3) +
+                                   mmcListing.substr(0, part));
+  EXPECT_EQ(obex(kContinueGet), bytes({RSP_CONTINUE}) + be16(part + 11) + framing + bytes({HDR_BODY}) + be16(part + 3) +
+                                    mmcListing.substr(part, part));
   std::string rest = mmcListing.substr(2 * part);
-  EXPECT_EQ(obex(kContinueGet), bytes({RSP_SUCCESS}) + be16(rest.size() + 11) + framing +
-                                    bytes({HDR_END_OF_BODY}) + be16(rest.size() + 3) + rest);
+  EXPECT_EQ(obex(kContinueGet), bytes({RSP_SUCCESS}) + be16(rest.size() + 11) + framing + bytes({HDR_END_OF_BODY}) +
+                                    be16(rest.size() + 3) + rest);
   // Nothing more to continue.
   EXPECT_EQ(obex(kContinueGet), bytes({RSP_BAD_REQUEST, 0x00, 0x08, HDR_CONNID, CONN_ID}));
 }
@@ -175,8 +171,8 @@ TEST_F(ObexSession, MemoryFiguresIn17ByteAnswers) {
   connect();
   auto query = [](int figure, const std::string& memory) {
     int m = static_cast<int>(memory.size());
-    return bytes({OP_GET_FINAL, 0x00, 2 * m + 17, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 2 * m + 9,
-                  PARAM_MEMORY, 2 * m + 4, figure, 2 * m + 2}) +
+    return bytes({OP_GET_FINAL, 0x00, 2 * m + 17, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 2 * m + 9, PARAM_MEMORY,
+                  2 * m + 4, figure, 2 * m + 2}) +
            utf16(memory) + bytes({0x00, 0x00});
   };
   const auto answer = memoryAnswer;
@@ -201,8 +197,8 @@ TEST_F(ObexSession, NamelessMemoryQueryAnswersForTheMemoryOfTheCurrentFolder) {
   const std::string toRoot = bytes({OP_SETPATH, 0x00, 0x0A, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID});
   // Tag 32 with the figure alone: 32 01 <figure>.
   auto query = [](int figure) {
-    return bytes({OP_GET_FINAL, 0x00, 0x0E, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x06, PARAM_MEMORY,
-                  0x01, figure});
+    return bytes(
+        {OP_GET_FINAL, 0x00, 0x0E, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x06, PARAM_MEMORY, 0x01, figure});
   };
   struct Case {
     std::vector<std::string> folder;
@@ -224,8 +220,8 @@ TEST_F(ObexSession, NamelessMemoryQueryAnswersForTheMemoryOfTheCurrentFolder) {
     EXPECT_EQ(obex(query(c.figure)), memoryAnswer(c.figure, c.value));
   }
   // An empty name asks the same (32 02 <figure> 00); we are still in user.
-  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x07,
-                        PARAM_MEMORY, 0x02, MEMORY_FREE, 0x00})),
+  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x07, PARAM_MEMORY, 0x02,
+                        MEMORY_FREE, 0x00})),
             memoryAnswer(MEMORY_FREE, 99'000));
   // A folder beside the two memories belongs to neither.
   ASSERT_EQ(obex(toRoot), kOk);
@@ -243,14 +239,13 @@ TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
   const std::string d = data.toStdString();
   std::string first = obex(bytes({OP_GET_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x13}) +
                            utf16("big.bin") + bytes({0x00, 0x00}));
-  EXPECT_EQ(first, bytes({RSP_CONTINUE, 0x10, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x27, 0x10,
-                          HDR_BODY, 0x10, 0x03}) +
+  EXPECT_EQ(first, bytes({RSP_CONTINUE, 0x10, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x27, 0x10, HDR_BODY,
+                          0x10, 0x03}) +
                        d.substr(0, 4096));
-  EXPECT_EQ(obex(kContinueGet), bytes({RSP_CONTINUE, 0x10, 0x0B, HDR_CONNID, CONN_ID, HDR_BODY, 0x10, 0x03}) +
-                                    d.substr(4096, 4096));
-  EXPECT_EQ(
-      obex(kContinueGet),
-      bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) + d.substr(8192));
+  EXPECT_EQ(obex(kContinueGet),
+            bytes({RSP_CONTINUE, 0x10, 0x0B, HDR_CONNID, CONN_ID, HDR_BODY, 0x10, 0x03}) + d.substr(4096, 4096));
+  EXPECT_EQ(obex(kContinueGet),
+            bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) + d.substr(8192));
 }
 
 TEST_F(ObexSession, LaterGetsOfADownloadMayLeaveTheConnectionIdOut) {
@@ -263,20 +258,18 @@ TEST_F(ObexSession, LaterGetsOfADownloadMayLeaveTheConnectionIdOut) {
   const std::string d = data.toStdString();
   const std::string fileName = bytes({HDR_NAME, 0x00, 0x13}) + utf16("big.bin") + bytes({0x00, 0x00});
   EXPECT_EQ(obex(kBareContinueGet), kUnavailable);  // nothing under way to continue
-  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID}) + fileName),
-            bytes({RSP_CONTINUE, 0x10, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x27, 0x10,
-                   HDR_BODY, 0x10, 0x03}) +
-                d.substr(0, 4096));
+  EXPECT_EQ(
+      obex(bytes({OP_GET_FINAL, 0x00, 0x1B, HDR_CONNID, CONN_ID}) + fileName),
+      bytes({RSP_CONTINUE, 0x10, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x27, 0x10, HDR_BODY, 0x10, 0x03}) +
+          d.substr(0, 4096));
   // A GET that names a file starts an operation of its own, and another connection's GET is
   // not ours: both are refused and take nothing from the download.
   EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x16}) + fileName), kUnavailable);
   EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x08, HDR_CONNID, 0x00, 0x00, 0x00, 0x01})), kUnavailable);
-  EXPECT_EQ(
-      obex(kBareContinueGet),
-      bytes({RSP_CONTINUE, 0x10, 0x0B, HDR_CONNID, CONN_ID, HDR_BODY, 0x10, 0x03}) + d.substr(4096, 4096));
-  EXPECT_EQ(
-      obex(kBareContinueGet),
-      bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) + d.substr(8192));
+  EXPECT_EQ(obex(kBareContinueGet),
+            bytes({RSP_CONTINUE, 0x10, 0x0B, HDR_CONNID, CONN_ID, HDR_BODY, 0x10, 0x03}) + d.substr(4096, 4096));
+  EXPECT_EQ(obex(kBareContinueGet),
+            bytes({RSP_SUCCESS, 0x07, 0x1B, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x07, 0x13}) + d.substr(8192));
   EXPECT_EQ(obex(kBareContinueGet), kUnavailable);  // the download is over
 }
 
@@ -289,9 +282,8 @@ TEST_F(ObexSession, AGetRequestInTwoPacketsNeedsTheConnectionIdInTheFirstOnly) {
   EXPECT_EQ(obex(bytes({OP_GET, 0x00, 0x21, HDR_CONNID, CONN_ID, HDR_TYPE, 0x00, 0x19}) +
                  std::string("x-obex/folder-listing\0", 22)),
             kContinue);
-  EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) +
-                                        bytes({HDR_CONNID, CONN_ID}) + bytes({HDR_END_OF_BODY}) +
-                                        be16(mmcListing.size() + 3) + mmcListing);
+  EXPECT_EQ(obex(kBareContinueGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) + bytes({HDR_CONNID, CONN_ID}) +
+                                        bytes({HDR_END_OF_BODY}) + be16(mmcListing.size() + 3) + mmcListing);
 }
 
 TEST_F(ObexSession, SmallAndEmptyFilesComeInOneAnswer) {
@@ -300,17 +292,14 @@ TEST_F(ObexSession, SmallAndEmptyFilesComeInOneAnswer) {
   startPhone();
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
-  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'e', 0x00,
-                        0x00})),
-            bytes({RSP_SUCCESS, 0x00, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x00, 0x00,
-                   HDR_END_OF_BODY, 0x00, 0x03}));
-  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 's', 0x00,
-                        0x00})),
-            bytes({RSP_SUCCESS, 0x00, 0x13, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x00, 0x03,
-                   HDR_END_OF_BODY, 0x00, 0x06, 'h', 'e', 'y'}));
+  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'e', 0x00, 0x00})),
+            bytes({RSP_SUCCESS, 0x00, 0x10, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x00, 0x00, HDR_END_OF_BODY,
+                   0x00, 0x03}));
+  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 's', 0x00, 0x00})),
+            bytes({RSP_SUCCESS, 0x00, 0x13, HDR_CONNID, CONN_ID, HDR_LENGTH, 0x00, 0x00, 0x00, 0x03, HDR_END_OF_BODY,
+                   0x00, 0x06, 'h', 'e', 'y'}));
   // A missing file: the 8-byte refusal.
-  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'a', 0x00,
-                        0x00})),
+  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'a', 0x00, 0x00})),
             kNotFound);
 }
 
@@ -338,18 +327,16 @@ TEST_F(ObexSession, UploadOf4097BytesInTwoPutsThenAttributesAndMove) {
                  bytes({HDR_BODY, 0x10, 0x03}) + data),
             kContinue);
   EXPECT_FALSE(QFileInfo::exists(path("mmc/" + QString::fromStdString(temporary))));  // not complete yet
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x0C, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x00, 0x04, 'z'})),
-            kOk);
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x0C, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x00, 0x04, 'z'})), kOk);
   EXPECT_EQ(readFile("mmc/~up.bin.tmp"), QByteArray::fromStdString(data + "z"));
   EXPECT_EQ(QFileInfo(path("mmc/~up.bin.tmp")).lastModified(), kTime);
 
   EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x30, HDR_CONNID, CONN_ID}) + nameHeader +
-                 bytes({HDR_APP_PARAMS, 0x00, 0x0D, PARAM_ATTRIBUTES, 0x08, '"', 'R', 'W', 'D', '"', '"', 'R',
-                        '"'})),
+                 bytes({HDR_APP_PARAMS, 0x00, 0x0D, PARAM_ATTRIBUTES, 0x08, '"', 'R', 'W', 'D', '"', '"', 'R', '"'})),
             kOk);
   // Move /mmc/~up.bin.tmp to /mmc/up.bin.
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x4B, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x43,
-                        PARAM_ACTION, 0x04, 'm', 'o', 'v', 'e', PARAM_SOURCE, 0x20}) +
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x4B, HDR_CONNID, CONN_ID, HDR_APP_PARAMS, 0x00, 0x43, PARAM_ACTION, 0x04,
+                        'm', 'o', 'v', 'e', PARAM_SOURCE, 0x20}) +
                  utf16("/mmc/" + temporary) + bytes({PARAM_DESTINATION, 0x16}) + utf16("/mmc/up.bin")),
             kOk);
   EXPECT_FALSE(QFileInfo::exists(path("mmc/~up.bin.tmp")));
@@ -361,22 +348,19 @@ TEST_F(ObexSession, LaterPutsOfAnUploadMayLeaveTheConnectionIdOut) {
   startPhone();
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'z'})),
-            kUnavailable);  // no upload yet
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'z'})), kUnavailable);  // no upload yet
   // Name "up.bin", Length 5 and Time with the Connection Id; the body follows without it.
-  EXPECT_EQ(
-      obex(bytes({OP_PUT, 0x00, 0x30, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x11}) + utf16("up.bin") +
-           bytes({0x00, 0x00, HDR_LENGTH, 0x00, 0x00, 0x00, 0x05, HDR_TIME, 0x00, 0x12}) + "20060316T142501"),
-      kContinue);
+  EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x30, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x11}) + utf16("up.bin") +
+                 bytes({0x00, 0x00, HDR_LENGTH, 0x00, 0x00, 0x00, 0x05, HDR_TIME, 0x00, 0x12}) + "20060316T142501"),
+            kContinue);
   EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x0A, HDR_BODY, 0x00, 0x07, 'a', 'b', 'c', 'd'})), kContinue);
   // Another connection's body, and a delete that names a file (an operation of its own),
   // are refused and leave the upload as it was.
-  EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x0F, HDR_CONNID, 0x00, 0x00, 0x00, 0x01, HDR_BODY, 0x00, 0x07, 'X',
-                        'X', 'X', 'X'})),
-            kUnavailable);
   EXPECT_EQ(
-      obex(bytes({OP_PUT_FINAL, 0x00, 0x10, HDR_NAME, 0x00, 0x0D}) + utf16("keep") + bytes({0x00, 0x00})),
+      obex(bytes({OP_PUT, 0x00, 0x0F, HDR_CONNID, 0x00, 0x00, 0x00, 0x01, HDR_BODY, 0x00, 0x07, 'X', 'X', 'X', 'X'})),
       kUnavailable);
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x10, HDR_NAME, 0x00, 0x0D}) + utf16("keep") + bytes({0x00, 0x00})),
+            kUnavailable);
   EXPECT_TRUE(QFileInfo::exists(path("mmc/keep")));
   EXPECT_FALSE(QFileInfo::exists(path("mmc/up.bin")));  // not complete yet
   EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x07, HDR_END_OF_BODY, 0x00, 0x04, 'e'})), kOk);
@@ -390,46 +374,24 @@ TEST_F(ObexSession, AttributesAndMoveOfMissingObjects) {
   startPhone();
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL,
-                        0x00,
-                        0x1C,
-                        HDR_CONNID,
-                        CONN_ID,
-                        HDR_NAME,
-                        0x00,
-                        0x07,
-                        0x00,
-                        'x',
-                        0x00,
-                        0x00,
-                        HDR_APP_PARAMS,
-                        0x00,
-                        0x0D,
-                        PARAM_ATTRIBUTES,
-                        0x08,
-                        '"',
-                        'R',
-                        'W',
-                        'D',
-                        '"',
-                        '"',
-                        'R',
-                        '"'})),
+  // clang-format off
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x1C, HDR_CONNID, CONN_ID,
+                        HDR_NAME, 0x00, 0x07, 0x00, 'x', 0x00, 0x00,
+                        HDR_APP_PARAMS, 0x00, 0x0D, PARAM_ATTRIBUTES, 0x08, '"', 'R', 'W', 'D', '"', '"', 'R', '"'})),
             kNotFound);
+  // clang-format on
   auto move = [](const std::string& from, const std::string& to) {
     std::string source = utf16(from), destination = utf16(to);
     std::size_t total = 21 + source.size() + destination.size();
-    return bytes({OP_PUT_FINAL}) + be16(total) + bytes({HDR_CONNID, CONN_ID, HDR_APP_PARAMS}) +
-           be16(total - 8) +
+    return bytes({OP_PUT_FINAL}) + be16(total) + bytes({HDR_CONNID, CONN_ID, HDR_APP_PARAMS}) + be16(total - 8) +
            bytes({PARAM_ACTION, 0x04, 'm', 'o', 'v', 'e', PARAM_SOURCE, int(source.size())}) + source +
            bytes({PARAM_DESTINATION, int(destination.size())}) + destination;
   };
   // The rename of a to b in mmc, byte for byte as the packet table has it, meets an existing b.
-  EXPECT_EQ(
-      obex(bytes({0x82, 0x00, 0x2D, 0xCB, 0x02, 0x4E, 0x80, 0x4C, 0x4C, 0x00, 0x25, 0x34, 0x04, 0x6D, 0x6F,
-                  0x76, 0x65, 0x35, 0x0C, 0x00, 0x2F, 0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x2F, 0x00,
-                  0x61, 0x36, 0x0C, 0x00, 0x2F, 0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x2F, 0x00, 0x62})),
-      kForbidden);
+  EXPECT_EQ(obex(bytes({0x82, 0x00, 0x2D, 0xCB, 0x02, 0x4E, 0x80, 0x4C, 0x4C, 0x00, 0x25, 0x34, 0x04, 0x6D, 0x6F,
+                        0x76, 0x65, 0x35, 0x0C, 0x00, 0x2F, 0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x2F, 0x00,
+                        0x61, 0x36, 0x0C, 0x00, 0x2F, 0x00, 0x6D, 0x00, 0x6D, 0x00, 0x63, 0x00, 0x2F, 0x00, 0x62})),
+            kForbidden);
   EXPECT_EQ(obex(move("/mmc/missing", "/mmc/c")), kNotFound);
   EXPECT_EQ(obex(move("/mmc/a", "/mmc/nofolder/c")), kNotFound);
   EXPECT_EQ(obex(move("/mmc/a", "/user/a")), kOk);
@@ -446,16 +408,15 @@ TEST_F(ObexSession, DeleteFilesAndEmptyFoldersOnly) {
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
   auto remove = [](char name) {
-    return bytes(
-        {OP_PUT_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, name, 0x00, 0x00});
+    return bytes({OP_PUT_FINAL, 0x00, 0x0F, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, name, 0x00, 0x00});
   };
   EXPECT_EQ(obex(remove('f')), kOk);
   EXPECT_FALSE(QFileInfo::exists(path("mmc/f")));
   EXPECT_EQ(obex(remove('e')), kOk);
   EXPECT_FALSE(QFileInfo::exists(path("mmc/e")));
   EXPECT_EQ(obex(remove('f')), kNotFound);
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x15, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0D}) +
-                 utf16("full") + bytes({0x00, 0x00})),
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x15, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0D}) + utf16("full") +
+                 bytes({0x00, 0x00})),
             kForbidden);
   EXPECT_TRUE(QFileInfo::exists(path("mmc/full/x")));
 }
@@ -479,9 +440,8 @@ TEST_F(ObexSession, AnUploadThatDoesNotFitIsForbidden) {
   EXPECT_FALSE(QFileInfo::exists(path("user/n")));
   // Replacing a file counts the room it frees.
   body = std::string(4500, 'r');
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL}) + be16(body.size() + 22) +
-                 bytes({HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0B}) + utf16("old") +
-                 bytes({0x00, 0x00, HDR_END_OF_BODY}) + be16(body.size() + 3) + body),
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL}) + be16(body.size() + 22) + bytes({HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0B}) +
+                 utf16("old") + bytes({0x00, 0x00, HDR_END_OF_BODY}) + be16(body.size() + 3) + body),
             kOk);
   EXPECT_EQ(readFile("user/old").size(), 4500);
 }
@@ -500,24 +460,22 @@ TEST_F(ObexSession, NoNameReachesOutsideTheRoot) {
   EXPECT_EQ(obex(kListingGet).find("link"), std::string::npos);  // links are not shown
   auto get = [](const std::string& name) {
     std::string n = utf16(name);
-    return bytes({OP_GET_FINAL}) + be16(n.size() + 13) + bytes({HDR_CONNID, CONN_ID, HDR_NAME}) +
-           be16(n.size() + 5) + n + bytes({0x00, 0x00});
+    return bytes({OP_GET_FINAL}) + be16(n.size() + 13) + bytes({HDR_CONNID, CONN_ID, HDR_NAME}) + be16(n.size() + 5) +
+           n + bytes({0x00, 0x00});
   };
   EXPECT_EQ(obex(get("s")), kNotFound);
   EXPECT_EQ(obex(get("..")), kForbidden);
   EXPECT_EQ(obex(get("link/secret")), kForbidden);
   EXPECT_EQ(obex(get("a\\b")), kForbidden);
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x13, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00,
-                        0x09}) +
+  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x13, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x09}) +
                  utf16("..") + bytes({0x00, 0x00})),
             kForbidden);
-  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x17, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00,
-                        0x0D}) +
+  EXPECT_EQ(obex(bytes({OP_SETPATH, 0x00, 0x17, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x0D}) +
                  utf16("link") + bytes({0x00, 0x00})),
             kNotFound);
   // An upload onto the link's name does not write through it.
-  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x13, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 's', 0x00,
-                        0x00, HDR_END_OF_BODY, 0x00, 0x04, 'X'})),
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x13, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 's', 0x00, 0x00,
+                        HDR_END_OF_BODY, 0x00, 0x04, 'X'})),
             kForbidden);
   ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
   EXPECT_EQ(secret.readAll(), "secret");
@@ -559,9 +517,8 @@ TEST(DemoPhone, ItsTreeIsServedAndRemovedAtStop) {
   Emulator phone(options);
   phone.start();
   const QString root = QString::fromStdString(phone.rootPath());
-  for (const char* file :
-       {"mmc/Java/Kostky.jar", "mmc/Java/Kostky.jad", "mmc/Ringtones/Rock & Roll.mid",
-        "mmc/Music/Albums/Korven Live/01 Intro.mid", "mmc/Pictures/sunset.bmp", "user/Games"})
+  for (const char* file : {"mmc/Java/Kostky.jar", "mmc/Java/Kostky.jad", "mmc/Ringtones/Rock & Roll.mid",
+                           "mmc/Music/Albums/Korven Live/01 Intro.mid", "mmc/Pictures/sunset.bmp", "user/Games"})
     EXPECT_TRUE(QFileInfo::exists(root + "/" + file)) << file;
   {
     LineClient line(phone.devicePath());
@@ -572,14 +529,12 @@ TEST(DemoPhone, ItsTreeIsServedAndRemovedAtStop) {
     // SETPATH mmc, SETPATH Documents, then the listing.
     line.write(kEnterMmc);
     line.read(8);
-    line.write(
-        bytes({OP_SETPATH, 0x00, 0x21, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x17}) +
-        utf16("Documents") + bytes({0x00, 0x00}));
+    line.write(bytes({OP_SETPATH, 0x00, 0x21, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x17}) +
+               utf16("Documents") + bytes({0x00, 0x00}));
     EXPECT_EQ(line.read(8), kOk);
     line.write(kListingGet);
     std::string listing = line.readUntil("</folder-listing>");
-    EXPECT_NE(listing.find(QStringLiteral("<file name=\"Přehled účtů.txt\"").toStdString()),
-              std::string::npos);
+    EXPECT_NE(listing.find(QStringLiteral("<file name=\"Přehled účtů.txt\"").toStdString()), std::string::npos);
   }
   phone.stop();
   EXPECT_FALSE(QFileInfo::exists(root));

@@ -16,28 +16,12 @@
 using namespace phonesim;
 
 TEST(Options, EveryOptionIsRead) {
-  Options o = parseArguments({"--root",
-                              "/r",
-                              "--link=/tmp/l",
-                              "--messages",
-                              "m.json",
-                              "--baud",
-                              "115200",
-                              "--mmc-capacity",
-                              "1G",
-                              "--user-capacity",
-                              "512k",
-                              "--listing-part",
-                              "100",
-                              "--max-packet",
-                              "4096",
-                              "--answer-delay",
-                              "0",
-                              "--log",
-                              "t.log",
-                              "--fault",
-                              "refuse-get",
-                              "--fault=error-on=AT+CMGL"});
+  // clang-format off
+  Options o = parseArguments({"--root", "/r", "--link=/tmp/l", "--messages", "m.json", "--baud", "115200",
+                              "--mmc-capacity", "1G", "--user-capacity", "512k", "--listing-part", "100",
+                              "--max-packet", "4096", "--answer-delay", "0", "--log", "t.log",
+                              "--fault", "refuse-get", "--fault=error-on=AT+CMGL"});
+  // clang-format on
   EXPECT_EQ(o.root, "/r");
   EXPECT_EQ(o.link, "/tmp/l");
   EXPECT_EQ(o.messagesFile, "m.json");
@@ -55,13 +39,9 @@ TEST(Options, EveryOptionIsRead) {
 }
 
 TEST(Options, MistakesAreNamed) {
-  const std::vector<std::vector<std::string>> bad = {{"--baud"},
-                                                     {"--baud", "fast"},
-                                                     {"--max-packet", "100"},
-                                                     {"--answer-delay", "-1"},
-                                                     {"--fault", "melt"},
-                                                     {"--colour", "red"},
-                                                     {"stray"}};
+  const std::vector<std::vector<std::string>> bad = {
+      {"--baud"},          {"--baud", "fast"}, {"--max-packet", "100"}, {"--answer-delay", "-1"}, {"--fault", "melt"},
+      {"--colour", "red"}, {"stray"}};
   for (const auto& args : bad) EXPECT_THROW(parseArguments(args), UsageError) << args[0];
 }
 

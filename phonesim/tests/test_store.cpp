@@ -127,8 +127,7 @@ TEST(MessageStore, AFileItCannotUseIsRefusedWithItsReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {{{"status", "REC READ"}, {"number", "+420123456789"}, {"text", QString(161, 'a')}},
-       "longer than one message"},
+      {{{"status", "REC READ"}, {"number", "+420123456789"}, {"text", QString(161, 'a')}}, "longer than one message"},
       {{{"status", "READ"}, {"number", "+420123456789"}, {"text", "a"}}, "\"status\""},
       {{{"status", "REC READ"}, {"text", "a"}}, "\"number\" is missing"},
       {{{"status", "STO SENT"}, {"pdu", "0791246030500200040C91"}}, "not an SMS-SUBMIT"},

@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
   std::printf("%zu bytes in %zu answers at %d Bd\n", received, answers, baud);
   std::printf("line time %.4f s, ideal %.4f s (10 bit times per byte): %+.2f %%\n", lineSeconds, ideal,
               (lineSeconds / ideal - 1) * 100);
-  std::printf("whole download %.4f s, effective %.0f bytes/s against %.0f\n", total, received / total,
-              baud / 10.0);
+  std::printf("whole download %.4f s, effective %.0f bytes/s against %.0f\n", total, received / total, baud / 10.0);
   phone.stop();
   return 0;
 }

@@ -246,20 +246,17 @@ void TForm3::buildSmsPage() {
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
   // Delete is created disabled; the others stay so until the message commands are built.
-  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10})
-    button->setEnabled(false);
+  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10}) button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
-  const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {
-      {&Radio1, {"Přijaté nepřečtené", 28}},
-      {&rPrijate, {"Přijaté přečtené", 44}},
-      {&rNeOdeslane, {"Uložené neodeslané", 60}},
-      {&rOdeslane, {"Uložené odeslané", 76}},
-      {&Radio2, {"Všechny (bez filtru)", 92}}};
+  const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {{&Radio1, {"Přijaté nepřečtené", 28}},
+                                                                           {&rPrijate, {"Přijaté přečtené", 44}},
+                                                                           {&rNeOdeslane, {"Uložené neodeslané", 60}},
+                                                                           {&rOdeslane, {"Uložené odeslané", 76}},
+                                                                           {&Radio2, {"Všechny (bez filtru)", 92}}};
   for (const auto& [member, design] : radios)
-    *member =
-        placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 155, 16);
+    *member = placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 155, 16);
   Radio1->setChecked(true);
 
   GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
@@ -357,8 +354,8 @@ void TForm3::FormCreate() {
 
 void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
   const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
-  Label1->setText(line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") +
-                  line(kLineTotal) + GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
+  Label1->setText(line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") + line(kLineTotal) +
+                  GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
   Label1->adjustSize();
 }
 
@@ -415,8 +412,7 @@ void TForm3::applyLanguageCaptions() {
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
   for (PaneList* pane : {listPC, ListMO})
-    for (int column = 0; column < 3; ++column)
-      pane->headerItem()->setText(column, line(kLineNameColumn + column));
+    for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
   ListSMS->headerItem()->setText(1, line(kLineDateColumn));
   ListSMS->headerItem()->setText(2, line(kLineNameColumn));
   ListSMS->headerItem()->setText(3, line(kLineNumberColumn));

@@ -14,13 +14,9 @@ bool plainKey(const QKeyEvent* event, int key) {
   return event->key() == key && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-bool ctrlT(const QKeyEvent* event) {
-  return event->key() == Qt::Key_T && (event->modifiers() & Qt::ControlModifier);
-}
+bool ctrlT(const QKeyEvent* event) { return event->key() == Qt::Key_T && (event->modifiers() & Qt::ControlModifier); }
 
-bool enterKey(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
+bool enterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
 // A key whose command is a popup item's shortcut. It reaches the list only while that item
 // is disabled, and then it must do nothing at all.
@@ -143,11 +139,10 @@ void TForm3::updateCommandAvailability() {
     QAction* item;
     FileVariant pc, phone;
   };
-  const Command commands[] = {
-      {sbKopirovat, pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
-      {sbPrejmenovat, pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
-      {sbAdresar, pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
-      {sbSmazat, pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
+  const Command commands[] = {{sbKopirovat, pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
+                              {sbPrejmenovat, pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
+                              {sbAdresar, pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
+                              {sbSmazat, pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
   for (const Command& command : commands) {
     // As the dispatch goes: the PC variant, else the phone variant, else none.
     bool available = false;
@@ -164,9 +159,7 @@ void TForm3::updateCommandAvailability() {
 void TForm3::copyCommand() { dispatchToActivePane(FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC); }
 void TForm3::deleteCommand() { dispatchToActivePane(FileVariant::DeletePC, FileVariant::DeletePhone); }
 void TForm3::renameCommand() { dispatchToActivePane(FileVariant::RenamePC, FileVariant::RenamePhone); }
-void TForm3::newFolderCommand() {
-  dispatchToActivePane(FileVariant::NewFolderPC, FileVariant::NewFolderPhone);
-}
+void TForm3::newFolderCommand() { dispatchToActivePane(FileVariant::NewFolderPC, FileVariant::NewFolderPhone); }
 
 // --- the variants and job starters: they come with the file operations -------
 

@@ -41,11 +41,11 @@ QString pcDateText(qint64 secondsSinceEpoch) {
   if (!localtime_r(&seconds, &local)) return QString();
   char text[32];
   const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
-  const int length = midnight ? std::snprintf(text, sizeof text, "%02d.%02d.%04d", local.tm_mday,
-                                              local.tm_mon + 1, local.tm_year + 1900)
-                              : std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d",
-                                              local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                                              local.tm_hour, local.tm_min, local.tm_sec);
+  const int length =
+      midnight
+          ? std::snprintf(text, sizeof text, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900)
+          : std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                          local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
   return QString::fromLatin1(text, length);
 }
 

@@ -57,8 +57,7 @@ void TForm3::FillDriveList() {
   const int chosen = Combo1->currentIndex();
   Combo1->clear();
   for (const platform::Volume& volume : platform::mountedVolumes())
-    Combo1->addItem(volume.rootPath + QStringLiteral("  ") + volumeTypeText(*this, volume.type),
-                    volume.rootPath);
+    Combo1->addItem(volume.rootPath + QStringLiteral("  ") + volumeTypeText(*this, volume.type), volume.rootPath);
   Combo1->addItem(line(kLineDesktopFolder));
   Combo1->addItem(line(kLineDocumentsFolder));
   Combo1->setCurrentIndex(chosen);
@@ -69,9 +68,7 @@ void TForm3::FillDriveList() {
 
 // The drive list starts on the volume that the pane lists first: the root "/", which the
 // list holds first (with drive letters it was the second entry, C: behind A:).
-void TForm3::chooseStartDrive() {
-  Combo1->setCurrentIndex(std::max(0, Combo1->findData(kStartFolder, kPathRole)));
-}
+void TForm3::chooseStartDrive() { Combo1->setCurrentIndex(std::max(0, Combo1->findData(kStartFolder, kPathRole))); }
 
 void TForm3::Combo1Change() {
   const int index = Combo1->currentIndex();
@@ -80,8 +77,8 @@ void TForm3::Combo1Change() {
   QString folder = Combo1->itemData(index, kPathRole).toString();
   if (entry == line(kLineDesktopFolder) || entry == line(kLineDocumentsFolder)) {
     try {
-      folder = ReadShellFolder(entry == line(kLineDesktopFolder) ? QStringLiteral("Desktop")
-                                                                 : QStringLiteral("Personal"));
+      folder =
+          ReadShellFolder(entry == line(kLineDesktopFolder) ? QStringLiteral("Desktop") : QStringLiteral("Personal"));
     } catch (const Chyba&) {
       return;  // no such folder on this desktop: the pane stays as it was
     }

@@ -40,8 +40,7 @@ int HexToInt(const QString& text) {
     const int digit = hexDigit(c);
     value = value * 16 + digit;
     if (digit < 0 || value > std::numeric_limits<int>::max())
-      throw std::invalid_argument(
-          QStringLiteral("'%1' is not a valid hexadecimal number").arg(text).toStdString());
+      throw std::invalid_argument(QStringLiteral("'%1' is not a valid hexadecimal number").arg(text).toStdString());
   }
   return static_cast<int>(value);
 }

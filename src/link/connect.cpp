@@ -140,8 +140,7 @@ void TForm3::connectPhoneSignals() {
   connect(Timer9, &QTimer::timeout, this, guarded([this] { Timer9Timer(); }));
   // The receive handler sees one whole answer at a time, however the line cut it up.
   port->setFraming(cutFirstAnswer);
-  connect(port, &platform::TComPort::rxChar, this,
-          [this](int count) { runGuarded([&] { PortRxChar(count); }); });
+  connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
 
   auto guardedKeys = [](auto handler) {
     return [handler](QKeyEvent* event) {

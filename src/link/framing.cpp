@@ -40,8 +40,7 @@ bool isFinalResultCode(QByteArrayView line) {
 AnswerCut cutResultAnswer(QByteArrayView waiting) {
   qsizetype lineStart = 0;
   for (;;) {
-    while (lineStart < waiting.size() && (waiting[lineStart] == '\r' || waiting[lineStart] == '\n'))
-      ++lineStart;
+    while (lineStart < waiting.size() && (waiting[lineStart] == '\r' || waiting[lineStart] == '\n')) ++lineStart;
     const QByteArrayView rest = waiting.sliced(lineStart);
     if (rest.startsWith("> ")) return whole(lineStart + 2);
     const qsizetype lineEnd = rest.indexOf("\r\n");

@@ -9,10 +9,7 @@
 class TForm6 : public QDialog {
  public:
   explicit TForm6(QWidget* parent = nullptr)
-      : QDialog(parent),
-        ComPort1(new platform::TComPort(this)),
-        Timer1(new QTimer(this)),
-        TimerOK(new QTimer(this)) {
+      : QDialog(parent), ComPort1(new platform::TComPort(this)), Timer1(new QTimer(this)), TimerOK(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Kopíruji..."));
     Timer1->setInterval(30);
     TimerOK->setInterval(600);

@@ -209,8 +209,7 @@ void addFolderEntries(string_view text, const AttributeIndex& index, std::vector
     entry.caption = folderCaption(text.substr(nameStart, nameEnd - nameStart));
     entry.texts.reserve(2);
     entry.texts.append(kDirSizeText);
-    if (const size_t date = modified.firstFrom(nameEnd); date != npos)
-      entry.texts.append(dateTextAt(text, date));
+    if (const size_t date = modified.firstFrom(nameEnd); date != npos) entry.texts.append(dateTextAt(text, date));
     entries.push_back(std::move(entry));
     searchFrom = nameEnd;
   }
@@ -233,8 +232,7 @@ void addFileEntries(string_view text, const AttributeIndex& index, std::vector<L
       entry.texts.append(decodeText(text.substr(size, valueEnd(text, size) - size)));
       dateFrom = size;
     }
-    if (const size_t date = modified.firstFrom(dateFrom); date != npos)
-      entry.texts.append(dateTextAt(text, date));
+    if (const size_t date = modified.firstFrom(dateFrom); date != npos) entry.texts.append(dateTextAt(text, date));
     entries.push_back(std::move(entry));
     searchFrom = nameEnd;
   }

@@ -112,9 +112,7 @@ void bodyHeader(Packet& p, QByteArrayView data, bool lastBlock) {
 
 }  // namespace
 
-QString nameTooLongText(const QString& name) {
-  return QStringLiteral("Název je pro telefon příliš dlouhý: ") + name;
-}
+QString nameTooLongText(const QString& name) { return QStringLiteral("Název je pro telefon příliš dlouhý: ") + name; }
 
 QString movePathText(const QStringList& phonePath) {
   QString path = QStringLiteral("/");
@@ -209,8 +207,7 @@ QByteArray AttributesPacket(const QString& tempName) {
   return p.finish();
 }
 
-QByteArray MovePacket(const QStringList& phonePath, const QString& sourceName,
-                      const QString& destinationName) {
+QByteArray MovePacket(const QStringList& phonePath, const QString& sourceName, const QString& destinationName) {
   const QString path = movePathText(phonePath);
   const QString source = path + sourceName;
   const QString destination = path + destinationName;

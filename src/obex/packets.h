@@ -41,8 +41,7 @@ QByteArray PutStartPacket(const QString& tempName, quint32 fileSize, QByteArrayV
 QByteArray PutChunkPacket(QByteArrayView data, bool lastBlock);
 QByteArray AttributesPacket(const QString& tempName);
 // Moves (renames) sourceName to destinationName in the folder phonePath (names from the root).
-QByteArray MovePacket(const QStringList& phonePath, const QString& sourceName,
-                      const QString& destinationName);
+QByteArray MovePacket(const QStringList& phonePath, const QString& sourceName, const QString& destinationName);
 QByteArray DeletePacket(const QString& name);
 QByteArray GetFilePacket(const QString& name);
 

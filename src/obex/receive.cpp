@@ -41,8 +41,7 @@ void showMemoryFigure(TForm3& form, quint32 bytes) {
 std::vector<PaneRow> paneRows(std::vector<obex::ListingEntry> entries) {
   std::vector<PaneRow> rows;
   rows.reserve(entries.size());
-  for (obex::ListingEntry& entry : entries)
-    rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
+  for (obex::ListingEntry& entry : entries) rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
   return rows;
 }
 
@@ -80,8 +79,7 @@ void explorerAnswer(TForm3& form, int count) {
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
   // with the same success code: it is the listing's, not a memory figure.
-  const std::optional<quint32> figure =
-      s.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer) : std::nullopt;
+  const std::optional<quint32> figure = s.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer) : std::nullopt;
   if (figure) {
     showMemoryFigure(form, *figure);
     s.listingPending = 0;

@@ -27,8 +27,7 @@ struct MemoryMarkers {
 };
 
 constexpr MemoryMarkers kCardMarkers{obex::Memory::Card, MemoryMarker::kCardFree, MemoryMarker::kCardTotal};
-constexpr MemoryMarkers kPhoneMemoryMarkers{obex::Memory::Phone, MemoryMarker::kPhoneFree,
-                                            MemoryMarker::kPhoneTotal};
+constexpr MemoryMarkers kPhoneMemoryMarkers{obex::Memory::Phone, MemoryMarker::kPhoneFree, MemoryMarker::kPhoneTotal};
 
 // Lets timers and receive events run for a moment.
 void processEventsBriefly() {

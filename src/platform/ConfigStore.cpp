@@ -71,9 +71,7 @@ qint32 ConfigStore::readInteger(const QString& name) const {
   return static_cast<qint32>(number);
 }
 
-void ConfigStore::writeString(const QString& name, const QString& value) {
-  writeValue(name, QJsonValue(value));
-}
+void ConfigStore::writeString(const QString& name, const QString& value) { writeValue(name, QJsonValue(value)); }
 
 void ConfigStore::writeInteger(const QString& name, qint32 value) {
   writeValue(name, QJsonValue(static_cast<qint64>(value)));
@@ -95,8 +93,7 @@ void ConfigStore::writeValue(const QString& name, const QJsonValue& value) {
     else
       writeAtomically(path_ + QStringLiteral(".bak"), bytes);
   } else if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-    throw ConfigError("The settings folder " + QFileInfo(path_).absolutePath().toStdString() +
-                      " could not be created");
+    throw ConfigError("The settings folder " + QFileInfo(path_).absolutePath().toStdString() + " could not be created");
   }
   merged.insert(name, value);
   writeAtomically(path_, QJsonDocument(merged).toJson(QJsonDocument::Indented));

@@ -54,8 +54,8 @@ void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
 }
 
 Answer QtPrompts::question(const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::Question, title, text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, dialogParent());
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  dialogParent());
   box.setDefaultButton(QMessageBox::Yes);
   switch (box.exec()) {
     case QMessageBox::Yes:
@@ -67,17 +67,15 @@ Answer QtPrompts::question(const QString& text, const QString& title) {
   }
 }
 
-std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt,
-                                           const QString& initial) {
+std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& initial) {
   bool accepted = false;
-  const QString text =
-      QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &accepted);
+  const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &accepted);
   if (!accepted) return std::nullopt;
   return text;
 }
 
-std::optional<QString> QtPrompts::saveFileName(const QString& title, const QString& folder,
-                                               const QString& fileName, const QString& filter) {
+std::optional<QString> QtPrompts::saveFileName(const QString& title, const QString& folder, const QString& fileName,
+                                               const QString& filter) {
   const QString proposed = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
   const QString chosen = QFileDialog::getSaveFileName(dialogParent(), title, proposed, filter);
   if (chosen.isEmpty()) return std::nullopt;

@@ -18,11 +18,10 @@ class Prompts {
   // A modal Yes/No/Cancel question with the question icon.
   virtual Answer question(const QString& text, const QString& title = kAppTitle) = 0;
   // An input box; nullopt when cancelled.
-  virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                          const QString& initial) = 0;
+  virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) = 0;
   // A save-file dialog; nullopt when cancelled.
-  virtual std::optional<QString> saveFileName(const QString& title, const QString& folder,
-                                              const QString& fileName, const QString& filter) = 0;
+  virtual std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
+                                              const QString& filter) = 0;
 };
 
 // The prompts in use: real Qt dialogs unless a test installed others.
@@ -35,8 +34,7 @@ class QtPrompts : public Prompts {
  public:
   void message(const QString& text, Icon icon, const QString& title) override;
   Answer question(const QString& text, const QString& title) override;
-  std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                  const QString& initial) override;
+  std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
 };

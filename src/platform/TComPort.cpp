@@ -44,8 +44,7 @@ int writeTimeoutMs(qsizetype bytes, qint32 baud) {
 }  // namespace
 
 QString openFailureMessage(const QString& device, OpenFailure reason, const QString& detail) {
-  if (reason == OpenFailure::NoPortName)
-    return QStringLiteral("The port could not be opened: no port name is set");
+  if (reason == OpenFailure::NoPortName) return QStringLiteral("The port could not be opened: no port name is set");
   const QString head = QStringLiteral("Port %1 could not be opened: ").arg(device);
   switch (reason) {
     case OpenFailure::NoSuchDevice:
@@ -64,10 +63,7 @@ QString openFailureMessage(const QString& device, OpenFailure reason, const QStr
 }
 
 TComPort::TComPort(QObject* parent)
-    : QObject(parent),
-      serial_(new QSerialPort(this)),
-      quietTimer_(new QTimer(this)),
-      deliverTimer_(new QTimer(this)) {
+    : QObject(parent), serial_(new QSerialPort(this)), quietTimer_(new QTimer(this)), deliverTimer_(new QTimer(this)) {
   quietTimer_->setSingleShot(true);
   quietTimer_->setTimerType(Qt::PreciseTimer);
   quietTimer_->setInterval(quietMs_);
@@ -207,8 +203,7 @@ void TComPort::writeAll(const QByteArray& bytes) {
     const int waitMs = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
     if (serial_->waitForBytesWritten(waitMs)) continue;
     const QSerialPort::SerialPortError error = serial_->error();
-    if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-      throw fail(serial_->errorString());
+    if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) throw fail(serial_->errorString());
     if (deadline.hasExpired()) throw fail(QStringLiteral("the line does not take any more data"));
   }
 }

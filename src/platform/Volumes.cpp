@@ -30,9 +30,8 @@ bool isSystemMountPath(const QString& path) {
                                           QStringLiteral("/dev"),  QStringLiteral("/run"),
                                           QStringLiteral("/snap"), QStringLiteral("/var/lib/docker")};
   if (path.startsWith(QLatin1String("/run/media/"))) return false;
-  return std::any_of(systemRoots.begin(), systemRoots.end(), [&](const QString& root) {
-    return path == root || path.startsWith(root + QLatin1Char('/'));
-  });
+  return std::any_of(systemRoots.begin(), systemRoots.end(),
+                     [&](const QString& root) { return path == root || path.startsWith(root + QLatin1Char('/')); });
 }
 
 bool isShownVolume(const QStorageInfo& info) {
@@ -45,8 +44,7 @@ bool isShownVolume(const QStorageInfo& info) {
 
 VolumeType volumeTypeFor(const QByteArray& fileSystemType, bool removableDevice) {
   static const QSet<QByteArray> ram = {"tmpfs", "ramfs"};
-  static const QSet<QByteArray> remote = {"nfs",  "nfs4",  "cifs",  "smb",
-                                          "smb3", "smbfs", "sshfs", "fuse.sshfs"};
+  static const QSet<QByteArray> remote = {"nfs", "nfs4", "cifs", "smb", "smb3", "smbfs", "sshfs", "fuse.sshfs"};
   static const QSet<QByteArray> optical = {"iso9660", "udf"};
   const QByteArray type = fileSystemType.toLower();
   if (type.isEmpty()) return VolumeType::Unknown;
@@ -86,8 +84,7 @@ std::vector<Volume> mountedVolumes() {
     const Volume volume{root, volumeTypeFor(info.fileSystemType(), removable)};
     haveRoot = haveRoot || root == QLatin1String("/");
     // A path mounted over twice is listed once, with the later mount, which is the one in use.
-    const auto same =
-        std::find_if(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.rootPath == root; });
+    const auto same = std::find_if(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.rootPath == root; });
     if (same != volumes.end())
       *same = volume;
     else

@@ -131,8 +131,7 @@ TEST(ShippedLanguageFiles, CzechCarriesTheDesignedCaptions) {
       {1, "Nastavení"},   {2, "Připojit"},     {3, "OBEX"},     {4, "Ostatní"},
       {29, "Průzkumník"}, {43, "Nepřipojeno"}, {44, "Offline"}, {111, "Instalace javy"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(lines->at(c.line - 1), QString::fromUtf8(c.text)) << "line " << c.line;
+  for (const auto& c : cases) EXPECT_EQ(lines->at(c.line - 1), QString::fromUtf8(c.text)) << "line " << c.line;
 }
 
 TEST(ShippedLanguageFiles, PrefixesAndSuffixesKeepTheirBlanks) {
@@ -140,8 +139,7 @@ TEST(ShippedLanguageFiles, PrefixesAndSuffixesKeepTheirBlanks) {
   for (const char* code : {"CZ", "EN", "DE"}) {
     const auto lines = readLanguageFile(shippedLanguageFolder(), code);
     ASSERT_TRUE(lines.has_value());
-    for (int n : {6, 7, 33, 34, 47, 63, 66, 75})
-      EXPECT_TRUE(lines->at(n - 1).endsWith(' ')) << code << " line " << n;
+    for (int n : {6, 7, 33, 34, 47, 63, 66, 75}) EXPECT_TRUE(lines->at(n - 1).endsWith(' ')) << code << " line " << n;
     for (int n : {53, 55, 83}) EXPECT_TRUE(lines->at(n - 1).startsWith(' ')) << code << " line " << n;
   }
 }

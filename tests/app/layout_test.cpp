@@ -42,11 +42,8 @@ TEST(ExplorerGeometry, FollowsTheWidth) {
   struct Case {
     int width, tab, half, command;
   };
-  const Case cases[] = {{906, 222, 453, 151},
-                        {907, 223, 454, 151},
-                        {800, 196, 400, 133},
-                        {1280, 316, 640, 213},
-                        {1921, 476, 960, 320}};
+  const Case cases[] = {
+      {906, 222, 453, 151}, {907, 223, 454, 151}, {800, 196, 400, 133}, {1280, 316, 640, 213}, {1921, 476, 960, 320}};
   for (const Case& c : cases) {
     const ExplorerGeometry g = explorerGeometry(c.width, 700);
     EXPECT_EQ(g.tabWidth, c.tab) << c.width;

@@ -64,41 +64,39 @@ TEST_P(StartUp, ReadsTheSettingsByTheirRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, StartUp,
-    ::testing::Values(ConfigCase{"NoFile", std::nullopt, "ttyS0", 14400, "", 0, "english", "EN"},
-                      ConfigCase{"AllValues",
-                                 QJsonObject{{"číslo portu", "/dev/ttyUSB1"},
-                                             {"rychlost", 115200},
-                                             {"číslo portu2", "ttyACM0"},
-                                             {"rychlost2", 256000},
-                                             {"jazyk", "DE"}},
-                                 "/dev/ttyUSB1", 115200, "ttyACM0", 256000, "DE", "DE"},
-                      ConfigCase{"UnknownSpeed",
-                                 QJsonObject{{"číslo portu", "ttyS1"},
-                                             {"rychlost", 9600},
-                                             {"číslo portu2", "ttyS2"},
-                                             {"rychlost2", 14400},
-                                             {"jazyk", "CZ"}},
-                                 "ttyS1", 14400, "ttyS2", 14400, "CZ", "CZ"},
-                      ConfigCase{"OnlyOperator", QJsonObject{{"operator", "+420603052000"}}, "", 14400,
-                                 "ttyS0", 0, "", "EN"},
-                      ConfigCase{
-                          "SpeedStoredAsText",
-                          QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", "115200"}, {"jazyk", "CZ"}},
-                          "ttyS1", 14400, "ttyS0", 0, "", "EN"},
-                      ConfigCase{"ForeignLanguage",
-                                 QJsonObject{{"číslo portu", "ttyS1"},
-                                             {"rychlost", 128000},
-                                             {"číslo portu2", ""},
-                                             {"rychlost2", 0},
-                                             {"jazyk", "FR"}},
-                                 "ttyS1", 128000, "", 0, "FR", "EN"},
-                      ConfigCase{"LowerCaseCode",
-                                 QJsonObject{{"číslo portu", "ttyS1"},
-                                             {"rychlost", 256000},
-                                             {"číslo portu2", ""},
-                                             {"rychlost2", 0},
-                                             {"jazyk", "cz"}},
-                                 "ttyS1", 256000, "", 0, "cz", "EN"}),
+    ::testing::Values(
+        ConfigCase{"NoFile", std::nullopt, "ttyS0", 14400, "", 0, "english", "EN"},
+        ConfigCase{"AllValues",
+                   QJsonObject{{"číslo portu", "/dev/ttyUSB1"},
+                               {"rychlost", 115200},
+                               {"číslo portu2", "ttyACM0"},
+                               {"rychlost2", 256000},
+                               {"jazyk", "DE"}},
+                   "/dev/ttyUSB1", 115200, "ttyACM0", 256000, "DE", "DE"},
+        ConfigCase{"UnknownSpeed",
+                   QJsonObject{{"číslo portu", "ttyS1"},
+                               {"rychlost", 9600},
+                               {"číslo portu2", "ttyS2"},
+                               {"rychlost2", 14400},
+                               {"jazyk", "CZ"}},
+                   "ttyS1", 14400, "ttyS2", 14400, "CZ", "CZ"},
+        ConfigCase{"OnlyOperator", QJsonObject{{"operator", "+420603052000"}}, "", 14400, "ttyS0", 0, "", "EN"},
+        ConfigCase{"SpeedStoredAsText", QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", "115200"}, {"jazyk", "CZ"}},
+                   "ttyS1", 14400, "ttyS0", 0, "", "EN"},
+        ConfigCase{"ForeignLanguage",
+                   QJsonObject{{"číslo portu", "ttyS1"},
+                               {"rychlost", 128000},
+                               {"číslo portu2", ""},
+                               {"rychlost2", 0},
+                               {"jazyk", "FR"}},
+                   "ttyS1", 128000, "", 0, "FR", "EN"},
+        ConfigCase{"LowerCaseCode",
+                   QJsonObject{{"číslo portu", "ttyS1"},
+                               {"rychlost", 256000},
+                               {"číslo portu2", ""},
+                               {"rychlost2", 0},
+                               {"jazyk", "cz"}},
+                   "ttyS1", 256000, "", 0, "cz", "EN"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
@@ -118,8 +116,7 @@ TEST(StartUpFiles, AMissingLanguageFileIsReportedOnceAndKeepsTheCzechCaptions) {
   QTemporaryDir emptyLanguageFolder;
   TForm3 form(nullptr, emptyLanguageFolder.path());
   ASSERT_EQ(prompts.messages().size(), 1);
-  EXPECT_EQ(prompts.messages().at(0),
-            "Nebyl nalezen soubor s jazykovou sadou!\nFile with language set was not found!");
+  EXPECT_EQ(prompts.messages().at(0), "Nebyl nalezen soubor s jazykovou sadou!\nFile with language set was not found!");
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
   EXPECT_EQ(form.Nastaven1->text(), "Nastavení");
   EXPECT_EQ(form.statusPanelText(0), "Nepřipojeno");

@@ -19,8 +19,7 @@ QStringList captions(const std::vector<Row>& rows) {
 }  // namespace
 
 TEST(SortByCaption, FoldersBeforeFilesAndCaseSensitive) {
-  std::vector<Row> rows{{"zeta.txt"}, {"[music]"}, {"Alpha.txt"}, {"[..]"},
-                        {"1.txt"},    {"[Apps]"},  {"alpha.txt"}};
+  std::vector<Row> rows{{"zeta.txt"}, {"[music]"}, {"Alpha.txt"}, {"[..]"}, {"1.txt"}, {"[Apps]"}, {"alpha.txt"}};
   sortByCaption(rows);
   const QStringList sorted = captions(rows);
   EXPECT_EQ(sorted.mid(0, 3), (QStringList{"[..]", "[Apps]", "[music]"}));

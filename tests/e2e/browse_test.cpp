@@ -28,22 +28,21 @@ TEST_F(Browse, ConnectingForFileWorkListsTheRoot) {
   // Steps 1 to 5: "+++", then (after the pause) the two mode switches, the connect and
   // the listing; the walk at the root sends nothing.
   EXPECT_EQ(requestNames(), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "GET-LISTING"}));
-  EXPECT_EQ(wire(),
-            QByteArray("+++AT^SQWE=0\rAT^SQWE=3\r") + obex::ConnectPacket() + obex::ListingGetPacket());
+  EXPECT_EQ(wire(), QByteArray("+++AT^SQWE=0\rAT^SQWE=3\r") + obex::ConnectPacket() + obex::ListingGetPacket());
 }
 
 TEST_F(Browse, OpeningTheCardShowsItsFreeAndTotalSize) {
   connectForFiles();
   const std::size_t before = phone->requests().size();
   openFolder(QStringLiteral("mmc"));
-  EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "GET-MEMORY",
-                                         "GET-MEMORY", "GET-LISTING"}));
+  EXPECT_EQ(requestNames(before),
+            (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "GET-MEMORY", "GET-MEMORY", "GET-LISTING"}));
   EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
   EXPECT_EQ(w.state.phoneFreeBytes, kCardCapacity - cardBytesUsed());
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
-  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[ERRORS]"),
-                                     QStringLiteral("[Pictures]"), u'[' + kCzechFolder + u']',
-                                     QStringLiteral("ERRORLOG.TXT"), QStringLiteral("notes.txt")}));
+  EXPECT_EQ(captions(),
+            (QStringList{QStringLiteral("[..]"), QStringLiteral("[ERRORS]"), QStringLiteral("[Pictures]"),
+                         u'[' + kCzechFolder + u']', QStringLiteral("ERRORLOG.TXT"), QStringLiteral("notes.txt")}));
   EXPECT_EQ(w.ListMO->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1234"));
   EXPECT_TRUE(w.Button3->isEnabled());
   EXPECT_TRUE(w.Button5->isEnabled());
@@ -72,8 +71,7 @@ TEST_F(Browse, TheParentRowAndTheParentButtonGoUp) {
   connectForFiles();
   openFolder(QStringLiteral("mmc"));
   openFolder(QStringLiteral("Pictures"));
-  EXPECT_EQ(captions(),
-            (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"), QStringLiteral("a.jpg")}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"), QStringLiteral("a.jpg")}));
   w.Label2->setText(QStringLiteral("stale"));
 
   openFolder(QStringLiteral(".."));
@@ -138,8 +136,7 @@ TEST_F(Browse, DisconnectingAndConnectingAgainWalksBackToTheSameFolder) {
   connectForFiles();
   EXPECT_EQ(requestNames(before),
             (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "SETPATH-ENTER", "GET-LISTING"}));
-  EXPECT_EQ(captions(),
-            (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"), QStringLiteral("a.jpg")}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"), QStringLiteral("a.jpg")}));
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
   EXPECT_TRUE(w.phonePaneActive());
   EXPECT_TRUE(prompts.messages().isEmpty());

@@ -50,11 +50,9 @@ TEST_F(ExplorerLook, ThePhonePanesDatesAreRightAlignedAndThePcPanesLeft) {
   EXPECT_EQ(horizontal(w.ListMO->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignRight);
   EXPECT_EQ(horizontal(w.listPC->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft);
   for (int i = 0; i < w.ListMO->rowCount(); ++i)
-    EXPECT_EQ(horizontal(w.ListMO->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignRight)
-        << i;
+    EXPECT_EQ(horizontal(w.ListMO->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignRight) << i;
   for (int i = 0; i < w.listPC->rowCount(); ++i)
-    EXPECT_EQ(horizontal(w.listPC->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft)
-        << i;
+    EXPECT_EQ(horizontal(w.listPC->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft) << i;
 }
 
 }  // namespace

@@ -30,9 +30,8 @@ TEST_F(Faults, AnErrorAnswerTakesTheFailurePathAndLeavesTheWindowNotConnected) {
   phone->addFault("error-on=AT^SQWE=3");
   DialogCloser closer(w, prompts);
   w.Przkumnk1Click();
-  EXPECT_EQ(prompts.messages(),
-            (QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone"),
-                         w.line(kLineConnectFailed)}));
+  EXPECT_EQ(prompts.messages(), (QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone"),
+                                             w.line(kLineConnectFailed)}));
   EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
   EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
   EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
@@ -53,8 +52,7 @@ TEST_F(Faults, APortThatDoesNotExistGivesUpAfterSixAttempts) {
   w.port->setPortName(tree.filePath(QStringLiteral("no-such-port")));
   int mostRetries = 0;
   QTimer sampler;
-  QObject::connect(&sampler, &QTimer::timeout,
-                   [&] { mostRetries = std::max(mostRetries, w.state.openRetries); });
+  QObject::connect(&sampler, &QTimer::timeout, [&] { mostRetries = std::max(mostRetries, w.state.openRetries); });
   sampler.start(50);
   w.Przkumnk1Click();
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectFailed)});
@@ -109,8 +107,7 @@ class ListingParts : public PhoneTest {
     else
       connectForFiles();
     int parts = 0;
-    for (const std::string& name : requestNames(before))
-      parts += name == "GET-LISTING" || name == "GET-CONTINUE";
+    for (const std::string& name : requestNames(before)) parts += name == "GET-LISTING" || name == "GET-CONTINUE";
     return parts;
   }
 };

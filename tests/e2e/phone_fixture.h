@@ -90,8 +90,8 @@ class PhoneTest : public ::testing::Test {
   bool waitListed() {
     return waitUntil(
         [&] {
-          return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() &&
-                 !w.Timer9->isActive() && w.ListMO->rowCount() > 0;
+          return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
+                 w.ListMO->rowCount() > 0;
         },
         listingWaitMs);
   }

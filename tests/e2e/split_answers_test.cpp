@@ -22,8 +22,8 @@ void PrintTo(const Screen& screen, std::ostream* out) {
   *out << "rows:";
   for (const PaneRow& row : screen.rows)
     *out << " [" << row.caption.toStdString() << '|' << row.texts.join(u'|').toStdString() << ']';
-  *out << " label: " << screen.memoryLabel.toStdString() << " status: " << screen.status0.toStdString()
-       << " / " << screen.status1.toStdString() << " menu: " << screen.menuTitle.toStdString()
+  *out << " label: " << screen.memoryLabel.toStdString() << " status: " << screen.status0.toStdString() << " / "
+       << screen.status1.toStdString() << " menu: " << screen.menuTitle.toStdString()
        << " messages: " << screen.messages.join(u'|').toStdString() << " connected: " << screen.connected;
 }
 
@@ -96,12 +96,12 @@ TEST_P(SplitAnswers, ShowWhatWholeAnswersShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PiecesAndGaps, SplitAnswers,
-                         ::testing::Values(Pieces{1, 0}, Pieces{1, 20}, Pieces{1, 60}, Pieces{7, 0},
-                                           Pieces{7, 20}, Pieces{7, 60}, Pieces{97, 0}, Pieces{97, 20},
-                                           Pieces{97, 60}, Pieces{500, 0}, Pieces{500, 20}, Pieces{500, 60}),
+                         ::testing::Values(Pieces{1, 0}, Pieces{1, 20}, Pieces{1, 60}, Pieces{7, 0}, Pieces{7, 20},
+                                           Pieces{7, 60}, Pieces{97, 0}, Pieces{97, 20}, Pieces{97, 60}, Pieces{500, 0},
+                                           Pieces{500, 20}, Pieces{500, 60}),
                          [](const ::testing::TestParamInfo<Pieces>& test) {
-                           return "Bytes" + std::to_string(test.param.size) + "Gap" +
-                                  std::to_string(test.param.gapMs) + "ms";
+                           return "Bytes" + std::to_string(test.param.size) + "Gap" + std::to_string(test.param.gapMs) +
+                                  "ms";
                          });
 
 }  // namespace

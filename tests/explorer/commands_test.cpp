@@ -64,12 +64,9 @@ struct CommandControls {
 };
 
 const CommandControls kFileCommands[] = {
-    {"copy", &TForm3::sbKopirovat, &TForm3::pKopirovat, FileVariant::CopyPCToPhone,
-     FileVariant::CopyPhoneToPC},
-    {"rename", &TForm3::sbPrejmenovat, &TForm3::pPrejmenovat, FileVariant::RenamePC,
-     FileVariant::RenamePhone},
-    {"new folder", &TForm3::sbAdresar, &TForm3::pNovyadresar, FileVariant::NewFolderPC,
-     FileVariant::NewFolderPhone},
+    {"copy", &TForm3::sbKopirovat, &TForm3::pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
+    {"rename", &TForm3::sbPrejmenovat, &TForm3::pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
+    {"new folder", &TForm3::sbAdresar, &TForm3::pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
     {"delete", &TForm3::sbSmazat, &TForm3::pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
 
 TEST_F(Commands, ButtonsAndItemsOfUnbuiltCommandsAreDisabledOnEitherPane) {
@@ -77,8 +74,7 @@ TEST_F(Commands, ButtonsAndItemsOfUnbuiltCommandsAreDisabledOnEitherPane) {
     phoneActive ? w.activatePhonePane() : w.activatePCPane();
     for (const CommandControls& c : kFileCommands) {
       const bool built = TForm3::isBuilt(phoneActive ? c.phone : c.pc);
-      EXPECT_EQ((w.*c.button)->isEnabled(), built)
-          << c.name << (phoneActive ? " on the phone" : " on the PC");
+      EXPECT_EQ((w.*c.button)->isEnabled(), built) << c.name << (phoneActive ? " on the phone" : " on the PC");
       EXPECT_EQ((w.*c.item)->isEnabled(), built) << c.name << (phoneActive ? " on the phone" : " on the PC");
     }
   }
@@ -130,10 +126,9 @@ struct Visible {
   qsizetype messages;
 
   static Visible of(const TForm3& w, const PaneList* pane, const ScriptedPrompts& prompts) {
-    return {QApplication::focusWidget(), w.pcPaneActive(),      pane->rowCount(),
-            pane->currentRowIndex(),     pane->selectedItems(), pane->cursor().shape(),
-            w.state.currentPCPath,       w.state.phonePath,     w.state.commandStep,
-            prompts.messages().size()};
+    return {QApplication::focusWidget(), w.pcPaneActive(),         pane->rowCount(),      pane->currentRowIndex(),
+            pane->selectedItems(),       pane->cursor().shape(),   w.state.currentPCPath, w.state.phonePath,
+            w.state.commandStep,         prompts.messages().size()};
   }
   bool operator==(const Visible&) const = default;
 };
@@ -156,17 +151,16 @@ TEST_P(UnbuiltKeys, DoNothingVisible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, UnbuiltKeys,
-    ::testing::Values(
-        UnbuiltKey{"PcCopy", Qt::CTRL | Qt::Key_T, false, FileVariant::CopyPCToPhone},
-        UnbuiltKey{"PcDelete", QKeyCombination(Qt::Key_Delete), false, FileVariant::DeletePC},
-        UnbuiltKey{"PcRename", QKeyCombination(Qt::Key_F6), false, FileVariant::RenamePC},
-        UnbuiltKey{"PcNewFolder", QKeyCombination(Qt::Key_F7), false, FileVariant::NewFolderPC},
-        UnbuiltKey{"PcDeleteF8", QKeyCombination(Qt::Key_F8), false, FileVariant::DeletePC},
-        UnbuiltKey{"PhoneCopy", Qt::CTRL | Qt::Key_T, true, FileVariant::CopyPhoneToPC},
-        UnbuiltKey{"PhoneDelete", QKeyCombination(Qt::Key_Delete), true, FileVariant::DeletePhone},
-        UnbuiltKey{"PhoneRename", QKeyCombination(Qt::Key_F6), true, FileVariant::RenamePhone},
-        UnbuiltKey{"PhoneNewFolder", QKeyCombination(Qt::Key_F7), true, FileVariant::NewFolderPhone},
-        UnbuiltKey{"PhoneDeleteF8", QKeyCombination(Qt::Key_F8), true, FileVariant::DeletePhone}),
+    ::testing::Values(UnbuiltKey{"PcCopy", Qt::CTRL | Qt::Key_T, false, FileVariant::CopyPCToPhone},
+                      UnbuiltKey{"PcDelete", QKeyCombination(Qt::Key_Delete), false, FileVariant::DeletePC},
+                      UnbuiltKey{"PcRename", QKeyCombination(Qt::Key_F6), false, FileVariant::RenamePC},
+                      UnbuiltKey{"PcNewFolder", QKeyCombination(Qt::Key_F7), false, FileVariant::NewFolderPC},
+                      UnbuiltKey{"PcDeleteF8", QKeyCombination(Qt::Key_F8), false, FileVariant::DeletePC},
+                      UnbuiltKey{"PhoneCopy", Qt::CTRL | Qt::Key_T, true, FileVariant::CopyPhoneToPC},
+                      UnbuiltKey{"PhoneDelete", QKeyCombination(Qt::Key_Delete), true, FileVariant::DeletePhone},
+                      UnbuiltKey{"PhoneRename", QKeyCombination(Qt::Key_F6), true, FileVariant::RenamePhone},
+                      UnbuiltKey{"PhoneNewFolder", QKeyCombination(Qt::Key_F7), true, FileVariant::NewFolderPhone},
+                      UnbuiltKey{"PhoneDeleteF8", QKeyCombination(Qt::Key_F8), true, FileVariant::DeletePhone}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
@@ -281,8 +275,7 @@ TEST_F(Commands, OpeningAFileRowOrNoRowChangesNothing) {
 }
 
 TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
-  w.state.phonePath =
-      QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures"), QStringLiteral("Holiday")};
+  w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures"), QStringLiteral("Holiday")};
   w.state.phonePathDepth = 4;
   w.ListMO->setRows({PaneRow{QStringLiteral("[..]"), {}}, folderRow(QStringLiteral("x"))});
   w.ListMO->selectOnly(0);

@@ -59,9 +59,9 @@ TEST(Kilobytes, RoundHalfEvenAtStartTruncateOnChoice) {
 }
 
 TEST(PCListingFolder, ParentAndTrailingSeparator) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/", "/"},         {"/a/b/..", "/a/"},     {"/a/..", "/"}, {"/a/b", "/a/b/"},
-      {"/a/b/", "/a/b/"}, {"/a/b/c/..", "/a/b/"}, {"/..", "/"}};
+  const std::pair<const char*, const char*> cases[] = {{"/", "/"},        {"/a/b/..", "/a/"}, {"/a/..", "/"},
+                                                       {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"}, {"/a/b/c/..", "/a/b/"},
+                                                       {"/..", "/"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(pcListingFolder(in), QString(out)) << in;
 }
 
@@ -166,8 +166,7 @@ TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
   QTest::mouseClick(form.sPCCesta, Qt::LeftButton);
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
-  EXPECT_NE(form.sPCCesta->palette().color(QPalette::Window),
-            form.sMOCesta->palette().color(QPalette::Window));
+  EXPECT_NE(form.sPCCesta->palette().color(QPalette::Window), form.sMOCesta->palette().color(QPalette::Window));
 }
 
 TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
@@ -176,8 +175,7 @@ TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
   const int documents = form.Combo1->count() - 1;
   form.Combo1->setCurrentIndex(documents);
   form.Combo1Change();
-  const QString expected =
-      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+  const QString expected = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
   EXPECT_EQ(form.state.currentPCPath, pcListingFolder(expected));
   EXPECT_EQ(form.Combo1->currentIndex(), documents);
 }

@@ -44,8 +44,7 @@ TEST_P(CommandLine, WritesEscapeOnlyAtStepOneAndAdvancesTheByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CommandLine,
-                         ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2},
-                                           CommandCase{2, "AT^SQWE=0\r", 3},
+                         ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2}, CommandCase{2, "AT^SQWE=0\r", 3},
                                            CommandCase{255, "AT^SQWE=0\r", 0}),
                          [](const auto& test) { return "Step" + std::to_string(test.param.step); });
 
@@ -123,8 +122,7 @@ TEST_P(Packet, WritesHighIndexPlusOneBytesAndAdvancesTheStep) {
   EXPECT_EQ(w.state.phoneReady, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Packet,
-                         ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}),
+INSTANTIATE_TEST_SUITE_P(Steps, Packet, ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}),
                          [](const auto& test) { return "Step" + std::to_string(test.param.step); });
 
 TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
@@ -230,8 +228,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   EXPECT_TRUE(w.pcPaneActive());
   EXPECT_FALSE(w.phonePaneActive());
   EXPECT_EQ(w.state.deleteJob + w.state.uploadJob + w.state.downloadJob, 0);
-  EXPECT_TRUE(w.state.phoneDeleteName.isEmpty() && w.state.downloadName.isEmpty() &&
-              w.state.uploadName.isEmpty());
+  EXPECT_TRUE(w.state.phoneDeleteName.isEmpty() && w.state.downloadName.isEmpty() && w.state.uploadName.isEmpty());
   EXPECT_EQ(w.state.skipAllExisting, 0);
   EXPECT_EQ(w.state.askOverwrite, 1);
 }

@@ -31,10 +31,9 @@ TEST(ConnectingDialogLayout, KeepsTheDesignedSizeAndGrowsToTheLongestLine) {
     QSize size;
     std::array<int, 3> tops;
   };
-  const Case cases[] = {
-      {{QSize(62, 16), QSize(80, 16), QSize(126, 16)}, {250, 101}, {24, 48, 72}},
-      {{QSize(98, 16), QSize(434, 16), QSize(125, 16)}, {482, 101}, {24, 48, 72}},
-      {{QSize(60, 30), QSize(80, 30), QSize(120, 30)}, {250, 143}, {24, 62, 100}}};  // a larger font
+  const Case cases[] = {{{QSize(62, 16), QSize(80, 16), QSize(126, 16)}, {250, 101}, {24, 48, 72}},
+                        {{QSize(98, 16), QSize(434, 16), QSize(125, 16)}, {482, 101}, {24, 48, 72}},
+                        {{QSize(60, 30), QSize(80, 30), QSize(120, 30)}, {250, 143}, {24, 62, 100}}};  // a larger font
   for (const Case& c : cases) {
     const DialogLayout layout = connectingDialogLayout(c.texts);
     EXPECT_EQ(layout.size, c.size);
@@ -59,8 +58,7 @@ TEST_F(Connecting, ALongPortNameWidensTheDialogAndTheLinesStayCentredOnIt) {
   for (QLabel* label : {dialog.Label1, dialog.Label2, dialog.rychlost}) {
     EXPECT_TRUE(dialog.rect().contains(label->geometry())) << label->text().toStdString();
     EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-    EXPECT_LE(std::abs(label->geometry().center().x() - dialog.width() / 2), 1)
-        << label->text().toStdString();
+    EXPECT_LE(std::abs(label->geometry().center().x() - dialog.width() / 2), 1) << label->text().toStdString();
   }
   EXPECT_LE((dialog.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2)
       << "centred on the main window";

@@ -24,8 +24,7 @@ const QByteArray kListing =
 std::vector<obex::ListingEntry> kListingRows() {
   return {obex::ListingEntry{"[ERRORS]", {"  <DIR>", "16.03.2006 14:25:01"}},
           obex::ListingEntry{QString::fromUtf8("[Hudba ěšč]"), {"  <DIR>", "02.01.2007 03:04:05"}},
-          obex::ListingEntry{"ERRORLOG.TXT", {"1234", "02.01.2007 03:04:05"}},
-          obex::ListingEntry{"R&B.mp3", {"99"}}};
+          obex::ListingEntry{"ERRORLOG.TXT", {"1234", "02.01.2007 03:04:05"}}, obex::ListingEntry{"R&B.mp3", {"99"}}};
 }
 
 TEST(AnswerBody, BodyAndEndOfBodyPayloads) {
@@ -65,10 +64,8 @@ TEST(ListingAnswers, ThreePartsAreGatheredWithoutTheirFraming) {
   QByteArray buffer;
   const qsizetype third = kListing.size() / 3;
   EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.left(third)), buffer), obex::ListingStep::Part);
-  EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.mid(third, third)), buffer),
-            obex::ListingStep::Part);
-  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing.mid(2 * third)), buffer),
-            obex::ListingStep::Complete);
+  EXPECT_EQ(obex::takeListingAnswer(listingPart(kListing.mid(third, third)), buffer), obex::ListingStep::Part);
+  EXPECT_EQ(obex::takeListingAnswer(lastListingPart(kListing.mid(2 * third)), buffer), obex::ListingStep::Complete);
   EXPECT_EQ(buffer, kListing);
   EXPECT_EQ(obex::parseFolderListing(buffer, false), kListingRows());
 }
@@ -116,8 +113,7 @@ TEST(ListingAnswers, AnswersThatAreNoListingAddNothing) {
   };
   for (const QByteArray& c : cases) {
     QByteArray buffer;
-    EXPECT_EQ(obex::takeListingAnswer(c, buffer), obex::ListingStep::NotListing)
-        << c.toHex(' ').toStdString();
+    EXPECT_EQ(obex::takeListingAnswer(c, buffer), obex::ListingStep::NotListing) << c.toHex(' ').toStdString();
     EXPECT_TRUE(buffer.isEmpty());
     EXPECT_FALSE(obex::isErrorReport(c, buffer));
   }

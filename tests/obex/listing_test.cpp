@@ -54,8 +54,8 @@ TEST(FolderListing, FoldersFirstThenFilesEachInListingOrder) {
                     "<folder name=\"Z\"/>\n"
                     "<file name=\"a\" size=\"1\"/>\n"
                     "<folder name=\"A\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}),
-                                                   row("b", {"2"}), row("a", {"1"})}));
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[Z]", {"  <DIR>"}), row("[A]", {"  <DIR>"}), row("b", {"2"}),
+                                                   row("a", {"1"})}));
 }
 
 TEST(FolderListing, MissingAttributeIsTakenFromTheNextEntryWithoutHidingIt) {
@@ -124,8 +124,7 @@ TEST(FolderListing, NameWithoutClosingQuoteRunsToTheEnd) {
 
 TEST(FolderListing, ErrorInNamesIsJustAName) {
   const auto rows = parse(listing("<folder name=\"ERRORS\"/>\n<file name=\"ERRORLOG.TXT\" size=\"5\"/>\n"));
-  EXPECT_EQ(rows,
-            (std::vector<obex::ListingEntry>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[ERRORS]", {"  <DIR>"}), row("ERRORLOG.TXT", {"5"})}));
 }
 
 TEST(DateText, FixedPositions) {
@@ -146,13 +145,11 @@ TEST(DateText, ValueCutShortKeepsTheFixedPositions) {
 
 TEST(MemoryAnswer, SeventeenBytesFromSuccessGiveTheFigure) {
   // 1 500 000 000 = 0x59682F00
-  EXPECT_EQ(
-      obex::MemorySizeAnswer(bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters,
-                                    0x00, 0x09, kFreeBytes, 0x04, 0x59, 0x68, 0x2F, 0x00})),
-      std::optional<quint32>(1500000000));
+  EXPECT_EQ(obex::MemorySizeAnswer(bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00,
+                                          0x09, kFreeBytes, 0x04, 0x59, 0x68, 0x2F, 0x00})),
+            std::optional<quint32>(1500000000));
   // A card of nearly 4 GiB is not a negative size.
-  EXPECT_EQ(obex::MemorySizeAnswer(memoryAnswer(4294967295u, kTotalBytes)),
-            std::optional<quint32>(4294967295u));
+  EXPECT_EQ(obex::MemorySizeAnswer(memoryAnswer(4294967295u, kTotalBytes)), std::optional<quint32>(4294967295u));
 }
 
 TEST(MemoryAnswer, OtherAnswersAreNotRecognised) {

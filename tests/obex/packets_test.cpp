@@ -30,22 +30,23 @@ std::string hex(const QByteArray& packet) { return packet.toHex(' ').toUpper().t
 const QDateTime kClock(QDate(2006, 3, 16), QTime(14, 25, 1));
 
 TEST(FixedPackets, Connect) {
+  // clang-format off
   EXPECT_PACKET(obex::ConnectPacket(),
-                bytes({kConnect, 0x00, 0x1A, 0x10, 0x00, 0x40, 0x06, kTarget, 0x00, 0x13, 0x6B, 0x01, 0xCB,
-                       0x31,     0x41, 0x06, 0x11, 0xD4, 0x9A, 0x77, 0x00,    0x50, 0xDA, 0x3F, 0x47, 0x1F}));
+                bytes({kConnect, 0x00, 0x1A, 0x10, 0x00, 0x40, 0x06, kTarget, 0x00, 0x13,
+                       0x6B, 0x01, 0xCB, 0x31, 0x41, 0x06, 0x11, 0xD4, 0x9A, 0x77, 0x00, 0x50, 0xDA,
+                       0x3F, 0x47, 0x1F}));
+  // clang-format on
 }
 
 TEST(FixedPackets, ListingGet) {
-  const QByteArray expected =
-      bytes({kGetFinal, 0x00, 0x21, kConnectionId, kId0, kId1, kId2, kId3, kType, 0x00, 0x19}) +
-      QByteArray("x-obex/folder-listing") + bytes({0x00});
+  const QByteArray expected = bytes({kGetFinal, 0x00, 0x21, kConnectionId, kId0, kId1, kId2, kId3, kType, 0x00, 0x19}) +
+                              QByteArray("x-obex/folder-listing") + bytes({0x00});
   EXPECT_EQ(expected.size(), 33);
   EXPECT_PACKET(obex::ListingGetPacket(), expected);
 }
 
 TEST(FixedPackets, ContinueGet) {
-  EXPECT_PACKET(obex::ContinueGetPacket(),
-                bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3}));
+  EXPECT_PACKET(obex::ContinueGetPacket(), bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3}));
 }
 
 TEST(FixedPackets, MemoryQueries) {
@@ -56,10 +57,14 @@ TEST(FixedPackets, MemoryQueries) {
   };
   const QByteArray mmcName = bytes({0x00, '\\', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00});
   const QByteArray userName = bytes({0x00, '\\', 0x00, 'u', 0x00, 's', 0x00, 'e', 0x00, 'r', 0x00, 0x00});
+  // clang-format off
   const QByteArray mmcHead = bytes({kGetFinal, 0x00, 0x19, kConnectionId, kId0, kId1, kId2, kId3,
                                     kAppParameters, 0x00, 0x11, kParamMemory, 0x0C});
+  // clang-format on
+  // clang-format off
   const QByteArray userHead = bytes({kGetFinal, 0x00, 0x1B, kConnectionId, kId0, kId1, kId2, kId3,
                                      kAppParameters, 0x00, 0x13, kParamMemory, 0x0E});
+  // clang-format on
   const Case cases[] = {
       {obex::Memory::Card, obex::Figure::Free, mmcHead + bytes({kFreeBytes, 0x0A}) + mmcName},
       {obex::Memory::Card, obex::Figure::Total, mmcHead + bytes({kTotalBytes, 0x0A}) + mmcName},
@@ -72,53 +77,56 @@ TEST(FixedPackets, MemoryQueries) {
 }
 
 TEST(FolderPackets, EnterFolderMmc) {
-  EXPECT_PACKET(
-      obex::EnterFolderPacket(QStringLiteral("mmc")),
-      bytes({kSetPath, 0x00, 0x15, kFlagNoCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3, kName,
-             0x00,     0x0B, 0x00, 'm',           0x00, 'm',           0x00, 'c',  0x00, 0x00}));
+  // clang-format off
+  EXPECT_PACKET(obex::EnterFolderPacket(QStringLiteral("mmc")),
+                bytes({kSetPath, 0x00, 0x15, kFlagNoCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3,
+                       kName, 0x00, 0x0B, 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, 0x00}));
+  // clang-format on
 }
 
 TEST(FolderPackets, CreateFolderA) {
+  // clang-format off
   EXPECT_PACKET(obex::CreateFolderPacket(QStringLiteral("a")),
-                bytes({kSetPath, 0x00, 0x11, kFlagCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3, kName,
-                       0x00, 0x07, 0x00, 'a', 0x00, 0x00}));
+                bytes({kSetPath, 0x00, 0x11, kFlagCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3,
+                       kName, 0x00, 0x07, 0x00, 'a', 0x00, 0x00}));
+  // clang-format on
 }
 
 TEST(FolderPackets, NamesTravelAsUtf16BigEndianWithSurrogatePairs) {
   // "č" is U+010D; the grinning face U+1F600 is the surrogate pair D83D DE00.
   const QString name = QString::fromUtf8("č\xF0\x9F\x98\x80");
-  EXPECT_PACKET(
-      obex::EnterFolderPacket(name),
-      bytes({kSetPath, 0x00, 0x15, kFlagNoCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3, kName,
-             0x00,     0x0B, 0x01, 0x0D,          0xD8, 0x3D,          0xDE, 0x00, 0x00, 0x00}));
+  // clang-format off
+  EXPECT_PACKET(obex::EnterFolderPacket(name),
+                bytes({kSetPath, 0x00, 0x15, kFlagNoCreate, 0x00, kConnectionId, kId0, kId1, kId2, kId3,
+                       kName, 0x00, 0x0B, 0x01, 0x0D, 0xD8, 0x3D, 0xDE, 0x00, 0x00, 0x00}));
+  // clang-format on
 }
 
 TEST(NamedRequests, DeleteAndGetFileA) {
-  const QByteArray tail =
-      bytes({kConnectionId, kId0, kId1, kId2, kId3, kName, 0x00, 0x07, 0x00, 'a', 0x00, 0x00});
+  const QByteArray tail = bytes({kConnectionId, kId0, kId1, kId2, kId3, kName, 0x00, 0x07, 0x00, 'a', 0x00, 0x00});
   EXPECT_PACKET(obex::DeletePacket(QStringLiteral("a")), bytes({kPutFinal, 0x00, 0x0F}) + tail);
   EXPECT_PACKET(obex::GetFilePacket(QStringLiteral("a")), bytes({kGetFinal, 0x00, 0x0F}) + tail);
 }
 
 TEST(UploadPackets, LastChunkOfOneByte) {
-  EXPECT_PACKET(
-      obex::PutChunkPacket(QByteArrayView("A", 1), true),
-      bytes({kPutFinal, 0x00, 0x0C, kConnectionId, kId0, kId1, kId2, kId3, kEndOfBody, 0x00, 0x04, 0x41}));
+  EXPECT_PACKET(obex::PutChunkPacket(QByteArrayView("A", 1), true),
+                bytes({kPutFinal, 0x00, 0x0C, kConnectionId, kId0, kId1, kId2, kId3, kEndOfBody, 0x00, 0x04, 0x41}));
 }
 
 TEST(UploadPackets, FurtherChunkIsNotFinalAndCarriesBody) {
-  EXPECT_PACKET(
-      obex::PutChunkPacket(QByteArrayView("xy", 2), false),
-      bytes({kPut, 0x00, 0x0D, kConnectionId, kId0, kId1, kId2, kId3, kBody, 0x00, 0x05, 'x', 'y'}));
+  EXPECT_PACKET(obex::PutChunkPacket(QByteArrayView("xy", 2), false),
+                bytes({kPut, 0x00, 0x0D, kConnectionId, kId0, kId1, kId2, kId3, kBody, 0x00, 0x05, 'x', 'y'}));
 }
 
 // "~a.tmp" in its Name header: 2m + 7 = 17 bytes for the five characters of a.tmp.
-const QByteArray kTempNameHeader =
-    bytes({kName, 0x00, 0x11, 0x00, '~', 0x00, 'a', 0x00, '.', 0x00, 't', 0x00, 'm', 0x00, 'p', 0x00, 0x00});
+// clang-format off
+const QByteArray kTempNameHeader = bytes({kName, 0x00, 0x11, 0x00, '~', 0x00, 'a', 0x00, '.', 0x00, 't',
+                                          0x00, 'm', 0x00, 'p', 0x00, 0x00});
+// clang-format on
 
 TEST(UploadPackets, StartOfEmptyFileIsTheWholeUpload) {
-  const QByteArray expected = bytes({kPutFinal, 0x00, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) +
-                              kTempNameHeader + bytes({kLength, 0x00, 0x00, 0x00, 0x00, kTime, 0x00, 0x12}) +
+  const QByteArray expected = bytes({kPutFinal, 0x00, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) + kTempNameHeader +
+                              bytes({kLength, 0x00, 0x00, 0x00, 0x00, kTime, 0x00, 0x12}) +
                               QByteArray("20060316T142501") + bytes({kEndOfBody, 0x00, 0x03});
   EXPECT_EQ(expected.size(), 51);
   EXPECT_PACKET(obex::PutStartPacket(QStringLiteral("a.tmp"), 0, QByteArrayView(), true, kClock), expected);
@@ -126,8 +134,8 @@ TEST(UploadPackets, StartOfEmptyFileIsTheWholeUpload) {
 
 TEST(UploadPackets, StartOfFileOfExactly4096BytesIsFinal) {
   const QByteArray data(4096, 'z');
-  const QByteArray expected = bytes({kPutFinal, 0x10, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) +
-                              kTempNameHeader + bytes({kLength, 0x00, 0x00, 0x10, 0x00, kTime, 0x00, 0x12}) +
+  const QByteArray expected = bytes({kPutFinal, 0x10, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) + kTempNameHeader +
+                              bytes({kLength, 0x00, 0x00, 0x10, 0x00, kTime, 0x00, 0x12}) +
                               QByteArray("20060316T142501") + bytes({kEndOfBody, 0x10, 0x03}) + data;
   EXPECT_EQ(expected.size(), 51 + 4096);
   EXPECT_EQ(obex::PutStartPacket(QStringLiteral("a.tmp"), 4096, data, true, kClock), expected);
@@ -135,88 +143,46 @@ TEST(UploadPackets, StartOfFileOfExactly4096BytesIsFinal) {
 
 TEST(UploadPackets, StartOfLongerFileCarriesBodyAndIsNotFinal) {
   const QByteArray data(4096, 'z');
-  const QByteArray expected = bytes({kPut, 0x10, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) +
-                              kTempNameHeader + bytes({kLength, 0x00, 0x01, 0x86, 0xA0, kTime, 0x00, 0x12}) +
+  const QByteArray expected = bytes({kPut, 0x10, 0x33, kConnectionId, kId0, kId1, kId2, kId3}) + kTempNameHeader +
+                              bytes({kLength, 0x00, 0x01, 0x86, 0xA0, kTime, 0x00, 0x12}) +
                               QByteArray("20060316T142501") + bytes({kBody, 0x10, 0x03}) + data;
   EXPECT_EQ(obex::PutStartPacket(QStringLiteral("a.tmp"), 100000, data, false, kClock), expected);
 }
 
 TEST(UploadPackets, TimeFieldsAreZeroPadded) {
   EXPECT_EQ(obex::obexTimeText(QDateTime(QDate(2007, 1, 2), QTime(3, 4, 5))), QByteArray("20070102T030405"));
-  EXPECT_EQ(obex::obexTimeText(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))),
-            QByteArray("20241231T235959"));
+  EXPECT_EQ(obex::obexTimeText(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))), QByteArray("20241231T235959"));
 }
 
 TEST(UploadPackets, AttributesOfATmp) {
-  const QByteArray expected = bytes({kPutFinal, 0x00, 0x26, kConnectionId, kId0, kId1, kId2, kId3}) +
-                              kTempNameHeader +
-                              bytes({kAppParameters, 0x00, 0x0D, kParamAttributes, 0x08, 0x22, 0x52, 0x57,
-                                     0x44, 0x22, 0x22, 0x52, 0x22});
+  const QByteArray expected =
+      bytes({kPutFinal, 0x00, 0x26, kConnectionId, kId0, kId1, kId2, kId3}) + kTempNameHeader +
+      // clang-format off
+                              bytes({kAppParameters, 0x00, 0x0D, kParamAttributes, 0x08, 0x22, 0x52, 0x57, 0x44,
+                                     0x22, 0x22, 0x52, 0x22});
+  // clang-format on
   EXPECT_EQ(expected.size(), 38);
   EXPECT_PACKET(obex::AttributesPacket(QStringLiteral("a.tmp")), expected);
 }
 
 TEST(MovePackets, RenameAToBInMmc) {
+  // clang-format off
   EXPECT_PACKET(obex::MovePacket({QStringLiteral("mmc")}, QStringLiteral("a"), QStringLiteral("b")),
-                bytes({kPutFinal,
-                       0x00,
-                       0x2D,
-                       kConnectionId,
-                       kId0,
-                       kId1,
-                       kId2,
-                       kId3,
-                       kAppParameters,
-                       0x00,
-                       0x25,
-                       kParamAction,
-                       0x04,
-                       'm',
-                       'o',
-                       'v',
-                       'e',
-                       kParamSource,
-                       0x0C,
-                       0x00,
-                       '/',
-                       0x00,
-                       'm',
-                       0x00,
-                       'm',
-                       0x00,
-                       'c',
-                       0x00,
-                       '/',
-                       0x00,
-                       'a',
-                       kParamDestination,
-                       0x0C,
-                       0x00,
-                       '/',
-                       0x00,
-                       'm',
-                       0x00,
-                       'm',
-                       0x00,
-                       'c',
-                       0x00,
-                       '/',
-                       0x00,
-                       'b'}));
+                bytes({kPutFinal, 0x00, 0x2D, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x25,
+                       kParamAction, 0x04, 'm', 'o', 'v', 'e',
+                       kParamSource, 0x0C, 0x00, '/', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, '/', 0x00, 'a',
+                       kParamDestination, 0x0C, 0x00, '/', 0x00, 'm', 0x00, 'm', 0x00, 'c', 0x00, '/', 0x00, 'b'}));
+  // clang-format on
 }
 
 TEST(MovePackets, AtTheRootThePathIsOneSlash) {
+  // clang-format off
   EXPECT_PACKET(obex::MovePacket({}, QStringLiteral("a"), QStringLiteral("b")),
-                bytes({kPutFinal,     0x00, 0x1D,
-                       kConnectionId, kId0, kId1,
-                       kId2,          kId3, kAppParameters,
-                       0x00,          0x15, kParamAction,
-                       0x04,          'm',  'o',
-                       'v',           'e',  kParamSource,
-                       0x04,          0x00, '/',
-                       0x00,          'a',  kParamDestination,
-                       0x04,          0x00, '/',
-                       0x00,          'b'}));
+                bytes({kPutFinal, 0x00, 0x1D, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x15,
+                       kParamAction, 0x04, 'm', 'o', 'v', 'e',
+                       kParamSource, 0x04, 0x00, '/', 0x00, 'a',
+                       kParamDestination, 0x04, 0x00, '/', 0x00, 'b'}));
+  // clang-format on
 }
 
 TEST(MovePackets, PathTextOfNestedFolders) {
@@ -247,10 +213,8 @@ void expectLimit(const LimitCase& c) {
 TEST(NameLimits, OneByteLengthFieldsRefuseLongerNames) {
   const QStringList mmc{QStringLiteral("mmc")};  // "/mmc/" is 5 units of the 127
   const LimitCase cases[] = {
-      {"EnterFolderPacket", obex::kMaxEnterFolderName,
-       [](const QString& n) { return obex::EnterFolderPacket(n); }},
-      {"CreateFolderPacket", obex::kMaxCreateFolderName,
-       [](const QString& n) { return obex::CreateFolderPacket(n); }},
+      {"EnterFolderPacket", obex::kMaxEnterFolderName, [](const QString& n) { return obex::EnterFolderPacket(n); }},
+      {"CreateFolderPacket", obex::kMaxCreateFolderName, [](const QString& n) { return obex::CreateFolderPacket(n); }},
       {"DeletePacket", obex::kMaxDeleteName, [](const QString& n) { return obex::DeletePacket(n); }},
       {"GetFilePacket", obex::kMaxGetFileName, [](const QString& n) { return obex::GetFilePacket(n); }},
       {"MovePacket source", obex::kMaxMovePathAndName - 5,

@@ -41,8 +41,7 @@ TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
   w.state.phoneReady = 0;
   answer(memoryAnswer(GetParam().bytes));
   QString expected = GetParam().labelAfter;
-  expected.replace(QStringLiteral("%33"), w.line(kLineFree))
-      .replace(QStringLiteral("%34"), w.line(kLineTotal));
+  expected.replace(QStringLiteral("%33"), w.line(kLineFree)).replace(QStringLiteral("%34"), w.line(kLineTotal));
   EXPECT_EQ(w.Label2->text(), expected);
   EXPECT_EQ(w.state.phoneFreeBytes, GetParam().freeBytesAfter);
   EXPECT_EQ(w.state.listingPending, 0);
@@ -55,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FigureCase{"CardFree", 90, 1500000000, QStringLiteral("%331 464 843 k "), 1500000000},
                       FigureCase{"PhoneFree", 92, 2047, QStringLiteral("%331 k "), 2047},
                       // a card of 3 GiB is not a negative size
-                      FigureCase{"CardFreeOver2GiB", 90, 3221225472u, QStringLiteral("%333 145 728 k "),
-                                 3221225472},
+                      FigureCase{"CardFreeOver2GiB", 90, 3221225472u, QStringLiteral("%333 145 728 k "), 3221225472},
                       FigureCase{"CardTotal", 91, 1048576, QStringLiteral("before %341 024 k "), 0},
                       FigureCase{"PhoneTotalZero", 93, 0, QStringLiteral("before %340 k "), 0},
                       // no query under way: no text changes
@@ -87,8 +85,7 @@ TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
   w.port->open();
   w.state.commandStep = 2;
   answer("AT^SQWE=3\r\r\nERROR\r\n");
-  EXPECT_EQ(prompts.messages(),
-            QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_EQ(w.state.commandStep, 0);
 }
@@ -144,8 +141,8 @@ TEST_F(Receive, TheCardQueryAsksFreeThenTotalAndRestoresTheStep) {
   ASSERT_EQ(phoneMemory.requests.size(), 2);
   EXPECT_EQ(phoneMemory.requests.at(0), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
   EXPECT_EQ(phoneMemory.requests.at(1), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Total));
-  EXPECT_EQ(w.Label2->text(), w.line(kLineFree) + QStringLiteral("1 464 843 k ") + w.line(kLineTotal) +
-                                  QStringLiteral("1 953 125 k "));
+  EXPECT_EQ(w.Label2->text(),
+            w.line(kLineFree) + QStringLiteral("1 464 843 k ") + w.line(kLineTotal) + QStringLiteral("1 953 125 k "));
   EXPECT_EQ(w.state.phoneFreeBytes, 1500000000);
   EXPECT_EQ(w.state.commandStep, 4);
   EXPECT_EQ(w.state.listingPending, 1);  // the listing that follows clears it
@@ -176,8 +173,7 @@ TEST_F(Receive, AnErrorDuringTheQueryReportsOnlyThePhonesError) {
   errorPhone.start(2);
   w.state.phoneReady = 1;
   w.ZjistiMMCVelikost();
-  EXPECT_EQ(prompts.messages(),
-            QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
 }
 

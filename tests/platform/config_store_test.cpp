@@ -128,13 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypedReadCase{"integer", R"({"rychlost": 128000})", "rychlost", ReadAs::Integer, false, "", 128000},
         TypedReadCase{"negative", R"({"rychlost": -3})", "rychlost", ReadAs::Integer, false, "", -3},
         TypedReadCase{"missingInteger", R"({"operator": "1"})", "rychlost", ReadAs::Integer, true, "", 0},
-        TypedReadCase{"integerOfString", R"({"rychlost": "115200"})", "rychlost", ReadAs::Integer, true, "",
-                      0},
+        TypedReadCase{"integerOfString", R"({"rychlost": "115200"})", "rychlost", ReadAs::Integer, true, "", 0},
         TypedReadCase{"fraction", R"({"rychlost": 1.5})", "rychlost", ReadAs::Integer, true, "", 0},
-        TypedReadCase{"beyond32Bits", R"({"rychlost": 4294967296})", "rychlost", ReadAs::Integer, true, "",
-                      0},
-        TypedReadCase{"czechName", R"({"číslo portu": "ttyACM0"})", "číslo portu", ReadAs::String, false,
-                      "ttyACM0", 0}),
+        TypedReadCase{"beyond32Bits", R"({"rychlost": 4294967296})", "rychlost", ReadAs::Integer, true, "", 0},
+        TypedReadCase{"czechName", R"({"číslo portu": "ttyACM0"})", "číslo portu", ReadAs::String, false, "ttyACM0",
+                      0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConfigStoreTest, FileThatIsNotAnObjectCountsAsNoKey) {

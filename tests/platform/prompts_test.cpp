@@ -156,8 +156,7 @@ TEST(QtPrompts, SaveDialogProposesTheNameInTheFolderAndGivesTheChoice) {
   EXPECT_EQ(proposed, folder.path() + "/sms.xls");
 
   whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-  EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"),
-            std::nullopt);
+  EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"), std::nullopt);
 }
 
 }  // namespace

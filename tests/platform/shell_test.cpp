@@ -26,8 +26,8 @@ class ShellTest : public ::testing::Test {
     QFile script(path);
     EXPECT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + QFile::encodeName(record) +
-                 ".part\"\ncommand -p mv \"" + QFile::encodeName(record) + ".part\" \"" +
-                 QFile::encodeName(record) + "\"\n");
+                 ".part\"\ncommand -p mv \"" + QFile::encodeName(record) + ".part\" \"" + QFile::encodeName(record) +
+                 "\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, EditorChoice,
     ::testing::Values(EditorCase{"desktopEditorBeforeLauncher", {"xdg-open", "mousepad"}, "mousepad"},
                       EditorCase{"listOrder", {"kate", "gedit", "leafpad"}, "gedit"},
-                      EditorCase{"launcherAsLastResort", {"xdg-open"}, "xdg-open"},
-                      EditorCase{"nothing", {}, ""}),
+                      EditorCase{"launcherAsLastResort", {"xdg-open"}, "xdg-open"}, EditorCase{"nothing", {}, ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ShellTest, EditorGetsThePathAsOneArgumentUntouchedByAnyShell) {

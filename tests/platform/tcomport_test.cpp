@@ -226,8 +226,8 @@ TEST_F(TComPortTest, SecondOpenOfTheSameDeviceSaysItIsInUse) {
   openOnPty();
   TComPort second;
   second.setPortName(pty_.devicePath());
-  EXPECT_EQ(openErrorOf(second), "Port " + pty_.devicePath().toStdString() +
-                                     " could not be opened: it is in use by another program");
+  EXPECT_EQ(openErrorOf(second),
+            "Port " + pty_.devicePath().toStdString() + " could not be opened: it is in use by another program");
   EXPECT_TRUE(port_.isOpen());
 }
 
@@ -235,9 +235,8 @@ TEST(OpenFailureMessage, NamesThePortAndTheReason) {
   EXPECT_EQ(platform::openFailureMessage("/dev/ttyUSB0", OpenFailure::PermissionDenied).toStdString(),
             "Port /dev/ttyUSB0 could not be opened: permission denied "
             "(the user must be a member of the dialout group)");
-  EXPECT_EQ(
-      platform::openFailureMessage("/dev/ttyS0", OpenFailure::Other, "Input/output error").toStdString(),
-      "Port /dev/ttyS0 could not be opened: Input/output error");
+  EXPECT_EQ(platform::openFailureMessage("/dev/ttyS0", OpenFailure::Other, "Input/output error").toStdString(),
+            "Port /dev/ttyS0 could not be opened: Input/output error");
 }
 
 }  // namespace

@@ -25,9 +25,8 @@ TEST_P(CodePage, EncodesTo) {
 INSTANTIATE_TEST_SUITE_P(
     Text, CodePage,
     ::testing::Values(CodePageCase{"ascii", "AT^SQWE=3\r", "AT^SQWE=3\r"},
-                      CodePageCase{
-                          "czech", QString::fromUtf8("číslo Žluťoučký kůň"),
-                          "\xe8\xed\x73\x6c\x6f\x20\x8e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd\x20\x6b\xf9\xf2"},
+                      CodePageCase{"czech", QString::fromUtf8("číslo Žluťoučký kůň"),
+                                   "\xe8\xed\x73\x6c\x6f\x20\x8e\x6c\x75\x9d\x6f\x75\xe8\x6b\xfd\x20\x6b\xf9\xf2"},
                       CodePageCase{"euroAndQuotes", QString::fromUtf8("€ „x“"), "\x80\x20\x84\x78\x93"},
                       CodePageCase{"outsideCodePage", QString::fromUtf8("a中b"), "a?b"},
                       CodePageCase{"surrogatePairIsOneCharacter", QString::fromUtf8("x😀y"), "x?y"},

@@ -39,14 +39,13 @@ TEST_P(VolumeTypes, ComeFromFileSystemAndDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Volumes, VolumeTypes,
-    ::testing::Values(
-        TypeCase{"tmpfs", false, VolumeType::RamDisk}, TypeCase{"ramfs", true, VolumeType::RamDisk},
-        TypeCase{"nfs", false, VolumeType::Remote}, TypeCase{"nfs4", false, VolumeType::Remote},
-        TypeCase{"cifs", false, VolumeType::Remote}, TypeCase{"smb3", false, VolumeType::Remote},
-        TypeCase{"fuse.sshfs", false, VolumeType::Remote}, TypeCase{"iso9660", true, VolumeType::CdRom},
-        TypeCase{"udf", false, VolumeType::CdRom}, TypeCase{"vfat", true, VolumeType::Removable},
-        TypeCase{"exfat", true, VolumeType::Removable}, TypeCase{"ext4", false, VolumeType::Fixed},
-        TypeCase{"btrfs", false, VolumeType::Fixed}, TypeCase{"", false, VolumeType::Unknown}),
+    ::testing::Values(TypeCase{"tmpfs", false, VolumeType::RamDisk}, TypeCase{"ramfs", true, VolumeType::RamDisk},
+                      TypeCase{"nfs", false, VolumeType::Remote}, TypeCase{"nfs4", false, VolumeType::Remote},
+                      TypeCase{"cifs", false, VolumeType::Remote}, TypeCase{"smb3", false, VolumeType::Remote},
+                      TypeCase{"fuse.sshfs", false, VolumeType::Remote}, TypeCase{"iso9660", true, VolumeType::CdRom},
+                      TypeCase{"udf", false, VolumeType::CdRom}, TypeCase{"vfat", true, VolumeType::Removable},
+                      TypeCase{"exfat", true, VolumeType::Removable}, TypeCase{"ext4", false, VolumeType::Fixed},
+                      TypeCase{"btrfs", false, VolumeType::Fixed}, TypeCase{"", false, VolumeType::Unknown}),
     [](const auto& test) { return typeCaseName(test.param); });
 
 TEST(Volumes, RootComesFirstThenRealVolumesByMountPath) {

@@ -8,8 +8,7 @@
 
 class TempConfigHome {
  public:
-  TempConfigHome()
-      : hadPrevious_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), previous_(qgetenv("XDG_CONFIG_HOME")) {
+  TempConfigHome() : hadPrevious_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), previous_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
   }
   ~TempConfigHome() {
@@ -33,9 +32,7 @@ class TempConfigHome {
     QFile file(settingsPath());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
   }
-  bool writeSettings(const QJsonObject& values) const {
-    return writeSettingsFile(QJsonDocument(values).toJson());
-  }
+  bool writeSettings(const QJsonObject& values) const { return writeSettingsFile(QJsonDocument(values).toJson()); }
 
  private:
   QTemporaryDir dir_;

@@ -71,15 +71,13 @@ inline QByteArray lastListingPart(const QByteArray& text, bool withConnectionId 
 // The phone's 17-byte answer to a memory query, `figure` in its last four bytes.
 inline QByteArray memoryAnswer(quint32 figure, int tag = kFreeBytes) {
   return bytes({kOk, 0x00, 0x11, kConnectionId, kId0, kId1, kId2, kId3, kAppParameters, 0x00, 0x09, tag, 0x04,
-                int(figure >> 24), int((figure >> 16) & 0xFF), int((figure >> 8) & 0xFF),
-                int(figure & 0xFF)});
+                int(figure >> 24), int((figure >> 16) & 0xFF), int((figure >> 8) & 0xFF), int(figure & 0xFF)});
 }
 
 // The Body and End-of-Body payloads of one answer, in order; nullopt when the bytes are no
 // answer whose length field counts them (AT text, say). A header cut short ends the walk.
 inline std::optional<QByteArray> bodyOf(const QByteArray& answer) {
-  if (answer.size() < 3 || ((quint8(answer[1]) << 8) | quint8(answer[2])) != answer.size())
-    return std::nullopt;
+  if (answer.size() < 3 || ((quint8(answer[1]) << 8) | quint8(answer[2])) != answer.size()) return std::nullopt;
   QByteArray body;
   for (qsizetype at = 3; at < answer.size();) {
     const int id = quint8(answer[at]);

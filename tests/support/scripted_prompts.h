@@ -35,8 +35,7 @@ class ScriptedPrompts : public platform::Prompts {
 
   void message(const QString& text, platform::Icon icon, const QString& title) override;
   platform::Answer question(const QString& text, const QString& title) override;
-  std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                  const QString& initial) override;
+  std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
 

@@ -13,8 +13,7 @@
 #include "support/wait.h"
 
 inline void PrintTo(const PaneRow& row, std::ostream* out) {
-  *out << '{' << row.caption.toStdString() << " | " << row.texts.join(QStringLiteral(" | ")).toStdString()
-       << '}';
+  *out << '{' << row.caption.toStdString() << " | " << row.texts.join(QStringLiteral(" | ")).toStdString() << '}';
 }
 
 class WindowTest : public ::testing::Test {
