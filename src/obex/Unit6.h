@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "link/framing.h"
 #include "platform/TComPort.h"
 
 class TForm6 : public QDialog {
@@ -13,6 +14,8 @@ class TForm6 : public QDialog {
     setWindowTitle(QStringLiteral("Kopíruji..."));
     Timer1->setInterval(30);
     TimerOK->setInterval(600);
+    // Its receive handler, like the main window's, sees one whole answer at a time.
+    ComPort1->setFraming(cutFirstAnswer);
   }
 
   platform::TComPort* ComPort1;
