@@ -1,4 +1,4 @@
-// Language files: reading the 111 interface texts of CZ.txt, EN.txt or DE.txt.
+// Language files: reading the interface texts of CZ.txt, EN.txt or DE.txt.
 #include "app/language.h"
 
 #include <QCoreApplication>

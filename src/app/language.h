@@ -1,5 +1,5 @@
-// Language files: LNG/<code>.txt beside the program, 111 Windows-1250 lines,
-// line N holding interface text N.
+// Language files: LNG/<code>.txt beside the program, 113 Windows-1250 lines,
+// line N holding interface text N (the designed 111, then the favourites' and the settings' own).
 #pragma once
 
 #include <QByteArrayView>
@@ -7,13 +7,13 @@
 #include <QStringList>
 #include <optional>
 
-constexpr int kLanguageLineCount = 111;
+constexpr int kLanguageLineCount = 113;
 
 // "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
 QString languageFileCode(const QString& code);
 
-// Splits file bytes into exactly 111 texts: a line ends at LF or CR LF; a CR not followed by LF
-// is dropped from the text; bytes are Windows-1250; lines after the 111th are ignored; missing
+// Splits file bytes into exactly kLanguageLineCount texts: a line ends at LF or CR LF; a CR not followed by LF
+// is dropped from the text; bytes are Windows-1250; lines after the last are ignored; missing
 // lines become empty texts.
 QStringList splitLanguageLines(QByteArrayView bytes);
 

@@ -1,4 +1,4 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 111) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 113) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 
@@ -127,4 +127,7 @@ enum LanguageLine : int {
   kLinePortNamePrompt = 109,
   kLineFavouriteFolders = 110,
   kLineJavaInstallation = 111,
+  // lines beyond the designed 111
+  kLineRemoveFavourite = 112,  // the favourite menus: removing a favourite
+  kLineSettingsNotSaved = 113, // before the settings file's path
 };

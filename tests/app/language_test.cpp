@@ -1,4 +1,4 @@
-// Language files: choosing the file, splitting it into 111 lines, reading it from disk,
+// Language files: choosing the file, splitting it into its lines, reading it from disk,
 // and the three files the program ships with.
 #include "app/language.h"
 
@@ -53,8 +53,8 @@ TEST(SplitLanguageLines, ShortFileLeavesTheRestEmpty) {
 TEST(SplitLanguageLines, LinesAfterTheLastAreIgnored) {
   const QStringList lines = splitLanguageLines(numberedLines(120));
   ASSERT_EQ(lines.size(), kLanguageLineCount);
-  EXPECT_EQ(lines[110], "line 111");
-  EXPECT_FALSE(lines.join('|').contains("line 112"));
+  EXPECT_EQ(lines[kLanguageLineCount - 1], QStringLiteral("line %1").arg(kLanguageLineCount));
+  EXPECT_FALSE(lines.join('|').contains(QStringLiteral("line %1").arg(kLanguageLineCount + 1)));
 }
 
 TEST(SplitLanguageLines, LineEndsAndCarriageReturns) {
@@ -105,7 +105,7 @@ TEST(ReadLanguageFile, MissingOrUnreadableFileGivesNothing) {
   EXPECT_FALSE(readLanguageFile(dir.path(), "EN").has_value());
 }
 
-TEST(ShippedLanguageFiles, EachHoldsExactly111DecodableLines) {
+TEST(ShippedLanguageFiles, EachHoldsEveryLineDecodable) {
   for (const char* code : {"CZ", "EN", "DE"}) {
     QFile file(shippedLanguageFolder() + "/" + code + ".txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << code;

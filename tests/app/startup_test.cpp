@@ -140,7 +140,7 @@ TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
   EXPECT_EQ(form.Page->tabText(0), "Zeile 29");
   EXPECT_EQ(form.line(kLineAskDeletePC), "");
   EXPECT_EQ(form.GroupBox1->title(), "") << "line 108 is beyond the file";
-  EXPECT_EQ(form.state.languageLines.size(), 111);
+  EXPECT_EQ(form.state.languageLines.size(), kLanguageLineCount);
 }
 
 TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
