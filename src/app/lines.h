@@ -128,6 +128,6 @@ enum LanguageLine : int {
   kLineFavouriteFolders = 110,
   kLineJavaInstallation = 111,
   // lines beyond the designed 111
-  kLineRemoveFavourite = 112,  // the favourite menus: removing a favourite
-  kLineSettingsNotSaved = 113, // before the settings file's path
+  kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
+  kLineSettingsNotSaved = 113,  // before the settings file's path
 };
