@@ -1,5 +1,5 @@
-// Renders the main window on the offscreen platform to a PNG, for the README: the PC pane
-// shows a folder, and the phone pane the memory card of the emulated demo phone.
+// Renders the program's windows on the offscreen platform to PNGs, for the README: the main
+// window connected to the emulated demo phone, or the settings dialog in one of the languages.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,21 +9,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "app/ComPort.h"
+#include "app/Unit2.h"
+#include "app/configvalues.h"
 #include "phonesim/emulator.h"
 
 namespace {
 
-void writeSettings(const QString& configHome, const QString& portName) {
+void writeSettings(const QString& configHome, const QJsonObject& values) {
   QDir().mkpath(configHome + QStringLiteral("/Korven Controller"));
   QFile settings(configHome + QStringLiteral("/Korven Controller/settings.json"));
   settings.open(QIODevice::WriteOnly);
-  settings.write(QJsonDocument(QJsonObject{{QStringLiteral("číslo portu"), portName},
-                                           {QStringLiteral("rychlost"), 115200},
-                                           {QStringLiteral("rychlost2"), 115200},
-                                           {QStringLiteral("jazyk"), QStringLiteral("EN")}})
-                     .toJson());
+  settings.write(QJsonDocument(values).toJson());
 }
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds) {
@@ -33,27 +32,20 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n");
-    return 2;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+// The main window: the PC pane shows `pcFolder` (when given), the phone pane the memory card.
+int renderMainWindow(const QString& output, const QString& pcFolder, const QString& configHome) {
   phonesim::Options options;
   options.answerDelayMs = 5;
   phonesim::Emulator phone(options);
   phone.start();
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  writeSettings(config.path(), QString::fromStdString(phone.devicePath()));
-
-  QApplication app(argc, argv);
+  writeSettings(configHome, QJsonObject{{kValuePortName, QString::fromStdString(phone.devicePath())},
+                                        {kValueBaudRate, 115200},
+                                        {kValueJavaBaudRate, 115200},
+                                        {kValueLanguage, QStringLiteral("EN")}});
   TForm3 form;
   form.show();
   QApplication::processEvents();
-  if (argc > 2) form.PCFolderListing(QString::fromLocal8Bit(argv[2]));
+  if (!pcFolder.isEmpty()) form.PCFolderListing(pcFolder);
   form.Przkumnk1Click();  // connects for file work; returns when the root listing is shown
   form.EnterPhoneFolder(QStringLiteral("mmc"));
   if (!waitFor([&] { return form.ListMO->rowCount() > 1; }, 10000))
@@ -61,8 +53,50 @@ int main(int argc, char** argv) {
   form.listPC->setFocus();
   form.activatePCPane();
   QApplication::processEvents();
-  const bool saved = form.grab().save(QString::fromLocal8Bit(argv[1]));
+  const bool saved = form.grab().save(output);
   form.FormCloseQuery();
   phone.stop();
   return saved ? 0 : 1;
+}
+
+// The settings dialog as it opens for a phone on a USB cable, in the language `code`.
+int renderSettings(const QString& output, const QString& code, const QString& configHome) {
+  writeSettings(configHome, QJsonObject{{kValuePortName, QStringLiteral("ttyUSB0")},
+                                        {kValueBaudRate, 115200},
+                                        {kValueJavaPortName, QStringLiteral("rfcomm0")},
+                                        {kValueJavaBaudRate, 115200},
+                                        {kValueLanguage, code}});
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  bool saved = false;
+  QTimer::singleShot(0, &form, [&] {
+    if (auto* dialog = form.findChild<TSetForm*>()) {
+      saved = dialog->grab().save(output);
+      dialog->close();  // as by the window frame: nothing is stored
+    }
+  });
+  form.Nastaven1Click();
+  return saved ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool settings = argc > 1 && std::strcmp(argv[1], "--settings") == 0;
+  const int first = settings ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr,
+                 "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
+                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE]\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir config;  // never the user's own settings
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  const QString output = QString::fromLocal8Bit(argv[first]);
+  const QString extra = argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QString();
+  if (settings) return renderSettings(output, extra.isEmpty() ? QStringLiteral("EN") : extra, config.path());
+  return renderMainWindow(output, extra, config.path());
 }

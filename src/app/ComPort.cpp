@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/configvalues.h"
 #include "app/language.h"
 #include "app/layout.h"
 #include "core/Chyba.h"
@@ -143,7 +144,6 @@ TForm3::~TForm3() = default;
 
 void TForm3::buildMenus() {
   Nastaven1 = menuBar()->addAction(QStringLiteral("Nastavení"));
-  Nastaven1->setEnabled(false);  // the settings dialog is not built yet
   Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
   Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
   Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
@@ -290,6 +290,7 @@ void TForm3::buildStatusBar() {
 
 void TForm3::connectSignals() {
   // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
+  connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
   connect(listPC, &PaneList::focused, this, guarded([this] { activatePCPane(); }));
   connect(listPC, &PaneList::clicked, this, guarded([this] { activatePCPane(); }));
   connect(sPCCesta, &PathLabel::clicked, this, guarded([this] { activatePCPane(); }));
@@ -317,15 +318,15 @@ void TForm3::readConfiguration() {
     return;
   }
   try {
-    port->setPortName(store.readString(QStringLiteral("číslo portu")));
+    port->setPortName(store.readString(kValuePortName));
   } catch (const platform::ConfigError&) {
     port->setPortName(QString());  // a port name stored as a number names no port
   }
   try {
-    port->setBaudRate(speedForStoredValue(store.readInteger(QStringLiteral("rychlost"))));
-    state.javaBaudRate = store.readInteger(QStringLiteral("rychlost2"));
-    state.javaPortName = store.readString(QStringLiteral("číslo portu2"));
-    state.languageCode = store.readString(QStringLiteral("jazyk"));
+    port->setBaudRate(speedForStoredValue(store.readInteger(kValueBaudRate)));
+    state.javaBaudRate = store.readInteger(kValueJavaBaudRate);
+    state.javaPortName = store.readString(kValueJavaPortName);
+    state.languageCode = store.readString(kValueLanguage);
   } catch (const platform::ConfigError&) {
     state.javaPortName = kDesignedPortName;
   }

@@ -140,6 +140,8 @@ class TForm3 : public QMainWindow {
   QString statusPanelText(int panel) const;
   // Reads "Desktop" or "Personal"; throws Chyba with language line 49 when unknown.
   QString ReadShellFolder(const QString& valueName) const;
+  // The settings dialog: shows it, applies and stores its choices on OK (app/Unit2.cpp).
+  void Nastaven1Click();
 
   // --- PC pane (explorer/pcpane.cpp) --------------------------------------
   void PCFolderListing(const QString& path);

@@ -88,8 +88,8 @@ TEST_F(Commands, ButtonsAndItemsOfUnbuiltCommandsAreDisabledOnEitherPane) {
   EXPECT_TRUE(w.pAktualizovat->isEnabled());
 }
 
-TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreDisabledUntilBuilt) {
-  EXPECT_FALSE(w.Nastaven1->isEnabled());
+TEST_F(Commands, TheSettingsItemIsEnabledAndTheMessageButtonsAreDisabledUntilBuilt) {
+  EXPECT_TRUE(w.Nastaven1->isEnabled());
   for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button6, w.button10})
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
 }

@@ -1,0 +1,9 @@
+// The names of the values in the settings file, spelled exactly as they have always been stored.
+#pragma once
+#include <QString>
+
+inline const QString kValuePortName = QStringLiteral("číslo portu");       // port for file and SMS work
+inline const QString kValueBaudRate = QStringLiteral("rychlost");          // its speed in Bd
+inline const QString kValueJavaPortName = QStringLiteral("číslo portu2");  // port for Java installation
+inline const QString kValueJavaBaudRate = QStringLiteral("rychlost2");     // its speed in Bd
+inline const QString kValueLanguage = QStringLiteral("jazyk");             // "CZ", "EN" or "DE"

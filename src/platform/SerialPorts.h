@@ -1,0 +1,23 @@
+// The serial ports the system reports, and the rule for a port name the user types in.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The serial ports of this machine as a port list offers them: see serialPortListing.
+QStringList serialPortNames();
+
+// Of the names the system reports, the kinds a phone is met on (ttyS*, ttyUSB*, ttyACM*,
+// rfcomm*), sorted as text. Virtual consoles and the like are left out.
+QStringList serialPortListing(const QStringList& reported);
+
+// The text the input box for a further port name starts with.
+inline const QString kPortNamePreset = QStringLiteral("/dev/");
+
+// Whether a typed port name may join a port list: not the bare preset, at most 64
+// characters, and either a full path ("/dev/rfcomm0", a link in /dev/serial/by-id/) or a
+// name as the system lists ports ("ttyUSB1", "rfcomm0").
+bool isAcceptedPortName(const QString& text);
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+// The settings dialog against the real settings file: what it shows, what closing it keeps in
+// memory, what OK applies and stores, and what a restart reads back.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/Unit2.h"
+#include "app/configvalues.h"
+#include "app/language.h"
+#include "platform/SerialPorts.h"
+#include "support/settings_dialog.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+QString languageLine(const QString& code, int n) {
+  const auto lines = readLanguageFile(languageFolder(), code);
+  return lines ? lines->at(n - 1) : QString();
+}
+
+QStringList entries(const QComboBox* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  return texts;
+}
+
+class SettingsDialog : public WindowTest {
+ protected:
+  QJsonObject stored() const { return storedSettings(home.settingsPath()); }
+};
+
+}  // namespace
+
+TEST_F(SettingsDialog, ThePortListsShowTheSystemsPortsAndTheNamesInUse) {
+  w.state.javaPortName = QStringLiteral("/dev/serial/by-id/usb-phone-if00");
+  const QStringList reported = platform::serialPortNames();
+  withSettingsDialog(w, [&](TSetForm& d) {
+    EXPECT_EQ(entries(d.cPortu), reported + QStringList{phone.devicePath()});
+    EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
+    EXPECT_EQ(entries(d.cPortu2), reported + QStringList{w.state.javaPortName});
+    EXPECT_EQ(d.cPortu2->currentText(), w.state.javaPortName);
+    EXPECT_EQ(entries(d.Rychlost), (QStringList{"14400 Bd", "115200 Bd", "128000 Bd", "256000 Bd"}));
+    EXPECT_EQ(entries(d.rychlost2), entries(d.Rychlost));
+    EXPECT_EQ(entries(d.cbJazyk), (QStringList{"čeština", "english", "deutsch"}));
+    EXPECT_EQ(d.cbJazyk->currentIndex(), 1) << "the first-run code \"english\"";
+    EXPECT_EQ(d.Button2->text(), "...");
+    EXPECT_EQ(d.Button3->text(), "...");
+    EXPECT_EQ(d.Button1->text(), "OK");
+    d.close();
+  });
+}
+
+TEST_F(SettingsDialog, WhileConnectedThePortStaysButOkStoresTheShownValuesAndReloadsTheTexts) {
+  w.port->setBaudRate(115200);
+  w.port->open();
+  withSettingsDialog(w, [&](TSetForm& d) {
+    EXPECT_FALSE(d.cPortu->isEnabled());
+    EXPECT_FALSE(d.Rychlost->isEnabled());
+    EXPECT_FALSE(d.Button2->isEnabled());
+    EXPECT_TRUE(d.cPortu2->isEnabled());
+    EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
+    EXPECT_EQ(d.Rychlost->currentText(), "115200 Bd");
+    d.cbJazyk->setCurrentIndex(2);
+    d.Button1->click();
+  });
+  EXPECT_TRUE(w.port->isOpen());
+  EXPECT_EQ(w.port->portName(), phone.devicePath());
+  EXPECT_EQ(stored().value(kValuePortName), phone.devicePath());
+  EXPECT_EQ(stored().value(kValueBaudRate), 115200);
+  EXPECT_EQ(stored().value(kValueLanguage), "DE");
+  EXPECT_EQ(w.Nastaven1->text(), languageLine("DE", kLineSettings));
+  // The texts of a window that is not connected, although the port stays open.
+  EXPECT_EQ(w.statusPanelText(0), languageLine("DE", kLineNotConnected));
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SettingsDialog, ClosingByTheFrameKeepsTheLanguageInMemoryAndTheNextOkLoadsIt) {
+  QTemporaryDir folder;
+  w.PCFolderListing(folder.path());
+  const QString englishCaption = w.Nastaven1->text();
+  withSettingsDialog(w, [](TSetForm& d) {
+    d.cbJazyk->setCurrentIndex(2);
+    d.close();
+  });
+  EXPECT_EQ(w.state.languageCode, "DE");
+  EXPECT_EQ(w.Nastaven1->text(), englishCaption);
+  EXPECT_FALSE(home.settingsExist());
+  EXPECT_EQ(w.state.currentPCPath, w.Combo1->currentData().toString()) << "the chosen drive is listed again";
+
+  withSettingsDialog(w, [](TSetForm& d) {
+    EXPECT_EQ(d.cbJazyk->currentText(), "deutsch");
+    d.Button1->click();
+  });
+  EXPECT_EQ(w.Nastaven1->text(), languageLine("DE", kLineSettings));
+  EXPECT_EQ(stored().value(kValueLanguage), "DE");
+}
+
+TEST_F(SettingsDialog, ChoosingAPortRenamesThePortAtOnceAndClosingByTheFrameStoresNothing) {
+  prompts.inputs = {QStringLiteral("/dev/ttyUSB3"), QStringLiteral("/dev/ttyUSB4")};
+  withSettingsDialog(w, [&](TSetForm& d) {
+    d.Button2->click();
+    d.Button2->click();
+    EXPECT_EQ(d.cPortu->currentText(), "/dev/ttyUSB4");
+    EXPECT_EQ(w.port->portName(), phone.devicePath()) << "adding a name does not rename the port";
+    QTest::keyClick(d.cPortu, Qt::Key_Up);  // the user chooses the entry above
+    EXPECT_EQ(w.port->portName(), "/dev/ttyUSB3");
+    d.close();
+  });
+  EXPECT_EQ(w.port->portName(), "/dev/ttyUSB3");
+  EXPECT_FALSE(home.settingsExist());
+}
+
+TEST_F(SettingsDialog, TheAddButtonAsksForAFullPathAndAddsWhatTheRuleAccepts) {
+  prompts.inputs = {QStringLiteral("/dev/rfcomm0"), QStringLiteral("COM3"), std::nullopt};
+  withSettingsDialog(w, [&](TSetForm& d) {
+    const int before = d.cPortu2->count();
+    d.Button3->click();
+    EXPECT_EQ(d.cPortu2->count(), before + 1);
+    EXPECT_EQ(d.cPortu2->currentText(), "/dev/rfcomm0");
+    d.Button3->click();  // refused by the rule
+    d.Button3->click();  // cancelled
+    EXPECT_EQ(d.cPortu2->count(), before + 1);
+    EXPECT_EQ(d.cPortu2->currentText(), "/dev/rfcomm0");
+    d.Button1->click();
+  });
+  ASSERT_EQ(prompts.shown.size(), 3u);
+  for (const ScriptedPrompts::Shown& shown : prompts.shown) {
+    EXPECT_EQ(shown.kind, "input");
+    EXPECT_EQ(shown.title, "Korven Controller");
+    EXPECT_EQ(shown.text, w.line(kLinePortNamePrompt));
+    EXPECT_EQ(shown.detail, "/dev/");
+  }
+  EXPECT_EQ(w.state.javaPortName, "/dev/rfcomm0");
+  EXPECT_EQ(stored().value(kValueJavaPortName), "/dev/rfcomm0");
+  EXPECT_EQ(w.port->portName(), phone.devicePath());
+}
+
+TEST_F(SettingsDialog, FirstRunShowsTheLowestJavaSpeedAndNoJavaPortAndStoresThem) {
+  ASSERT_EQ(w.state.javaBaudRate, 0);
+  ASSERT_EQ(w.state.javaPortName, "");
+  withSettingsDialog(w, [](TSetForm& d) {
+    EXPECT_EQ(d.rychlost2->currentText(), "14400 Bd");
+    EXPECT_EQ(d.cPortu2->currentIndex(), -1);
+    d.Button1->click();
+  });
+  EXPECT_EQ(stored().value(kValueJavaBaudRate), 14400);
+  EXPECT_EQ(stored().value(kValueJavaPortName), "");
+  EXPECT_EQ(stored().value(kValueLanguage), "EN");
+  EXPECT_EQ(w.state.javaBaudRate, 14400);
+}
+
+TEST_F(SettingsDialog, ARestartReadsBackEveryValueWritten) {
+  prompts.inputs = {QStringLiteral("/dev/ttyUSB7"), QStringLiteral("rfcomm3")};
+  withSettingsDialog(w, [](TSetForm& d) {
+    d.cbJazyk->setCurrentIndex(0);
+    d.Button2->click();
+    d.Rychlost->setCurrentIndex(2);
+    d.Button3->click();
+    d.rychlost2->setCurrentIndex(3);
+    d.Button1->click();
+  });
+  EXPECT_EQ(w.port->portName(), "/dev/ttyUSB7");
+  EXPECT_EQ(w.port->baudRate(), 128000);
+
+  TForm3 restarted;
+  EXPECT_EQ(restarted.port->portName(), "/dev/ttyUSB7");
+  EXPECT_EQ(restarted.port->baudRate(), 128000);
+  EXPECT_EQ(restarted.state.javaPortName, "rfcomm3");
+  EXPECT_EQ(restarted.state.javaBaudRate, 256000);
+  EXPECT_EQ(restarted.state.languageCode, "CZ");
+  EXPECT_EQ(restarted.Nastaven1->text(), languageLine("CZ", kLineSettings));
+  withSettingsDialog(restarted, [](TSetForm& d) {
+    EXPECT_EQ(d.cbJazyk->currentText(), "čeština");
+    EXPECT_EQ(d.cPortu->currentText(), "/dev/ttyUSB7");
+    EXPECT_EQ(d.Rychlost->currentText(), "128000 Bd");
+    EXPECT_EQ(d.cPortu2->currentText(), "rfcomm3");
+    EXPECT_EQ(d.rychlost2->currentText(), "256000 Bd");
+    d.close();
+  });
+}
+
+TEST_F(SettingsDialog, SettingsThatCannotBeWrittenAreReportedAndTheChoicesStillHold) {
+  // A file where the settings folder belongs: no folder can be made there, whoever runs the test.
+  QFile blocker(home.settingsFolder());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  prompts.inputs = {QStringLiteral("/dev/ttyACM1")};
+  withSettingsDialog(w, [](TSetForm& d) {
+    d.cbJazyk->setCurrentIndex(2);
+    d.Button2->click();
+    d.Button1->click();
+  });
+  ASSERT_EQ(prompts.messages(), QStringList{languageLine("DE", kLineSettingsNotSaved) + home.settingsPath()});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+  EXPECT_EQ(w.state.languageCode, "DE");
+  EXPECT_EQ(w.Nastaven1->text(), languageLine("DE", kLineSettings));
+  EXPECT_EQ(w.port->portName(), "/dev/ttyACM1");
+}
+
+// --- the dialog in each language ------------------------------------------------------
+
+class SettingsLanguage : public SettingsDialog, public ::testing::WithParamInterface<const char*> {};
+
+// Every text shows whole: each control is at least as large as its text asks, within the
+// dialog, and no two controls of one row or column overlap.
+TEST_P(SettingsLanguage, ShowsTheLanguagesTextsWholeAtLeastAtTheDesignedSize) {
+  const QString code = QString::fromLatin1(GetParam());
+  w.state.languageCode = code;
+  w.LoadLanguage(code);
+  withSettingsDialog(w, [&](TSetForm& d) {
+    EXPECT_EQ(d.windowTitle(), languageLine(code, kLineSettings));
+    EXPECT_EQ(d.Label1->text(), languageLine(code, kLineLanguage));
+    EXPECT_EQ(d.GroupBox1->title(), languageLine(code, kLineCommunication));
+    EXPECT_EQ(d.GroupBox2->title(), languageLine(code, kLineJavaInstallation));
+    EXPECT_GE(d.width(), 364);
+    EXPECT_GE(d.height(), 249);
+    EXPECT_GE(d.Label1->width(), d.Label1->sizeHint().width());
+    for (QComboBox* list :
+         {d.cbJazyk, d.Rychlost, d.rychlost2, static_cast<QComboBox*>(d.cPortu), static_cast<QComboBox*>(d.cPortu2)})
+      EXPECT_GE(list->width(), list->sizeHint().width()) << list->currentText().toStdString();
+    for (QGroupBox* group : {d.GroupBox1, d.GroupBox2})
+      EXPECT_GE(group->width(), group->minimumSizeHint().width()) << group->title().toStdString();
+    EXPECT_LE(d.Label1->geometry().right(), d.cbJazyk->x());
+    EXPECT_LE(d.cPortu->geometry().right(), d.Button2->x());
+    EXPECT_LE(d.Button2->geometry().right(), d.Rychlost->x());
+    EXPECT_LE(d.GroupBox1->geometry().bottom(), d.GroupBox2->y());
+    EXPECT_LE(d.GroupBox2->geometry().bottom(), d.Button1->y());
+    for (QWidget* control : {static_cast<QWidget*>(d.cbJazyk), static_cast<QWidget*>(d.GroupBox1),
+                             static_cast<QWidget*>(d.GroupBox2), static_cast<QWidget*>(d.Button1)})
+      EXPECT_TRUE(d.rect().contains(control->geometry()));
+    for (QWidget* inGroup : {static_cast<QWidget*>(d.cPortu), static_cast<QWidget*>(d.Rychlost)})
+      EXPECT_TRUE(d.GroupBox1->rect().contains(inGroup->geometry()));
+    d.close();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsLanguage, ::testing::Values("CZ", "EN", "DE"),
+                         [](const auto& test) { return std::string(test.param); });
