@@ -4,6 +4,7 @@
 #include <QDir>
 #include <optional>
 
+#include "obex/packets.h"
 #include "platform/ConfigStore.h"
 
 namespace {
@@ -39,7 +40,9 @@ QString pcFavouriteFolder(const QString& path) {
   return folder;
 }
 
-bool isPhoneFolderName(const QString& name) { return !name.isEmpty() && !name.contains(u'\\') && !name.contains(u'/'); }
+bool isPhoneFolderName(const QString& name) {
+  return !name.isEmpty() && name.size() <= obex::kMaxEnterFolderName && !name.contains(u'\\') && !name.contains(u'/');
+}
 
 QString phonePathLabel(const QStringList& path) {
   QString text;

@@ -53,7 +53,8 @@ struct FavouriteFolders {
 
 // `path` as the PC pane lists it: clean, with one trailing "/"; empty when it is not absolute.
 QString pcFavouriteFolder(const QString& path);
-// A name the walk from the phone's root can enter: not empty, neither "\" nor "/" in it.
+// A name the walk from the phone's root can enter: not empty, neither "\" nor "/" in it, and
+// short enough for the folder-change packet.
 bool isPhoneFolderName(const QString& name);
 
 // The phone path label: every folder followed by "\" (mmc\Pictures\), empty at the root.
@@ -69,7 +70,7 @@ QString menuItemText(const QString& caption);
 QPoint favouriteMenuPosition(const QPoint& windowTopLeft, const QRect& button);
 
 // The stored lists. An entry the program would not have written (not a text or a list, an empty
-// or relative PC path, a phone folder name that is empty or holds "\" or "/", a repeat) is left
+// or relative PC path, a phone folder name the walk could not enter, a repeat) is left
 // out alone; the others are kept in their order.
 PCFavourites pcFavouritesFromJson(const QJsonArray& stored);
 PhoneFavourites phoneFavouritesFromJson(const QJsonArray& stored);

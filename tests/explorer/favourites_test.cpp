@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QJsonArray>
 
+#include "obex/packets.h"
 #include "platform/ConfigStore.h"
 #include "support/config_home.h"
 #include "support/printers.h"
@@ -65,12 +66,16 @@ TEST(StoredFavourites, BadPhoneEntriesAreLeftOutOneByOne) {
                           QJsonArray{"mmc", "a\\b"},
                           QJsonArray{"mmc", "a/b"},
                           QJsonArray{"mmc", 4},
+                          QJsonArray{"mmc", QString(obex::kMaxEnterFolderName + 1, u'x')},
+                          QJsonArray{"mmc", QString(obex::kMaxEnterFolderName, u'x')},
                           "mmc",
                           3,
                           QJsonArray{"mmc", "Pictures"},
                           QJsonArray{"user", "Žluťoučký kůň"}};
-  EXPECT_EQ(phoneFavouritesFromJson(stored).folders(),
-            (QList<QStringList>{{"mmc", "Pictures"}, {}, {"user", "Žluťoučký kůň"}}));
+  EXPECT_EQ(
+      phoneFavouritesFromJson(stored).folders(),
+      (QList<QStringList>{
+          {"mmc", "Pictures"}, {}, {"mmc", QString(obex::kMaxEnterFolderName, u'x')}, {"user", "Žluťoučký kůň"}}));
 }
 
 TEST(StoredFavourites, BothListsRoundTripThroughTheSettingsFileBesideTheOtherValues) {
