@@ -127,6 +127,9 @@ TEST_F(PhoneFavourites, TheyCanBeChosenOnlyWhileConnectedForFileWork) {
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(enabled());
   expectNotConnectedAfterFailure();
+  w.Ostan1Click();  // an open port after the failure path is SMS work, not file work
+  ASSERT_TRUE(w.port->isOpen());
+  EXPECT_FALSE(enabled());
 }
 
 TEST_F(PhoneFavourites, TheySurviveARestart) {
