@@ -174,19 +174,12 @@ void TForm3::buildExplorerPage() {
   sMOCesta->setActive(false);
   Button16 = placed(new QToolButton(p), 421, 22, 19, 19);
   Button17 = placed(new QToolButton(p), 864, 22, 19, 19);
-  PopDirPC = new QMenu(this);
-  PopDirMO = new QMenu(this);
-  PopDirPC->addAction(QStringLiteral("Přidat aktuální adresář"));
-  PopDirMO->addAction(QStringLiteral("Přidat aktuální adresář"));
-  for (auto [button, menu] : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
+  for (QToolButton* button : {Button16, Button17}) {
     button->setText(QStringLiteral("*"));
     button->setToolTip(QStringLiteral("Oblíbené adresáře"));
-    // The menu opens just right of and below the button; a menu set on the button itself
-    // would draw an arrow over the "*".
-    connect(button, &QToolButton::clicked, menu,
-            [button, menu] { menu->popup(button->mapToGlobal(QPoint(button->width(), button->height()))); });
     button->setFocusPolicy(Qt::NoFocus);
   }
+  buildFavouriteMenus();
 
   listPC = placed(new PaneList(p), 0, 40, 441, 513);
   ListMO = placed(new PaneList(p), 447, 40, 442, 513);
@@ -335,6 +328,7 @@ void TForm3::readConfiguration() {
 void TForm3::FormCreate() {
   state.unansweredCount = 0;
   readConfiguration();
+  readFavouriteFolders();
   LoadLanguage(state.languageCode);
   FillDriveList();
   chooseStartDrive();
@@ -447,8 +441,10 @@ void TForm3::applyLanguageCaptions() {
   for (int page = 0; page < 4; ++page) Page->setTabText(page, line(kLineFileManagerPage + page));
   setStatusPanel(0, line(kLineNotConnected));
   setStatusPanel(1, line(kLineOffline));
-  PopDirPC->actions().last()->setText(line(kLineAddCurrentFolder));
-  PopDirMO->actions().last()->setText(line(kLineAddCurrentFolder));
+  Pidataktulnadres1->setText(line(kLineAddCurrentFolder));
+  Pidataktulnadres2->setText(line(kLineAddCurrentFolder));
+  RemoveFavouritePC->setTitle(line(kLineRemoveFavourite));
+  RemoveFavouriteMO->setTitle(line(kLineRemoveFavourite));
   GroupBox1->setTitle(line(kLineSmsPreview));
   Button16->setToolTip(line(kLineFavouriteFolders));
   Button17->setToolTip(line(kLineFavouriteFolders));

@@ -7,6 +7,7 @@
 #include "app/SharedState.h"
 #include "app/lines.h"
 #include "explorer/PaneList.h"
+#include "explorer/favourites.h"
 #include "link/channel.h"
 #include "platform/TComPort.h"
 
@@ -78,6 +79,13 @@ class TForm3 : public QMainWindow {
   QToolButton* Button17 = nullptr;
   QMenu* PopDirPC = nullptr;
   QMenu* PopDirMO = nullptr;
+  // In each "*" menu: the favourites, the separator, the add entry, the remove submenu.
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* Pidataktulnadres1 = nullptr;
+  QAction* Pidataktulnadres2 = nullptr;
+  QMenu* RemoveFavouritePC = nullptr;
+  QMenu* RemoveFavouriteMO = nullptr;
   PaneList* listPC = nullptr;
   PaneList* ListMO = nullptr;
   QToolButton* sbKopirovat = nullptr;
@@ -170,6 +178,8 @@ class TForm3 : public QMainWindow {
   void Przkumnk1Click();
   void Ostan1Click();
   void disconnectPhone(bool fromExplorerItem);
+  // Connected through the OBEX item, and the port still open: a walk to a folder can start.
+  bool connectedForFileWork() const;
   // commandStep = step, phoneReady = 1, Timer enabled
   void startExchange(quint8 step);
   // Wires the menu items, timers, port, phone pane, keys, popup menu and speed buttons.
@@ -188,6 +198,24 @@ class TForm3 : public QMainWindow {
   void Button5Click();
   void EnterPhoneFolder(const QString& name);
   void startNavigation();
+
+  // Goes to the phone folder `path` from the root, as a walk from the root reaches it.
+  void openPhoneFolder(const QStringList& path);
+
+  // --- favourite folders (explorer/favouritemenus.cpp) ---------------------
+  FavouriteFolders favourites;
+  void buildFavouriteMenus();
+  void readFavouriteFolders();
+  void PopDirPCPopup();  // fills the menu as it opens
+  void PopDirMOPopup();
+  void Pidataktulnadres1Click();  // adds currentPCPath
+  void Pidataktulnadres2Click();  // adds phonePath
+  void openPCFavourite(qsizetype index);
+  void openPhoneFavourite(qsizetype index);  // only while connected for file work
+  void removePCFavourite(qsizetype index);
+  void removePhoneFavourite(qsizetype index);
+  // The designed place of a clicked "*" button's menu, in screen coordinates.
+  QPoint favouriteMenuPoint(const QToolButton* button) const;
 
   // --- commands and keys (explorer/commands.cpp) --------------------------
   bool listPCKeyDown(QKeyEvent* event);

@@ -24,6 +24,10 @@ struct SharedState {
   int unansweredCount = 0;  // AT lines written under the connecting dialog since data last came
   int openRetries = 0;
 
+  // Set when connecting for file work ended with the phone's folder listed; cleared when the
+  // port is closed by a disconnect or by the failure path.
+  bool connectedForFiles = false;
+
   TForm5* connectDialog = nullptr;
   TForm6* transferDialog = nullptr;
   QDialog* composeDialog = nullptr;

@@ -4,17 +4,11 @@
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
+#include "explorer/favourites.h"  // phonePathLabel
 #include "link/steps.h"
 #include "obex/packets.h"
 
 namespace {
-
-// mmc\Pictures\ for the path mmc, Pictures; empty at the root.
-QString phonePathLabel(const QStringList& path) {
-  QString text;
-  for (const QString& folder : path) text += folder + u'\\';
-  return text;
-}
 
 // After a change of phonePath: the label follows, the pane empties and the walk starts.
 void showPhonePathChange(TForm3& form) {
@@ -75,5 +69,13 @@ void TForm3::EnterPhoneFolder(const QString& name) {
   if (name.isEmpty()) throw Chyba(QStringLiteral("A folder without a name cannot be entered"));
   obex::EnterFolderPacket(name);  // throws Chyba for a name too long to send
   state.phonePath.append(name);
+  showPhonePathChange(*this);
+}
+
+void TForm3::openPhoneFolder(const QStringList& path) {
+  for (const QString& name : path) obex::EnterFolderPacket(name);  // refuses a name too long to send
+  activatePhonePane();
+  state.phonePath = path;
+  state.pathWalkIndex = 0;  // the walk starts from the root's first folder
   showPhonePathChange(*this);
 }

@@ -150,5 +150,6 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   if (transfer) transfer->reject();
 
   if (port->isOpen()) port->close();
+  state.connectedForFiles = false;
   activatePCPane();
 }

@@ -92,6 +92,7 @@ void TForm3::Przkumnk1Click() {
     state.connectDialog = nullptr;
   });
   if (dialog->exec() == QDialog::Accepted) {
+    state.connectedForFiles = true;
     activatePhonePane();
     showConnected(*this);
   } else {
@@ -124,6 +125,7 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   // Nothing goes to the phone first: a phone in OBEX mode stays there until the next
   // connection brings it back with "+++" and "AT^SQWE=0".
   port->close();
+  state.connectedForFiles = false;
   if (fromExplorerItem) ListMO->clearRows();
   state.pathWalkIndex = 0;
   setStatusPanel(0, line(kLineNotConnected));
@@ -132,6 +134,8 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   if (fromExplorerItem) activatePCPane();
   Timer->stop();
 }
+
+bool TForm3::connectedForFileWork() const { return state.connectedForFiles && port->isOpen(); }
 
 void TForm3::connectPhoneSignals() {
   connect(Przkumnk1, &QAction::triggered, this, guarded([this] { Przkumnk1Click(); }));

@@ -71,11 +71,20 @@ qint32 ConfigStore::readInteger(const QString& name) const {
   return static_cast<qint32>(number);
 }
 
+QJsonArray ConfigStore::readArray(const QString& name) const {
+  const auto it = values_.constFind(name);
+  if (it == values_.constEnd()) return QJsonArray();
+  if (!it->isArray()) throw ConfigError("The setting " + quoted(name) + " is not a list");
+  return it->toArray();
+}
+
 void ConfigStore::writeString(const QString& name, const QString& value) { writeValue(name, QJsonValue(value)); }
 
 void ConfigStore::writeInteger(const QString& name, qint32 value) {
   writeValue(name, QJsonValue(static_cast<qint64>(value)));
 }
+
+void ConfigStore::writeArray(const QString& name, const QJsonArray& value) { writeValue(name, QJsonValue(value)); }
 
 // Merges into what is on disk now, so values written by another window since the
 // last read are kept. A file that is not JSON is set aside, never thrown away.

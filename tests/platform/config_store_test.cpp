@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 
 #include "support/config_home.h"
 
@@ -134,6 +135,35 @@ INSTANTIATE_TEST_SUITE_P(
         TypedReadCase{"czechName", R"({"číslo portu": "ttyACM0"})", "číslo portu", ReadAs::String, false, "ttyACM0",
                       0}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ConfigStoreTest, ListsRoundTripBesideTheOtherValues) {
+  const QJsonArray folders{"/home/jana/Obrázky/", "/tmp/"};
+  const QJsonArray nested{QJsonArray{"mmc", "Pictures"}, QJsonArray{}};
+  {
+    ConfigStore writer;
+    writer.writeString("jazyk", "CZ");
+    writer.writeArray("favourite PC folders", folders);
+    writer.writeArray("favourite phone folders", nested);
+    writer.writeInteger("rychlost", 115200);
+  }
+  ConfigStore reader;
+  ASSERT_TRUE(reader.openForReading());
+  EXPECT_EQ(reader.readArray("favourite PC folders"), folders);
+  EXPECT_EQ(reader.readArray("favourite phone folders"), nested);
+  EXPECT_EQ(reader.readString("jazyk"), "CZ");
+  EXPECT_EQ(reader.readInteger("rychlost"), 115200);
+}
+
+TEST_F(ConfigStoreTest, AMissingListReadsAsEmptyAndAValueOfAnotherTypeFails) {
+  putFile(R"({"text": "/tmp/", "number": 3, "object": {"a": 1}, "empty": []})");
+  ConfigStore store;
+  ASSERT_TRUE(store.openForReading());
+  EXPECT_EQ(store.readArray("missing"), QJsonArray());
+  EXPECT_EQ(store.readArray("empty"), QJsonArray());
+  for (const char* name : {"text", "number", "object"}) EXPECT_THROW(store.readArray(name), ConfigError) << name;
+  EXPECT_THROW(store.readString("empty"), ConfigError);
+  EXPECT_THROW(store.readInteger("empty"), ConfigError);
+}
 
 TEST_F(ConfigStoreTest, FileThatIsNotAnObjectCountsAsNoKey) {
   for (const QByteArray& bytes : {QByteArray("{\"jazyk\": \"CZ\""), QByteArray("[1, 2]"), QByteArray()}) {

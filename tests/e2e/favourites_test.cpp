@@ -1,0 +1,187 @@
+// Phone favourites against the emulator: adding the pane's folder, the walk from the root that
+// choosing one sends, when they can be chosen, a restart, and a folder the phone no longer has.
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QToolButton>
+
+#include "obex/packets.h"
+#include "phone_fixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PhoneFavourites : public PhoneTest {
+ protected:
+  // Opens the phone pane's "*" menu as a click does and gives its items above the separator.
+  QList<QAction*> favouriteItems(TForm3& form) {
+    QTest::mouseClick(form.Button17, Qt::LeftButton);
+    EXPECT_TRUE(form.PopDirMO->isVisible());
+    form.PopDirMO->hide();
+    QList<QAction*> items = form.PopDirMO->actions();
+    return items.mid(0, items.indexOf(form.N4));
+  }
+
+  QStringList favouriteCaptions(TForm3& form) {
+    QStringList captions;
+    for (const QAction* item : favouriteItems(form)) captions << item->text();
+    return captions;
+  }
+
+  // Chooses the phone favourite `index` and waits for the folder's listing.
+  void choose(TForm3& form, int index) {
+    QAction* item = favouriteItems(form).value(index);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(waitListed());
+  }
+
+  // The folder names of the folder changes the phone was asked for, from request `first` on.
+  std::vector<QByteArray> folderChanges(std::size_t first) const {
+    std::vector<QByteArray> packets;
+    const auto records = phone->requests();
+    for (std::size_t i = first; i < records.size(); ++i)
+      if (records[i].name == "SETPATH-ENTER") packets.push_back(QByteArray::fromStdString(records[i].bytes));
+    return packets;
+  }
+
+  QJsonArray storedPhoneFavourites() const {
+    QFile file(home.settingsPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(kPhoneFavouritesValue).toArray();
+  }
+};
+
+TEST_F(PhoneFavourites, TheAddEntryKeepsThePanesFolderCaptionedAsItsPathLabel) {
+  connectForFiles();
+  w.Pidataktulnadres2->trigger();  // the root
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  w.Pidataktulnadres2->trigger();
+  w.Pidataktulnadres2->trigger();  // once is enough
+
+  EXPECT_EQ(favouriteCaptions(w), (QStringList{QStringLiteral("\\"), w.sMOCesta->text()}));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+  for (const QAction* item : favouriteItems(w)) EXPECT_TRUE(item->isEnabled());
+  EXPECT_EQ(storedPhoneFavourites(), (QJsonArray{QJsonArray{}, QJsonArray{"mmc", "Pictures"}}));
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(PhoneFavourites, ChoosingOneWalksToItFromTheRootAndListsIt) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  openFolder(QStringLiteral("Holiday"));
+  w.Pidataktulnadres2->trigger();
+  w.Button3Click();
+  ASSERT_TRUE(waitListed());
+  w.Pidataktulnadres2->trigger();  // the root, second
+  w.activatePCPane();
+
+  const std::size_t before = phone->requests().size();
+  choose(w, 0);
+  EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "SETPATH-ENTER",
+                                         "SETPATH-ENTER", "GET-LISTING"}));
+  EXPECT_EQ(folderChanges(before), (std::vector<QByteArray>{obex::EnterFolderPacket(QStringLiteral("mmc")),
+                                                            obex::EnterFolderPacket(QStringLiteral("Pictures")),
+                                                            obex::EnterFolderPacket(QStringLiteral("Holiday"))}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("beach.jpg")}));
+  EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "Pictures", "Holiday"}));
+  EXPECT_EQ(w.state.phonePathDepth, 4);
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  EXPECT_TRUE(w.phonePaneActive());
+  EXPECT_TRUE(w.Button5->isEnabled());
+
+  const std::size_t atRoot = phone->requests().size();
+  choose(w, 1);
+  EXPECT_EQ(requestNames(atRoot), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "GET-LISTING"}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_FALSE(w.Button5->isEnabled());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(PhoneFavourites, TheyCanBeChosenOnlyWhileConnectedForFileWork) {
+  auto enabled = [&] { return favouriteItems(w).value(0) && favouriteItems(w).value(0)->isEnabled(); };
+  w.Pidataktulnadres2->trigger();
+  EXPECT_FALSE(enabled());
+  connectForFiles();
+  EXPECT_TRUE(enabled());
+  w.Przkumnk1Click();  // disconnects
+  EXPECT_FALSE(enabled());
+
+  w.Ostan1Click();  // connected for SMS work
+  ASSERT_TRUE(w.port->isOpen());
+  EXPECT_FALSE(enabled());
+  w.Ostan1Click();
+
+  // The failure path ends file work too: here a navigation that the phone answers with ERROR.
+  connectForFiles();
+  phone->addFault("error-on=AT^SQWE=3");
+  favouriteItems(w).value(0)->trigger();
+  ASSERT_TRUE(waitUntil([&] { return !w.port->isOpen(); }, listingWaitMs));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
+  EXPECT_FALSE(enabled());
+  expectNotConnectedAfterFailure();
+  w.Ostan1Click();  // an open port after the failure path is SMS work, not file work
+  ASSERT_TRUE(w.port->isOpen());
+  EXPECT_FALSE(enabled());
+}
+
+TEST_F(PhoneFavourites, TheySurviveARestart) {
+  connectForFiles();
+  openFolder(QStringLiteral("user"));
+  openFolder(QStringLiteral("Games"));
+  w.Pidataktulnadres2->trigger();
+  w.Przkumnk1Click();  // disconnects; the emulator's line is free for the next window
+
+  TForm3 next;
+  next.port->setPortName(QString::fromStdString(phone->devicePath()));
+  ASSERT_TRUE(showActive(next));
+  EXPECT_EQ(favouriteCaptions(next), QStringList{QStringLiteral("user\\Games\\")});
+  next.Przkumnk1Click();
+  ASSERT_TRUE(next.port->isOpen());
+  EXPECT_TRUE(next.state.phonePath.isEmpty());  // a new window starts at the root
+
+  const std::size_t before = phone->requests().size();
+  favouriteItems(next).value(0)->trigger();
+  ASSERT_TRUE(waitUntil([&] { return next.state.commandStep == 0 && next.ListMO->rowCount() > 0; }, listingWaitMs));
+  EXPECT_EQ(folderChanges(before), (std::vector<QByteArray>{obex::EnterFolderPacket(QStringLiteral("user")),
+                                                            obex::EnterFolderPacket(QStringLiteral("Games"))}));
+  EXPECT_EQ(next.sMOCesta->text(), QStringLiteral("user\\Games\\"));
+  EXPECT_EQ(next.ListMO->rowAt(0).caption, QStringLiteral("[..]"));
+  next.FormCloseQuery();
+}
+
+TEST_F(PhoneFavourites, AFolderThePhoneNoLongerHasShowsWhatTheRefusedFolderChangeShows) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  openFolder(QStringLiteral("Holiday"));
+  w.Pidataktulnadres2->trigger();
+  w.Button3Click();
+  ASSERT_TRUE(waitListed());
+  ASSERT_TRUE(QDir(tree.filePath(QStringLiteral("mmc/Pictures/Holiday"))).removeRecursively());
+
+  const std::size_t before = phone->requests().size();
+  favouriteItems(w).value(0)->trigger();
+  ASSERT_TRUE(waitListed());
+  // The phone refuses the last folder change and stays in the folder above; the walk goes on,
+  // and the listing that follows is that folder's, under the favourite's path.
+  EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "SETPATH-ENTER",
+                                         "SETPATH-ENTER", "GET-LISTING"}));
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("a.jpg")}));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  EXPECT_TRUE(w.port->isOpen());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+
+  w.Button3Click();  // the pane goes on working
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+}
+
+}  // namespace
