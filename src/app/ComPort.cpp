@@ -112,6 +112,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   buildMenus();
   Bevel1 = new QFrame(this);
   Bevel1->setFrameShape(QFrame::HLine);
+  // A line drawn over the page's top edge: it must never take a click meant for the menu bar
+  // or the page.
+  Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   Page = new QTabWidget(this);
   Page->setTabPosition(QTabWidget::South);
   Page->tabBar()->setFont(tahoma(10, true));
@@ -455,6 +458,8 @@ void TForm3::applyLanguageCaptions() {
 
 void TForm3::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  Bevel1->setGeometry(0, menuBar()->height(), width(), 1);  // along the top of the client area
+  Bevel1->raise();
   FormResize();
 }
 

@@ -1,6 +1,7 @@
 // The resize rules of the file-manager page, and their effect on a real window.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -100,6 +101,18 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   EXPECT_EQ(form.sbSmazat->x(), 5 * (outer.width() / 6));
   EXPECT_EQ(form.sbKopirovat->y(), form.ListMO->y() + form.ListMO->height() + 1);
   EXPECT_EQ(form.Button17->x() + form.Button17->width(), form.sMOCesta->x() + form.sMOCesta->width() + 21);
+}
+
+// A click on a menu bar item reaches the menu bar: nothing of the window lies over it.
+TEST_F(WindowLayout, TheMenuBarItemsTakeTheirClicks) {
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  for (QAction* item : form.menuBar()->actions()) {
+    const QPoint centre = form.menuBar()->mapToGlobal(form.menuBar()->actionGeometry(item).center());
+    EXPECT_EQ(QApplication::widgetAt(centre), form.menuBar()) << item->text().toStdString();
+  }
+  EXPECT_EQ(form.Bevel1->geometry(), QRect(0, form.menuBar()->height(), form.width(), 1));
 }
 
 TEST_F(WindowLayout, AFullPaneGetsANarrowerNameColumn) {
