@@ -131,7 +131,7 @@ void PortList::paintEvent(QPaintEvent* /*event*/) {
 
 // --- TSetForm ---------------------------------------------------------------
 
-TSetForm::TSetForm(TForm3& main) : QDialog(&main), main_(main) {
+TSetForm::TSetForm(TForm3& main) : FormDialog(&main), main_(main) {
   setFont(main.font());  // a dialog does not take its parent's font by itself
   setModal(true);
   setWindowTitle(QStringLiteral("Nastavení"));
@@ -192,14 +192,6 @@ void TSetForm::fillPortList(PortList* list, const QString& nameInUse) {
   list->setCurrentIndex(-1);
 }
 
-void TSetForm::showEvent(QShowEvent* event) {
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-  QDialog::showEvent(event);  // centres the dialog, at the size its texts gave it, on the main window
-}
-
 void TSetForm::FormShow() {
   Rychlost->setCurrentIndex(speedIndex(main_.port->baudRate()));
   if (main_.port->isOpen()) {
@@ -236,13 +228,6 @@ void TSetForm::FormClose() {
   s.languageCode = kLanguageCodes[std::clamp(cbJazyk->currentIndex(), 0, 2)];
   s.javaPortName = cPortu2->currentText();
   s.javaBaudRate = speedValue(rychlost2->currentText());
-}
-
-void TSetForm::done(int result) {
-  if (closed_) return;
-  closed_ = true;
-  FormClose();
-  QDialog::done(result);
 }
 
 // The dialog grows where its texts need more room than designed; the designed size is the least.

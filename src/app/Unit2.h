@@ -5,6 +5,8 @@
 #include <QRect>
 #include <array>
 
+#include "app/FormDialog.h"
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -44,7 +46,7 @@ class PortList : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 };
 
-class TSetForm : public QDialog {
+class TSetForm : public FormDialog {
   Q_OBJECT
  public:
   explicit TSetForm(TForm3& main);
@@ -62,16 +64,13 @@ class TSetForm : public QDialog {
   QPushButton* Button1 = nullptr;  // OK
 
   void FormCreate();
-  void FormShow();
-  void FormClose();
+  void FormShow() override;
+  void FormClose() override;  // also when the dialog is cancelled
   void Button1Click();
   void Button2Click();
   void Button3Click();
   void cPortuChange();  // the user chose an entry of cPortu
   void fitToTexts();
-
-  // Every end of the modal run (OK, the window frame, Escape) passes here.
-  void done(int result) override;
 
   // The four line speeds of the speed lists, by index.
   static constexpr std::array<qint32, 4> kSpeeds{14400, 115200, 128000, 256000};
@@ -80,14 +79,9 @@ class TSetForm : public QDialog {
   static int speedIndex(qint32 baud);             // the entry for a speed; 0 for any other
   static bool isLineSpeed(qint32 baud);           // one of the four
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void addPortName(PortList* list);
   void fillPortList(PortList* list, const QString& nameInUse);
 
   TForm3& main_;
-  bool shown_ = false;
-  bool closed_ = false;
 };

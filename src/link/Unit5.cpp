@@ -55,7 +55,7 @@ DialogLayout connectingDialogLayout(const std::array<QSize, 3>& textSizes) {
   return layout;
 }
 
-TForm5::TForm5(TForm3& main) : QDialog(&main), main_(main) {
+TForm5::TForm5(TForm3& main) : FormDialog(&main), main_(main) {
   setWindowTitle(platform::kAppTitle);
   setFixedSize(kDesignedSize);
   setModal(true);
@@ -68,14 +68,6 @@ TForm5::TForm5(TForm3& main) : QDialog(&main), main_(main) {
 }
 
 QString TForm5::speedText(qint32 baud) { return QString::number(baud) + QStringLiteral(" Bd"); }
-
-void TForm5::showEvent(QShowEvent* event) {
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-  QDialog::showEvent(event);  // centres the dialog, at the size its texts gave it, on the main window
-}
 
 void TForm5::FormShow() {
   Label1->setText(main_.line(kLineConnecting));
@@ -122,18 +114,10 @@ void TForm5::Timer1Timer() {
 }
 
 void TForm5::FormClose() {
+  Timer1->stop();
   SharedState& s = main_.state;
   s.commandStep = 0;
   main_.Timer9->stop();
   main_.Timer->stop();
   s.unansweredCount = 0;
-}
-
-void TForm5::done(int result) {
-  // The first end wins; a later one (a listing that completes behind a give-up) is ignored.
-  if (closed_) return;
-  closed_ = true;
-  Timer1->stop();
-  FormClose();
-  QDialog::done(result);
 }

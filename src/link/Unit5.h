@@ -1,9 +1,10 @@
 // TForm5: the connecting dialog, which opens the main window's port with retries.
 #pragma once
 #include <QDialog>
-
 #include <QRect>
 #include <array>
+
+#include "app/FormDialog.h"
 
 class QLabel;
 class QTimer;
@@ -18,7 +19,7 @@ struct DialogLayout {
 };
 DialogLayout connectingDialogLayout(const std::array<QSize, 3>& textSizes);
 
-class TForm5 : public QDialog {
+class TForm5 : public FormDialog {
   Q_OBJECT
  public:
   explicit TForm5(TForm3& main);
@@ -28,22 +29,16 @@ class TForm5 : public QDialog {
   QLabel* rychlost = nullptr;
   QTimer* Timer1 = nullptr;  // one attempt to open the port every 2000 ms
 
-  void FormShow();
+  void FormShow() override;
   void Timer1Timer();
-  void FormClose();
+  // Every end of the modal run passes here once: the phone's listing, a give-up, the close
+  // button; a later end (a listing that completes behind a give-up) is ignored.
+  void FormClose() override;
   void fitToTexts();
-
-  // Every end of the modal run (the phone's listing, a give-up, the close button) passes here.
-  void done(int result) override;
 
   // The dialog text for a line speed ("115200 Bd").
   static QString speedText(qint32 baud);
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   TForm3& main_;
-  bool shown_ = false;
-  bool closed_ = false;
 };
