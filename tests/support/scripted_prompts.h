@@ -10,8 +10,8 @@
 #include "platform/Prompts.h"
 
 // With nothing queued a question and the overwrite question are answered Yes (as Enter
-// answers them), and an input box or the save dialog is cancelled (nullopt). Installs itself while it lives and puts
-// the previous prompts back when it goes.
+// answers them), and an input box or the save dialog is cancelled (nullopt). Installs itself
+// while it lives and puts the previous prompts back when it goes.
 class ScriptedPrompts : public platform::Prompts {
  public:
   struct Shown {
