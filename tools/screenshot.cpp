@@ -1,5 +1,6 @@
 // Renders the program's windows on the offscreen platform to PNGs, for the README: the main
-// window connected to the emulated demo phone, or the settings dialog in one of the languages.
+// window connected to the emulated demo phone, or the settings dialog or the overwrite question
+// in one of the languages.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include "app/ComPort.h"
 #include "app/Unit2.h"
 #include "app/configvalues.h"
+#include "explorer/Unit8.h"
 #include "phonesim/emulator.h"
 
 namespace {
@@ -80,15 +82,36 @@ int renderSettings(const QString& output, const QString& code, const QString& co
   return saved ? 0 : 1;
 }
 
+// The overwrite question for a long file name, in the language `code`.
+int renderOverwriteQuestion(const QString& output, const QString& code) {
+  TForm3 form;
+  form.LoadLanguage(code);
+  form.show();
+  QApplication::processEvents();
+  bool saved = false;
+  QTimer::singleShot(0, &form, [&] {
+    if (auto* dialog = form.findChild<TForm8*>()) {
+      saved = dialog->grab().save(output);
+      dialog->close();
+    }
+  });
+  form.OverwriteQuestion(
+      QStringLiteral("/home/user/Documents/holiday photos/IMG_20240817_1432.jpg") + form.line(kLineAlreadyExists),
+      platform::kAppTitle);
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool settings = argc > 1 && std::strcmp(argv[1], "--settings") == 0;
-  const int first = settings ? 2 : 1;
+  const bool overwrite = argc > 1 && std::strcmp(argv[1], "--overwrite") == 0;
+  const int first = settings || overwrite ? 2 : 1;
   if (argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
-                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE]\n");
+                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE]\n"
+                 "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -97,6 +120,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString output = QString::fromLocal8Bit(argv[first]);
   const QString extra = argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QString();
-  if (settings) return renderSettings(output, extra.isEmpty() ? QStringLiteral("EN") : extra, config.path());
+  const QString code = extra.isEmpty() ? QStringLiteral("EN") : extra;
+  if (settings) return renderSettings(output, code, config.path());
+  if (overwrite) return renderOverwriteQuestion(output, code);
   return renderMainWindow(output, extra, config.path());
 }

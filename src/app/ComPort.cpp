@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 #include "app/configvalues.h"
 #include "app/language.h"
@@ -141,9 +142,11 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   FormCreate();
   connectPhoneSignals();
   Timer->start();  // enabled as created: its first tick finds step 0 and stops it
+  previousOverwriteDialog_ = platform::setOverwriteDialog(
+      [this](const QString& message, const QString& title) { return showOverwriteDialog(message, title); });
 }
 
-TForm3::~TForm3() = default;
+TForm3::~TForm3() { platform::setOverwriteDialog(std::move(previousOverwriteDialog_)); }
 
 void TForm3::buildMenus() {
   Nastaven1 = menuBar()->addAction(QStringLiteral("Nastavení"));

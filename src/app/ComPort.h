@@ -9,6 +9,7 @@
 #include "explorer/PaneList.h"
 #include "explorer/favourites.h"
 #include "link/channel.h"
+#include "platform/Prompts.h"
 #include "platform/TComPort.h"
 
 class QAction;
@@ -217,6 +218,12 @@ class TForm3 : public QMainWindow {
   // The designed place of a clicked "*" button's menu, in screen coordinates.
   QPoint favouriteMenuPoint(const QToolButton* button) const;
 
+  // --- overwrite question (explorer/Unit8.cpp) ----------------------------
+  // Asks, through the prompts, whether a copy overwrites a file that exists at its target.
+  platform::OverwriteAnswer OverwriteQuestion(const QString& message, const QString& title);
+  // Shows TForm8 modally and gives its answer: what the Qt prompts show for the question.
+  platform::OverwriteAnswer showOverwriteDialog(const QString& message, const QString& title);
+
   // --- commands and keys (explorer/commands.cpp) --------------------------
   bool listPCKeyDown(QKeyEvent* event);
   bool ListMOKeyDown(QKeyEvent* event);
@@ -268,4 +275,5 @@ class TForm3 : public QMainWindow {
   void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
+  platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
 };

@@ -6,12 +6,14 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 Prompts* replacement = nullptr;
+OverwriteDialog overwriteDialog;
 
 QMessageBox::Icon boxIcon(Icon icon) {
   switch (icon) {
@@ -48,6 +50,11 @@ Prompts* setPrompts(Prompts* prompts) {
   return previous;
 }
 
+OverwriteDialog setOverwriteDialog(OverwriteDialog show) {
+  std::swap(overwriteDialog, show);
+  return show;
+}
+
 void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
   QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
   box.exec();
@@ -80,6 +87,11 @@ std::optional<QString> QtPrompts::saveFileName(const QString& title, const QStri
   const QString chosen = QFileDialog::getSaveFileName(dialogParent(), title, proposed, filter);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
+}
+
+OverwriteAnswer QtPrompts::overwriteQuestion(const QString& text, const QString& title) {
+  if (!overwriteDialog) return OverwriteAnswer::Cancel;
+  return overwriteDialog(text, title);
 }
 
 }  // namespace platform

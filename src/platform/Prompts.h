@@ -1,6 +1,7 @@
-// The one seam for message boxes, questions, input boxes and the save dialog.
+// The one seam for message boxes, questions, input boxes, the save dialog and the overwrite question.
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -9,6 +10,16 @@ inline const QString kAppTitle = QStringLiteral("Korven Controller");
 
 enum class Icon { None, Error, Information, Question, Warning };
 enum class Answer { Yes, No, Cancel };
+
+// The five answers of the overwrite question, valued as the copy commands keep them.
+enum class OverwriteAnswer : int { Yes = 6, YesToAll = 10, No = 7, NoToAll = 9, Cancel = 2 };
+
+// The overwrite question is a dialog of the main window, which this layer does not know: the
+// main window installs the function that shows it.
+using OverwriteDialog = std::function<OverwriteAnswer(const QString& text, const QString& title)>;
+// Installs what the Qt prompts show for the overwrite question; gives the one installed before,
+// so that the window can put it back as it goes.
+OverwriteDialog setOverwriteDialog(OverwriteDialog show);
 
 class Prompts {
  public:
@@ -22,6 +33,8 @@ class Prompts {
   // A save-file dialog; nullopt when cancelled.
   virtual std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                               const QString& filter) = 0;
+  // The five-button question before a copy overwrites an existing file.
+  virtual OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) = 0;
 };
 
 // The prompts in use: real Qt dialogs unless a test installed others.
@@ -37,6 +50,8 @@ class QtPrompts : public Prompts {
   std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
+  // The installed dialog's answer; Cancel when no main window installed one.
+  OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
 };
 
 }  // namespace platform

@@ -159,4 +159,19 @@ TEST(QtPrompts, SaveDialogProposesTheNameInTheFolderAndGivesTheChoice) {
   EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"), std::nullopt);
 }
 
+TEST(QtPrompts, OverwriteQuestionGoesToTheInstalledDialogOrCancels) {
+  EXPECT_EQ(platform::QtPrompts().overwriteQuestion("a.txt", "Korven Controller"), platform::OverwriteAnswer::Cancel);
+  QString text, title;
+  const platform::OverwriteDialog before =
+      platform::setOverwriteDialog([&](const QString& shownText, const QString& shownTitle) {
+        text = shownText;
+        title = shownTitle;
+        return platform::OverwriteAnswer::NoToAll;
+      });
+  EXPECT_EQ(platform::QtPrompts().overwriteQuestion("a.txt", "Title"), platform::OverwriteAnswer::NoToAll);
+  EXPECT_EQ(text, "a.txt");
+  EXPECT_EQ(title, "Title");
+  platform::setOverwriteDialog(before);
+}
+
 }  // namespace

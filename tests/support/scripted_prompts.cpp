@@ -50,3 +50,8 @@ std::optional<QString> ScriptedPrompts::saveFileName(const QString& title, const
   shown.push_back({QStringLiteral("save"), fileName, Icon::None, title, folder});
   return takeFirst<std::optional<QString>>(fileNames, std::nullopt);
 }
+
+platform::OverwriteAnswer ScriptedPrompts::overwriteQuestion(const QString& text, const QString& title) {
+  shown.push_back({QStringLiteral("overwrite"), text, Icon::None, title, QString()});
+  return takeFirst(overwriteAnswers, platform::OverwriteAnswer::Yes);
+}

@@ -9,13 +9,13 @@
 
 #include "platform/Prompts.h"
 
-// With nothing queued a question is answered Yes and an input box or the save dialog is
-// cancelled (nullopt). Installs itself while it lives and puts the previous prompts back
-// when it goes.
+// With nothing queued a question and the overwrite question are answered Yes (as Enter
+// answers them), and an input box or the save dialog is cancelled (nullopt). Installs itself
+// while it lives and puts the previous prompts back when it goes.
 class ScriptedPrompts : public platform::Prompts {
  public:
   struct Shown {
-    QString kind;  // "message", "question", "input", "save"
+    QString kind;  // "message", "question", "input", "save", "overwrite"
     QString text;  // input: the prompt; save: the proposed file name
     platform::Icon icon = platform::Icon::None;
     QString title;   // input: the caption
@@ -30,6 +30,7 @@ class ScriptedPrompts : public platform::Prompts {
   std::deque<platform::Answer> answers;
   std::deque<std::optional<QString>> inputs;
   std::deque<std::optional<QString>> fileNames;
+  std::deque<platform::OverwriteAnswer> overwriteAnswers;
 
   QStringList messages() const;  // the texts of the message boxes, in order
 
@@ -38,6 +39,7 @@ class ScriptedPrompts : public platform::Prompts {
   std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
+  platform::OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
 
  private:
   platform::Prompts* previous_ = nullptr;
