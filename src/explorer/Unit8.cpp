@@ -52,7 +52,7 @@ OverwriteLayout overwriteDialogLayout(QSize labelSize, const std::array<int, 5>&
   return layout;
 }
 
-TForm8::TForm8(TForm3& main) : QDialog(&main), main_(main) {
+TForm8::TForm8(TForm3& main) : FormDialog(&main), main_(main) {
   setFont(main.font());  // a dialog does not take its parent's font by itself
   setFixedSize(kDesignedSize);
   setModal(true);
@@ -69,14 +69,6 @@ TForm8::TForm8(TForm3& main) : QDialog(&main), main_(main) {
     const int result = static_cast<int>(kButtonRoles[i].answer);
     connect(row[i], &QPushButton::clicked, this, [this, result] { done(result); });
   }
-}
-
-void TForm8::showEvent(QShowEvent* event) {
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
-  QDialog::showEvent(event);  // centres the dialog, at the size its texts gave it, on the main window
 }
 
 void TForm8::FormShow() {

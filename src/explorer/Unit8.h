@@ -5,6 +5,7 @@
 #include <QSize>
 #include <array>
 
+#include "app/FormDialog.h"
 #include "platform/Prompts.h"
 
 class QLabel;
@@ -23,7 +24,7 @@ struct OverwriteLayout {
 // labelSize: the message's size; buttonWidths: the width each caption needs for its button.
 OverwriteLayout overwriteDialogLayout(QSize labelSize, const std::array<int, 5>& buttonWidths);
 
-class TForm8 : public QDialog {
+class TForm8 : public FormDialog {
   Q_OBJECT
  public:
   explicit TForm8(TForm3& main);
@@ -39,7 +40,7 @@ class TForm8 : public QDialog {
   QString message;
   QString title;
 
-  void FormShow();
+  void FormShow() override;
   // The close box (and Escape) answer cancel, as Button5 does.
   void reject() override;
 
@@ -47,11 +48,7 @@ class TForm8 : public QDialog {
   // The width a caption needs on a button in this dialog's font and style.
   int buttonWidthFor(const QString& caption) const;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void fitToTexts();
   TForm3& main_;
-  bool shown_ = false;
 };
