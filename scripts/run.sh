@@ -16,6 +16,7 @@ cleanup() {
   rm -rf "$demo"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM  # so that an interrupted demo still cleans up
 for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.05; done
 [ -e "$link" ] || { echo "The phone emulator did not start:"; cat "$demo/phonesim.log"; exit 1; }
 
