@@ -47,6 +47,13 @@ class ObexSession : public PhoneTest {
     writeFile("mmc/Rock & Roll.mid", "mid");
     setModificationTime(path("mmc/Hry"), kTime);
   }
+  // mmc/big.bin: 10 000 bytes of a pattern, three file answers long; gives its bytes.
+  QByteArray writeBigFile() {
+    QByteArray data;
+    for (int i = 0; i < 10000; ++i) data += static_cast<char>(i * 7);
+    writeFile("mmc/big.bin", data);
+    return data;
+  }
   const std::string mmcListing =
       "<?xml version=\"1.0\"?>\n"
       "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\n"
@@ -230,9 +237,7 @@ TEST_F(ObexSession, NamelessMemoryQueryAnswersForTheMemoryOfTheCurrentFolder) {
 }
 
 TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
-  QByteArray data;
-  for (int i = 0; i < 10000; ++i) data += static_cast<char>(i * 7);
-  writeFile("mmc/big.bin", data);
+  const QByteArray data = writeBigFile();
   startPhone();
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);
@@ -249,9 +254,7 @@ TEST_F(ObexSession, FileOf10000BytesComesInThreeAnswers) {
 }
 
 TEST_F(ObexSession, LaterGetsOfADownloadMayLeaveTheConnectionIdOut) {
-  QByteArray data;
-  for (int i = 0; i < 10000; ++i) data += static_cast<char>(i * 7);
-  writeFile("mmc/big.bin", data);
+  const QByteArray data = writeBigFile();
   startPhone();
   connect();
   ASSERT_EQ(obex(kEnterMmc), kOk);

@@ -331,6 +331,15 @@ void TForm3::readConfiguration() {
   }
 }
 
+void TForm3::writeSettings(const std::function<void(platform::ConfigStore&)>& write) const {
+  platform::ConfigStore store;
+  try {
+    write(store);
+  } catch (const platform::ConfigError&) {
+    platform::prompts().message(line(kLineSettingsNotSaved) + store.filePath(), platform::Icon::Error);
+  }
+}
+
 void TForm3::FormCreate() {
   state.unansweredCount = 0;
   readConfiguration();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "app/SharedState.h"
 #include "app/lines.h"
@@ -13,6 +14,9 @@
 #include "platform/TComPort.h"
 
 class QAction;
+namespace platform {
+class ConfigStore;
+}
 class QCalendarWidget;
 class QComboBox;
 class QFrame;
@@ -151,6 +155,9 @@ class TForm3 : public QMainWindow {
   QString ReadShellFolder(const QString& valueName) const;
   // The settings dialog: shows it, applies and stores its choices on OK (app/Unit2.cpp).
   void Nastaven1Click();
+  // Runs `write` on the settings file. A file that cannot be written is reported with its
+  // path; what the user chose still holds in memory until the program ends.
+  void writeSettings(const std::function<void(platform::ConfigStore&)>& write) const;
 
   // --- PC pane (explorer/pcpane.cpp) --------------------------------------
   void PCFolderListing(const QString& path);

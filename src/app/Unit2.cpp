@@ -275,16 +275,13 @@ void applyFileWorkPort(TForm3& main, const TSetForm& dialog) {
 // Writes the five values read at start. A settings file that cannot be written is reported;
 // the choices still hold until the program ends.
 void storeSettings(const TForm3& main, const TSetForm& dialog) {
-  platform::ConfigStore store;
-  try {
+  main.writeSettings([&](platform::ConfigStore& store) {
     store.writeString(kValuePortName, dialog.cPortu->currentText());
     store.writeString(kValueJavaPortName, dialog.cPortu2->currentText());
     store.writeInteger(kValueBaudRate, TSetForm::speedValue(dialog.Rychlost->currentText()));
     store.writeInteger(kValueJavaBaudRate, TSetForm::speedValue(dialog.rychlost2->currentText()));
     store.writeString(kValueLanguage, main.state.languageCode);
-  } catch (const platform::ConfigError&) {
-    platform::prompts().message(main.line(kLineSettingsNotSaved) + store.filePath(), platform::Icon::Error);
-  }
+  });
 }
 
 }  // namespace

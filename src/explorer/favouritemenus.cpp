@@ -75,12 +75,7 @@ QStringList phoneCaptions(const PhoneFavourites& favourites) {
 // stays as it is for this run.
 template <class List>
 void saveFavourites(const TForm3& form, const List& favourites) {
-  platform::ConfigStore store;
-  try {
-    writeFavourites(store, favourites);
-  } catch (const platform::ConfigError&) {
-    platform::prompts().message(form.line(kLineSettingsNotSaved) + store.filePath(), platform::Icon::Error);
-  }
+  form.writeSettings([&](platform::ConfigStore& store) { writeFavourites(store, favourites); });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/PaneRow.h"
-#include "core/digits.h"  // GroupDigits, with which the kilobyte figures below are shown
 
 // The folder a listing request names, with exactly one trailing "/":
 // "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".

@@ -31,6 +31,17 @@ class PhoneFavourites : public PhoneTest {
     return captions;
   }
 
+  // Connects, opens mmc\Pictures\Holiday\ and adds it as a favourite, then lists the root.
+  void addHolidayThenGoToTheRoot() {
+    connectForFiles();
+    openFolder(QStringLiteral("mmc"));
+    openFolder(QStringLiteral("Pictures"));
+    openFolder(QStringLiteral("Holiday"));
+    w.Pidataktulnadres2->trigger();
+    w.Button3Click();
+    ASSERT_TRUE(waitListed());
+  }
+
   // Chooses the phone favourite `index` and waits for the folder's listing.
   void choose(TForm3& form, int index) {
     QAction* item = favouriteItems(form).value(index);
@@ -72,13 +83,7 @@ TEST_F(PhoneFavourites, TheAddEntryKeepsThePanesFolderCaptionedAsItsPathLabel) {
 }
 
 TEST_F(PhoneFavourites, ChoosingOneWalksToItFromTheRootAndListsIt) {
-  connectForFiles();
-  openFolder(QStringLiteral("mmc"));
-  openFolder(QStringLiteral("Pictures"));
-  openFolder(QStringLiteral("Holiday"));
-  w.Pidataktulnadres2->trigger();
-  w.Button3Click();
-  ASSERT_TRUE(waitListed());
+  ASSERT_NO_FATAL_FAILURE(addHolidayThenGoToTheRoot());
   w.Pidataktulnadres2->trigger();  // the root, second
   w.activatePCPane();
 
@@ -158,13 +163,7 @@ TEST_F(PhoneFavourites, TheySurviveARestart) {
 }
 
 TEST_F(PhoneFavourites, AFolderThePhoneNoLongerHasShowsWhatTheRefusedFolderChangeShows) {
-  connectForFiles();
-  openFolder(QStringLiteral("mmc"));
-  openFolder(QStringLiteral("Pictures"));
-  openFolder(QStringLiteral("Holiday"));
-  w.Pidataktulnadres2->trigger();
-  w.Button3Click();
-  ASSERT_TRUE(waitListed());
+  ASSERT_NO_FATAL_FAILURE(addHolidayThenGoToTheRoot());
   ASSERT_TRUE(QDir(tree.filePath(QStringLiteral("mmc/Pictures/Holiday"))).removeRecursively());
 
   const std::size_t before = phone->requests().size();

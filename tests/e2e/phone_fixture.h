@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/ComPort.h"
+#include "core/digits.h"
 #include "explorer/pclisting.h"
 #include "support/config_home.h"
 #include "support/printers.h"
