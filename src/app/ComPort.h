@@ -9,6 +9,7 @@
 #include "app/lines.h"
 #include "explorer/PaneList.h"
 #include "explorer/favourites.h"
+#include "java/installoutcome.h"
 #include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
@@ -258,10 +259,31 @@ class TForm3 : public QMainWindow {
   void newPCFolder();
   void newPhoneFolder();
   void InstalovatClick();  // the Java installer for the PC pane's current row
-  // Job starters met by the step timer at steps 6, 7 and 8.
+  // --- PC file operations (explorer/pcfiles.cpp) ----------------------------
+  // Deletes `folder` (ending in a separator) and everything in it; a symbolic link is removed
+  // itself, never followed. False when anything could not be deleted.
+  bool DeletePCFolderTree(const QString& folder);
+
+  // --- job starters: each runs one transfer dialog (explorer/jobs.cpp) ------
   void DeleteOnPhone();
   void NahratSoubor();
-  void DownloadFile();
+  void DownloadFile(const QString& name);
+  void CreatePhoneFolder(const QString& name);
+  void RenameOnPhone();
+  // DownloadFile of the phone pane's selected row (the step timer's step 8).
+  void downloadSelectedPhoneRow();
+  // The size of a PC file; throws Chyba (line 66, the folder and uploadName) when it cannot
+  // be opened for reading and writing.
+  qint64 PCFileSize(const QString& path);
+  // Copies the folder's contents into the phone's current folder; false when cancelled.
+  bool UploadFolderContents(const QString& folder);
+  // Copies the rows the phone pane shows into currentPCPath; false when cancelled.
+  bool DownloadFolderContents();
+
+  // --- Java installer (java/) ---------------------------------------------
+  // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same
+  // jobs and with the same overwrite question as a copy.
+  JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -66,7 +66,7 @@ void TForm3::TimerTimer() {
       NahratSoubor();
       break;
     case MainStep::kDownloadFile:
-      DownloadFile();
+      downloadSelectedPhoneRow();
       break;
     case MainStep::kRenameOnPhone:
       renamePhoneRow();
