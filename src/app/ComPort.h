@@ -265,6 +265,10 @@ class TForm3 : public QMainWindow {
   bool DeletePCFolderTree(const QString& folder);
 
   // --- job starters: each runs one transfer dialog (explorer/jobs.cpp) ------
+  // Closes the main port, runs a transfer dialog for the job the shared state holds, frees
+  // it and opens the port again; gives the dialog's result.
+  int runTransferJob();
+  void reopenMainPort(bool linkFailed);
   void DeleteOnPhone();
   void NahratSoubor();
   void DownloadFile(const QString& name);

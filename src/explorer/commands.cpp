@@ -172,14 +172,7 @@ void TForm3::renamePhoneRow() {}
 void TForm3::newPCFolder() {}
 void TForm3::newPhoneFolder() {}
 void TForm3::InstalovatClick() {}
-void TForm3::DeleteOnPhone() {}
-void TForm3::NahratSoubor() {}
-void TForm3::DownloadFile(const QString&) {}
 bool TForm3::DeletePCFolderTree(const QString&) { return false; }
-void TForm3::CreatePhoneFolder(const QString&) {}
-void TForm3::RenameOnPhone() {}
-qint64 TForm3::PCFileSize(const QString&) { return 0; }
 bool TForm3::UploadFolderContents(const QString&) { return false; }
 bool TForm3::DownloadFolderContents() { return false; }
 JavaInstallOutcome TForm3::installJavaPair(const QString&, const QString&) { return {}; }
-void TForm3::downloadSelectedPhoneRow() {}

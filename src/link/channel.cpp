@@ -133,6 +133,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   QPointer<TForm6> transfer = state.transferDialog;
   if (transfer) {
+    transfer->linkFailed = true;
     transfer->Timer1->stop();
     transfer->TimerOK->stop();
   }

@@ -24,6 +24,7 @@ constexpr int kMemoryFigureOffset = 13;
 
 constexpr quint8 kHdrBody = 0x48;
 constexpr quint8 kHdrEndOfBody = 0x49;
+constexpr quint8 kHdrLength = 0xC3;
 constexpr quint8 kHeaderKindMask = 0xC0;
 constexpr quint8 kKindText = 0x00;        // two-byte length follows
 constexpr quint8 kKindBytes = 0x40;       // two-byte length follows
@@ -333,13 +334,13 @@ std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool wi
   return entries;
 }
 
-std::optional<QByteArray> answerBody(QByteArrayView answer) {
+std::optional<ResponseParts> readResponse(QByteArrayView answer) {
   const auto* bytes = reinterpret_cast<const uchar*>(answer.data());
   const qsizetype size = answer.size();
   // A response: its code has the final bit, and its length field counts every byte.
   if (size < 3 || !(bytes[0] & 0x80) || ((bytes[1] << 8) | bytes[2]) != size) return std::nullopt;
-  QByteArray body;
-  bool hasBody = false;
+  ResponseParts parts;
+  parts.code = bytes[0];
   for (qsizetype at = 3; at < size;) {
     const quint8 id = bytes[at];
     const quint8 kind = id & kHeaderKindMask;
@@ -351,13 +352,21 @@ std::optional<QByteArray> answerBody(QByteArrayView answer) {
     }
     if (at + length > size) return std::nullopt;
     if (id == kHdrBody || id == kHdrEndOfBody) {
-      body.append(answer.data() + at + kLengthPrefixedHeader, length - kLengthPrefixedHeader);
-      hasBody = true;
+      parts.body.append(answer.data() + at + kLengthPrefixedHeader, length - kLengthPrefixedHeader);
+      parts.hasBody = true;
+    } else if (id == kHdrLength) {
+      parts.length = quint32(bytes[at + 1]) << 24 | quint32(bytes[at + 2]) << 16 | quint32(bytes[at + 3]) << 8 |
+                     quint32(bytes[at + 4]);
     }
     at += length;
   }
-  if (!hasBody) return std::nullopt;
-  return body;
+  return parts;
+}
+
+std::optional<QByteArray> answerBody(QByteArrayView answer) {
+  std::optional<ResponseParts> parts = readResponse(answer);
+  if (!parts || !parts->hasBody) return std::nullopt;
+  return std::move(parts->body);
 }
 
 ListingStep takeListingAnswer(QByteArrayView answer, QByteArray& listingBuffer) {

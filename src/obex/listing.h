@@ -38,6 +38,17 @@ QString listingDateText(QStringView value);
 // first occurrence after the entry's name.
 std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool withParentRow);
 
+// What one whole OBEX response carries: its code (0x90 more to come, 0xA0 the last), the
+// value of its Length header, and the payload of its Body / End-of-Body headers.
+struct ResponseParts {
+  quint8 code = 0;
+  std::optional<quint32> length;
+  QByteArray body;
+  bool hasBody = false;
+};
+// nullopt when the bytes are not one well-formed OBEX response.
+std::optional<ResponseParts> readResponse(QByteArrayView answer);
+
 // The payload of the Body / End-of-Body headers of one OBEX response; nullopt when the bytes
 // are not a well-formed OBEX response carrying a body.
 std::optional<QByteArray> answerBody(QByteArrayView answer);

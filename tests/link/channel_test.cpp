@@ -87,7 +87,8 @@ TEST_F(Channel, UnderTheConnectingDialogEachCommandLineIsCounted) {
 
 TEST_F(Channel, WithATransferDialogCommandsGoToItsPortAndArmItsWatchdog) {
   PseudoTerminal transferLine;
-  TForm6 dialog(&w);
+  TForm6 dialog(w);
+  dialog.Timer1->stop();  // the test takes the steps itself
   dialog.ComPort1->setPortName(transferLine.devicePath());
   dialog.ComPort1->open();
   w.port->open();
@@ -148,7 +149,8 @@ TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
 }
 
 TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
-  TForm6 dialog(&w);
+  TForm6 dialog(w);
+  dialog.Timer1->stop();
   w.state.transferDialog = &dialog;
   w.state.phoneReady = 0;
   w.Posli(kPacket, kPacket.size() - 1);
@@ -246,7 +248,7 @@ class WatchingPrompts : public ScriptedPrompts {
 
 TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
   WatchingPrompts watching;
-  TForm6 dialog(&w);
+  TForm6 dialog(w);
   watching.dialog = &dialog;
   w.state.transferDialog = &dialog;
   dialog.open();
@@ -257,7 +259,7 @@ TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
 
   EXPECT_TRUE(watching.dialogVisibleUnderBox);
   EXPECT_EQ(watching.messages().size(), 1);
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(dialog.result(), TransferResult::kCancel);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_FALSE(dialog.Timer1->isActive());
   EXPECT_FALSE(dialog.TimerOK->isActive());

@@ -1,0 +1,124 @@
+// The job starters: each hands the line to one transfer dialog (upload, download, delete,
+// rename, new folder), takes it back afterwards and turns the dialog's result into success
+// or an error.
+#include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include "app/ComPort.h"
+#include "core/Chyba.h"
+#include "core/names.h"
+#include "explorer/favourites.h"  // phonePathLabel
+#include "link/steps.h"
+#include "obex/Unit6.h"
+#include "platform/Prompts.h"
+
+int TForm3::runTransferJob() {
+  port->close();
+  auto* dialog = new TForm6(*this);  // it reads the job from the shared state as it is made
+  state.transferDialog = dialog;
+  const int result = dialog->portOpened() ? dialog->exec() : TransferResult::kCancel;
+  const bool linkFailed = dialog->linkFailed;
+  delete dialog;
+  state.transferDialog = nullptr;
+  reopenMainPort(linkFailed);
+  return result;
+}
+
+// The failure path has left the window not connected: the port stays closed then.
+void TForm3::reopenMainPort(bool linkFailed) {
+  if (linkFailed) return;
+  try {
+    port->open();
+  } catch (const platform::EComPort& error) {
+    VyvolejVyjimku(QString::fromLocal8Bit(error.what()));
+  }
+}
+
+qint64 TForm3::PCFileSize(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    QString folder = state.currentPCPath;
+    if (!folder.endsWith(u'/')) folder += u'/';
+    throw Chyba(line(kLineCannotOpenFile) + folder + state.uploadName);
+  }
+  return file.size();
+}
+
+void TForm3::NahratSoubor() {
+  if (!port->isOpen()) return;
+  const qint64 size = PCFileSize(state.currentPCPath + state.uploadName);
+  if (state.phoneFreeBytes - size < 0) throw Chyba(line(kLineNotEnoughSpace));
+  if (state.phoneReady == 0) return;  // the link is busy: this file is skipped
+  state.phoneReady = 0;
+  Timer->stop();
+  state.commandStep = MainStep::kToAtMode;
+  const int result = runTransferJob();
+  state.uploadJob = 0;
+  if (listPC->selectedItems().isEmpty()) listPC->setFocus();
+  state.uploadName.clear();
+  if (result == TransferResult::kOk) return;
+  if (result == TransferResult::kPathLong) {
+    startExchange(MainStep::kToAtMode);
+    throw Chyba(line(kLinePhonePathTooLong));
+  }
+  throw Chyba(line(kLineTransferUnfinished));
+}
+
+void TForm3::DeleteOnPhone() {
+  const QString name = state.phoneDeleteName;
+  Timer->stop();
+  if (!state.uploadJob) {
+    const int current = ListMO->currentRowIndex();
+    if (current < 0 || ListMO->rowAt(current).isParent()) return;
+  }
+  if (state.phonePath.isEmpty()) return;
+  state.deleteJob = 1;
+  state.commandStep = MainStep::kToAtMode;
+  runTransferJob();
+  state.deleteJob = 0;
+  if (!state.uploadJob && ListMO->selectedItems().size() != 1) return;
+  for (const PaneRow& row : ListMO->rows()) {
+    if (row.caption != name) continue;
+    state.askOverwrite = 1;
+    state.skipAllExisting = 0;
+    throw Chyba(name + line(kLineCannotDelete));
+  }
+}
+
+void TForm3::CreatePhoneFolder(const QString& name) {
+  if (name.isEmpty()) return;
+  state.newFolderName = name;
+  state.newFolderJob = 1;
+  state.commandStep = MainStep::kToAtMode;
+  runTransferJob();
+  RefreshPCPaneLayout();
+  state.newFolderName.clear();
+  state.newFolderJob = 0;
+}
+
+void TForm3::RenameOnPhone() {
+  state.renameJob = 1;
+  state.commandStep = MainStep::kToAtMode;
+  const int result = runTransferJob();
+  state.renameJob = 0;
+  if (result == TransferResult::kPathLong) throw Chyba(line(kLinePhonePathTooLong));
+}
+
+void TForm3::DownloadFile(const QString& name) {
+  // A name from the phone becomes a PC file name only when it names nothing but that file.
+  if (!isPlainName(name)) throw Chyba(line(kLineCannotOpenFile) + name);
+  state.downloadName = name;
+  state.downloadJob = 1;
+  state.commandStep = MainStep::kToAtMode;
+  const int result = runTransferJob();
+  state.downloadJob = 0;
+  state.phoneReady = 1;
+  if (result == TransferResult::kOk) return;
+  throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
+}
+
+void TForm3::downloadSelectedPhoneRow() {
+  const int current = ListMO->currentRowIndex();
+  if (current >= 0 && !ListMO->rowAt(current).isFolder()) DownloadFile(ListMO->rowAt(current).caption);
+}

@@ -1,0 +1,275 @@
+// TForm6: the transfer dialog's window, its port, its step timer, its watchdog and its
+// receive handler for every answer but file data.
+#include "obex/Unit6.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+
+#include "app/ComPort.h"
+#include "link/channel.h"
+#include "link/framing.h"
+#include "link/steps.h"
+#include "obex/packets.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+constexpr QSize kDesignedSize(394, 119);
+constexpr QPoint kSourcePlace(8, 16);
+constexpr QPoint kTargetPlace(9, 40);
+constexpr QRect kProgressPlace(24, 64, 337, 17);
+constexpr int kStepMs = 30;
+constexpr int kFirstWatchdogMs = 600;
+constexpr int kWatchdogAfterExpiryMs = 700;
+constexpr int kLabelMargin = 80;     // the dialog is at least this much wider than a label
+constexpr int kProgressMargin = 58;  // the bar is this much narrower than the dialog
+constexpr int kEchoLength = 10;      // an echoed AT line: the answer is still to come
+constexpr int kHalfway = 50;         // where a one-packet job's bar starts
+const QString kSixBlanks = QStringLiteral("      ");
+
+}  // namespace
+
+TForm6::TForm6(TForm3& form)
+    : FormDialog(&form),
+      ComPort1(new platform::TComPort(this)),
+      Timer1(new QTimer(this)),
+      TimerOK(new QTimer(this)),
+      form_(form) {
+  SharedState& s = form_.state;
+  buildControls();
+  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+  connect(TimerOK, &QTimer::timeout, this, guarded([this] { TimerOKTimer(); }));
+  connect(ComPort1, &platform::TComPort::rxChar, this,
+          [this](int count) { runGuarded([&] { ComPort1RxChar(count); }); });
+
+  s.awaitingFileHeader = true;
+  s.timeoutCount = 0;
+  s.downloadData.clear();
+  s.phoneTargetPath.clear();
+  for (const QString& folder : s.phonePath) s.phoneTargetPath += folder + u'\\';
+
+  ComPort1->setPortName(form_.port->portName());
+  ComPort1->setBaudRate(form_.port->baudRate());
+  s.commandStep = MainStep::kToAtMode;
+  try {
+    ComPort1->open();
+    portOpened_ = true;
+  } catch (const platform::EComPort& error) {
+    platform::prompts().message(QString::fromLocal8Bit(error.what()), platform::Icon::Error);
+    return;
+  }
+
+  chooseCaptionAndLabels();
+  fitWidthToLabels();
+  s.phoneReady = 1;
+  ProgressBar1->setFixedWidth(width() - kProgressMargin);
+  TimerOK->start();
+  Timer1->start();
+}
+
+TForm6::~TForm6() {
+  form_.state.deleteJob = 0;
+  form_.state.downloadJob = 0;
+  form_.RefreshPCPaneLayout();
+}
+
+void TForm6::buildControls() {
+  setFont(form_.font());
+  setWindowTitle(QStringLiteral("Kopíruji..."));
+  setWindowFlag(Qt::Tool);
+  resize(kDesignedSize);
+  setMinimumSize(kDesignedSize);
+  Label2 = new QLabel(this);
+  Label2->move(kSourcePlace);
+  Label1 = new QLabel(this);
+  Label1->move(kTargetPlace);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setGeometry(kProgressPlace);
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setTextVisible(false);
+  Timer1->setInterval(kStepMs);
+  TimerOK->setInterval(kFirstWatchdogMs);
+  // Like the main window's, its receive handler sees one whole answer at a time.
+  ComPort1->setFraming(cutFirstAnswer);
+}
+
+void TForm6::chooseCaptionAndLabels() {
+  SharedState& s = form_.state;
+  QString folders;
+  for (const QString& folder : s.phonePath) folders += folder + u'\\';
+  const auto text = [&](int line, const QString& rest) { return form_.line(line) + kSixBlanks + rest; };
+  if (s.downloadJob) {
+    downloadMark = true;
+    setWindowTitle(form_.line(kLineDownloading));
+    s.downloadJob = 0;
+    s.awaitingFileHeader = true;
+    Label1->setText(text(kLineTo, s.currentPCPath));
+    Label2->setText(text(kLineFrom, folders + s.downloadName));
+  } else if (s.deleteJob == 1) {
+    setWindowTitle(form_.line(kLineDeletingOnPhone));
+    Label1->setText(text(kLineFrom, folders + s.phoneDeleteName));
+  } else if (s.renameJob == 1) {
+    setWindowTitle(form_.line(kLineRenamingOnPhone));
+    Label2->setText(text(kLineFrom, folders + s.renameOldName));
+    Label1->setText(text(kLineNewName, folders + s.renameNewName));
+    ProgressBar1->setValue(kHalfway);
+    s.phoneTargetPath += s.renameNewName;
+  } else if (s.newFolderJob) {
+    setWindowTitle(form_.line(kLineCreatingFolder));
+    Label1->setText(folders + s.newFolderName);
+    ProgressBar1->setValue(kHalfway);
+  } else {
+    Label2->setText(text(kLineFrom, s.currentPCPath + s.uploadName));
+    Label1->setText(text(kLineTo, folders));
+    setWindowTitle(form_.line(kLineUploading));
+    s.phoneTargetPath += s.uploadName;
+  }
+  Label1->adjustSize();
+  Label2->adjustSize();
+}
+
+void TForm6::fitWidthToLabels() {
+  for (const QLabel* label : {Label2, Label1})
+    if (width() < label->width() + kLabelMargin) resize(label->width() + kLabelMargin, height());
+}
+
+void TForm6::Timer1Timer() {
+  stepQueued_ = false;
+  if (form_.state.phoneReady == 0) return;
+  TimerOK->stop();
+  runStep();
+}
+
+void TForm6::runStep() {
+  SharedState& s = form_.state;
+  switch (s.commandStep) {
+    case DialogStep::kDone:
+      Timer1->stop();
+      endRun(TransferResult::kOk);
+      break;
+    case MainStep::kToAtMode:
+      form_.posliStr(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
+      break;
+    case MainStep::kToObexMode:
+      form_.posliStr(QByteArrayLiteral("AT^SQWE=3"));
+      break;
+    case MainStep::kConnect: {
+      const QByteArray packet = obex::ConnectPacket();
+      form_.Posli(packet, packet.size() - 1);
+      break;
+    }
+    case MainStep::kWalk:
+      form_.MOFolderListing();
+      break;
+    case DialogStep::kListing: {
+      if ((s.uploadJob || s.deleteJob) && !s.phonePath.isEmpty()) {
+        if (s.phonePath.first() == QStringLiteral("mmc"))
+          form_.ZjistiMMCVelikost();
+        else if (s.phonePath.first() == QStringLiteral("user"))
+          form_.ZjistiUSERVelikost();
+        if (!form_.state.transferDialog || s.commandStep != DialogStep::kListing) return;  // the query failed
+      }
+      const QByteArray packet = obex::ListingGetPacket();
+      form_.Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
+      break;
+    }
+    case DialogStep::kUploadFirst:
+      NahratObsah(s.currentPCPath + s.uploadName);
+      break;
+    case DialogStep::kUploadNext:
+      DokoncitObsah();
+      break;
+    case DialogStep::kUploadAttributes:
+      PoslatAtributy();
+      break;
+    case DialogStep::kMove:
+      presunout();
+      break;
+    case DialogStep::kDelete:
+      MOSmazat(s.phoneDeleteName);
+      break;
+    case DialogStep::kDownload:
+      StahnoutSoubor();
+      break;
+    case DialogStep::kNewFolder:
+      NovyFolder();
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm6::stepSoon() {
+  if (stepQueued_ || !Timer1->isActive()) return;
+  stepQueued_ = true;
+  QTimer::singleShot(0, this, guarded([this] {
+                       if (stepQueued_ && Timer1->isActive()) Timer1Timer();
+                     }));
+}
+
+void TForm6::ComPort1RxChar(int count) {
+  SharedState& s = form_.state;
+  if (count == 0) return;
+  s.timeoutCount = 0;
+  TimerOK->stop();
+  if (s.downloadJob) {
+    takeDownloadAnswer(count);
+    return;
+  }
+  form_.PortRxChar(count);
+  if (s.transferDialog != this || !ComPort1->isOpen()) return;  // the failure path ran
+  TimerOK->stop();
+  if (count == kEchoLength || !s.listingBuffer.isEmpty()) {
+    TimerOK->start();  // with the interval last set
+  } else {
+    s.phoneReady = 1;
+    stepSoon();
+  }
+}
+
+void TForm6::TimerOKTimer() {
+  SharedState& s = form_.state;
+  if (downloadMark) {
+    const int waiting = ComPort1->waitingCount();
+    if (waiting > 0) {
+      TimerOK->stop();
+      ComPort1RxChar(waiting);
+    }
+    return;  // a download's wait is not counted and goes on
+  }
+  ++s.timeoutCount;
+  TimerOK->setInterval(kWatchdogAfterExpiryMs);
+  s.phoneReady = 1;
+  ComPort1RxChar(ComPort1->waitingCount());
+  TimerOK->stop();
+  stepSoon();
+}
+
+void TForm6::FormClose() {
+  Timer1->stop();
+  TimerOK->stop();
+  uploadFile_.close();
+  ComPort1->close();
+  form_.state.pathWalkIndex = 0;
+}
+
+void TForm6::reject() { endRun(TransferResult::kCancel); }
+
+void TForm6::endRun(int result) {
+  Timer1->stop();
+  TimerOK->stop();
+  done(result);
+}
+
+void TForm6::failStep(const QString& message, const char* tag) {
+  form_.VyvolejVyjimku(message + u' ' + QLatin1String(tag));
+}
+
+void TForm6::showProgress(qint64 position) {
+  // The bar counts in ints: a file beyond their range is shown in kilobytes.
+  const qint64 maximum = std::max(uploadSize_, downloadSize_);
+  const int shift = maximum > std::numeric_limits<int>::max() ? 10 : 0;
+  ProgressBar1->setRange(0, static_cast<int>(maximum >> shift));
+  ProgressBar1->setValue(static_cast<int>(position >> shift));
+}
