@@ -36,11 +36,11 @@ struct Variant {
 constexpr Variant kVariants[] = {
     {FileVariant::CopyPCToPhone, &TForm3::copyPCToPhone, false},
     {FileVariant::CopyPhoneToPC, &TForm3::copyPhoneToPC, false},
-    {FileVariant::DeletePC, &TForm3::deletePCRows, false},
+    {FileVariant::DeletePC, &TForm3::deletePCRows, true},
     {FileVariant::DeletePhone, &TForm3::deletePhoneRows, false},
-    {FileVariant::RenamePC, &TForm3::renamePCRow, false},
+    {FileVariant::RenamePC, &TForm3::renamePCRow, true},
     {FileVariant::RenamePhone, &TForm3::renamePhoneRow, false},
-    {FileVariant::NewFolderPC, &TForm3::newPCFolder, false},
+    {FileVariant::NewFolderPC, &TForm3::newPCFolder, true},
     {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, false},
     {FileVariant::JavaInstall, &TForm3::InstalovatClick, false},
 };
@@ -165,14 +165,10 @@ void TForm3::newFolderCommand() { dispatchToActivePane(FileVariant::NewFolderPC,
 
 void TForm3::copyPCToPhone() {}
 void TForm3::copyPhoneToPC() {}
-void TForm3::deletePCRows() {}
 void TForm3::deletePhoneRows() {}
-void TForm3::renamePCRow() {}
 void TForm3::renamePhoneRow() {}
-void TForm3::newPCFolder() {}
 void TForm3::newPhoneFolder() {}
 void TForm3::InstalovatClick() {}
-bool TForm3::DeletePCFolderTree(const QString&) { return false; }
 bool TForm3::UploadFolderContents(const QString&) { return false; }
 bool TForm3::DownloadFolderContents() { return false; }
 JavaInstallOutcome TForm3::installJavaPair(const QString&, const QString&) { return {}; }

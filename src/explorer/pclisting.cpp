@@ -21,6 +21,8 @@ QString pcListingFolder(const QString& path) {
 
 bool isPCRoot(const QString& folder) { return QDir(folder).isRoot(); }
 
+bool sizeTextMarksFolder(const QString& sizeText) { return sizeText.mid(2, 5) == QLatin1String("<DIR>"); }
+
 QString editPCdate(const QString& text) {
   QString s = text;
   if (s.size() < 3 || s.at(2) != '.') s.insert(0, '0');

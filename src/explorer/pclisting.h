@@ -11,6 +11,10 @@
 QString pcListingFolder(const QString& path);
 bool isPCRoot(const QString& folder);
 
+// How the rename command tells a folder row: "<DIR>" at characters 3 to 7 of its size text,
+// as in "  <DIR>". (The delete command goes by the brackets of the caption instead.)
+bool sizeTextMarksFolder(const QString& sizeText);
+
 // Zero-fills a d.m.yyyy h:mm:ss text: 5.3.2006 9:05:07 gives 05.03.2006 09:05:07.
 QString editPCdate(const QString& text);
 // DD.MM.YYYY hh:mm:ss in local time; the date alone at exactly midnight.
