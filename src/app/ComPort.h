@@ -8,6 +8,7 @@
 #include "app/SharedState.h"
 #include "app/lines.h"
 #include "explorer/PaneList.h"
+#include "explorer/conflict.h"
 #include "explorer/favourites.h"
 #include "java/installoutcome.h"
 #include "link/channel.h"
@@ -210,6 +211,12 @@ class TForm3 : public QMainWindow {
 
   // Goes to the phone folder `path` from the root, as a walk from the root reaches it.
   void openPhoneFolder(const QStringList& path);
+  // Cuts phonePath back to its first `size` folders and rebuilds the path label; the phone is
+  // not told (the next job walks the shorter path from the root).
+  void cutPhonePath(qsizetype size);
+  // Runs the message loop until the listing asked for has arrived (listingPending is clear).
+  // False when the link failed or the navigation ended without one.
+  bool waitForPhoneListing();
 
   // --- favourite folders (explorer/favouritemenus.cpp) ---------------------
   FavouriteFolders favourites;
@@ -283,6 +290,17 @@ class TForm3 : public QMainWindow {
   bool UploadFolderContents(const QString& folder);
   // Copies the rows the phone pane shows into currentPCPath; false when cancelled.
   bool DownloadFolderContents();
+
+  // --- the copy commands (explorer/copytophone.cpp, explorer/copytopc.cpp) ----
+  ConflictAction uploadConflict(const QString& name, bool exists);
+  ConflictAction downloadConflict(const QString& name, bool exists);
+  void overwriteOnPhone(const QString& name);
+  void uploadOnePCFile(const QString& name);
+  bool copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name);
+  bool copyTopLevelPCFile(const QString& name);
+  bool copyPhoneFolderToPC(const QString& name);
+  // Throws Chyba (line 66 and the name) for a phone name that is not a plain PC name.
+  void refuseUnplainName(const QString& name) const;
 
   // --- Java installer (java/) ---------------------------------------------
   // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same

@@ -34,14 +34,14 @@ struct Variant {
 // popup items of a variant that is not built are disabled and its keys do nothing; the step
 // that builds one turns its entry on here.
 constexpr Variant kVariants[] = {
-    {FileVariant::CopyPCToPhone, &TForm3::copyPCToPhone, false},
-    {FileVariant::CopyPhoneToPC, &TForm3::copyPhoneToPC, false},
+    {FileVariant::CopyPCToPhone, &TForm3::copyPCToPhone, true},
+    {FileVariant::CopyPhoneToPC, &TForm3::copyPhoneToPC, true},
     {FileVariant::DeletePC, &TForm3::deletePCRows, true},
-    {FileVariant::DeletePhone, &TForm3::deletePhoneRows, false},
+    {FileVariant::DeletePhone, &TForm3::deletePhoneRows, true},
     {FileVariant::RenamePC, &TForm3::renamePCRow, true},
-    {FileVariant::RenamePhone, &TForm3::renamePhoneRow, false},
+    {FileVariant::RenamePhone, &TForm3::renamePhoneRow, true},
     {FileVariant::NewFolderPC, &TForm3::newPCFolder, true},
-    {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, false},
+    {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, true},
     {FileVariant::JavaInstall, &TForm3::InstalovatClick, false},
 };
 
@@ -163,12 +163,5 @@ void TForm3::newFolderCommand() { dispatchToActivePane(FileVariant::NewFolderPC,
 
 // --- the variants and job starters: they come with the file operations -------
 
-void TForm3::copyPCToPhone() {}
-void TForm3::copyPhoneToPC() {}
-void TForm3::deletePhoneRows() {}
-void TForm3::renamePhoneRow() {}
-void TForm3::newPhoneFolder() {}
 void TForm3::InstalovatClick() {}
-bool TForm3::UploadFolderContents(const QString&) { return false; }
-bool TForm3::DownloadFolderContents() { return false; }
 JavaInstallOutcome TForm3::installJavaPair(const QString&, const QString&) { return {}; }

@@ -1,6 +1,9 @@
 // The phone pane: its path, opening rows, the root and parent buttons, and starting a
 // navigation that walks from the phone's root to the folder in phonePath and lists it.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
@@ -78,4 +81,30 @@ void TForm3::openPhoneFolder(const QStringList& path) {
   state.phonePath = path;
   state.pathWalkIndex = 0;  // the walk starts from the root's first folder
   showPhonePathChange(*this);
+}
+
+void TForm3::cutPhonePath(qsizetype size) {
+  if (state.phonePath.size() > size) state.phonePath.resize(size);
+  state.phonePathDepth = state.phonePath.size() + 1;
+  sMOCesta->setText(phonePathLabel(state.phonePath));
+}
+
+bool TForm3::waitForPhoneListing() {
+  // A navigation that has stopped (no step, no watchdog, no listing part for a while) will
+  // bring no listing any more.
+  constexpr int kStalledMs = 3000;
+  QElapsedTimer quiet;
+  quiet.start();
+  qsizetype gathered = state.listingBuffer.size();
+  while (state.listingPending != 0) {
+    if (!port->isOpen()) return false;
+    if (Timer->isActive() || Timer9->isActive() || state.listingBuffer.size() != gathered) {
+      gathered = state.listingBuffer.size();
+      quiet.restart();
+    } else if (quiet.elapsed() > kStalledMs) {
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  return true;
 }

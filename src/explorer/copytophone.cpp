@@ -1,0 +1,163 @@
+// The copy command of the PC pane: the selected PC files and folders go into the phone
+// folder the phone pane shows, folders with everything in them, one transfer job a file.
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "app/ComPort.h"
+#include "core/Chyba.h"
+#include "explorer/conflict.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+QString withSeparator(QString folder) {
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+QString phoneFolderText(const QStringList& phonePath) {
+  QString text;
+  for (const QString& folder : phonePath) text += folder + u'\\';
+  return text;
+}
+
+}  // namespace
+
+// The conflict rule for a PC file `name` that the phone folder may hold already.
+ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
+  return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
+    const QString message = phoneFolderText(state.phonePath) + name + line(kLineAlreadyExists);
+    return static_cast<int>(OverwriteQuestion(message, platform::kAppTitle));
+  });
+}
+
+// An overwrite is the delete of the phone's file followed by the upload.
+void TForm3::overwriteOnPhone(const QString& name) {
+  state.deleteJob = state.uploadJob = state.phoneReady = 1;
+  state.phoneDeleteName = name;
+  DeleteOnPhone();
+  state.uploadName = name;
+  NahratSoubor();
+}
+
+void TForm3::uploadOnePCFile(const QString& name) {
+  state.phoneReady = state.uploadJob = 1;
+  state.uploadName = name;
+  NahratSoubor();
+}
+
+void TForm3::copyPCToPhone() {
+  state.askOverwrite = 1;
+  state.skipAllExisting = 0;
+  int current = listPC->currentRowIndex();
+  if (current >= 0 && listPC->rowAt(current).isParent()) {
+    listPC->deselect(current);
+    current = listPC->currentRowIndex();
+  }
+  if (current < 0 || !port->isOpen()) return;
+  if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
+
+  const QString startFolder = state.currentPCPath;
+  const qsizetype startDepth = state.phonePath.size();
+  const auto backToStart = qScopeGuard([&] {
+    state.currentPCPath = startFolder;
+    state.newFolderName.clear();
+  });
+  const qsizetype selected = listPC->selectedItems().size();
+  for (qsizetype i = 0; i < selected; ++i) {
+    const int index = listPC->currentRowIndex();
+    if (index < 0) return;
+    const PaneRow row = listPC->rowAt(index);
+    if (row.isParent()) {
+      listPC->deselect(index);
+      continue;
+    }
+    if (row.isFolder()) {
+      if (!copyPCFolderToPhone(startFolder, startDepth, row.name())) return;
+    } else if (!copyTopLevelPCFile(row.caption)) {
+      return;
+    }
+    listPC->deselect(index);
+  }
+}
+
+// False when the command ends here.
+bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name) {
+  state.newFolderName = name;
+  state.currentPCPath = startFolder + name + u'/';
+  CreatePhoneFolder(name);
+  const bool completed = UploadFolderContents(state.currentPCPath);
+  // The phone pane goes back to the folder the command started in, and lists it.
+  cutPhonePath(startDepth);
+  state.listingPending = 1;
+  startNavigation();
+  waitForPhoneListing();
+  state.currentPCPath = startFolder;
+  return completed;
+}
+
+bool TForm3::copyTopLevelPCFile(const QString& name) {
+  bool exists = false;
+  for (const PaneRow& row : ListMO->rows()) exists = exists || row.caption == name;
+  switch (uploadConflict(name, exists)) {
+    case ConflictAction::Copy:
+      uploadOnePCFile(name);
+      return true;
+    case ConflictAction::Overwrite:
+      try {
+        state.deleteJob = state.uploadJob = state.phoneReady = 1;
+        state.phoneDeleteName = name;
+        DeleteOnPhone();
+      } catch (const Chyba& error) {
+        platform::prompts().message(error.text(), platform::Icon::Error);
+        startNavigation();
+        return false;
+      }
+      state.uploadName = name;
+      NahratSoubor();
+      return true;
+    case ConflictAction::Stop:
+      return false;
+    case ConflictAction::Skip:
+      return true;
+  }
+  return true;
+}
+
+bool TForm3::UploadFolderContents(const QString& folderPath) {
+  const QString folder = withSeparator(folderPath);
+  QStringList snapshot;
+  for (const PaneRow& row : ListMO->rows()) snapshot << row.caption;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QFileInfo& entry : entries) {
+    const QString name = entry.fileName();
+    if (entry.isDir()) {
+      // A linked folder is not entered: a link back up the tree would never end.
+      if (entry.isSymLink()) continue;
+      const qsizetype depth = state.phonePath.size();
+      state.newFolderName = name;
+      CreatePhoneFolder(name);
+      state.currentPCPath = folder + name + u'/';
+      if (!UploadFolderContents(state.currentPCPath)) return false;
+      cutPhonePath(depth);
+      state.currentPCPath = folder;
+      continue;
+    }
+    state.currentPCPath = folder;
+    switch (uploadConflict(name, snapshot.contains(name))) {
+      case ConflictAction::Copy:
+        uploadOnePCFile(name);
+        break;
+      case ConflictAction::Overwrite:
+        overwriteOnPhone(name);
+        break;
+      case ConflictAction::Stop:
+        return false;
+      case ConflictAction::Skip:
+        break;
+    }
+  }
+  return true;
+}
