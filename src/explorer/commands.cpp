@@ -42,7 +42,7 @@ constexpr Variant kVariants[] = {
     {FileVariant::RenamePhone, &TForm3::renamePhoneRow, false},
     {FileVariant::NewFolderPC, &TForm3::newPCFolder, false},
     {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, false},
-    {FileVariant::JavaInstall, &TForm3::InstalovatClick, false},
+    {FileVariant::JavaInstall, &TForm3::InstalovatClick, true},
 };
 
 const Variant& entryFor(FileVariant variant) {
@@ -171,7 +171,6 @@ void TForm3::renamePCRow() {}
 void TForm3::renamePhoneRow() {}
 void TForm3::newPCFolder() {}
 void TForm3::newPhoneFolder() {}
-void TForm3::InstalovatClick() {}
 void TForm3::DeleteOnPhone() {}
 void TForm3::NahratSoubor() {}
 void TForm3::DownloadFile(const QString&) {}
