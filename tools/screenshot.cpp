@@ -1,12 +1,13 @@
 // Renders the program's windows on the offscreen platform to PNGs, for the README: the main
-// window connected to the emulated demo phone, or the settings dialog or the overwrite question
-// in one of the languages.
+// window connected to the emulated demo phone, the settings dialog or the overwrite question
+// in one of the languages, or the Java installer on a .jar and .jad pair.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "app/Unit2.h"
 #include "app/configvalues.h"
 #include "explorer/Unit8.h"
+#include "java/Unit9.h"
 #include "phonesim/emulator.h"
 
 namespace {
@@ -101,17 +103,51 @@ int renderOverwriteQuestion(const QString& output, const QString& code) {
   return saved ? 0 : 1;
 }
 
+void writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(content);
+}
+
+// The Java installer opened on hra.jar with hra.jad beside it, in a temporary folder (or in
+// `subfolder` of it, to see how a long path shows), with the game kind chosen.
+int renderJavaInstaller(const QString& output, const QString& subfolder) {
+  QTemporaryDir temporary;
+  const QString folder = subfolder.isEmpty() ? temporary.path() : temporary.filePath(subfolder);
+  QDir().mkpath(folder);
+  writeFile(folder + QStringLiteral("/hra.jar"), QByteArray(2048, 'x'));
+  writeFile(folder + QStringLiteral("/hra.jad"), "MIDlet-Name: Hra\n");
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  form.PCFolderListing(folder);
+  for (int row = 0; row < form.listPC->rowCount(); ++row)
+    if (form.listPC->rowAt(row).caption == QStringLiteral("hra.jar")) form.listPC->selectOnly(row);
+  bool saved = false;
+  QTimer::singleShot(0, &form, [&] {
+    if (auto* dialog = form.findChild<TForm9*>()) {
+      dialog->Radio1->click();
+      QApplication::processEvents();
+      saved = dialog->grab().save(output);
+      dialog->close();
+    }
+  });
+  form.InstalovatClick();
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool settings = argc > 1 && std::strcmp(argv[1], "--settings") == 0;
   const bool overwrite = argc > 1 && std::strcmp(argv[1], "--overwrite") == 0;
-  const int first = settings || overwrite ? 2 : 1;
+  const bool java = argc > 1 && std::strcmp(argv[1], "--java") == 0;
+  const int first = settings || overwrite || java ? 2 : 1;
   if (argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
                  "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE]\n"
-                 "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n");
+                 "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
+                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -123,5 +159,6 @@ int main(int argc, char** argv) {
   const QString code = extra.isEmpty() ? QStringLiteral("EN") : extra;
   if (settings) return renderSettings(output, code, config.path());
   if (overwrite) return renderOverwriteQuestion(output, code);
+  if (java) return renderJavaInstaller(output, extra);
   return renderMainWindow(output, extra, config.path());
 }

@@ -42,7 +42,7 @@ constexpr Variant kVariants[] = {
     {FileVariant::RenamePhone, &TForm3::renamePhoneRow, true},
     {FileVariant::NewFolderPC, &TForm3::newPCFolder, true},
     {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, true},
-    {FileVariant::JavaInstall, &TForm3::InstalovatClick, false},
+    {FileVariant::JavaInstall, &TForm3::InstalovatClick, true},
 };
 
 const Variant& entryFor(FileVariant variant) {
@@ -162,6 +162,3 @@ void TForm3::renameCommand() { dispatchToActivePane(FileVariant::RenamePC, FileV
 void TForm3::newFolderCommand() { dispatchToActivePane(FileVariant::NewFolderPC, FileVariant::NewFolderPhone); }
 
 // --- the variants and job starters: they come with the file operations -------
-
-void TForm3::InstalovatClick() {}
-JavaInstallOutcome TForm3::installJavaPair(const QString&, const QString&) { return {}; }

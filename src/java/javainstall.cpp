@@ -1,0 +1,68 @@
+// The main window's "Instalovat" item: the Java installer for the PC pane's current row.
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "app/ComPort.h"
+#include "core/Chyba.h"
+#include "java/Unit9.h"
+#include "java/javapaths.h"
+
+void TForm3::InstalovatClick() {
+  const int current = listPC->currentRowIndex();
+  if (current < 0) return;
+  const JavaPair pair = javaPairFor(listPC->rowAt(current).caption, state.currentPCPath);
+  TForm9 dialog(*this);
+  dialog.jadPath = pair.jad;
+  dialog.jarPath = pair.jar;
+  dialog.install = [this](const QString& jad, const QString& jar) { return installJavaPair(jad, jar); };
+  dialog.canInstall = [this] { return connectedForFileWork(); };
+  dialog.exec();
+}
+
+namespace {
+
+// The installer's own texts are Czech whatever the interface language.
+const QString kOpenAPhoneFolder = QStringLiteral("v telefonu není otevřena žádná složka");
+const QString kCancelled = QStringLiteral("instalace byla zrušena");
+const QString kSkipped = QStringLiteral("soubor %1 v telefonu už je a nebyl přepsán");
+
+QString phoneFolderText(const QStringList& phonePath) {
+  QString text;
+  for (const QString& folder : phonePath) text += folder + u'\\';
+  return text;
+}
+
+}  // namespace
+
+JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath) {
+  // The phone's root holds only its memories: files go into a folder of one of them.
+  if (state.phonePath.isEmpty()) return {false, kOpenAPhoneFolder};
+  const QString pcFolder = state.currentPCPath;
+  const auto backToPCFolder = qScopeGuard([&] { state.currentPCPath = pcFolder; });
+  state.askOverwrite = 1;
+  state.skipAllExisting = 0;
+  try {
+    for (const QString& path : {jadPath, jarPath}) {
+      const QFileInfo file(path);
+      state.currentPCPath = file.absolutePath() + u'/';
+      const QString name = file.fileName();
+      bool exists = false;
+      for (const PaneRow& row : ListMO->rows()) exists = exists || row.caption == name;
+      switch (uploadConflict(name, exists)) {
+        case ConflictAction::Copy:
+          uploadOnePCFile(name);
+          break;
+        case ConflictAction::Overwrite:
+          overwriteOnPhone(name);
+          break;
+        case ConflictAction::Stop:
+          return {false, kCancelled};
+        case ConflictAction::Skip:
+          return {false, kSkipped.arg(name)};
+      }
+    }
+  } catch (const Chyba& error) {
+    return {false, error.text()};
+  }
+  return {true, phoneFolderText(state.phonePath)};
+}

@@ -1,0 +1,232 @@
+// TForm9 on real files: the paths and texts it shows, the .jad made from manifest.mf, when
+// "Instalovat" is enabled and what an install shows; and the main window's item that opens it.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <optional>
+
+#include "java/Unit9.h"
+#include "support/printers.h"
+#include "support/scripted_prompts.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+const QString kInstruction = QStringLiteral("Vyberte druh instalce a dejte 'instalovat'");
+const QString kMissingJad = QStringLiteral("Soubor .jad, nezbytný pro tento druh\ninstalace, nebyl nalezen.");
+const QByteArray kManifest = "MIDlet-Name: Hra\nMIDlet-Version: 1.0\n";
+
+bool writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A folder with hra.jar in it, and a dialog opened on hra.jar (not yet shown).
+class Installer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeFile(jar, "PK jar"));
+    dialog.jadPath = jad;
+    dialog.jarPath = jar;
+    dialog.canInstall = [this] { return connected; };
+    dialog.install = [this](const QString& jadPath, const QString& jarPath) {
+      installedPaths = {jadPath, jarPath};
+      return outcome;
+    };
+  }
+
+  void open() {
+    dialog.show();
+    QApplication::processEvents();
+  }
+
+  QTemporaryDir folder;
+  const QString jad = folder.filePath("hra.jad");
+  const QString jar = folder.filePath("hra.jar");
+  const QString manifest = folder.filePath("manifest.mf");
+  ScriptedPrompts prompts;
+  QWidget owner;
+  TForm9 dialog{owner};
+  bool connected = true;
+  JavaInstallOutcome outcome;
+  std::optional<std::pair<QString, QString>> installedPaths;
+};
+
+TEST_F(Installer, WithTheJadBesideTheJarItShowsBothPathsAndAChosenKindEnablesInstall) {
+  ASSERT_TRUE(writeFile(jad, "descriptor"));
+  open();
+  EXPECT_EQ(dialog.windowTitle(), "Korven Java Installer");
+  EXPECT_EQ(dialog.Label1->text(), jad);
+  EXPECT_EQ(dialog.Label2->text(), jar);
+  EXPECT_EQ(dialog.Label3->text(), kInstruction);
+  EXPECT_EQ(dialog.Button1->text(), "Vytvořit nový .jad");
+  EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+  dialog.Radio1->click();
+  EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+  EXPECT_EQ(dialog.chosenKind(), JavaKind::Game);
+  dialog.Radio2->click();
+  EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+  EXPECT_EQ(dialog.chosenKind(), JavaKind::Application);
+}
+
+TEST_F(Installer, WithoutTheJadItWarnsOnTwoLinesAndInstallStaysDisabled) {
+  open();
+  EXPECT_EQ(dialog.Label3->text(), kMissingJad);
+  EXPECT_EQ(dialog.Label1->text(), "");
+  EXPECT_EQ(dialog.Label2->text(), jar);
+  EXPECT_EQ(dialog.Button1->text(), "Vytvořit");
+  dialog.Radio1->click();
+  EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+}
+
+TEST_F(Installer, InstallStaysDisabledWhileThePhoneIsNotConnectedForFileWork) {
+  ASSERT_TRUE(writeFile(jad, "descriptor"));
+  connected = false;
+  open();
+  dialog.Radio2->click();
+  EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+  connected = true;
+  dialog.Radio2->click();
+  EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+}
+
+TEST_F(Installer, CreateMovesTheManifestOntoTheJadWhetherOrNotOneWasThere) {
+  for (const bool jadBefore : {false, true}) {
+    SCOPED_TRACE(jadBefore ? "replacing a .jad" : "no .jad before");
+    QFile::remove(jad);
+    if (jadBefore) {
+      ASSERT_TRUE(writeFile(jad, "an old descriptor, longer than the manifest is"));
+    }
+    ASSERT_TRUE(writeFile(manifest, kManifest));
+    TForm9 opened(owner);
+    opened.jadPath = jad;
+    opened.jarPath = jar;
+    opened.canInstall = [] { return true; };
+    opened.show();
+    opened.Radio1->click();
+    opened.Button1->click();
+    EXPECT_EQ(readFile(jad), kManifest);
+    EXPECT_FALSE(QFile::exists(manifest));
+    EXPECT_EQ(opened.Label1->text(), jad);
+    EXPECT_EQ(opened.Label3->text(), kInstruction);
+    EXPECT_EQ(opened.Button1->text(), "Vytvořit nový .jad");
+    EXPECT_TRUE(opened.BitBtn1->isEnabled());
+  }
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Installer, CreateWithoutAManifestReportsItAndMakesNoJad) {
+  open();
+  dialog.Radio1->click();
+  dialog.Button1->click();
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].kind, "message");
+  EXPECT_EQ(prompts.shown[0].text, "Chyba při čtení manifest.mf!");
+  EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
+  EXPECT_EQ(prompts.shown[0].title, platform::kAppTitle);
+  EXPECT_FALSE(QFile::exists(jad));
+  // The labels read as after a creation; with no .jad there is still nothing to install.
+  EXPECT_EQ(dialog.Label1->text(), jad);
+  EXPECT_EQ(dialog.Label3->text(), kInstruction);
+  EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+}
+
+TEST_F(Installer, InstallHandsBothPathsOverAndShowsWhatItCameTo) {
+  ASSERT_TRUE(writeFile(jad, "descriptor"));
+  open();
+  dialog.Radio1->click();
+  struct Case {
+    JavaInstallOutcome outcome;
+    QString shown;
+  };
+  const Case cases[] = {
+      {{true, "mmc\\Hry\\"}, "Aplikace byla nahrána do složky telefonu mmc\\Hry\\"},
+      {{false, "telefon neodpovídá"}, "Instalace se nezdařila: telefon neodpovídá"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    outcome = c.outcome;
+    installedPaths.reset();
+    dialog.BitBtn1->click();
+    ASSERT_TRUE(installedPaths.has_value());
+    EXPECT_EQ(installedPaths->first, jad);
+    EXPECT_EQ(installedPaths->second, jar);
+    EXPECT_EQ(dialog.Label3->text(), c.shown);
+    EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+  }
+}
+
+TEST_F(Installer, ALongPathLosesItsMiddleButKeepsTheFileNameAndTheWholePathInItsTooltip) {
+  const QString deep = folder.filePath(QString(30, u'x') + "/" + QString(200, u'y'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  dialog.jadPath = deep + "/hra.jad";
+  dialog.jarPath = deep + "/hra.jar";
+  ASSERT_TRUE(writeFile(dialog.jadPath, "descriptor"));
+  open();
+  for (const auto& [label, path] :
+       {std::pair{dialog.Label1, dialog.jadPath}, std::pair{dialog.Label2, dialog.jarPath}}) {
+    EXPECT_NE(label->text(), path);
+    EXPECT_TRUE(label->text().endsWith("/" + QFileInfo(path).fileName())) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith(folder.path())) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  }
+  EXPECT_LE(dialog.width(), TForm9::kWidestPath + 100);
+}
+
+// --- opened from the main window -------------------------------------------------------
+
+class InstallItem : public WindowTest {};
+
+TEST_F(InstallItem, OpensTheInstallerOnTheCurrentJarRowAndFreesItAfterwards) {
+  QTemporaryDir pc;
+  ASSERT_TRUE(writeFile(pc.filePath("hra.jar"), "PK jar"));
+  ASSERT_TRUE(writeFile(pc.filePath("hra.jad"), "descriptor"));
+  ASSERT_TRUE(showActive(w));
+  w.PCFolderListing(pc.path());
+  int row = -1;
+  for (int i = 0; i < w.listPC->rowCount(); ++i)
+    if (w.listPC->rowAt(i).caption == "hra.jar") row = i;
+  ASSERT_GE(row, 0);
+  w.listPC->selectOnly(row);
+  w.listPC->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }, 2000));
+  w.Pop1Popup();
+  ASSERT_TRUE(w.Instalovat->isVisible());
+  ASSERT_TRUE(w.Instalovat->isEnabled());
+
+  QString jadShown, jarShown;
+  bool installEnabled = true;
+  bool centred = false;
+  QTimer::singleShot(0, &w, [&] {
+    auto* dialog = w.findChild<TForm9*>();
+    if (!dialog || !dialog->isVisible()) return ADD_FAILURE() << "the installer did not show";
+    jadShown = dialog->Label1->text();
+    jarShown = dialog->Label2->text();
+    centred = (dialog->frameGeometry().center() - w.frameGeometry().center()).manhattanLength() < 8;
+    dialog->Radio1->click();
+    installEnabled = dialog->BitBtn1->isEnabled();
+    dialog->Button2->click();
+  });
+  w.Instalovat->trigger();
+  EXPECT_EQ(jadShown, pc.filePath("hra.jad"));
+  EXPECT_EQ(jarShown, pc.filePath("hra.jar"));
+  EXPECT_FALSE(installEnabled) << "not connected for file work";
+  EXPECT_TRUE(centred);
+  EXPECT_EQ(w.findChild<TForm9*>(), nullptr);
+}
+
+}  // namespace
