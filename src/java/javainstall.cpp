@@ -24,7 +24,6 @@ namespace {
 // The installer's own texts are Czech whatever the interface language.
 const QString kOpenAPhoneFolder = QStringLiteral("v telefonu není otevřena žádná složka");
 const QString kCancelled = QStringLiteral("instalace byla zrušena");
-const QString kSkipped = QStringLiteral("soubor %1 v telefonu už je a nebyl přepsán");
 
 QString phoneFolderText(const QStringList& phonePath) {
   QString text;
@@ -58,7 +57,7 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
         case ConflictAction::Stop:
           return {false, kCancelled};
         case ConflictAction::Skip:
-          return {false, kSkipped.arg(name)};
+          break;  // the phone keeps its own copy of this one
       }
     }
   } catch (const Chyba& error) {
