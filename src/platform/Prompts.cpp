@@ -75,10 +75,15 @@ Answer QtPrompts::question(const QString& text, const QString& title) {
 }
 
 std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& initial) {
-  bool accepted = false;
-  const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, initial, &accepted);
-  if (!accepted) return std::nullopt;
-  return text;
+  QInputDialog dialog(dialogParent());
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(initial);
+  // Wide enough for the program's title in the frame and for a typical file name.
+  constexpr int kLeastWidth = 320;
+  dialog.setMinimumWidth(kLeastWidth);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 std::optional<QString> QtPrompts::saveFileName(const QString& title, const QString& folder, const QString& fileName,
