@@ -164,3 +164,21 @@ TEST(UnframedListingText, EndSplitBetweenAnswersStillCompletes) {
 }
 
 }  // namespace
+
+TEST(ReadResponse, AFileAnswerGivesItsCodeSizeAndData) {
+  const QByteArray first =
+      answer(kContinue, connectionId() + bytes({kLength, 0x00, 0x00, 0x27, 0x10}) + header(kBody, "abc"));
+  const std::optional<obex::ResponseParts> parts = obex::readResponse(first);
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->code, kContinue);
+  EXPECT_EQ(parts->length, std::optional<quint32>(10000));
+  EXPECT_TRUE(parts->hasBody);
+  EXPECT_EQ(parts->body, QByteArray("abc"));
+
+  const std::optional<obex::ResponseParts> refusal = obex::readResponse(answer(0xC3, connectionId()));
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->code, 0xC3);
+  EXPECT_FALSE(refusal->length);
+  EXPECT_FALSE(refusal->hasBody);
+  EXPECT_FALSE(obex::readResponse("\r\nOK\r\n"));
+}
