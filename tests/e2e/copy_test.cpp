@@ -304,3 +304,42 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
 }
 
 }  // namespace
+
+// Inside a copied phone folder the PC file to be replaced stays until its replacement is
+// complete: a download the phone refuses leaves it as it was, whatever the user answers.
+TEST_F(Copy, AnOverwrittenPCFileStaysWhenThePhoneRefusesItsDownload) {
+  ASSERT_TRUE(writeBytes(onPhone("A/c"), content("c", "new")));
+  ASSERT_TRUE(writeBytes(onPC("A/c"), content("c", "old")));
+  connectIntoCard();
+  phone->addFault("refuse-get");
+  const QString refused = QStringLiteral("mmc\\A\\c") + w.line(kLineCannotDownload);
+  for (const auto& [answer, messages] :
+       {std::pair{platform::Answer::Yes, QStringList{}},
+        std::pair{platform::Answer::No, QStringList{w.line(kLineTransferUnfinished)}}}) {
+    prompts.shown.clear();
+    prompts.answers = {platform::Answer::Yes, answer};  // copy?, then the refused file
+    copyFrom(w.ListMO, {"[A]"});
+    QStringList questions;
+    for (const ScriptedPrompts::Shown& shown : prompts.shown)
+      if (shown.kind == QStringLiteral("question")) questions << shown.text;
+    EXPECT_EQ(questions, (QStringList{w.line(kLineAskCopy), refused}));
+    EXPECT_EQ(prompts.messages(), messages);
+    EXPECT_EQ(readBytes(onPC("A/c")), content("c", "old"));
+    w.Button3Click();  // a failed copy leaves the pane in A: start again from the card
+    ASSERT_TRUE(waitListed());
+    openFolder(QStringLiteral("mmc"));
+  }
+}
+
+TEST_F(Copy, APCFileThatCannotBeReplacedEndsTheCommand) {
+  ASSERT_TRUE(writeBytes(onPhone("A/c"), content("c", "new")));
+  ASSERT_TRUE(writeBytes(onPhone("A/d"), content("d", "new")));
+  ASSERT_TRUE(QDir().mkpath(onPC("A/c")));  // a folder where the file would go
+  connectIntoCard();
+  copyFrom(w.ListMO, {"[A]"});
+  EXPECT_EQ(prompts.messages(), QStringList{onPC("A/c") + w.line(kLineCannotDelete)});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+  EXPECT_TRUE(QFileInfo(onPC("A/c")).isDir());
+  EXPECT_FALSE(QFile::exists(onPC("A/d")));
+  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+}
