@@ -303,8 +303,6 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }
 
-}  // namespace
-
 // Inside a copied phone folder the PC file to be replaced stays until its replacement is
 // complete: a download the phone refuses leaves it as it was, whatever the user answers.
 TEST_F(Copy, AnOverwrittenPCFileStaysWhenThePhoneRefusesItsDownload) {
@@ -343,3 +341,5 @@ TEST_F(Copy, APCFileThatCannotBeReplacedEndsTheCommand) {
   EXPECT_FALSE(QFile::exists(onPC("A/d")));
   EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
 }
+
+}  // namespace
