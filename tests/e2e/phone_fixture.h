@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -98,6 +99,26 @@ class PhoneTest : public ::testing::Test {
   }
 
   int rowIndex(const QString& caption) const { return captions().indexOf(caption); }
+
+  // Selects exactly the rows of `pane` with these captions.
+  static void selectRows(PaneList* pane, const QStringList& wanted) {
+    pane->clearSelection();
+    for (const QString& caption : wanted) {
+      int found = -1;
+      for (int i = 0; i < pane->rowCount(); ++i)
+        if (pane->rowAt(i).caption == caption) found = i;
+      ASSERT_GE(found, 0) << caption.toStdString();
+      pane->topLevelItem(found)->setSelected(true);
+    }
+  }
+
+  // A key pressed in `pane` as the user presses it: the window active, the pane focused.
+  void press(PaneList* pane, QKeyCombination key) {
+    ASSERT_TRUE(showActive(w));  // a dialog shown before may have had the focus last
+    pane->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return pane->hasFocus(); }));
+    QTest::keyClick(pane, key.key(), key.keyboardModifiers());
+  }
 
   QStringList captions() const {
     QStringList list;

@@ -103,66 +103,6 @@ TEST_F(Commands, TheRefreshButtonStillListsThePcFolderAgain) {
   EXPECT_EQ(w.listPC->rowCount(), before + 1);
 }
 
-struct UnbuiltKey {
-  const char* name;
-  QKeyCombination key;
-  bool inPhonePane;
-  FileVariant variant;
-};
-
-class UnbuiltKeys : public Commands, public ::testing::WithParamInterface<UnbuiltKey> {};
-
-// What a user could see of a key: the focus, the active pane, the rows and their selection,
-// the cursor, the folders shown, a message, a request to the phone.
-struct Visible {
-  QWidget* focus;
-  bool pcActive;
-  int rows, current;
-  QList<QTreeWidgetItem*> selected;
-  Qt::CursorShape cursor;
-  QString pcPath;
-  QStringList phonePath;
-  quint8 step;
-  qsizetype messages;
-
-  static Visible of(const TForm3& w, const PaneList* pane, const ScriptedPrompts& prompts) {
-    return {QApplication::focusWidget(), w.pcPaneActive(),         pane->rowCount(),      pane->currentRowIndex(),
-            pane->selectedItems(),       pane->cursor().shape(),   w.state.currentPCPath, w.state.phonePath,
-            w.state.commandStep,         prompts.messages().size()};
-  }
-  bool operator==(const Visible&) const = default;
-};
-
-TEST_P(UnbuiltKeys, DoNothingVisible) {
-  const UnbuiltKey& c = GetParam();
-  if (TForm3::isBuilt(c.variant)) GTEST_SKIP() << c.name << " is built";
-  w.port->open();  // a phone-side command would have somewhere to go
-  PaneList* pane = c.inPhonePane ? w.ListMO : w.listPC;
-  pane->setRows({PaneRow{QStringLiteral("[..]"), {kDirSizeText}}, PaneRow{QStringLiteral("a.txt"), {"3"}},
-                 PaneRow{QStringLiteral("b.txt"), {"4"}}});
-  focus(pane);
-  pane->selectOnly(1);
-  const Visible before = Visible::of(w, pane, prompts);
-  QTest::keyClick(pane, c.key.key(), c.key.keyboardModifiers());
-  pumpEvents(50);
-  EXPECT_TRUE(Visible::of(w, pane, prompts) == before);
-  EXPECT_TRUE(phone.take(50).isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, UnbuiltKeys,
-    ::testing::Values(UnbuiltKey{"PcCopy", Qt::CTRL | Qt::Key_T, false, FileVariant::CopyPCToPhone},
-                      UnbuiltKey{"PcDelete", QKeyCombination(Qt::Key_Delete), false, FileVariant::DeletePC},
-                      UnbuiltKey{"PcRename", QKeyCombination(Qt::Key_F6), false, FileVariant::RenamePC},
-                      UnbuiltKey{"PcNewFolder", QKeyCombination(Qt::Key_F7), false, FileVariant::NewFolderPC},
-                      UnbuiltKey{"PcDeleteF8", QKeyCombination(Qt::Key_F8), false, FileVariant::DeletePC},
-                      UnbuiltKey{"PhoneCopy", Qt::CTRL | Qt::Key_T, true, FileVariant::CopyPhoneToPC},
-                      UnbuiltKey{"PhoneDelete", QKeyCombination(Qt::Key_Delete), true, FileVariant::DeletePhone},
-                      UnbuiltKey{"PhoneRename", QKeyCombination(Qt::Key_F6), true, FileVariant::RenamePhone},
-                      UnbuiltKey{"PhoneNewFolder", QKeyCombination(Qt::Key_F7), true, FileVariant::NewFolderPhone},
-                      UnbuiltKey{"PhoneDeleteF8", QKeyCombination(Qt::Key_F8), true, FileVariant::DeletePhone}),
-    [](const auto& test) { return std::string(test.param.name); });
-
 TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
   int refreshes = 0;
   int keysSeen = 0;

@@ -1,0 +1,345 @@
+// The copy commands in both directions and the Java installer, against the emulator: whole
+// folder trees, every answer to the overwrite question, linked PC entries and names from the
+// phone that would reach outside the PC folder.
+#include <QFileInfo>
+#include <QRadioButton>
+
+#include "core/Chyba.h"
+#include "java/Unit9.h"
+#include "phone_fixture.h"
+
+namespace {
+
+using platform::OverwriteAnswer;
+
+// Bytes that differ from file to file and from one version of a file to the next.
+QByteArray content(const QString& name, const char* version, int size = 300) {
+  QByteArray bytes;
+  const QByteArray seed = name.toUtf8() + version;
+  for (int i = 0; bytes.size() < size; ++i) bytes += char(seed.at(i % seed.size()) + i / seed.size());
+  return bytes;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray utf16BigEndian(const QString& text) {
+  QByteArray bytes;
+  for (const QChar ch : text) {
+    bytes.append(char(ch.unicode() >> 8));
+    bytes.append(char(ch.unicode() & 0xff));
+  }
+  return bytes;
+}
+
+QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class Copy : public PhoneTest {
+ protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = PhoneTest::phoneOptions();
+    options.answerDelayMs = 2;  // many jobs a test: keep each round trip short
+    return options;
+  }
+
+  QString onPhone(const QString& relative) const { return tree.filePath(QStringLiteral("mmc/") + relative); }
+  QString onPC(const QString& relative) const { return pc.filePath(relative); }
+
+  // Connected, the phone pane in mmc, the PC pane in the test's PC folder.
+  void connectIntoCard() {
+    connectForFiles();
+    openFolder(QStringLiteral("mmc"));
+    w.PCFolderListing(pc.path());
+  }
+
+  void copyFrom(PaneList* pane, const QStringList& rows) {
+    selectRows(pane, rows);
+    press(pane, Qt::CTRL | Qt::Key_T);
+  }
+
+  std::size_t countOf(const char* request, std::size_t first) const {
+    const auto names = requestNames(first);
+    return std::count(names.begin(), names.end(), request);
+  }
+
+  QStringList overwriteQuestions() const {
+    QStringList texts;
+    for (const ScriptedPrompts::Shown& shown : prompts.shown)
+      if (shown.kind == QStringLiteral("overwrite")) texts << shown.text;
+    return texts;
+  }
+
+  QTemporaryDir pc;
+};
+
+TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
+  const QByteArray x = content("x", "v1", 9000);  // more than two answers of file data
+  const QByteArray y = content("y", "v1");
+  ASSERT_TRUE(writeBytes(onPC("A/B/x"), x));
+  ASSERT_TRUE(writeBytes(onPC("A/y"), y));
+  connectIntoCard();
+  const std::size_t before = phone->requests().size();
+
+  copyFrom(w.listPC, {"[A]"});
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(readBytes(onPhone("A/B/x")), x);
+  EXPECT_EQ(readBytes(onPhone("A/y")), y);
+  EXPECT_EQ(countOf("SETPATH-CREATE", before), 2u);
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_GE(rowIndex("[A]"), 0);
+  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+
+  QTemporaryDir back;
+  w.PCFolderListing(back.path());
+  copyFrom(w.ListMO, {"[A]"});
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(readBytes(back.filePath("A/B/x")), x);
+  EXPECT_EQ(readBytes(back.filePath("A/y")), y);
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_GE(rowIndex("[A]"), 0);
+  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(back.path()));
+  EXPECT_EQ(w.listPC->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
+}
+
+// The selection is the folder A, whose c1 and c2 the target holds already, then the file
+// k.txt, which the target holds too, then z.txt, which it lacks.
+struct OverwriteCase {
+  const char* name;
+  bool toPhone;
+  std::vector<OverwriteAnswer> answers;
+  QStringList replaced;  // of A/c1, A/c2, k.txt; the others keep their old bytes
+  bool zCopied;
+  int questions;
+  bool lastAskedAtTop;  // about k.txt, else about a file in A
+};
+
+class Overwrite : public Copy, public ::testing::WithParamInterface<OverwriteCase> {
+ protected:
+  const QStringList conflicting{"A/c1", "A/c2", "k.txt"};
+
+  QString source(const QString& relative) const { return GetParam().toPhone ? onPC(relative) : onPhone(relative); }
+  QString target(const QString& relative) const { return GetParam().toPhone ? onPhone(relative) : onPC(relative); }
+  QString question(const QString& relative) const {
+    QString text = QFileInfo(relative).fileName() + w.line(kLineAlreadyExists);
+    if (!GetParam().toPhone) return text;
+    return (relative.startsWith("A/") ? QStringLiteral("mmc\\A\\") : QStringLiteral("mmc\\")) + text;
+  }
+};
+
+TEST_P(Overwrite, TheAnswersDecideWhatIsReplacedAndWhereTheCommandStops) {
+  const OverwriteCase& c = GetParam();
+  for (const QString& file : conflicting) {
+    ASSERT_TRUE(writeBytes(source(file), content(file, "new")));
+    ASSERT_TRUE(writeBytes(target(file), content(file, "old")));
+  }
+  ASSERT_TRUE(writeBytes(source("z.txt"), content("z.txt", "new")));
+  prompts.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
+  connectIntoCard();
+
+  copyFrom(c.toPhone ? w.listPC : w.ListMO, {"[A]", "k.txt", "z.txt"});
+
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  for (const QString& file : conflicting)
+    EXPECT_EQ(readBytes(target(file)), content(file, c.replaced.contains(file) ? "new" : "old")) << file.toStdString();
+  EXPECT_EQ(QFile::exists(target("z.txt")), c.zCopied);
+  if (c.zCopied) {
+    EXPECT_EQ(readBytes(target("z.txt")), content("z.txt", "new"));
+  }
+
+  // Each conflict is asked about once at most, in the words of its own side.
+  const QStringList asked = overwriteQuestions();
+  ASSERT_EQ(asked.size(), c.questions) << asked.join(u'|').toStdString();
+  EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()).size(), asked.size());
+  QStringList possible;
+  for (const QString& file : conflicting) possible << question(file);
+  for (const QString& text : asked) EXPECT_TRUE(possible.contains(text)) << text.toStdString();
+  EXPECT_EQ(asked.back() == question("k.txt"), c.lastAskedAtTop) << asked.back().toStdString();
+
+  // Wherever it stopped, the phone pane is back in the folder the command started in.
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_GE(rowIndex("[A]"), 0);
+  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+  EXPECT_TRUE(waitListed());  // nothing goes on running: the step timer stops at its next tick
+}
+
+std::vector<OverwriteCase> overwriteCases() {
+  using A = OverwriteAnswer;
+  const QStringList all{"A/c1", "A/c2", "k.txt"};
+  const OverwriteCase oneWay[] = {
+      {"Yes", true, {A::Yes, A::Yes, A::Yes}, all, true, 3, true},
+      {"YesToAllInTheFolderHoldsAtTheTopToo", true, {A::YesToAll}, all, true, 1, false},
+      {"No", true, {A::No, A::No, A::No}, {}, true, 3, true},
+      {"NoToAllInTheFolderHoldsAtTheTopToo", true, {A::NoToAll}, {}, true, 1, false},
+      {"CancelInTheFolder", true, {A::Cancel}, {}, false, 1, false},
+      {"YesInTheFolderThenCancelAtTheTop", true, {A::Yes, A::Yes, A::Cancel}, {"A/c1", "A/c2"}, false, 3, true},
+  };
+  std::vector<OverwriteCase> cases;
+  for (const bool toPhone : {true, false}) {
+    for (OverwriteCase c : oneWay) {
+      c.toPhone = toPhone;
+      cases.push_back(c);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, Overwrite, ::testing::ValuesIn(overwriteCases()), [](const auto& test) {
+  return std::string(test.param.toPhone ? "ToPhone" : "ToPC") + test.param.name;
+});
+
+TEST_F(Copy, ALinkedFolderIsNotEnteredAndALinkedFileGoesAsAFile) {
+  QTemporaryDir elsewhere;
+  const QByteArray linked = content("linked", "v1");
+  ASSERT_TRUE(writeBytes(elsewhere.filePath("target.bin"), linked));
+  ASSERT_TRUE(writeBytes(onPC("A/r"), content("r", "v1")));
+  ASSERT_TRUE(QFile::link(onPC("A"), onPC("A/loop")));  // back up the tree: it would never end
+  ASSERT_TRUE(QFile::link(elsewhere.filePath("target.bin"), onPC("A/lnk")));
+  connectIntoCard();
+  const std::size_t before = phone->requests().size();
+
+  copyFrom(w.listPC, {"[A]"});
+
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(readBytes(onPhone("A/r")), content("r", "v1"));
+  EXPECT_EQ(readBytes(onPhone("A/lnk")), linked);
+  EXPECT_FALSE(QFileInfo(onPhone("A/lnk")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(onPhone("A/loop")));
+  EXPECT_EQ(countOf("SETPATH-CREATE", before), 1u);
+}
+
+// The phone itself never serves such names, so they are put into the pane by hand: the
+// download refuses them before anything goes to the phone or is written on the PC.
+TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
+  connectIntoCard();
+  ASSERT_TRUE(QDir(pc.path()).mkdir("inner"));
+  const QString inner = onPC("inner/");
+  const PaneRow parent{QStringLiteral("[..]"), {kDirSizeText}};
+  struct Case {
+    QString name;  // as the message names it
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"../x", [&] { w.DownloadFile("../x"); }},
+      {"a/b", [&] { w.DownloadFile("a/b"); }},
+      {"..", [&] { w.DownloadFile(".."); }},
+      {"../x",
+       [&] {
+         w.ListMO->setRows({parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
+         w.DownloadFolderContents();
+       }},
+      {"../up",
+       [&] {
+         w.ListMO->setRows({parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
+         w.DownloadFolderContents();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    w.state.currentPCPath = inner;
+    const std::size_t before = phone->requests().size();
+    try {
+      c.run();
+      ADD_FAILURE() << "not refused";
+    } catch (const Chyba& error) {
+      EXPECT_EQ(error.text(), w.line(kLineCannotOpenFile) + c.name);
+    }
+    EXPECT_EQ(phone->requests().size(), before);
+    EXPECT_EQ(QDir(pc.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inner"});
+    EXPECT_TRUE(QDir(inner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+}
+
+TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
+  const QByteArray jad = content("hra.jad", "v1");
+  const QByteArray jar = content("hra.jar", "v1", 6000);
+  ASSERT_TRUE(writeBytes(onPC("hra.jad"), jad));
+  ASSERT_TRUE(writeBytes(onPC("hra.jar"), jar));
+  connectForFiles();
+  openFolder(QStringLiteral("user"));
+  openFolder(QStringLiteral("Games"));
+  w.PCFolderListing(pc.path());
+  selectRows(w.listPC, {"hra.jar"});
+  ASSERT_TRUE(showActive(w));
+  w.listPC->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }));
+  w.Pop1Popup();
+  ASSERT_TRUE(w.Instalovat->isVisible());
+  const std::size_t before = phone->requests().size();
+
+  QString outcome;
+  QTimer::singleShot(0, &w, [&] {
+    auto* dialog = w.findChild<TForm9*>();
+    if (!dialog) return ADD_FAILURE() << "the installer did not show";
+    dialog->Radio2->click();
+    if (!dialog->BitBtn1->isEnabled()) ADD_FAILURE() << "install is not enabled";
+    dialog->BitBtn1->click();  // runs the uploads before it returns
+    outcome = dialog->Label3->text();
+    dialog->Button2->click();
+  });
+  w.Instalovat->trigger();
+
+  EXPECT_EQ(outcome, QStringLiteral("Aplikace byla nahrána do složky telefonu user\\Games\\"));
+  EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jad")), jad);
+  EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jar")), jar);
+  // The descriptor goes first: each upload's first packet names its file.
+  std::vector<QByteArray> uploads;
+  const auto records = phone->requests();
+  for (std::size_t i = before; i < records.size(); ++i)
+    if (records[i].name == "PUT-FILE") uploads.push_back(QByteArray::fromStdString(records[i].bytes));
+  ASSERT_EQ(uploads.size(), 2u);
+  EXPECT_TRUE(uploads[0].contains(utf16BigEndian("hra.jad")));
+  EXPECT_TRUE(uploads[1].contains(utf16BigEndian("hra.jar")));
+  EXPECT_EQ(w.state.phonePath, (QStringList{"user", "Games"}));
+  EXPECT_GE(rowIndex("hra.jad"), 0);
+  EXPECT_GE(rowIndex("hra.jar"), 0);
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
+// Inside a copied phone folder the PC file to be replaced stays until its replacement is
+// complete: a download the phone refuses leaves it as it was, whatever the user answers.
+TEST_F(Copy, AnOverwrittenPCFileStaysWhenThePhoneRefusesItsDownload) {
+  ASSERT_TRUE(writeBytes(onPhone("A/c"), content("c", "new")));
+  ASSERT_TRUE(writeBytes(onPC("A/c"), content("c", "old")));
+  connectIntoCard();
+  phone->addFault("refuse-get");
+  const QString refused = QStringLiteral("mmc\\A\\c") + w.line(kLineCannotDownload);
+  for (const auto& [answer, messages] :
+       {std::pair{platform::Answer::Yes, QStringList{}},
+        std::pair{platform::Answer::No, QStringList{w.line(kLineTransferUnfinished)}}}) {
+    prompts.shown.clear();
+    prompts.answers = {platform::Answer::Yes, answer};  // copy?, then the refused file
+    copyFrom(w.ListMO, {"[A]"});
+    QStringList questions;
+    for (const ScriptedPrompts::Shown& shown : prompts.shown)
+      if (shown.kind == QStringLiteral("question")) questions << shown.text;
+    EXPECT_EQ(questions, (QStringList{w.line(kLineAskCopy), refused}));
+    EXPECT_EQ(prompts.messages(), messages);
+    EXPECT_EQ(readBytes(onPC("A/c")), content("c", "old"));
+    w.Button3Click();  // a failed copy leaves the pane in A: start again from the card
+    ASSERT_TRUE(waitListed());
+    openFolder(QStringLiteral("mmc"));
+  }
+}
+
+TEST_F(Copy, APCFileThatCannotBeReplacedEndsTheCommand) {
+  ASSERT_TRUE(writeBytes(onPhone("A/c"), content("c", "new")));
+  ASSERT_TRUE(writeBytes(onPhone("A/d"), content("d", "new")));
+  ASSERT_TRUE(QDir().mkpath(onPC("A/c")));  // a folder where the file would go
+  connectIntoCard();
+  copyFrom(w.ListMO, {"[A]"});
+  EXPECT_EQ(prompts.messages(), QStringList{onPC("A/c") + w.line(kLineCannotDelete)});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+  EXPECT_TRUE(QFileInfo(onPC("A/c")).isDir());
+  EXPECT_FALSE(QFile::exists(onPC("A/d")));
+  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+}
+
+}  // namespace
