@@ -136,7 +136,6 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Page->setCurrentIndex(0);
   buildStatusBar();
   connectSignals();
-  updateCommandAvailability();
 
   resize(kDesignedWidth, kDesignedHeight);
   FormCreate();
@@ -298,7 +297,7 @@ void TForm3::connectSignals() {
   connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
-  connect(Instalovat, &QAction::triggered, this, guarded([this] { runVariant(FileVariant::JavaInstall); }));
+  connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
   for (PaneList* pane : {listPC, ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });

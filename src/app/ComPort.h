@@ -34,19 +34,6 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 
-// The file commands' variants, one for each pane, and the Java installer of the PC pane.
-enum class FileVariant {
-  CopyPCToPhone,
-  CopyPhoneToPC,
-  DeletePC,
-  DeletePhone,
-  RenamePC,
-  RenamePhone,
-  NewFolderPC,
-  NewFolderPhone,
-  JavaInstall
-};
-
 class TForm3 : public QMainWindow {
   Q_OBJECT
  public:
@@ -249,13 +236,7 @@ class TForm3 : public QMainWindow {
   void renameCommand();
   void newFolderCommand();
   // Runs the PC variant when the PC pane is active, the phone variant when the phone pane is.
-  void dispatchToActivePane(FileVariant pcVariant, FileVariant phoneVariant);
-  // Whether a variant is built yet (commands.cpp holds the one list of them).
-  static bool isBuilt(FileVariant variant);
-  // Runs a variant that is built; one that is not does nothing at all.
-  void runVariant(FileVariant variant);
-  // Enables the speed buttons and popup items whose command is built for the active pane.
-  void updateCommandAvailability();
+  void dispatchToActivePane(void (TForm3::*pcVariant)(), void (TForm3::*phoneVariant)());
   // The PC and phone variants the commands dispatch to by the active pane.
   void copyPCToPhone();
   void copyPhoneToPC();

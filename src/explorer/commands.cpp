@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QToolButton>
-#include <stdexcept>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
@@ -22,33 +21,6 @@ bool enterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return ||
 // is disabled, and then it must do nothing at all.
 bool popupShortcutKey(const QKeyEvent* event) {
   return plainKey(event, Qt::Key_F6) || plainKey(event, Qt::Key_F7) || plainKey(event, Qt::Key_F8);
-}
-
-struct Variant {
-  FileVariant variant;
-  void (TForm3::*run)();
-  bool built;
-};
-
-// Every file-command variant, its handler, and whether it is built yet. The buttons and
-// popup items of a variant that is not built are disabled and its keys do nothing; the step
-// that builds one turns its entry on here.
-constexpr Variant kVariants[] = {
-    {FileVariant::CopyPCToPhone, &TForm3::copyPCToPhone, true},
-    {FileVariant::CopyPhoneToPC, &TForm3::copyPhoneToPC, true},
-    {FileVariant::DeletePC, &TForm3::deletePCRows, true},
-    {FileVariant::DeletePhone, &TForm3::deletePhoneRows, true},
-    {FileVariant::RenamePC, &TForm3::renamePCRow, true},
-    {FileVariant::RenamePhone, &TForm3::renamePhoneRow, true},
-    {FileVariant::NewFolderPC, &TForm3::newPCFolder, true},
-    {FileVariant::NewFolderPhone, &TForm3::newPhoneFolder, true},
-    {FileVariant::JavaInstall, &TForm3::InstalovatClick, true},
-};
-
-const Variant& entryFor(FileVariant variant) {
-  for (const Variant& entry : kVariants)
-    if (entry.variant == variant) return entry;
-  throw std::logic_error("a file-command variant missing from the list");
 }
 
 // The Java installer is offered for these extensions only, spelt exactly so.
@@ -71,7 +43,7 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
     return true;
   }
   if (plainKey(event, Qt::Key_Delete)) {
-    runVariant(FileVariant::DeletePC);
+    deletePCRows();
     return true;
   }
   if (enterKey(event)) {
@@ -79,7 +51,7 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
     return true;
   }
   if (ctrlT(event)) {
-    runVariant(FileVariant::CopyPCToPhone);
+    copyPCToPhone();
     return true;
   }
   return popupShortcutKey(event);  // F5 to F8 are the popup menu's shortcuts
@@ -95,11 +67,11 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
     return true;
   }
   if (plainKey(event, Qt::Key_Delete)) {
-    runVariant(FileVariant::DeletePhone);
+    deletePhoneRows();
     return true;
   }
   if (ctrlT(event)) {
-    runVariant(FileVariant::CopyPhoneToPC);
+    copyPhoneToPC();
     return true;
   }
   return popupShortcutKey(event);
@@ -119,46 +91,16 @@ void TForm3::refreshCommand() {
   }
 }
 
-void TForm3::dispatchToActivePane(FileVariant pcVariant, FileVariant phoneVariant) {
+void TForm3::dispatchToActivePane(void (TForm3::*pcVariant)(), void (TForm3::*phoneVariant)()) {
   if (pcPaneActive())
-    runVariant(pcVariant);
+    (this->*pcVariant)();
   else if (phonePaneActive())
-    runVariant(phoneVariant);
+    (this->*phoneVariant)();
 }
 
-bool TForm3::isBuilt(FileVariant variant) { return entryFor(variant).built; }
-
-void TForm3::runVariant(FileVariant variant) {
-  const Variant& entry = entryFor(variant);
-  if (entry.built) (this->*entry.run)();
-}
-
-void TForm3::updateCommandAvailability() {
-  struct Command {
-    QToolButton* button;
-    QAction* item;
-    FileVariant pc, phone;
-  };
-  const Command commands[] = {{sbKopirovat, pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
-                              {sbPrejmenovat, pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
-                              {sbAdresar, pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
-                              {sbSmazat, pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
-  for (const Command& command : commands) {
-    // As the dispatch goes: the PC variant, else the phone variant, else none.
-    bool available = false;
-    if (pcPaneActive())
-      available = isBuilt(command.pc);
-    else if (phonePaneActive())
-      available = isBuilt(command.phone);
-    command.button->setEnabled(available);
-    command.item->setEnabled(available);
-  }
-  Instalovat->setEnabled(isBuilt(FileVariant::JavaInstall));
-}
-
-void TForm3::copyCommand() { dispatchToActivePane(FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC); }
-void TForm3::deleteCommand() { dispatchToActivePane(FileVariant::DeletePC, FileVariant::DeletePhone); }
-void TForm3::renameCommand() { dispatchToActivePane(FileVariant::RenamePC, FileVariant::RenamePhone); }
-void TForm3::newFolderCommand() { dispatchToActivePane(FileVariant::NewFolderPC, FileVariant::NewFolderPhone); }
+void TForm3::copyCommand() { dispatchToActivePane(&TForm3::copyPCToPhone, &TForm3::copyPhoneToPC); }
+void TForm3::deleteCommand() { dispatchToActivePane(&TForm3::deletePCRows, &TForm3::deletePhoneRows); }
+void TForm3::renameCommand() { dispatchToActivePane(&TForm3::renamePCRow, &TForm3::renamePhoneRow); }
+void TForm3::newFolderCommand() { dispatchToActivePane(&TForm3::newPCFolder, &TForm3::newPhoneFolder); }
 
 // --- the variants and job starters: they come with the file operations -------

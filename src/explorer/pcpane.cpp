@@ -131,14 +131,12 @@ void TForm3::Button2Click() {
 void TForm3::activatePCPane() {
   sPCCesta->setActive(true);
   sMOCesta->setActive(false);
-  updateCommandAvailability();
   if (!listPC->hasFocus()) listPC->setFocus();
 }
 
 void TForm3::activatePhonePane() {
   sMOCesta->setActive(true);
   sPCCesta->setActive(false);
-  updateCommandAvailability();
   if (!ListMO->hasFocus()) ListMO->setFocus();
 }
 

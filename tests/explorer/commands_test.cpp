@@ -54,38 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
                       InstallCase{"JarOnThePhone", QStringLiteral("game.jar"), true, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// --- commands that are built and commands that are not yet -------------------------
+// --- the file commands' buttons and popup items ---------------------------------
 
-struct CommandControls {
-  const char* name;
-  QToolButton* TForm3::*button;
-  QAction* TForm3::*item;
-  FileVariant pc, phone;
-};
-
-const CommandControls kFileCommands[] = {
-    {"copy", &TForm3::sbKopirovat, &TForm3::pKopirovat, FileVariant::CopyPCToPhone, FileVariant::CopyPhoneToPC},
-    {"rename", &TForm3::sbPrejmenovat, &TForm3::pPrejmenovat, FileVariant::RenamePC, FileVariant::RenamePhone},
-    {"new folder", &TForm3::sbAdresar, &TForm3::pNovyadresar, FileVariant::NewFolderPC, FileVariant::NewFolderPhone},
-    {"delete", &TForm3::sbSmazat, &TForm3::pSmazat, FileVariant::DeletePC, FileVariant::DeletePhone}};
-
-TEST_F(Commands, ButtonsAndItemsOfUnbuiltCommandsAreDisabledOnEitherPane) {
+TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
   for (const bool phoneActive : {false, true}) {
     phoneActive ? w.activatePhonePane() : w.activatePCPane();
-    for (const CommandControls& c : kFileCommands) {
-      const bool built = TForm3::isBuilt(phoneActive ? c.phone : c.pc);
-      EXPECT_EQ((w.*c.button)->isEnabled(), built) << c.name << (phoneActive ? " on the phone" : " on the PC");
-      EXPECT_EQ((w.*c.item)->isEnabled(), built) << c.name << (phoneActive ? " on the phone" : " on the PC");
-    }
+    for (QToolButton* button : {w.sbKopirovat, w.sbPrejmenovat, w.sbAdresar, w.sbSmazat, w.sbEditovat, w.sbNacist})
+      EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+    for (QAction* item : {w.pAktualizovat, w.pKopirovat, w.pPrejmenovat, w.pNovyadresar, w.pSmazat})
+      EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
   }
   w.listPC->setRows({PaneRow{QStringLiteral("game.jar"), {QStringLiteral("10")}}});
   focus(w.listPC);
   w.listPC->selectOnly(0);
   w.Pop1Popup();
   EXPECT_TRUE(w.Instalovat->isVisible());
-  EXPECT_EQ(w.Instalovat->isEnabled(), TForm3::isBuilt(FileVariant::JavaInstall));
-  for (QToolButton* built : {w.sbEditovat, w.sbNacist}) EXPECT_TRUE(built->isEnabled());
-  EXPECT_TRUE(w.pAktualizovat->isEnabled());
+  EXPECT_TRUE(w.Instalovat->isEnabled());
 }
 
 TEST_F(Commands, TheSettingsItemIsEnabledAndTheMessageButtonsAreDisabledUntilBuilt) {
