@@ -65,6 +65,19 @@ void connectToMemoryCard(TForm3& form, const QString& pcFolder) {
     std::fprintf(stderr, "the phone's memory card was not listed\n");
 }
 
+// Runs `action` once on the owner's dialog of the kind given, from a timer of the tool's own
+// when the dialog's modal loop has shown and laid it out.
+template <class Dialog, class Action>
+void whenShown(QTimer& watch, QWidget& owner, Action action) {
+  QObject::connect(&watch, &QTimer::timeout, [&watch, &owner, action] {
+    auto* dialog = owner.findChild<Dialog*>();
+    if (!dialog || !dialog->isVisible()) return;
+    watch.stop();
+    action(*dialog);
+  });
+  watch.start(10);
+}
+
 // The offscreen platform draws no window frames: a dialog's picture gets a plain title bar
 // with its caption, as a window manager would put round it.
 QPixmap withTitleBar(QWidget& dialog) {
@@ -125,11 +138,10 @@ int renderSettings(const QString& output, const QString& code, const QString& co
   form.show();
   QApplication::processEvents();
   bool saved = false;
-  QTimer::singleShot(0, &form, [&] {
-    if (auto* dialog = form.findChild<TSetForm*>()) {
-      saved = dialog->grab().save(output);
-      dialog->close();  // as by the window frame: nothing is stored
-    }
+  QTimer watch;
+  whenShown<TSetForm>(watch, form, [&](TSetForm& dialog) {
+    saved = dialog.grab().save(output);
+    dialog.close();  // as by the window frame: nothing is stored
   });
   form.Nastaven1Click();
   return saved ? 0 : 1;
@@ -142,11 +154,10 @@ int renderOverwriteQuestion(const QString& output, const QString& code) {
   form.show();
   QApplication::processEvents();
   bool saved = false;
-  QTimer::singleShot(0, &form, [&] {
-    if (auto* dialog = form.findChild<TForm8*>()) {
-      saved = withTitleBar(*dialog).save(output);
-      dialog->close();
-    }
+  QTimer watch;
+  whenShown<TForm8>(watch, form, [&](TForm8& dialog) {
+    saved = withTitleBar(dialog).save(output);
+    dialog.close();
   });
   form.OverwriteQuestion(
       QStringLiteral("/home/user/Documents/holiday photos/IMG_20240817_1432.jpg") + form.line(kLineAlreadyExists),
@@ -182,13 +193,11 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   connectToMemoryCard(form, folder);
   selectRow(*form.listPC, QStringLiteral("hra.jar"));
   bool saved = false;
-  QTimer::singleShot(0, &form, [&] {
-    if (auto* dialog = form.findChild<TForm9*>()) {
-      dialog->Radio1->click();
-      QApplication::processEvents();
-      saved = withTitleBar(*dialog).save(output);
-      dialog->close();
-    }
+  QTimer watch;
+  whenShown<TForm9>(watch, form, [&](TForm9& dialog) {
+    dialog.Radio1->click();
+    saved = withTitleBar(dialog).save(output);
+    dialog.close();
   });
   form.InstalovatClick();
   form.FormCloseQuery();
