@@ -1,12 +1,15 @@
 // Renders the program's windows on the offscreen platform to PNGs, for the README: the main
 // window connected to the emulated demo phone, the settings dialog or the overwrite question
-// in one of the languages, or the Java installer on a .jar and .jad pair.
+// in one of the languages, the transfer dialog during a real upload or download (alone or
+// over the main window), or the Java installer on a .jar and .jad pair.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,7 +21,9 @@
 #include "app/configvalues.h"
 #include "explorer/Unit8.h"
 #include "java/Unit9.h"
+#include "obex/Unit6.h"
 #include "phonesim/emulator.h"
+#include "platform/Prompts.h"
 
 namespace {
 
@@ -36,24 +41,83 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 
-// The main window: the PC pane shows `pcFolder` (when given), the phone pane the memory card.
-int renderMainWindow(const QString& output, const QString& pcFolder, const QString& configHome) {
+phonesim::Options demoPhoneOptions() {
   phonesim::Options options;
   options.answerDelayMs = 5;
-  phonesim::Emulator phone(options);
-  phone.start();
+  return options;
+}
+
+// The settings that connect the main window to the emulated phone, in the language `code`.
+void writePhoneSettings(const QString& configHome, const phonesim::Emulator& phone, const QString& code) {
   writeSettings(configHome, QJsonObject{{kValuePortName, QString::fromStdString(phone.devicePath())},
                                         {kValueBaudRate, 115200},
                                         {kValueJavaBaudRate, 115200},
-                                        {kValueLanguage, QStringLiteral("EN")}});
-  TForm3 form;
-  form.show();
-  QApplication::processEvents();
+                                        {kValueLanguage, code}});
+}
+
+// Connects for file work and opens the memory card in the phone pane; the PC pane shows
+// `pcFolder` when given.
+void connectToMemoryCard(TForm3& form, const QString& pcFolder) {
   if (!pcFolder.isEmpty()) form.PCFolderListing(pcFolder);
-  form.Przkumnk1Click();  // connects for file work; returns when the root listing is shown
+  form.Przkumnk1Click();  // returns when the root listing is shown
   form.EnterPhoneFolder(QStringLiteral("mmc"));
   if (!waitFor([&] { return form.ListMO->rowCount() > 1; }, 10000))
     std::fprintf(stderr, "the phone's memory card was not listed\n");
+}
+
+// Runs `action` once on the owner's dialog of the kind given, from a timer of the tool's own
+// when the dialog's modal loop has shown and laid it out.
+template <class Dialog, class Action>
+void whenShown(QTimer& watch, QWidget& owner, Action action) {
+  QObject::connect(&watch, &QTimer::timeout, [&watch, &owner, action] {
+    auto* dialog = owner.findChild<Dialog*>();
+    if (!dialog || !dialog->isVisible()) return;
+    watch.stop();
+    action(*dialog);
+  });
+  watch.start(10);
+}
+
+// The offscreen platform draws no window frames: a dialog's picture gets a plain title bar
+// with its caption, as a window manager would put round it.
+QPixmap withTitleBar(QWidget& dialog) {
+  const QPixmap body = dialog.grab();
+  const int barHeight = dialog.fontMetrics().height() + 10;
+  QPixmap framed(body.width() + 2, body.height() + barHeight + 1);
+  const QPalette& colours = dialog.palette();
+  QPainter painter(&framed);
+  painter.fillRect(framed.rect(), colours.color(QPalette::Dark));
+  const QRect bar(1, 1, body.width(), barHeight - 1);
+  painter.fillRect(bar, colours.color(QPalette::Highlight));
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  painter.setPen(colours.color(QPalette::HighlightedText));
+  painter.drawText(bar.adjusted(8, 0, -barHeight, 0), Qt::AlignVCenter | Qt::AlignLeft, dialog.windowTitle());
+  painter.drawText(QRect(bar.right() - barHeight, bar.top(), barHeight, bar.height()), Qt::AlignCenter,
+                   QStringLiteral("\u00d7"));
+  painter.drawPixmap(1, barHeight, body);
+  return framed;
+}
+
+// The main window with the dialog over it, centred on it as the dialog opens.
+QPixmap windowWithDialog(QWidget& window, QWidget& dialog) {
+  QPixmap picture = window.grab();
+  const QPixmap framed = withTitleBar(dialog);
+  QPainter painter(&picture);
+  painter.drawPixmap((picture.width() - framed.width()) / 2, (picture.height() - framed.height()) / 2, framed);
+  return picture;
+}
+
+// The main window: the PC pane shows `pcFolder` (when given), the phone pane the memory card.
+int renderMainWindow(const QString& output, const QString& pcFolder, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, QStringLiteral("EN"));
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  connectToMemoryCard(form, pcFolder);
   form.listPC->setFocus();
   form.activatePCPane();
   QApplication::processEvents();
@@ -74,11 +138,10 @@ int renderSettings(const QString& output, const QString& code, const QString& co
   form.show();
   QApplication::processEvents();
   bool saved = false;
-  QTimer::singleShot(0, &form, [&] {
-    if (auto* dialog = form.findChild<TSetForm*>()) {
-      saved = dialog->grab().save(output);
-      dialog->close();  // as by the window frame: nothing is stored
-    }
+  QTimer watch;
+  whenShown<TSetForm>(watch, form, [&](TSetForm& dialog) {
+    saved = dialog.grab().save(output);
+    dialog.close();  // as by the window frame: nothing is stored
   });
   form.Nastaven1Click();
   return saved ? 0 : 1;
@@ -91,11 +154,10 @@ int renderOverwriteQuestion(const QString& output, const QString& code) {
   form.show();
   QApplication::processEvents();
   bool saved = false;
-  QTimer::singleShot(0, &form, [&] {
-    if (auto* dialog = form.findChild<TForm8*>()) {
-      saved = dialog->grab().save(output);
-      dialog->close();
-    }
+  QTimer watch;
+  whenShown<TForm8>(watch, form, [&](TForm8& dialog) {
+    saved = withTitleBar(dialog).save(output);
+    dialog.close();
   });
   form.OverwriteQuestion(
       QStringLiteral("/home/user/Documents/holiday photos/IMG_20240817_1432.jpg") + form.line(kLineAlreadyExists),
@@ -108,46 +170,134 @@ void writeFile(const QString& path, const QByteArray& content) {
   if (file.open(QIODevice::WriteOnly)) file.write(content);
 }
 
+void selectRow(PaneList& list, const QString& caption) {
+  for (int row = 0; row < list.rowCount(); ++row)
+    if (list.rowAt(row).caption == caption) list.selectOnly(row);
+}
+
 // The Java installer opened on hra.jar with hra.jad beside it, in a temporary folder (or in
-// `subfolder` of it, to see how a long path shows), with the game kind chosen.
-int renderJavaInstaller(const QString& output, const QString& subfolder) {
+// `subfolder` of it, to see how a long path shows), with the game kind chosen while connected
+// to the emulated phone, so that it can install. Its texts are Czech in every language.
+int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& configHome) {
   QTemporaryDir temporary;
   const QString folder = subfolder.isEmpty() ? temporary.path() : temporary.filePath(subfolder);
   QDir().mkpath(folder);
   writeFile(folder + QStringLiteral("/hra.jar"), QByteArray(2048, 'x'));
   writeFile(folder + QStringLiteral("/hra.jad"), "MIDlet-Name: Hra\n");
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, QStringLiteral("EN"));
   TForm3 form;
   form.show();
   QApplication::processEvents();
-  form.PCFolderListing(folder);
-  for (int row = 0; row < form.listPC->rowCount(); ++row)
-    if (form.listPC->rowAt(row).caption == QStringLiteral("hra.jar")) form.listPC->selectOnly(row);
+  connectToMemoryCard(form, folder);
+  selectRow(*form.listPC, QStringLiteral("hra.jar"));
   bool saved = false;
-  QTimer::singleShot(0, &form, [&] {
-    if (auto* dialog = form.findChild<TForm9*>()) {
-      dialog->Radio1->click();
-      QApplication::processEvents();
-      saved = dialog->grab().save(output);
-      dialog->close();
-    }
+  QTimer watch;
+  whenShown<TForm9>(watch, form, [&](TForm9& dialog) {
+    dialog.Radio1->click();
+    saved = withTitleBar(dialog).save(output);
+    dialog.close();
   });
   form.InstalovatClick();
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
+// The bar counts the file's bytes and is between a third and two thirds full.
+bool partFilled(const QProgressBar& bar) {
+  const qint64 range = qint64(bar.maximum()) - bar.minimum();
+  const qint64 done = qint64(bar.value()) - bar.minimum();
+  return bar.maximum() > 100 && done * 3 >= range && done * 3 <= range * 2;
+}
+
+// The tool's own answers: yes to the copy question; a message goes to the terminal, since
+// nobody could close its box.
+class YesPrompts : public platform::QtPrompts {
+ public:
+  void message(const QString& text, platform::Icon, const QString&) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  }
+  platform::Answer question(const QString&, const QString&) override { return platform::Answer::Yes; }
+};
+
+enum class Direction { Upload, Download };
+enum class Shot { Dialog, Window };
+
+const QString kTransferredName = QStringLiteral("holiday-photos.zip");
+constexpr qsizetype kTransferredBytes = 300 * 1024;
+
+QByteArray transferredContent() {
+  QByteArray content(kTransferredBytes, Qt::Uninitialized);
+  for (qsizetype i = 0; i < content.size(); ++i) content[i] = char(i * 7 % 251);
+  return content;
+}
+
+// A real copy of a 300 KiB file between a temporary PC folder and the phone's memory card,
+// grabbed while the transfer dialog's bar is part-filled: the dialog alone or over the main
+// window, in the language `code`.
+int renderTransfer(const QString& output, const QString& code, const QString& configHome, Direction direction,
+                   Shot shot) {
+  QTemporaryDir pcFolder(QDir::tempPath() + QStringLiteral("/Downloads-XXXXXX"));
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  const QString phoneCard = QString::fromStdString(phone.rootPath()) + QStringLiteral("/mmc/");
+  writeFile((direction == Direction::Upload ? pcFolder.path() + u'/' : phoneCard) + kTransferredName,
+            transferredContent());
+  writePhoneSettings(configHome, phone, code);
+  YesPrompts prompts;
+  platform::Prompts* before = platform::setPrompts(&prompts);
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  connectToMemoryCard(form, pcFolder.path());
+
+  bool grabbed = false;
+  bool saved = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TForm6* dialog = form.state.transferDialog;
+    if (grabbed || !dialog || !dialog->isVisible() || !partFilled(*dialog->ProgressBar1)) return;
+    grabbed = true;
+    const QPixmap picture = shot == Shot::Dialog ? withTitleBar(*dialog) : windowWithDialog(form, *dialog);
+    saved = picture.save(output);
+  });
+  watch.start(2);
+  if (direction == Direction::Upload) {
+    selectRow(*form.listPC, kTransferredName);
+    form.activatePCPane();
+    form.copyPCToPhone();  // returns when the transfer has ended
+  } else {
+    selectRow(*form.ListMO, kTransferredName);
+    form.activatePhonePane();
+    form.copyPhoneToPC();
+  }
+  watch.stop();
+  if (!grabbed) std::fprintf(stderr, "the transfer ended before its bar was part-filled\n");
+  form.FormCloseQuery();
+  platform::setPrompts(before);
+  phone.stop();
   return saved ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool settings = argc > 1 && std::strcmp(argv[1], "--settings") == 0;
-  const bool overwrite = argc > 1 && std::strcmp(argv[1], "--overwrite") == 0;
-  const bool java = argc > 1 && std::strcmp(argv[1], "--java") == 0;
-  const int first = settings || overwrite || java ? 2 : 1;
-  if (argc <= first) {
+  const char* mode = argc > 1 && std::strncmp(argv[1], "--", 2) == 0 ? argv[1] : "";
+  const int first = *mode ? 2 : 1;
+  const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
+  const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
+                     is("--transfer-window") || is("--download");
+  if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
                  "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
-                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]\n");
+                 "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
+                 "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
+                 "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
+                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -157,8 +307,11 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[first]);
   const QString extra = argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QString();
   const QString code = extra.isEmpty() ? QStringLiteral("EN") : extra;
-  if (settings) return renderSettings(output, code, config.path());
-  if (overwrite) return renderOverwriteQuestion(output, code);
-  if (java) return renderJavaInstaller(output, extra);
+  if (is("--settings")) return renderSettings(output, code, config.path());
+  if (is("--overwrite")) return renderOverwriteQuestion(output, code);
+  if (is("--java")) return renderJavaInstaller(output, extra, config.path());
+  if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
+  if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);
+  if (is("--transfer-window")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Window);
   return renderMainWindow(output, extra, config.path());
 }

@@ -75,7 +75,9 @@ TForm6::~TForm6() {
 }
 
 void TForm6::buildControls() {
-  setFont(form_.font());
+  QFont plain = form_.font();  // the main window's 8-point face, without its bold
+  plain.setBold(false);
+  setFont(plain);
   setWindowTitle(QStringLiteral("Kopíruji..."));
   setWindowFlag(Qt::Tool);
   resize(kDesignedSize);
@@ -84,6 +86,7 @@ void TForm6::buildControls() {
   Label2->move(kSourcePlace);
   Label1 = new QLabel(this);
   Label1->move(kTargetPlace);
+  for (QLabel* label : {Label2, Label1}) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setGeometry(kProgressPlace);
   ProgressBar1->setRange(0, 100);
