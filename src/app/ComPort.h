@@ -177,6 +177,9 @@ class TForm3 : public QMainWindow {
   void disconnectPhone(bool fromExplorerItem);
   // Connected through the OBEX item, and the port still open: a walk to a folder can start.
   bool connectedForFileWork() const;
+  // Steps 1 to 4, which both step timers share: back to AT mode, into OBEX mode, connect,
+  // and the walk. False for any other step.
+  bool runConnectionStep(quint8 step);
   // commandStep = step, phoneReady = 1, Timer enabled
   void startExchange(quint8 step);
   // Wires the menu items, timers, port, phone pane, keys, popup menu and speed buttons.
@@ -277,6 +280,9 @@ class TForm3 : public QMainWindow {
   ConflictAction downloadConflict(const QString& name, bool exists);
   void overwriteOnPhone(const QString& name);
   void uploadOnePCFile(const QString& name);
+  // Uploads, overwrites or skips the PC file `name` of currentPCPath as the conflict rule
+  // says; false when the user cancelled the command.
+  bool uploadByConflictRule(const QString& name, bool exists);
   bool copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name);
   bool copyTopLevelPCFile(const QString& name);
   bool copyPhoneFolderToPC(const QString& name);

@@ -146,18 +146,23 @@ bool TForm3::UploadFolderContents(const QString& folderPath) {
       continue;
     }
     state.currentPCPath = folder;
-    switch (uploadConflict(name, snapshot.contains(name))) {
-      case ConflictAction::Copy:
-        uploadOnePCFile(name);
-        break;
-      case ConflictAction::Overwrite:
-        overwriteOnPhone(name);
-        break;
-      case ConflictAction::Stop:
-        return false;
-      case ConflictAction::Skip:
-        break;
-    }
+    if (!uploadByConflictRule(name, snapshot.contains(name))) return false;
+  }
+  return true;
+}
+
+bool TForm3::uploadByConflictRule(const QString& name, bool exists) {
+  switch (uploadConflict(name, exists)) {
+    case ConflictAction::Copy:
+      uploadOnePCFile(name);
+      return true;
+    case ConflictAction::Overwrite:
+      overwriteOnPhone(name);
+      return true;
+    case ConflictAction::Stop:
+      return false;
+    case ConflictAction::Skip:
+      return true;
   }
   return true;
 }

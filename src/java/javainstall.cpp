@@ -47,18 +47,8 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
       const QString name = file.fileName();
       bool exists = false;
       for (const PaneRow& row : ListMO->rows()) exists = exists || row.caption == name;
-      switch (uploadConflict(name, exists)) {
-        case ConflictAction::Copy:
-          uploadOnePCFile(name);
-          break;
-        case ConflictAction::Overwrite:
-          overwriteOnPhone(name);
-          break;
-        case ConflictAction::Stop:
-          return {false, kCancelled};
-        case ConflictAction::Skip:
-          break;  // the phone keeps its own copy of this one
-      }
+      // A file the phone keeps (the answer no) does not stop the pair.
+      if (!uploadByConflictRule(name, exists)) return {false, kCancelled};
     }
   } catch (const Chyba& error) {
     return {false, error.text()};

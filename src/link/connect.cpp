@@ -35,24 +35,32 @@ void TForm3::startExchange(quint8 step) {
   Timer->start();
 }
 
-void TForm3::TimerTimer() {
-  switch (state.commandStep) {
-    case MainStep::kIdle:
-      Timer->stop();
-      break;
+bool TForm3::runConnectionStep(quint8 step) {
+  switch (step) {
     case MainStep::kToAtMode:
       posliStr(QByteArrayLiteral("AT^SQWE=0"));  // step 1: "+++" and the pause go first
-      break;
+      return true;
     case MainStep::kToObexMode:
       posliStr(QByteArrayLiteral("AT^SQWE=3"));
-      break;
+      return true;
     case MainStep::kConnect: {
       const QByteArray packet = obex::ConnectPacket();
       Posli(packet, packet.size() - 1);
-      break;
+      return true;
     }
     case MainStep::kWalk:
       MOFolderListing();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm3::TimerTimer() {
+  if (runConnectionStep(state.commandStep)) return;
+  switch (state.commandStep) {
+    case MainStep::kIdle:
+      Timer->stop();
       break;
     case MainStep::kListing: {
       const QByteArray packet = obex::ListingGetPacket();

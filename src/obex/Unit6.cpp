@@ -146,24 +146,11 @@ void TForm6::Timer1Timer() {
 
 void TForm6::runStep() {
   SharedState& s = form_.state;
+  if (form_.runConnectionStep(s.commandStep)) return;  // steps 1 to 4 are the main window's
   switch (s.commandStep) {
     case DialogStep::kDone:
       Timer1->stop();
       endRun(TransferResult::kOk);
-      break;
-    case MainStep::kToAtMode:
-      form_.posliStr(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
-      break;
-    case MainStep::kToObexMode:
-      form_.posliStr(QByteArrayLiteral("AT^SQWE=3"));
-      break;
-    case MainStep::kConnect: {
-      const QByteArray packet = obex::ConnectPacket();
-      form_.Posli(packet, packet.size() - 1);
-      break;
-    }
-    case MainStep::kWalk:
-      form_.MOFolderListing();
       break;
     case DialogStep::kListing: {
       if ((s.uploadJob || s.deleteJob) && !s.phonePath.isEmpty()) {
@@ -171,7 +158,7 @@ void TForm6::runStep() {
           form_.ZjistiMMCVelikost();
         else if (s.phonePath.first() == QStringLiteral("user"))
           form_.ZjistiUSERVelikost();
-        if (!form_.state.transferDialog || s.commandStep != DialogStep::kListing) return;  // the query failed
+        if (!ComPort1->isOpen() || s.commandStep != DialogStep::kListing) return;  // the query failed
       }
       const QByteArray packet = obex::ListingGetPacket();
       form_.Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
