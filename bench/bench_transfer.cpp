@@ -3,8 +3,8 @@
 //
 //   build/bin/bench_transfer [--size KIB] [--files N] [--memory-mib N] [--only up|down|folders|memory]
 //
-// Not part of ctest: at 115200 Bd a 1 MiB file takes 91 s each way, and it runs twice (answer
-// delay 0 and 30 ms), so the whole run takes about eight minutes. It reports:
+// Run it from build/bin (it needs the language files beside it). Not part of ctest: at 115200 Bd a 1 MiB file takes 91
+// s each way, and it runs twice (answer delay 0 and 30 ms), so the whole run takes about eight minutes. It reports:
 // - a 1 MiB file each way: the line rate's time for the file (size / 11 520 B/s) over the whole
 //   job's time, against the goals with the answer delay 0 (download 0.95, upload 0.90), and at
 //   30 ms against the stop-and-wait bound of one packet: payload line time / (packet line time +
@@ -186,8 +186,11 @@ bool writeFile(const QString& path, qint64 size) {
 
 qint64 fileSize(const QString& path) { return QFileInfo(path).exists() ? QFileInfo(path).size() : -1; }
 
+QProcess* phoneProcess = nullptr;  // the emulator's own process while the memory is measured
+
 [[noreturn]] void fail(const QString& why) {
   std::fprintf(stderr, "bench_transfer: FAILED: %s\n", qPrintable(why));
+  if (phoneProcess) phoneProcess->kill();
   std::exit(1);
 }
 
@@ -294,7 +297,7 @@ void singleFiles(const Options& o, int answerDelayMs, bool up, bool down) {
     std::printf("upload %lld KiB, answer delay %d ms: job %.3f s, line-rate time %.3f s, figure %.4f", o.sizeKib,
                 answerDelayMs, job, ideal, ideal / job);
     if (answerDelayMs == 0)
-      std::printf(" (goal >= 0.90 with the 3.5 s pause) %s\n", ideal / job >= 0.90 ? "OK" : "UNDER");
+      std::printf(" (goal >= 0.90 with the 3.5 s pause) %s", ideal / job >= 0.90 ? "OK" : "UNDER");
     std::printf("\n  data phase %.3f s, figure %.4f, stop-and-wait bound %.4f, %.2f %% under it %s\n", data,
                 lineSeconds(a.dataBytes) / data, bound, 100 * (1 - lineSeconds(a.dataBytes) / data / bound),
                 lineSeconds(a.dataBytes) / data >= 0.97 * bound ? "OK" : "OVER 3 %");
@@ -386,6 +389,7 @@ void peakMemory(const Options& o) {
   phone.start(QStringLiteral(PHONESIM_PROGRAM),
               {QStringLiteral("--root"), root.path(), QStringLiteral("--answer-delay"), QStringLiteral("0"),
                QStringLiteral("--mmc-capacity"), QStringLiteral("1G")});
+  phoneProcess = &phone;
   if (!phone.waitForReadyRead(10000)) fail("the emulator program did not start");
   const std::string device = phone.readLine().trimmed().toStdString();
   QTemporaryDir pc;
@@ -414,6 +418,7 @@ void peakMemory(const Options& o) {
   }
   phone.terminate();
   phone.waitForFinished(5000);
+  phoneProcess = nullptr;
 }
 
 Options readOptions(const QStringList& args) {
@@ -432,6 +437,7 @@ Options readOptions(const QStringList& args) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
   const Options o = readOptions(app.arguments());
   const auto wanted = [&](const char* part) { return o.only.isEmpty() || o.only == QLatin1String(part); };
   if (wanted("memory")) peakMemory(o);
