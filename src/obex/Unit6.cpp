@@ -66,6 +66,7 @@ TForm6::TForm6(TForm3& form)
   ProgressBar1->setFixedWidth(width() - kProgressMargin);
   TimerOK->start();
   Timer1->start();
+  stepSoon();  // the line is free: the first step need not wait for the first tick
 }
 
 TForm6::~TForm6() {
