@@ -118,6 +118,13 @@ struct Emulator::Impl {
   bool dead = false;  // the phone hung up; it answers again once the PC reopens the line
   std::string input;
   Clock::time_point lastInput{};
+  // What the PC wrote and the line is still carrying (with --baud): a byte is heard only
+  // once its ten bit times have passed, counted from when the line was free to carry it.
+  std::string arriving;
+  Clock::time_point arrivingStart{};
+  std::size_t arrivingHeard = 0;  // bytes of this burst already heard
+  Clock::time_point inLineFreeAt{};
+  Clock::time_point lastHeard{};
   std::deque<Segment> queue;
   bool headStarted = false;
   Clock::time_point headStart{};
@@ -131,6 +138,8 @@ struct Emulator::Impl {
   void run();
   void service(Clock::time_point now, std::optional<Clock::time_point>* next);
   void readLine(Clock::time_point now, bool* hungUp);
+  std::optional<Clock::time_point> arrive(Clock::time_point now);
+  void hear(const std::string& bytes, Clock::time_point now);
   void pump(Clock::time_point now);
   std::optional<Clock::time_point> flush(Clock::time_point now, bool* answerDone);
   void queueAnswer(const std::string& answer, Clock::time_point now, bool hangUpAfter);
@@ -207,12 +216,14 @@ void Emulator::Impl::service(Clock::time_point now, std::optional<Clock::time_po
   readLine(now, &hungUp);
   if (hungUp && clientOpen) lineClosed();
   if (!hungUp && !clientOpen) lineOpened();
+  const std::optional<Clock::time_point> nextArrival = arrive(now);
   for (int round = 0; round < 1000; ++round) {
     pump(now);
     bool answerDone = false;
     *next = flush(now, &answerDone);
     if (!answerDone) break;
   }
+  if (nextArrival && (!*next || *nextArrival < **next)) *next = nextArrival;
   progress.notify_all();
 }
 
@@ -228,17 +239,49 @@ void Emulator::Impl::readLine(Clock::time_point now, bool* hungUp) {
       if (n == 0 || errno == EIO) *hungUp = true;
       return;
     }
-    std::string bytes(buffer, static_cast<std::size_t>(n));
-    trace.read(bytes);
-    if (dead) continue;
-    // A half packet that has waited this long will not be completed: it was noise.
-    if (answersQueued == 0 && !input.empty() && now - lastInput > std::chrono::milliseconds(options.packetTimeoutMs)) {
-      trace.event("dropped " + std::to_string(input.size()) + " bytes of an unfinished request");
-      input.clear();
+    if (options.baud == 0) {
+      hear(std::string(buffer, static_cast<std::size_t>(n)), now);
+      continue;
     }
-    input += bytes;
-    lastInput = now;
+    if (arriving.empty()) {
+      arrivingStart = std::max(now, inLineFreeAt);
+      arrivingHeard = 0;
+    }
+    arriving.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+// Hands the phone the bytes whose line time has passed; gives when to look again.
+std::optional<Clock::time_point> Emulator::Impl::arrive(Clock::time_point now) {
+  if (arriving.empty()) return std::nullopt;
+  std::size_t due = 0;
+  if (now >= arrivingStart) {
+    auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - arrivingStart).count();
+    std::size_t complete = static_cast<std::size_t>(elapsed * static_cast<long double>(options.baud) / 1e10L);
+    due = std::min(arriving.size(), complete > arrivingHeard ? complete - arrivingHeard : 0);
+  }
+  if (due > 0) {
+    hear(arriving.substr(0, due), now);
+    arriving.erase(0, due);
+    arrivingHeard += due;
+    lastHeard = now;
+  }
+  inLineFreeAt = arrivingStart + byteTime(arrivingHeard);
+  if (arriving.empty()) return std::nullopt;
+  // Wake for the next bytes, a millisecond's worth at a time.
+  return std::max(arrivingStart + byteTime(arrivingHeard + 1), lastHeard + 1ms);
+}
+
+void Emulator::Impl::hear(const std::string& bytes, Clock::time_point now) {
+  trace.read(bytes);
+  if (dead) return;
+  // A half packet that has waited this long will not be completed: it was noise.
+  if (answersQueued == 0 && !input.empty() && now - lastInput > std::chrono::milliseconds(options.packetTimeoutMs)) {
+    trace.event("dropped " + std::to_string(input.size()) + " bytes of an unfinished request");
+    input.clear();
+  }
+  input += bytes;
+  lastInput = now;
 }
 
 void Emulator::Impl::pump(Clock::time_point now) {
@@ -390,6 +433,7 @@ void Emulator::start() {
   d.trace.event("phone ready on " + d.slave + ", root " + d.root.toStdString());
   d.clientOpen = d.dead = d.headStarted = d.writeBlocked = false;
   d.input.clear();
+  d.arriving.clear();
   d.queue.clear();
   d.answersQueued = 0;
   d.stopping = false;

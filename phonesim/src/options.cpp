@@ -58,7 +58,7 @@ std::string usageText() {
          "  --link PATH           keep a symlink to the device at PATH while running\n"
          "  --messages FILE       the SMS store (JSON), read at start and written on change;\n"
          "                        default: the demo messages, kept in memory\n"
-         "  --baud N              pace every byte sent as an 8N1 line at N Bd; default: no pacing\n"
+         "  --baud N              pace the line both ways as an 8N1 line at N Bd; default: no pacing\n"
          "  --mmc-capacity BYTES  size of the memory card (default 256M)\n"
          "  --user-capacity BYTES size of the phone memory (default 10M)\n"
          "  --listing-part BYTES  most XML per folder-listing answer (default 4096)\n"

@@ -116,6 +116,25 @@ TEST_F(Line, AQtSerialPortClientAtEverySpeedTheProgramUses) {
   }
 }
 
+// A 48-byte line takes 200 ms to cross a 2400 Bd line: the phone cannot answer it sooner,
+// however fast the PC handed it over. Without the echo only the 6-byte answer comes back.
+TEST_F(Line, WithABaudRateThePhoneHearsEachByteAtItsLineTime) {
+  options.baud = 2400;
+  options.answerDelayMs = 0;
+  startPhone();
+  ASSERT_EQ(at("ATE0"), "ATE0\r\r\nOK\r\n");
+  phone->clearTrace();
+  const std::string request = std::string(45, 'x') + "AT\r";
+  const auto sent = std::chrono::steady_clock::now();
+  line->write(request);
+  EXPECT_EQ(line->readUntil("OK\r\n"), "\r\nOK\r\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, 200ms);
+  std::string heard;
+  for (const TraceEntry& e : phone->trace())
+    if (e.kind == TraceEntry::Kind::Read) heard += e.bytes;
+  EXPECT_EQ(heard, request);
+}
+
 TEST_F(Line, RequestsCanBeAwaited) {
   startPhone();
   line->write("AT\rAT\r");

@@ -66,6 +66,7 @@ TForm6::TForm6(TForm3& form)
   ProgressBar1->setFixedWidth(width() - kProgressMargin);
   TimerOK->start();
   Timer1->start();
+  stepSoon();  // the line is free: the first step need not wait for the first tick
 }
 
 TForm6::~TForm6() {
@@ -93,6 +94,9 @@ void TForm6::buildControls() {
   ProgressBar1->setTextVisible(false);
   Timer1->setInterval(kStepMs);
   TimerOK->setInterval(kFirstWatchdogMs);
+  // The watchdog also times the pause after an upload's last packet: a coarse timer would
+  // end it up to 5 % early or late.
+  TimerOK->setTimerType(Qt::PreciseTimer);
   // Like the main window's, its receive handler sees one whole answer at a time.
   ComPort1->setFraming(cutFirstAnswer);
 }

@@ -12,7 +12,7 @@ struct Options {
   std::string root;          // the phone's file system (holds mmc and user); empty: a demo tree
   std::string link;          // a symlink kept to the device path while the emulator runs
   std::string messagesFile;  // the SMS store (JSON); empty: the demo store, kept in memory
-  int baud = 0;              // pace every byte sent as an 8N1 line at this rate; 0: no pacing
+  int baud = 0;              // pace the line both ways as an 8N1 line at this rate; 0: no pacing
   std::int64_t mmcCapacity = 256ll * 1024 * 1024;
   std::int64_t userCapacity = 10ll * 1024 * 1024;
   int listingPart = 0;     // most XML bytes per folder-listing answer; 0: 4096

@@ -1,0 +1,448 @@
+// Transfers between the program and the phone emulator: the copy commands of both panes run
+// their jobs against the emulator on a pseudo-terminal, paced as a 115200 Bd line both ways.
+//
+//   build/bin/bench_transfer [--size KIB] [--files N] [--memory-mib N] [--only up|down|folders|memory]
+//
+// Run it from build/bin (it needs the language files beside it). Not part of ctest: at 115200 Bd a 1 MiB file takes 91
+// s each way, and it runs twice (answer delay 0 and 30 ms), so the whole run takes about eight minutes. It reports:
+// - a 1 MiB file each way: the line rate's time for the file (size / 11 520 B/s) over the whole
+//   job's time, against the goals with the answer delay 0 (download 0.95, upload 0.90), and at
+//   30 ms against the stop-and-wait bound of one packet: payload line time / (packet line time +
+//   answer delay + request line time); the data phase (first to last file packet) is to be
+//   within 3 % of it;
+// - a folder of 50 files of 1 KiB each way: the time per file and where it goes (the requests,
+//   the line time, the phone's answer delays, and the PC's own time before each request);
+// - a 10 MiB download's peak resident memory over the idle footprint, which must stay under
+//   three times the file; the emulator then runs as its own process (unpaced), so that only
+//   the program's memory counts. The program exits with 1 when that bound does not hold.
+#include <phonesim/emulator.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/ComPort.h"
+#include "support/config_home.h"
+#include "support/scripted_prompts.h"
+#include "support/wait.h"
+
+namespace {
+
+constexpr int kBaud = 115200;
+constexpr double kLineBytesPerSecond = kBaud / 10.0;
+constexpr int kDataPerPacket = 4096;
+// What the program and the phone put around 4096 data bytes, and the short packets that
+// answer or ask for them (the byte counts of the trace).
+constexpr int kPutChunkFraming = 11;      // PUT, length, Connection Id, Body header
+constexpr int kPutAnswer = 8;             // Continue with the Connection Id
+constexpr int kGetAnswerFraming = 11;     // Continue, length, Connection Id, Body header
+constexpr int kContinueGetRequest = 8;    // GET with the Connection Id alone
+constexpr double kIdleThresholdMs = 2.0;  // shorter quiet spells are the pacing's own steps
+
+struct Options {
+  qint64 sizeKib = 1024;
+  int files = 50;
+  qint64 memoryMib = 10;
+  QString only;
+};
+
+double lineSeconds(double bytes) { return bytes / kLineBytesPerSecond; }
+
+// A name for what a burst of bytes from the PC begins.
+std::string requestLabel(const std::string& bytes) {
+  if (bytes.empty()) return "?";
+  const unsigned char first = static_cast<unsigned char>(bytes[0]);
+  if (first == '+') return "+++";
+  if (first == 'A') return "AT line";
+  switch (first & 0x7F) {
+    case 0x00:
+      return "CONNECT";
+    case 0x02:
+      return "PUT";
+    case 0x03:
+      return "GET";
+    case 0x05:
+      return "SETPATH";
+    default:
+      return "other";
+  }
+}
+
+// Where the line's time went between two moments of the trace.
+struct LineAccount {
+  double spanS = 0;       // first byte heard to last byte sent
+  double pcIdleS = 0;     // the line quiet while the PC prepared its next request
+  double phoneIdleS = 0;  // the line quiet while the phone prepared its answer
+  double readBytes = 0, writtenBytes = 0;
+  // The data phase: from the first packet with file data to the end of the last one (and of
+  // its answer, for an upload), and the file data it carried.
+  double dataS = 0, dataBytes = 0;
+  std::map<std::string, std::pair<int, double>> pcIdleBefore;  // label: bursts, seconds
+};
+
+// Bytes going one way without a pause: a request or an answer (or a piece of the echo).
+struct Burst {
+  bool read = false;
+  double start = 0, end = 0;
+  double bytes = 0;
+  std::string head;
+};
+
+// A read's or a write's bytes crossed the line over their line time before its stamp.
+std::vector<Burst> burstsOf(const std::vector<phonesim::TraceEntry>& trace) {
+  std::vector<Burst> bursts;
+  for (const phonesim::TraceEntry& e : trace) {
+    if (e.kind == phonesim::TraceEntry::Kind::Event) continue;
+    const bool read = e.kind == phonesim::TraceEntry::Kind::Read;
+    const double bytes = static_cast<double>(e.bytes.size());
+    const double start = e.seconds - lineSeconds(bytes);
+    if (!bursts.empty() && bursts.back().read == read && (start - bursts.back().end) * 1000 <= kIdleThresholdMs) {
+      bursts.back().end = e.seconds;
+      bursts.back().bytes += bytes;
+      continue;
+    }
+    bursts.push_back({read, start, e.seconds, bytes, e.bytes.substr(0, 16)});
+  }
+  return bursts;
+}
+
+LineAccount accountFor(const std::vector<phonesim::TraceEntry>& trace) {
+  LineAccount a;
+  const std::vector<Burst> bursts = burstsOf(trace);
+  if (bursts.empty()) return a;
+  a.spanS = bursts.back().end - bursts.front().start;
+  double previousEnd = bursts.front().start;
+  int firstData = -1, lastData = -1;
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    const Burst& b = bursts[i];
+    (b.read ? a.readBytes : a.writtenBytes) += b.bytes;
+    const double idle = std::max(0.0, b.start - previousEnd);
+    previousEnd = std::max(previousEnd, b.end);
+    if (b.bytes > kDataPerPacket / 2) {
+      if (firstData < 0) firstData = static_cast<int>(i);
+      lastData = static_cast<int>(i);
+      a.dataBytes += std::min<double>(kDataPerPacket, b.bytes - kGetAnswerFraming);
+    }
+    if (idle * 1000 <= kIdleThresholdMs) continue;
+    if (!b.read) {
+      a.phoneIdleS += idle;
+      continue;
+    }
+    a.pcIdleS += idle;
+    auto& slot = a.pcIdleBefore[requestLabel(b.head)];
+    ++slot.first;
+    slot.second += idle;
+  }
+  if (firstData >= 0) {
+    // An upload's last packet counts once the phone has answered it.
+    const bool upload = bursts[lastData].read && lastData + 1 < static_cast<int>(bursts.size());
+    a.dataS = bursts[upload ? lastData + 1 : lastData].end - bursts[firstData].start;
+  }
+  return a;
+}
+
+void printAccount(const char* what, const LineAccount& a, double jobS, int perFiles) {
+  const double n = perFiles;
+  std::printf("  %s: job %.3f s per file; trace span %.3f s; PC before first byte and after last %.3f s\n", what,
+              jobS / n, a.spanS / n, (jobS - a.spanS) / n);
+  std::printf(
+      "    line busy %.3f s (%.0f bytes PC>phone, %.0f bytes phone>PC; echo overlaps), phone answer delays "
+      "%.3f s, PC quiet before its requests %.3f s\n",
+      (a.spanS - a.pcIdleS - a.phoneIdleS) / n, a.readBytes / n, a.writtenBytes / n, a.phoneIdleS / n, a.pcIdleS / n);
+  for (const auto& [label, slot] : a.pcIdleBefore)
+    std::printf("      before %-12s %6.2f times, %7.1f ms per file (%.1f ms each)\n", label.c_str(), slot.first / n,
+                slot.second * 1000 / n, slot.second * 1000 / slot.first);
+}
+
+std::map<std::string, int> requestCounts(const phonesim::Emulator& phone, std::size_t from) {
+  std::map<std::string, int> counts;
+  const auto records = phone.requests();
+  for (std::size_t i = from; i < records.size(); ++i) ++counts[records[i].name];
+  return counts;
+}
+
+void printRequests(const std::map<std::string, int>& counts, int perFiles) {
+  std::printf("    requests per file:");
+  for (const auto& [name, count] : counts) std::printf(" %s %.2f", name.c_str(), double(count) / perFiles);
+  std::printf("\n");
+}
+
+bool writeFile(const QString& path, qint64 size) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray block(1 << 16, '\0');
+  for (int i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7 + 3);
+  for (qint64 left = size; left > 0; left -= block.size())
+    if (file.write(block.constData(), std::min<qint64>(left, block.size())) < 0) return false;
+  return true;
+}
+
+qint64 fileSize(const QString& path) { return QFileInfo(path).exists() ? QFileInfo(path).size() : -1; }
+
+QProcess* phoneProcess = nullptr;  // the emulator's own process while the memory is measured
+
+[[noreturn]] void fail(const QString& why) {
+  std::fprintf(stderr, "bench_transfer: FAILED: %s\n", qPrintable(why));
+  if (phoneProcess) phoneProcess->kill();
+  std::exit(1);
+}
+
+// The main window connected for file work to a phone, in the memory card's folder.
+class Session {
+ public:
+  explicit Session(const std::string& devicePath) {
+    w.port->setPortName(QString::fromStdString(devicePath));
+    w.show();
+    QApplication::processEvents();
+    w.Przkumnk1Click();
+    if (!w.port->isOpen()) fail("the program did not connect: " + prompts.messages().join(u'|'));
+    openPhoneRow(QStringLiteral("[mmc]"));
+  }
+
+  void openPhoneRow(const QString& caption) {
+    selectPhoneRow(caption);
+    w.ListMODblClick();
+    if (!waitListed()) fail("no listing after opening " + caption);
+  }
+
+  void selectPhoneRow(const QString& caption) {
+    const int row = rowOf(w.ListMO->rows(), caption);
+    if (row < 0) fail("the phone pane has no row " + caption);
+    w.ListMO->selectOnly(row);
+  }
+
+  void selectPCRow(const QString& folder, const QString& caption) {
+    w.PCFolderListing(folder);
+    const int row = rowOf(w.listPC->rows(), caption);
+    if (row < 0) fail("the PC pane has no row " + caption);
+    w.listPC->selectOnly(row);
+  }
+
+  bool waitListed() {
+    return waitUntil(
+        [&] {
+          return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
+                 w.ListMO->rowCount() > 0;
+        },
+        60000);
+  }
+
+  // Runs a copy command and gives its time; the prompts answer Yes.
+  double timed(void (TForm3::*command)()) {
+    QElapsedTimer clock;
+    clock.start();
+    (w.*command)();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (!prompts.messages().isEmpty()) fail("the copy reported: " + prompts.messages().join(u'|'));
+    return seconds;
+  }
+
+  static int rowOf(const std::vector<PaneRow>& rows, const QString& caption) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].caption == caption) return static_cast<int>(i);
+    return -1;
+  }
+
+  TempConfigHome home;
+  ScriptedPrompts prompts;
+  TForm3 w;
+};
+
+struct PhoneOnLine {
+  explicit PhoneOnLine(int answerDelayMs) {
+    QDir(root.path()).mkpath(QStringLiteral("mmc"));
+    QDir(root.path()).mkpath(QStringLiteral("user"));
+    options.root = root.path().toStdString();
+    options.baud = kBaud;
+    options.answerDelayMs = answerDelayMs;
+  }
+  void start() {
+    phone = std::make_unique<phonesim::Emulator>(options);
+    phone->start();
+  }
+  QString card(const QString& relative) const { return root.path() + QStringLiteral("/mmc/") + relative; }
+
+  QTemporaryDir root;
+  phonesim::Options options;
+  std::unique_ptr<phonesim::Emulator> phone;
+};
+
+// One file each way at the given answer delay.
+void singleFiles(const Options& o, int answerDelayMs, bool up, bool down) {
+  const qint64 size = o.sizeKib * 1024;
+  PhoneOnLine line(answerDelayMs);
+  if (!writeFile(line.card(QStringLiteral("down.bin")), size)) fail("cannot write the phone's file");
+  line.start();
+  QTemporaryDir pc;
+  if (!writeFile(pc.filePath(QStringLiteral("up.bin")), size)) fail("cannot write the PC file");
+  Session session(line.phone->devicePath());
+  const double ideal = lineSeconds(static_cast<double>(size));
+  const double delayBytes = answerDelayMs / 1000.0 * kLineBytesPerSecond;
+
+  if (up) {
+    session.selectPCRow(pc.path(), QStringLiteral("up.bin"));
+    line.phone->clearTrace();
+    const double job = session.timed(&TForm3::copyPCToPhone);
+    if (fileSize(line.card(QStringLiteral("up.bin"))) != size) fail("the upload did not arrive whole");
+    const LineAccount a = accountFor(line.phone->trace());
+    const double bound = kDataPerPacket / (kDataPerPacket + kPutChunkFraming + delayBytes + kPutAnswer);
+    const double data = a.dataS;
+    std::printf("upload %lld KiB, answer delay %d ms: job %.3f s, line-rate time %.3f s, figure %.4f", o.sizeKib,
+                answerDelayMs, job, ideal, ideal / job);
+    if (answerDelayMs == 0)
+      std::printf(" (goal >= 0.90 with the 3.5 s pause) %s", ideal / job >= 0.90 ? "OK" : "UNDER");
+    std::printf("\n  data phase %.3f s, figure %.4f, stop-and-wait bound %.4f, %.2f %% under it %s\n", data,
+                lineSeconds(a.dataBytes) / data, bound, 100 * (1 - lineSeconds(a.dataBytes) / data / bound),
+                lineSeconds(a.dataBytes) / data >= 0.97 * bound ? "OK" : "OVER 3 %");
+    printAccount("upload", a, job, 1);
+  }
+  if (down) {
+    session.selectPhoneRow(QStringLiteral("down.bin"));
+    session.w.PCFolderListing(pc.path());
+    session.selectPhoneRow(QStringLiteral("down.bin"));
+    line.phone->clearTrace();
+    const double job = session.timed(&TForm3::copyPhoneToPC);
+    if (fileSize(pc.filePath(QStringLiteral("down.bin"))) != size) fail("the download did not arrive whole");
+    const LineAccount a = accountFor(line.phone->trace());
+    const double bound = kDataPerPacket / (kDataPerPacket + kGetAnswerFraming + delayBytes + kContinueGetRequest);
+    const double data = a.dataS;
+    std::printf("download %lld KiB, answer delay %d ms: job %.3f s, line-rate time %.3f s, figure %.4f", o.sizeKib,
+                answerDelayMs, job, ideal, ideal / job);
+    if (answerDelayMs == 0) std::printf(" (goal >= 0.95) %s", ideal / job >= 0.95 ? "OK" : "UNDER");
+    std::printf("\n  data phase %.3f s, figure %.4f, stop-and-wait bound %.4f, %.2f %% under it %s\n", data,
+                lineSeconds(a.dataBytes) / data, bound, 100 * (1 - lineSeconds(a.dataBytes) / data / bound),
+                lineSeconds(a.dataBytes) / data >= 0.97 * bound ? "OK" : "OVER 3 %");
+    printAccount("download", a, job, 1);
+  }
+}
+
+// A folder of small files each way at the emulator's default answer delay.
+void folders(const Options& o) {
+  PhoneOnLine line(phonesim::Options{}.answerDelayMs);
+  QDir(line.card(QString())).mkpath(QStringLiteral("many"));
+  QDir(line.card(QString())).mkpath(QStringLiteral("up"));
+  for (int i = 0; i < o.files; ++i)
+    if (!writeFile(line.card(QStringLiteral("many/p%1.bin").arg(i, 3, 10, QChar(u'0'))), 1024))
+      fail("cannot write the phone's files");
+  line.start();
+  QTemporaryDir pc;
+  QDir(pc.path()).mkpath(QStringLiteral("many"));
+  QDir(pc.path()).mkpath(QStringLiteral("back"));
+  for (int i = 0; i < o.files; ++i)
+    if (!writeFile(pc.filePath(QStringLiteral("many/f%1.bin").arg(i, 3, 10, QChar(u'0'))), 1024))
+      fail("cannot write the PC files");
+  Session session(line.phone->devicePath());
+
+  // The PC folder goes into mmc/up, so that it does not meet the phone's own "many".
+  session.openPhoneRow(QStringLiteral("[up]"));
+  session.selectPCRow(pc.path(), QStringLiteral("[many]"));
+  std::size_t before = line.phone->requests().size();
+  line.phone->clearTrace();
+  const double upJob = session.timed(&TForm3::copyPCToPhone);
+  if (QDir(line.card(QStringLiteral("up/many"))).entryList(QDir::Files).size() != o.files)
+    fail("the folder upload did not arrive whole");
+  std::printf("folder upload, %d files of 1 KiB, answer delay %d ms: %.3f s, %.1f ms per file\n", o.files,
+              line.options.answerDelayMs, upJob, upJob * 1000 / o.files);
+  printAccount("folder upload", accountFor(line.phone->trace()), upJob, o.files);
+  printRequests(requestCounts(*line.phone, before), o.files);
+
+  session.w.Button5Click();  // back to mmc
+  if (!session.waitListed()) fail("no listing of the card");
+  session.w.PCFolderListing(pc.filePath(QStringLiteral("back")));
+  session.selectPhoneRow(QStringLiteral("[many]"));
+  before = line.phone->requests().size();
+  line.phone->clearTrace();
+  const double downJob = session.timed(&TForm3::copyPhoneToPC);
+  if (QDir(pc.filePath(QStringLiteral("back/many"))).entryList(QDir::Files).size() != o.files)
+    fail("the folder download did not arrive whole");
+  std::printf("folder download, %d files of 1 KiB, answer delay %d ms: %.3f s, %.1f ms per file\n", o.files,
+              line.options.answerDelayMs, downJob, downJob * 1000 / o.files);
+  printAccount("folder download", accountFor(line.phone->trace()), downJob, o.files);
+  printRequests(requestCounts(*line.phone, before), o.files);
+}
+
+qint64 statusKib(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+  return -1;
+}
+
+// The peak is measured with the emulator in a process of its own, so that its copy of the
+// file and its trace do not count as the program's.
+void peakMemory(const Options& o) {
+  const qint64 size = o.memoryMib * 1024 * 1024;
+  QTemporaryDir root;
+  QDir(root.path()).mkpath(QStringLiteral("mmc"));
+  QDir(root.path()).mkpath(QStringLiteral("user"));
+  if (!writeFile(root.filePath(QStringLiteral("mmc/big.bin")), size)) fail("cannot write the phone's file");
+  QProcess phone;
+  phone.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  phone.start(QStringLiteral(PHONESIM_PROGRAM),
+              {QStringLiteral("--root"), root.path(), QStringLiteral("--answer-delay"), QStringLiteral("0"),
+               QStringLiteral("--mmc-capacity"), QStringLiteral("1G")});
+  phoneProcess = &phone;
+  if (!phone.waitForReadyRead(10000)) fail("the emulator program did not start");
+  const std::string device = phone.readLine().trimmed().toStdString();
+  QTemporaryDir pc;
+  {
+    Session session(device);
+    session.w.PCFolderListing(pc.path());
+    session.selectPhoneRow(QStringLiteral("big.bin"));
+    QApplication::processEvents();
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const qint64 idle = statusKib("VmRSS:");
+    const qint64 idlePeak = statusKib("VmHWM:");
+    const double job = session.timed(&TForm3::copyPhoneToPC);
+    if (fileSize(pc.filePath(QStringLiteral("big.bin"))) != size) fail("the large download did not arrive whole");
+    const qint64 peak = statusKib("VmHWM:");
+    const qint64 base = peakReset ? idle : idlePeak;
+    const qint64 over = peak - base;
+    const qint64 limit = 3 * size / 1024;
+    std::printf(
+        "peak memory, %lld MiB download (unpaced, %.2f s): idle %lld KiB, peak %lld KiB, %lld KiB over idle "
+        "= %.2f x the file (limit 3) %s%s\n",
+        o.memoryMib, job, base, peak, over, over * 1024.0 / size, over < limit ? "OK" : "OVER",
+        peakReset ? "" : " (the peak could not be reset: measured from the peak so far)");
+    if (over >= limit) fail("the download's peak memory is over three times the file");
+  }
+  phone.terminate();
+  phone.waitForFinished(5000);
+  phoneProcess = nullptr;
+}
+
+Options readOptions(const QStringList& args) {
+  Options o;
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    if (args[i] == QStringLiteral("--size")) o.sizeKib = args[i + 1].toLongLong();
+    if (args[i] == QStringLiteral("--files")) o.files = args[i + 1].toInt();
+    if (args[i] == QStringLiteral("--memory-mib")) o.memoryMib = args[i + 1].toLongLong();
+    if (args[i] == QStringLiteral("--only")) o.only = args[i + 1];
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
+  const Options o = readOptions(app.arguments());
+  const auto wanted = [&](const char* part) { return o.only.isEmpty() || o.only == QLatin1String(part); };
+  if (wanted("memory")) peakMemory(o);
+  for (int delay : {0, 30})
+    if (wanted("up") || wanted("down")) singleFiles(o, delay, wanted("up"), wanted("down"));
+  if (wanted("folders")) folders(o);
+  return 0;
+}
