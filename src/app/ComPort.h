@@ -279,6 +279,8 @@ class TForm3 : public QMainWindow {
   ConflictAction uploadConflict(const QString& name, bool exists);
   ConflictAction downloadConflict(const QString& name, bool exists);
   void overwriteOnPhone(const QString& name);
+  void deleteBeforeOverwrite(const QString& name);
+  bool phonePaneShows(const QString& caption) const;
   void uploadOnePCFile(const QString& name);
   // Uploads, overwrites or skips the PC file `name` of currentPCPath as the conflict rule
   // says; false when the user cancelled the command.

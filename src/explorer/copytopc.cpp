@@ -7,15 +7,11 @@
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "core/names.h"
+#include "core/paths.h"
 #include "explorer/conflict.h"
 #include "platform/Prompts.h"
 
 namespace {
-
-QString withSeparator(QString folder) {
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
 
 // Whether a download may replace the file at `target`: the atomic replace needs a file (not
 // a folder) that may be written, in a folder that may be written.
@@ -77,7 +73,7 @@ void TForm3::copyPhoneToPC() {
 // False when the command ends here.
 bool TForm3::copyPhoneFolderToPC(const QString& name) {
   refuseUnplainName(name);
-  const QString startFolder = withSeparator(state.currentPCPath);
+  const QString startFolder = withTrailingSeparator(state.currentPCPath);
   state.currentPCPath = startFolder + name;
   QDir().mkdir(state.currentPCPath);  // an existing folder is used; a failure shows later
   state.listingPending = 1;
@@ -104,7 +100,7 @@ bool TForm3::copyPhoneFolderToPC(const QString& name) {
 bool TForm3::DownloadFolderContents() {
   QStringList captions;
   for (const PaneRow& row : ListMO->rows()) captions << row.caption;
-  const QString level = withSeparator(state.currentPCPath);
+  const QString level = withTrailingSeparator(state.currentPCPath);
   if (captions.size() < 2) return true;
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};

@@ -6,39 +6,37 @@
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
+#include "core/paths.h"
 #include "explorer/conflict.h"
 #include "platform/Prompts.h"
 
-namespace {
-
-QString withSeparator(QString folder) {
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
-
-QString phoneFolderText(const QStringList& phonePath) {
-  QString text;
-  for (const QString& folder : phonePath) text += folder + u'\\';
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The conflict rule for a PC file `name` that the phone folder may hold already.
 ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
-    const QString message = phoneFolderText(state.phonePath) + name + line(kLineAlreadyExists);
+    const QString message = phonePathLabel(state.phonePath) + name + line(kLineAlreadyExists);
     return static_cast<int>(OverwriteQuestion(message, platform::kAppTitle));
   });
 }
 
 // An overwrite is the delete of the phone's file followed by the upload.
 void TForm3::overwriteOnPhone(const QString& name) {
+  deleteBeforeOverwrite(name);
+  state.uploadName = name;
+  NahratSoubor();
+}
+
+void TForm3::deleteBeforeOverwrite(const QString& name) {
   state.deleteJob = state.uploadJob = state.phoneReady = 1;
   state.phoneDeleteName = name;
   DeleteOnPhone();
-  state.uploadName = name;
-  NahratSoubor();
+}
+
+bool TForm3::phonePaneShows(const QString& caption) const {
+  for (const PaneRow& row : ListMO->rows())
+    if (row.caption == caption) return true;
+  return false;
 }
 
 void TForm3::uploadOnePCFile(const QString& name) {
@@ -98,17 +96,14 @@ bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDept
 }
 
 bool TForm3::copyTopLevelPCFile(const QString& name) {
-  bool exists = false;
-  for (const PaneRow& row : ListMO->rows()) exists = exists || row.caption == name;
-  switch (uploadConflict(name, exists)) {
+  switch (uploadConflict(name, phonePaneShows(name))) {
     case ConflictAction::Copy:
       uploadOnePCFile(name);
       return true;
     case ConflictAction::Overwrite:
+      // At the top level a delete that failed is reported here, and the phone folder listed.
       try {
-        state.deleteJob = state.uploadJob = state.phoneReady = 1;
-        state.phoneDeleteName = name;
-        DeleteOnPhone();
+        deleteBeforeOverwrite(name);
       } catch (const Chyba& error) {
         platform::prompts().message(error.text(), platform::Icon::Error);
         startNavigation();
@@ -126,7 +121,7 @@ bool TForm3::copyTopLevelPCFile(const QString& name) {
 }
 
 bool TForm3::UploadFolderContents(const QString& folderPath) {
-  const QString folder = withSeparator(folderPath);
+  const QString folder = withTrailingSeparator(folderPath);
   QStringList snapshot;
   for (const PaneRow& row : ListMO->rows()) snapshot << row.caption;
   const QFileInfoList entries =

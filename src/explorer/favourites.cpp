@@ -1,5 +1,6 @@
 // Favourite folders of both panes, without windows: list rules, captions, the stored lists.
 #include "explorer/favourites.h"
+#include "core/paths.h"
 
 #include <QDir>
 #include <optional>
@@ -35,19 +36,11 @@ std::optional<QStringList> phoneFolderFromJson(const QJsonValue& stored) {
 
 QString pcFavouriteFolder(const QString& path) {
   if (!QDir::isAbsolutePath(path)) return QString();
-  QString folder = QDir::cleanPath(path);
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
+  return withTrailingSeparator(QDir::cleanPath(path));
 }
 
 bool isPhoneFolderName(const QString& name) {
   return !name.isEmpty() && name.size() <= obex::kMaxEnterFolderName && !name.contains(u'\\') && !name.contains(u'/');
-}
-
-QString phonePathLabel(const QStringList& path) {
-  QString text;
-  for (const QString& folder : path) text += folder + u'\\';
-  return text;
 }
 
 QString phoneFavouriteCaption(const QStringList& path) {

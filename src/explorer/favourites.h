@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/paths.h"  // phonePathLabel
+
 namespace platform {
 class ConfigStore;
 }
@@ -57,8 +59,6 @@ QString pcFavouriteFolder(const QString& path);
 // short enough for the folder-change packet.
 bool isPhoneFolderName(const QString& name);
 
-// The phone path label: every folder followed by "\" (mmc\Pictures\), empty at the root.
-QString phonePathLabel(const QStringList& path);
 // A phone favourite's caption: its path label, "\" for the root.
 QString phoneFavouriteCaption(const QStringList& path);
 // A caption as a menu item's text, shown as it stands: an "&" would mark the item's shortcut

@@ -8,7 +8,7 @@
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "core/names.h"
-#include "explorer/favourites.h"  // phonePathLabel
+#include "core/paths.h"
 #include "link/steps.h"
 #include "obex/Unit6.h"
 #include "platform/Prompts.h"
@@ -38,9 +38,7 @@ void TForm3::reopenMainPort(bool linkFailed) {
 qint64 TForm3::PCFileSize(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-    QString folder = state.currentPCPath;
-    if (!folder.endsWith(u'/')) folder += u'/';
-    throw Chyba(line(kLineCannotOpenFile) + folder + state.uploadName);
+    throw Chyba(line(kLineCannotOpenFile) + withTrailingSeparator(state.currentPCPath) + state.uploadName);
   }
   return file.size();
 }

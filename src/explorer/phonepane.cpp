@@ -7,7 +7,7 @@
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
-#include "explorer/favourites.h"  // phonePathLabel
+#include "core/paths.h"
 #include "link/steps.h"
 #include "obex/packets.h"
 

@@ -4,6 +4,7 @@
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
+#include "core/paths.h"
 #include "java/Unit9.h"
 #include "java/javapaths.h"
 
@@ -25,12 +26,6 @@ namespace {
 const QString kOpenAPhoneFolder = QStringLiteral("v telefonu není otevřena žádná složka");
 const QString kCancelled = QStringLiteral("instalace byla zrušena");
 
-QString phoneFolderText(const QStringList& phonePath) {
-  QString text;
-  for (const QString& folder : phonePath) text += folder + u'\\';
-  return text;
-}
-
 }  // namespace
 
 JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath) {
@@ -45,13 +40,11 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
       const QFileInfo file(path);
       state.currentPCPath = file.absolutePath() + u'/';
       const QString name = file.fileName();
-      bool exists = false;
-      for (const PaneRow& row : ListMO->rows()) exists = exists || row.caption == name;
       // A file the phone keeps (the answer no) does not stop the pair.
-      if (!uploadByConflictRule(name, exists)) return {false, kCancelled};
+      if (!uploadByConflictRule(name, phonePaneShows(name))) return {false, kCancelled};
     }
   } catch (const Chyba& error) {
     return {false, error.text()};
   }
-  return {true, phoneFolderText(state.phonePath)};
+  return {true, phonePathLabel(state.phonePath)};
 }

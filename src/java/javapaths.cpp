@@ -1,5 +1,6 @@
 // The Java installer's rules without windows: pair paths, manifest, .jad creation, enabling.
 #include "java/javapaths.h"
+#include "core/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString withLastLetter(const QString& path, QChar letter) { return path.chopped(
 }  // namespace
 
 JavaPair javaPairFor(const QString& caption, const QString& pcFolder) {
-  const QString folder = pcFolder.endsWith(u'/') ? pcFolder : pcFolder + u'/';
+  const QString folder = withTrailingSeparator(pcFolder);
   const QString path = folder + caption;
   if (isDescriptor(caption)) return {path, withLastLetter(path, u'r')};
   return {withLastLetter(path, u'd'), path};

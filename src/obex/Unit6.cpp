@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "app/ComPort.h"
+#include "core/paths.h"
 #include "link/channel.h"
 #include "link/framing.h"
 #include "link/steps.h"
@@ -46,8 +47,7 @@ TForm6::TForm6(TForm3& form)
   s.awaitingFileHeader = true;
   s.timeoutCount = 0;
   s.downloadData.clear();
-  s.phoneTargetPath.clear();
-  for (const QString& folder : s.phonePath) s.phoneTargetPath += folder + u'\\';
+  s.phoneTargetPath = phonePathLabel(s.phonePath);
 
   ComPort1->setPortName(form_.port->portName());
   ComPort1->setBaudRate(form_.port->baudRate());
@@ -103,8 +103,7 @@ void TForm6::buildControls() {
 
 void TForm6::chooseCaptionAndLabels() {
   SharedState& s = form_.state;
-  QString folders;
-  for (const QString& folder : s.phonePath) folders += folder + u'\\';
+  const QString folders = phonePathLabel(s.phonePath);
   const auto text = [&](int line, const QString& rest) { return form_.line(line) + kSixBlanks + rest; };
   if (s.downloadJob) {
     downloadMark = true;

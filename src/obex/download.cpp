@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "app/ComPort.h"
+#include "core/paths.h"
 #include "link/channel.h"
 #include "link/steps.h"
 #include "obex/Unit6.h"
@@ -72,8 +73,7 @@ void TForm6::takeDownloadAnswer(int count) {
 // The first answer: the refusal, or the file's size. False when the answer ends there.
 bool TForm6::takeFileHeader(const QByteArray& answer) {
   SharedState& s = form_.state;
-  QString folders;
-  for (const QString& folder : s.phonePath) folders += folder + u'\\';
+  const QString folders = phonePathLabel(s.phonePath);
   if (answer.size() == kRefusalLength) {
     const platform::Answer go =
         platform::prompts().question(folders + s.downloadName + form_.line(kLineCannotDownload));
@@ -101,9 +101,7 @@ bool TForm6::takeFileHeader(const QByteArray& answer) {
 // every byte is written and flushed: a failed download leaves the PC file as it was.
 void TForm6::writeDownloadedFile() {
   SharedState& s = form_.state;
-  QString folder = s.currentPCPath;
-  if (!folder.endsWith(u'/')) folder += u'/';
-  QSaveFile file(folder + s.downloadName);
+  QSaveFile file(withTrailingSeparator(s.currentPCPath) + s.downloadName);
   const bool written =
       file.open(QIODevice::WriteOnly) && file.write(s.downloadData) == s.downloadData.size() && file.commit();
   s.downloadData.clear();
