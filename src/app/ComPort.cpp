@@ -140,6 +140,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   resize(kDesignedWidth, kDesignedHeight);
   FormCreate();
   connectPhoneSignals();
+  connectSmsSignals();
   Timer->start();  // enabled as created: its first tick finds step 0 and stops it
   previousOverwriteDialog_ = platform::setOverwriteDialog(
       [this](const QString& message, const QString& title) { return showOverwriteDialog(message, title); });
@@ -237,14 +238,16 @@ void TForm3::buildSmsPage() {
   for (int i = 0; i < 5; ++i) ListSMS->setColumnWidth(i, widths[i]);
   ListSMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListSMS->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListSMS->setSelectionMode(QAbstractItemView::SingleSelection);
 
   const std::pair<QPushButton**, std::pair<const char*, int>> buttons[] = {
       {&bNacist, {"Načíst SMS", 16}}, {&button9, {"Nová SMS", 154}}, {&Button8, {"Odpovědět", 299}},
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
-  // Delete is created disabled; the others stay so until the message commands are built.
-  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10}) button->setEnabled(false);
+  button6->setEnabled(false);  // delete is created disabled, and nothing enables it
+  // The compose buttons stay disabled until the compose window is built.
+  for (QPushButton* button : {button9, Button8, button7}) button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
@@ -266,8 +269,8 @@ void TForm3::buildSmsPage() {
   HeadSMS->resizeSection(0, 150);
   HeadSMS->resizeSection(1, 150);
   HeadSMS->resizeSection(2, 1500);
-  RichSMS = new QTextEdit(GroupBox1);
-  RichSMS->setReadOnly(true);
+  RichSMS = new QTextEdit(GroupBox1);  // editable: a forward takes what it holds
+  RichSMS->setAcceptRichText(false);
   RichSMS->setGeometry(8, 40, 601, 73);
 }
 

@@ -14,6 +14,7 @@
 #include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
+#include "sms/smsrows.h"
 
 class QAction;
 namespace platform {
@@ -33,6 +34,7 @@ class QTextEdit;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class TForm3 : public QMainWindow {
   Q_OBJECT
@@ -222,6 +224,24 @@ class TForm3 : public QMainWindow {
   void removePhoneFavourite(qsizetype index);
   // The designed place of a clicked "*" button's menu, in screen coordinates.
   QPoint favouriteMenuPoint(const QToolButton* button) const;
+
+  // --- SMS page: list, delete, export (sms/) ---
+  // Asks the phone for the messages of the chosen filter (sms/smslist.cpp).
+  void bNacistClick();
+  // Adds a row for every entry of a message listing; line 48 when it holds none.
+  void ParseSmsList(const QByteArray& answer);
+  // A whole listing has gathered in smsBuffer: its rows are shown sorted by index, the first
+  // selected, the list focused, and smsBuffer is emptied.
+  void takeSmsListing();
+  void ListSMSColumnClick(int column);
+  void ListSMSSelectItem(QTreeWidgetItem* item);
+  // The rows of ListSMS from top to bottom.
+  std::vector<SmsRow> smsRowsShown() const;
+  // Deletes the selected message in the phone; the list stays as it is (sms/export.cpp).
+  void Button6Click();
+  // Saves the list as a spreadsheet file.
+  void Button10Click();
+  void connectSmsSignals();
 
   // --- overwrite question (explorer/Unit8.cpp) ----------------------------
   // Asks, through the prompts, whether a copy overwrites a file that exists at its target.

@@ -130,8 +130,8 @@ void smsAnswer(TForm3& form, int count) {
   }
   if (answer.size() == kEchoLength || answer.contains("CPMS")) return;
   s.smsBuffer += answer;
-  // A whole message listing holds "OK" and "CMGL": the message list takes smsBuffer from
-  // here (parsed, emptied, sorted and focused) once it exists.
+  // The port hands over whole answers, so a listing is complete once "OK" and "CMGL" are in.
+  if (s.smsBuffer.contains("OK") && s.smsBuffer.contains("CMGL")) form.takeSmsListing();
 }
 
 }  // namespace

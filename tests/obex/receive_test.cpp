@@ -1,6 +1,7 @@
 // The receive handler on the explorer page: the 10-byte rule, the memory-size answer, the
 // phone's error report, and the memory query with its bounded waits.
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
@@ -106,8 +107,12 @@ TEST_F(Receive, OnTheSmsPageAnswerTextIsGatheredWithoutEchoesAndStorageLines) {
   w.Page->setCurrentWidget(w.TabSheet2);
   answer("AT+CMGL=4\r");
   answer("\r\n+CPMS: 1,20\r\n\r\nOK\r\n");
+  answer("\r\nOK\r\n");  // an empty listing stays until a listing with entries comes
+  EXPECT_EQ(w.state.smsBuffer, QByteArray("\r\nOK\r\n"));
   answer("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n");
-  EXPECT_EQ(w.state.smsBuffer, QByteArray("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n"));
+  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
+  ASSERT_EQ(w.ListSMS->topLevelItemCount(), 1);
+  EXPECT_EQ(w.ListSMS->topLevelItem(0)->text(0), QStringLiteral("1"));
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 

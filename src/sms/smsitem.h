@@ -1,0 +1,16 @@
+// A row of the message list: the list control shows its texts and sorts it by its cells.
+#pragma once
+#include <QTreeWidgetItem>
+
+#include "sms/smsrows.h"
+
+class SmsItem : public QTreeWidgetItem {
+ public:
+  explicit SmsItem(SmsRow row);
+  const SmsRow& row() const { return row_; }
+  // The list sorts by the column it was last told to sort by.
+  bool operator<(const QTreeWidgetItem& other) const override;
+
+ private:
+  SmsRow row_;
+};

@@ -1,0 +1,111 @@
+// The message list of the SMS page: loading it from the phone, its rows, sorting and preview.
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "app/ComPort.h"
+#include "link/channel.h"
+#include "sms/Text2pdu.h"
+#include "sms/smsitem.h"
+
+namespace {
+
+// The filters in the order they are looked at, with the listing each asks for. The phone's
+// stored messages are 2 unsent and 3 sent.
+struct Filter {
+  QRadioButton* TForm3::*button;
+  const char* command;
+};
+constexpr Filter kFilters[] = {{&TForm3::Radio1, "AT+CMGL=0"},
+                               {&TForm3::rPrijate, "AT+CMGL=1"},
+                               {&TForm3::rNeOdeslane, "AT+CMGL=3"},
+                               {&TForm3::rOdeslane, "AT+CMGL=2"},
+                               {&TForm3::Radio2, "AT+CMGL=4"}};
+
+QByteArray chosenListing(const TForm3& form) {
+  for (const Filter& filter : kFilters)
+    if ((form.*filter.button)->isChecked()) return filter.command;
+  return {};  // the radio buttons exclude each other and one is always checked
+}
+
+void setPreviewSection(QHeaderView* head, int section, const QString& text) {
+  head->model()->setHeaderData(section, Qt::Horizontal, text);
+}
+
+}  // namespace
+
+SmsItem::SmsItem(SmsRow row) : row_(std::move(row)) {
+  setText(kSmsIndexColumn, row_.caption);
+  for (qsizetype cell = 0; cell < row_.cells.size(); ++cell) setText(int(cell) + 1, shownText(row_.cells[cell]));
+}
+
+bool SmsItem::operator<(const QTreeWidgetItem& other) const {
+  const int column = treeWidget() ? treeWidget()->sortColumn() : kSmsIndexColumn;
+  return CompareSmsRows(row_, static_cast<const SmsItem&>(other).row_, column) < 0;
+}
+
+void TForm3::bNacistClick() {
+  if (!port->isOpen()) return;
+  state.phoneReady = 1;
+  ListSMS->clear();
+  posliStr(chosenListing(*this));
+}
+
+void TForm3::ParseSmsList(const QByteArray& answer) {
+  const TText2pdu codec;
+  const std::optional<std::vector<SmsRow>> rows = smsRows(QString::fromLatin1(answer), codec, line(kLineNameColumn));
+  if (!rows) {
+    platform::prompts().message(line(kLineNoMessages), platform::Icon::Error);
+    return;
+  }
+  QList<QTreeWidgetItem*> items;
+  items.reserve(qsizetype(rows->size()));
+  for (const SmsRow& row : *rows) items.append(new SmsItem(row));
+  ListSMS->addTopLevelItems(items);
+}
+
+void TForm3::takeSmsListing() {
+  const QByteArray answer = state.smsBuffer;
+  state.smsBuffer.clear();
+  ParseSmsList(answer);
+  ListSMS->sortItems(kSmsIndexColumn, Qt::AscendingOrder);
+  if (ListSMS->topLevelItemCount() > 0) ListSMS->setCurrentItem(ListSMS->topLevelItem(0));
+  ListSMS->setFocus();
+}
+
+void TForm3::ListSMSColumnClick(int column) { ListSMS->sortItems(column, Qt::AscendingOrder); }
+
+void TForm3::ListSMSSelectItem(QTreeWidgetItem* item) {
+  if (!item) return;
+  const SmsRow& row = static_cast<const SmsItem*>(item)->row();
+  RichSMS->clear();
+  // Date, name and number go into the header's sections; a row that lacks cells leaves the
+  // sections after the last cell it has as they were.
+  for (int section = 0; section < 3 && section < row.cells.size(); ++section)
+    setPreviewSection(HeadSMS, section, row.cells[section]);
+  if (row.cells.size() > kSmsTextColumn - 1) RichSMS->insertPlainText(shownText(row.cells[kSmsTextColumn - 1]) + u'\n');
+}
+
+std::vector<SmsRow> TForm3::smsRowsShown() const {
+  std::vector<SmsRow> rows;
+  rows.reserve(std::size_t(ListSMS->topLevelItemCount()));
+  for (int i = 0; i < ListSMS->topLevelItemCount(); ++i)
+    rows.push_back(static_cast<const SmsItem*>(ListSMS->topLevelItem(i))->row());
+  return rows;
+}
+
+void TForm3::connectSmsSignals() {
+  connect(bNacist, &QPushButton::clicked, this, guarded([this] { bNacistClick(); }));
+  connect(button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+  connect(button10, &QPushButton::clicked, this, guarded([this] { Button10Click(); }));
+  ListSMS->header()->setSectionsClickable(true);
+  connect(ListSMS->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { runGuarded([&] { ListSMSColumnClick(column); }); });
+  // A row selected or losing its selection: the preview shows the row that changed.
+  connect(ListSMS, &QTreeWidget::itemSelectionChanged, this, guarded([this] {
+            const QList<QTreeWidgetItem*> selected = ListSMS->selectedItems();
+            ListSMSSelectItem(selected.isEmpty() ? ListSMS->currentItem() : selected.first());
+          }));
+}

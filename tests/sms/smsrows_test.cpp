@@ -1,0 +1,87 @@
+// The message listing split into entries, and the order of message rows.
+#include <gtest/gtest.h>
+
+#include "sms/smsrows.h"
+#include "support/printers.h"
+
+namespace {
+
+QStringList captions(const std::vector<SmsEntry>& entries) {
+  QStringList all;
+  for (const SmsEntry& entry : entries) all << entry.caption;
+  return all;
+}
+
+}  // namespace
+
+TEST(SplitSmsList, IndexesOfOneTwoAndThreeDigitsAndThePduOfEachEntry) {
+  const QString answer = QStringLiteral(
+      "\r\n+CMGL: 7,1,,23\r\nAA07\r\n+CMGL: 12,0,,23\r\nBB12\r\n+CMGL: 123,1,,152\r\nCC123\r\n"
+      "+CMGL: 4567,3,,19\r\nDD4567\r\n\r\nOK\r\n");
+  const std::optional<std::vector<SmsEntry>> entries = splitSmsList(answer);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(captions(*entries), (QStringList{"7", "12", "123", "567"}));
+  QStringList pdus;
+  for (const SmsEntry& entry : *entries) pdus << entry.pdu;
+  EXPECT_EQ(pdus, (QStringList{"AA07", "BB12", "CC123", "DD4567"}));
+}
+
+TEST(SplitSmsList, EntriesWithANamedAlphaFieldAreSkipped) {
+  const QString oneNamed = QStringLiteral("\r\n+CMGL: 1,1,\"Eva\",23\r\nAA01\r\n+CMGL: 2,1,,23\r\nBB02\r\n\r\nOK\r\n");
+  const std::optional<std::vector<SmsEntry>> entries = splitSmsList(oneNamed);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(captions(*entries), QStringList{"2"});
+
+  EXPECT_FALSE(splitSmsList(u"\r\n+CMGL: 1,1,\"Eva\",23\r\nAA01\r\n\r\nOK\r\n"));
+  EXPECT_FALSE(splitSmsList(u"\r\nOK\r\n"));
+}
+
+TEST(SplitSmsList, AnEntryWithoutAnEndHasNoPdu) {
+  const std::optional<std::vector<SmsEntry>> entries = splitSmsList(u"\r\n+CMGL: 3,1,,23\r\n0791");
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 1u);
+  EXPECT_EQ(entries->front().caption, "3");
+  EXPECT_FALSE(entries->front().pduFound);
+}
+
+TEST(ShownText, EndsAtTheFirstNul) {
+  EXPECT_EQ(shownText(QStringLiteral("Ahoj")), "Ahoj");
+  EXPECT_EQ(shownText(QString::fromUtf16(u"Ahoj\0xy", 7)), "Ahoj");
+}
+
+struct Order {
+  const char* what;
+  SmsRow a, b;
+  int column;
+  int sign;  // of CompareSmsRows(a, b)
+};
+
+class CompareSmsRowsTest : public ::testing::TestWithParam<Order> {};
+
+TEST_P(CompareSmsRowsTest, Orders) {
+  const Order& order = GetParam();
+  const int result = CompareSmsRows(order.a, order.b, order.column);
+  EXPECT_EQ((result > 0) - (result < 0), order.sign) << order.what;
+  const int reversed = CompareSmsRows(order.b, order.a, order.column);
+  EXPECT_EQ((reversed > 0) - (reversed < 0), -order.sign) << order.what << " (reversed)";
+}
+
+const SmsRow kMarch21{"3", {"21.03.2006 19:04:25", "Jméno", "420603123456", "abc"}};
+const SmsRow kMarch20{"10", {"20.03.2006 08:15:00", "Jméno", "5551234", "Abd"}};
+const SmsRow kReadAtNoon{"9", {"21.03.2006 12:00", "Jméno", "420777555666", "ABC"}};
+const SmsRow kIndexOnly{"11", {}};
+const SmsRow kNoDate{"12", {"", "Jméno", "", ""}};
+
+INSTANTIATE_TEST_SUITE_P(Columns, CompareSmsRowsTest,
+                         ::testing::Values(Order{"index by number, not text", kReadAtNoon, kMarch20, 0, -1},
+                                           Order{"index equal", kMarch21, kMarch21, 0, 0},
+                                           Order{"dates in time order", kMarch20, kMarch21, 1, -1},
+                                           Order{"a reading time without seconds", kReadAtNoon, kMarch21, 1, -1},
+                                           Order{"a date that cannot be read", kNoDate, kMarch21, 1, 0},
+                                           Order{"number as text", kMarch21, kMarch20, 3, -1},
+                                           Order{"text without case", kMarch21, kReadAtNoon, 4, 0},
+                                           Order{"text", kMarch21, kMarch20, 4, -1},
+                                           Order{"a missing cell first", kIndexOnly, kMarch20, 4, -1}),
+                         [](const ::testing::TestParamInfo<Order>& param) {
+                           return "case" + std::to_string(param.index);
+                         });
