@@ -1,7 +1,8 @@
 // Renders the program's windows on the offscreen platform to PNGs, for the README: the main
 // window connected to the emulated demo phone, the settings dialog or the overwrite question
 // in one of the languages, the transfer dialog during a real upload or download (alone or
-// over the main window), or the Java installer on a .jar and .jad pair.
+// over the main window), the Java installer on a .jar and .jad pair, or the SMS page with the
+// demo messages listed.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstring>
 
@@ -281,6 +283,35 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
   return saved ? 0 : 1;
 }
 
+// The SMS page connected to the demo phone with all its messages listed, the first one in
+// the preview, in the language `code`.
+int renderSmsPage(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  TForm3 form;
+  form.show();
+  form.Page->setCurrentWidget(form.TabSheet2);
+  QApplication::processEvents();
+  form.Ostan1Click();
+  if (!form.port->isOpen()) {
+    std::fprintf(stderr, "korven-screenshot: could not connect to the emulated phone\n");
+    return 1;
+  }
+  form.Radio2->setChecked(true);
+  form.bNacistClick();
+  const auto listed = static_cast<int>(phone.messages().size());
+  if (!waitFor([&] { return form.ListSMS->topLevelItemCount() == listed; }, 10000)) {
+    std::fprintf(stderr, "korven-screenshot: the messages were not listed\n");
+    return 1;
+  }
+  QApplication::processEvents();
+  const bool saved = form.grab().save(output);
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,7 +319,7 @@ int main(int argc, char** argv) {
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download");
+                     is("--transfer-window") || is("--download") || is("--sms");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
@@ -297,7 +328,8 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
                  "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
                  "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
-                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n");
+                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
+                 "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -313,5 +345,6 @@ int main(int argc, char** argv) {
   if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);
   if (is("--transfer-window")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Window);
+  if (is("--sms")) return renderSmsPage(output, code, config.path());
   return renderMainWindow(output, extra, config.path());
 }

@@ -74,8 +74,14 @@ TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
 
 TEST_F(Commands, TheSettingsItemIsEnabledAndTheMessageButtonsAreDisabledUntilBuilt) {
   EXPECT_TRUE(w.Nastaven1->isEnabled());
-  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button6, w.button10})
+  for (QPushButton* button : {w.button9, w.Button8, w.button7})
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+}
+
+TEST_F(Commands, TheMessageListCanBeLoadedAndExportedButDeleteIsCreatedDisabled) {
+  EXPECT_TRUE(w.bNacist->isEnabled());
+  EXPECT_TRUE(w.button10->isEnabled());
+  EXPECT_FALSE(w.button6->isEnabled());
 }
 
 TEST_F(Commands, TheRefreshButtonStillListsThePcFolderAgain) {
