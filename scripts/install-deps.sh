@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev clang-format
   xvfb xauth fonts-dejavu-core
+  python3-xlrd
 )
 
 missing=()

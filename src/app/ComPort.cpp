@@ -250,14 +250,15 @@ void TForm3::buildSmsPage() {
   for (QPushButton* button : {button9, Button8, button7}) button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
-  RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
+  // A little wider than designed, up to the preview's left edge: the longer captions need it.
+  RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 192, 121);
   const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {{&Radio1, {"Přijaté nepřečtené", 28}},
                                                                            {&rPrijate, {"Přijaté přečtené", 44}},
                                                                            {&rNeOdeslane, {"Uložené neodeslané", 60}},
                                                                            {&rOdeslane, {"Uložené odeslané", 76}},
                                                                            {&Radio2, {"Všechny (bez filtru)", 92}}};
   for (const auto& [member, design] : radios)
-    *member = placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 155, 16);
+    *member = placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 178, 16);
   Radio1->setChecked(true);
 
   GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
@@ -269,7 +270,8 @@ void TForm3::buildSmsPage() {
   HeadSMS->resizeSection(0, 150);
   HeadSMS->resizeSection(1, 150);
   HeadSMS->resizeSection(2, 1500);
-  RichSMS = new QTextEdit(GroupBox1);  // editable: a forward takes what it holds
+  HeadSMS->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // the number shows in its wide section
+  RichSMS = new QTextEdit(GroupBox1);                              // editable: a forward takes what it holds
   RichSMS->setAcceptRichText(false);
   RichSMS->setGeometry(8, 40, 601, 73);
 }
@@ -436,6 +438,7 @@ void TForm3::applyLanguageCaptions() {
   Radio2->setText(line(kLineAllMessages));
   rOdeslane->setText(line(kLineStoredSent));
   rNeOdeslane->setText(line(kLineStoredUnsent));
+  fitFilterCaptions();
   bNacist->setText(line(kLineLoadSms));
   button9->setText(line(kLineNewSms));
   Button8->setText(line(kLineReply));

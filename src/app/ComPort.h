@@ -242,6 +242,8 @@ class TForm3 : public QMainWindow {
   // Saves the list as a spreadsheet file.
   void Button10Click();
   void connectSmsSignals();
+  // A filter caption wider than its radio button is shown in a smaller size of the same font.
+  void fitFilterCaptions();
 
   // --- overwrite question (explorer/Unit8.cpp) ----------------------------
   // Asks, through the prompts, whether a copy overwrites a file that exists at its target.

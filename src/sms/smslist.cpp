@@ -1,4 +1,5 @@
 // The message list of the SMS page: loading it from the phone, its rows, sorting and preview.
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,4 +109,18 @@ void TForm3::connectSmsSignals() {
             const QList<QTreeWidgetItem*> selected = ListSMS->selectedItems();
             ListSMSSelectItem(selected.isEmpty() ? ListSMS->currentItem() : selected.first());
           }));
+}
+
+// Tahoma is often replaced by a wider font, and the German captions are long: a caption that
+// does not fit is made smaller rather than cut.
+void TForm3::fitFilterCaptions() {
+  constexpr qreal kSmallestPoints = 6;
+  for (QRadioButton* radio : {Radio1, rPrijate, rNeOdeslane, rOdeslane, Radio2}) {
+    QFont font = RadioGroup1->font();
+    radio->setFont(font);
+    while (radio->sizeHint().width() > radio->width() && font.pointSizeF() > kSmallestPoints) {
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+      radio->setFont(font);
+    }
+  }
 }
