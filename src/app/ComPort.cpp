@@ -244,7 +244,7 @@ void TForm3::buildSmsPage() {
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
   // Delete is created disabled; the others stay so until the message commands are built.
-  for (QPushButton* button : {bNacist, button9, Button8, button7, button6, button10}) button->setEnabled(false);
+  for (QPushButton* button : {bNacist, button6, button10}) button->setEnabled(false);
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 169, 121);
@@ -298,6 +298,7 @@ void TForm3::connectSignals() {
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
+  connectComposeButtons();
   for (PaneList* pane : {listPC, ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
