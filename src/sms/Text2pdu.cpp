@@ -1,0 +1,192 @@
+// TText2pdu: SMS-SUBMIT lines for the phone, and the listed SMS-DELIVER / SMS-SUBMIT lines read back.
+#include "sms/Text2pdu.h"
+
+#include <QDateTime>
+#include <optional>
+#include <vector>
+
+#include "core/Chyba.h"
+#include "sms/gsm_alphabet.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Positions in a listed line are counted from 1, as the phone's line is usually read.
+constexpr int kFirstOctetPosition = 17;
+constexpr int kDeliverLengthPosition = 19;
+constexpr int kSubmitLengthPosition = 21;
+constexpr int kDeliverDigitsPosition = 23;
+constexpr int kSubmitDigitsPosition = 25;
+constexpr int kShownDigits = 12;
+// Counted on from the address field's length in characters: protocol identifier, coding
+// scheme, then the 7-octet time stamp (received) or one relative validity octet (stored
+// outgoing, whatever the first octet says), then the user data length.
+constexpr int kDeliverStampOffset = 27;
+constexpr int kStampLength = 14;
+constexpr int kDeliverDataLengthOffset = 41;
+constexpr int kSubmitDataLengthOffset = 31;
+
+constexpr quint8 kSubmitBit = 0x01;
+constexpr quint8 kHeaderBit = 0x40;
+
+void appendHexOctet(QString& text, unsigned octet) {
+  text += QLatin1Char(kHexDigits[(octet >> 4) & 0xF]);
+  text += QLatin1Char(kHexDigits[octet & 0xF]);
+}
+
+// Semi-octet order: the first digit of each pair in the low half, so the pair appears swapped.
+// A lone last character (a line cut inside an octet) is left out.
+QString swappedPairs(QStringView digits) {
+  QString swapped;
+  swapped.reserve(digits.size() + 1);
+  for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
+    swapped += digits[i + 1];
+    swapped += digits[i];
+  }
+  return swapped;
+}
+
+// The characters from 1-based `position` on, as many as the line still has.
+QStringView cut(QStringView line, int position, int length) {
+  const qsizetype start = position - 1;
+  if (start >= line.size()) return {};
+  return line.mid(start, std::min<qsizetype>(length, line.size() - start));
+}
+
+int hexValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  return -1;
+}
+
+// Two hex digits as a number; none when the line ends before them or they are not hex.
+std::optional<int> octetAt(QStringView line, int position) {
+  const QStringView field = cut(line, position, 2);
+  if (field.size() < 2) return std::nullopt;
+  const int high = hexValue(field[0]);
+  const int low = hexValue(field[1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return high * 16 + low;
+}
+
+// A header field the layout depends on: an error when it is there but not hex.
+std::optional<int> headerOctetAt(QStringView line, int position) {
+  const QStringView field = cut(line, position, 2);
+  if (field.size() < 2) return std::nullopt;
+  const std::optional<int> value = octetAt(line, position);
+  if (!value) throw Chyba(QStringLiteral("'%1' is not a valid hexadecimal number").arg(field));
+  return value;
+}
+
+// The phone's user data as octets: only upper-case hex digits count, in whole pairs; the
+// carriage return and anything else between them are passed over.
+std::vector<quint8> userDataOctets(QStringView hex) {
+  std::vector<quint8> octets;
+  octets.reserve(hex.size() / 2);
+  int pending = -1;
+  for (const QChar c : hex) {
+    const char16_t u = c.unicode();
+    int digit;
+    if (u >= u'0' && u <= u'9')
+      digit = u - u'0';
+    else if (u >= u'A' && u <= u'F')
+      digit = u - u'A' + 10;
+    else
+      continue;
+    if (pending < 0) {
+      pending = digit;
+    } else {
+      octets.push_back(static_cast<quint8>(pending * 16 + digit));
+      pending = -1;
+    }
+  }
+  return octets;
+}
+
+// "21.03.2006 19:04:25.04": day, month, year in this century, time and the time-zone digits.
+QString stampText(QStringView stamp) {
+  if (stamp.size() < kStampLength) return QString();
+  const auto octet = [stamp](int i) {
+    const QChar digits[] = {stamp[2 * i + 1], stamp[2 * i]};
+    return QString(digits, 2);
+  };
+  return octet(2) + QLatin1Char('.') + octet(1) + QLatin1StringView(".20") + octet(0) + QLatin1Char(' ') + octet(3) +
+         QLatin1Char(':') + octet(4) + QLatin1Char(':') + octet(5) + QLatin1Char('.') + octet(6);
+}
+
+// A stored outgoing message has no time stamp: it shows when it was read, zero-filled as the
+// PC pane's dates are, with ":00" where a received one has its time-zone digits.
+QString readingTimeText() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(":00");
+}
+
+// Exactly `length` septets of text; with a header, its octets and the fill bits up to the next
+// septet boundary are left out (they count toward the length).
+QString userDataText(const std::vector<quint8>& octets, int length, bool hasHeader) {
+  int first = 0;
+  if (hasHeader) {
+    if (octets.empty()) return QString();
+    const int headerBits = (octets[0] + 1) * 8;
+    first = (headerBits + 6) / 7;
+  }
+  const int available = static_cast<int>(octets.size() * 8 / 7);
+  const int count = std::min(length, available) - first;
+  if (count <= 0) return QString();
+  return gsm::septetsToText(gsm::unpackSeptets(octets, first, count));
+}
+
+}  // namespace
+
+TText2pdu::Submit TText2pdu::texttosms(const QString& number, const QString& text, const QString& validity,
+                                       bool statusReport) const {
+  const std::vector<quint8> septets = gsm::textToSeptets(text);
+  const std::vector<quint8> userData = gsm::packSeptets(septets);
+
+  QString pdu;
+  pdu.reserve(32 + 2 * static_cast<qsizetype>(userData.size()));
+  // No service centre (the phone uses the one it was given), then the first octet:
+  // SMS-SUBMIT with a relative validity period, and the status-report request when wanted.
+  pdu += statusReport ? QStringLiteral("0031") : QStringLiteral("0011");
+  pdu += QStringLiteral("00");  // message reference
+  appendHexOctet(pdu, static_cast<unsigned>(number.size()));
+  pdu += QStringLiteral("91");  // international number
+  QString digits = number;
+  if (digits.size() % 2) digits += u'F';
+  pdu += swappedPairs(digits);
+  pdu += QStringLiteral("0000");  // protocol identifier, GSM 7-bit coding
+  pdu += validity.toUpper();
+  appendHexOctet(pdu, static_cast<unsigned>(septets.size()));
+  for (const quint8 octet : userData) appendHexOctet(pdu, octet);
+
+  // The length the phone is told counts the octets after the service-centre octet.
+  return {pdu, QString::number(pdu.size() / 2 - 1)};
+}
+
+TText2pdu::Listed TText2pdu::smstotext(QStringView pduLine) const {
+  Listed listed;
+  if (!pduLine.startsWith(u"0791")) return listed;
+
+  const std::optional<int> firstOctet = headerOctetAt(pduLine, kFirstOctetPosition);
+  if (!firstOctet) return listed;
+  const bool submit = *firstOctet & kSubmitBit;
+  const bool hasHeader = *firstOctet & kHeaderBit;
+
+  const std::optional<int> digitCount = headerOctetAt(pduLine, submit ? kSubmitLengthPosition : kDeliverLengthPosition);
+  if (!digitCount) return listed;
+  const int digitsPosition = submit ? kSubmitDigitsPosition : kDeliverDigitsPosition;
+  listed.number = swappedPairs(cut(pduLine, digitsPosition, kShownDigits)).left(std::min(*digitCount, kShownDigits));
+
+  // The address field always fills whole octets: an odd count carries an "F" filler.
+  const int field = *digitCount + (*digitCount % 2);
+  listed.date = submit ? readingTimeText() : stampText(cut(pduLine, field + kDeliverStampOffset, kStampLength));
+
+  const int lengthPosition = field + (submit ? kSubmitDataLengthOffset : kDeliverDataLengthOffset);
+  const std::optional<int> septetCount = octetAt(pduLine, lengthPosition);
+  if (!septetCount) return listed;
+  const std::vector<quint8> octets = userDataOctets(cut(pduLine, lengthPosition + 2, static_cast<int>(pduLine.size())));
+  listed.text = userDataText(octets, *septetCount, hasHeader);
+  return listed;
+}

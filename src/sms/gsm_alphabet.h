@@ -1,0 +1,25 @@
+// The GSM 7-bit default alphabet and its extension table, both ways, and the packing of
+// septets into octets (each septet least significant bit first, octets cut from the start).
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace gsm {
+
+inline constexpr quint8 kEscape = 0x1B;
+
+// The septets of a text: an extension character takes two (escape, code); a letter the
+// alphabet lacks is sent without its accent, and anything still unknown as "?".
+std::vector<quint8> textToSeptets(QStringView text);
+// The text of a run of septets; an escape before a code the extension table lacks shows
+// that code's character, and an escape at the end or before another escape shows a space.
+QString septetsToText(const std::vector<quint8>& septets);
+
+// ceil(7n/8) octets; an octet of value 0 is written as well.
+std::vector<quint8> packSeptets(const std::vector<quint8>& septets);
+// Septets `first` to `first + count - 1` of the octets' bit stream; the caller keeps the
+// range inside the stream (at most octets * 8 / 7 septets).
+std::vector<quint8> unpackSeptets(const std::vector<quint8>& octets, int first, int count);
+
+}  // namespace gsm
