@@ -73,8 +73,10 @@ void TForm7::buildControls() {
   RichSMS = placed(new QTextEdit(this), 8, 66, 233, 160);
   RichSMS->setAcceptRichText(false);
   RichSMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 64, 16);
-  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 72, 232, 169, 16);
+  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 148, 16);
+  // The counter stands at the text box's right edge, clear of the label in any language.
+  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 160, 232, 81, 16);
+  Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   RadioG1 = placed(new QGroupBox(QStringLiteral("Doba platnosti:"), this), 256, 4, 184, 76);
   Radio1 = placed(new QRadioButton(QStringLiteral("Dny"), RadioG1), 10, 22, 92, 20);

@@ -1,6 +1,8 @@
 // The compose window's rules that need no window.
 #include "sms/composerules.h"
 
+#include "sms/gsm_alphabet.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -31,9 +33,6 @@ constexpr std::array<std::pair<char16_t, char16_t>, 20> kCzechLetters{{
     {u'ě', u'e'}, {u'ď', u'd'}, {u'ň', u'n'}, {u'ř', u'r'}, {u'ů', u'u'}, {u'ú', u'u'},
 }};
 
-// The characters of the GSM alphabet's extension table, each sent as two septets.
-constexpr char16_t kExtensionCharacters[] = u"\f^{}\\[~]|€";
-
 }  // namespace
 
 QString validityOctet(ValidityUnit unit, int count) {
@@ -47,12 +46,7 @@ QChar plainCzechLetter(QChar typed) {
   return typed;
 }
 
-int smsLength(const QString& text) {
-  const QStringView extension(kExtensionCharacters);
-  int length = 0;
-  for (const QChar c : text) length += extension.contains(c) ? 2 : 1;
-  return length;
-}
+int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }
 
 QString smsCounterText(const QString& text) {
   return QString::number(smsLength(text)) + QStringLiteral(" / ") + QString::number(kMaxSmsLength);

@@ -16,8 +16,8 @@ QString validityOctet(ValidityUnit unit, int count);
 // The letter a typed Czech letter becomes (Ř → R, ů → u); any other character unchanged.
 QChar plainCzechLetter(QChar typed);
 
-// What a text counts toward the 160 of one message: an extension character of the GSM
-// alphabet (sent as an escape and a second septet) counts two, every other character one.
+// What a text counts toward the 160 of one message: the septets it is sent as, so that an
+// extension character of the GSM alphabet (an escape and a second septet) counts two.
 int smsLength(const QString& text);
 
 // The counter beside the text box: "37 / 160".

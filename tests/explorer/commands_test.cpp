@@ -74,7 +74,7 @@ TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
 
 TEST_F(Commands, TheSettingsItemIsEnabledAndTheMessageButtonsAreDisabledUntilBuilt) {
   EXPECT_TRUE(w.Nastaven1->isEnabled());
-  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button6, w.button10})
+  for (QPushButton* button : {w.bNacist, w.button6, w.button10})
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
 }
 

@@ -73,6 +73,22 @@ TEST_F(ComposeWindowTest, TheCaptionsAreTheLanguageLinesAndTheDesignedSettingsHo
   EXPECT_EQ(w.state.serviceCentre, kStoredCentre);
 }
 
+TEST_F(ComposeWindowTest, EveryCaptionFitsItsControlInEachLanguage) {
+  for (const QString& code : {QStringLiteral("CZ"), QStringLiteral("EN"), QStringLiteral("DE")}) {
+    SCOPED_TRACE(code.toStdString());
+    w.LoadLanguage(code);
+    EXPECT_TRUE(compose([&](TForm7& d) {
+      ASSERT_EQ(d.bOdeslat->text(), w.line(kLineSend));
+      for (QWidget* control :
+           std::initializer_list<QWidget*>{d.Label1, d.Label2, d.Label4, d.Label3, d.Radio1, d.Radio2, d.status,
+                                           d.Button2, d.Button3, d.Button4, d.Button1, d.bOdeslat})
+        EXPECT_LE(control->sizeHint().width(), control->width()) << control->property("text").toString().toStdString();
+      for (const QGroupBox* group : {d.RadioG1, d.RadioG2})
+        EXPECT_LT(group->fontMetrics().horizontalAdvance(group->title()), group->width() - 16);
+    }));
+  }
+}
+
 TEST_F(ComposeWindowTest, WithNoServiceCentreStoredTheSetUpAsksForOne) {
   struct Case {
     std::optional<QString> entered;
@@ -239,13 +255,13 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
 
 TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
   EXPECT_FALSE(whileComposing(
-      w, [&] { w.Button8Click(); }, [](TForm7&) {}));
+      w, [&] { w.Button8->click(); }, [](TForm7&) {}));
   auto* row =
       new QTreeWidgetItem(w.ListSMS, {QStringLiteral("3"), QStringLiteral("21.03.2006 19:04:25"),
                                       QStringLiteral("Jana"), QStringLiteral("420603123456"), QStringLiteral("Ahoj")});
   w.ListSMS->setCurrentItem(row);
   EXPECT_TRUE(whileComposing(
-      w, [&] { w.Button8Click(); },
+      w, [&] { w.Button8->click(); },
       [](TForm7& d) {
         EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("420603123456"));
         EXPECT_TRUE(d.RichSMS->toPlainText().isEmpty());
@@ -256,10 +272,10 @@ TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
 TEST_F(ComposeWindowTest, ForwardTakesThePreviewTextAndWantsTheNumber) {
   w.RichSMS->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));
   EXPECT_FALSE(whileComposing(
-      w, [&] { w.Button7Click(); }, [](TForm7&) {}));
+      w, [&] { w.button7->click(); }, [](TForm7&) {}));
   w.ListSMS->setCurrentItem(new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1")}));
   EXPECT_TRUE(whileComposing(
-      w, [&] { w.Button7Click(); },
+      w, [&] { w.button7->click(); },
       [](TForm7& d) {
         EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Ahoj, prijdu v sedm.\n"));
         EXPECT_EQ(d.Label3->text(), QStringLiteral("21 / 160"));
