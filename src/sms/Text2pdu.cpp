@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Positions in a listed line are counted from 1, as the phone's line is usually read.
+// Positions in a listed line count from 1: the service-centre length "07" is at 1 and 2.
 constexpr int kFirstOctetPosition = 17;
 constexpr int kDeliverLengthPosition = 19;
 constexpr int kSubmitLengthPosition = 21;
