@@ -1,9 +1,10 @@
 // Renders the program's windows on the offscreen platform to PNGs, for the README: the main
 // window connected to the emulated demo phone, the settings dialog or the overwrite question
 // in one of the languages, the transfer dialog during a real upload or download (alone or
-// over the main window), the Java installer on a .jar and .jad pair, or the SMS page with the
-// demo messages listed.
+// over the main window), the Java installer on a .jar and .jad pair, the compose window with
+// a message written, or the SMS page with the demo messages listed.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "obex/Unit6.h"
 #include "phonesim/emulator.h"
 #include "platform/Prompts.h"
+#include "sms/Unit7.h"
 
 namespace {
 
@@ -312,6 +315,39 @@ int renderSmsPage(const QString& output, const QString& code, const QString& con
   return saved ? 0 : 1;
 }
 
+// The compose window over the SMS page, connected to the emulated phone, with a number and
+// a message written, in the language `code`.
+int renderCompose(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writeSettings(configHome, QJsonObject{{kValuePortName, QString::fromStdString(phone.devicePath())},
+                                        {kValueBaudRate, 115200},
+                                        {kValueJavaBaudRate, 115200},
+                                        {kValueLanguage, code},
+                                        {kValueOperator, QStringLiteral("+420603052000")}});
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  form.Ostan1Click();  // connected for SMS work
+  form.Page->setCurrentWidget(form.TabSheet2);
+  bool saved = false;
+  QTimer watch;
+  whenShown<TForm7>(watch, form, [&](TForm7& dialog) {
+    // One turn later: the set-up that the window queued as it showed has put its captions.
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.Combo2->setEditText(QStringLiteral("420603123456"));
+      dialog.RichSMS->setPlainText(QStringLiteral("Ahoj, prijdu v sedm. Cekej na me u kina, listky mam."));
+      dialog.RichSMSKeyUp();
+      saved = withTitleBar(dialog).save(output);
+      dialog.close();
+    });
+  });
+  form.Button9Click();
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,7 +355,7 @@ int main(int argc, char** argv) {
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download") || is("--sms");
+                     is("--transfer-window") || is("--download") || is("--compose") || is("--sms");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
@@ -328,6 +364,7 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
                  "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
                  "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
+                 "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
                  "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n");
     return 2;
@@ -341,6 +378,7 @@ int main(int argc, char** argv) {
   const QString code = extra.isEmpty() ? QStringLiteral("EN") : extra;
   if (is("--settings")) return renderSettings(output, code, config.path());
   if (is("--overwrite")) return renderOverwriteQuestion(output, code);
+  if (is("--compose")) return renderCompose(output, code, config.path());
   if (is("--java")) return renderJavaInstaller(output, extra, config.path());
   if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);

@@ -245,9 +245,7 @@ void TForm3::buildSmsPage() {
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
-  button6->setEnabled(false);  // delete is created disabled, and nothing enables it
-  // The compose buttons stay disabled until the compose window is built.
-  for (QPushButton* button : {button9, Button8, button7}) button->setEnabled(false);
+  button6->setEnabled(false);           // delete is created disabled, and nothing enables it
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   // A little wider than designed, up to the preview's left edge: the longer captions need it.
@@ -303,6 +301,7 @@ void TForm3::connectSignals() {
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
+  connectComposeButtons();
   for (PaneList* pane : {listPC, ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });

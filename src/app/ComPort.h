@@ -251,6 +251,14 @@ class TForm3 : public QMainWindow {
   // Shows TForm8 modally and gives its answer: what the Qt prompts show for the question.
   platform::OverwriteAnswer showOverwriteDialog(const QString& message, const QString& title);
 
+  // --- compose window (sms/) ------------------------------------------------
+  // New message, reply and forward: each shows the compose window TForm7 modally, held in
+  // state.composeDialog while it is open.
+  void Button9Click();
+  void Button8Click();
+  void Button7Click();
+  void connectComposeButtons();
+
   // --- commands and keys (explorer/commands.cpp) --------------------------
   bool listPCKeyDown(QKeyEvent* event);
   bool ListMOKeyDown(QKeyEvent* event);

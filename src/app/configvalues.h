@@ -7,3 +7,4 @@ inline const QString kValueBaudRate = QStringLiteral("rychlost");          // it
 inline const QString kValueJavaPortName = QStringLiteral("číslo portu2");  // port for Java installation
 inline const QString kValueJavaBaudRate = QStringLiteral("rychlost2");     // its speed in Bd
 inline const QString kValueLanguage = QStringLiteral("jazyk");             // "CZ", "EN" or "DE"
+inline const QString kValueOperator = QStringLiteral("operator");          // the SMS service-centre number

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Positions in a listed line are counted from 1, as the phone's line is usually read.
+// Positions in a listed line count from 1: the service-centre length "07" is at 1 and 2.
 constexpr int kFirstOctetPosition = 17;
 constexpr int kDeliverLengthPosition = 19;
 constexpr int kSubmitLengthPosition = 21;
@@ -109,12 +109,15 @@ std::vector<quint8> userDataOctets(QStringView hex) {
 // "21.03.2006 19:04:25.04": day, month, year in this century, time and the time-zone digits.
 QString stampText(QStringView stamp) {
   if (stamp.size() < kStampLength) return QString();
-  const auto octet = [stamp](int i) {
-    const QChar digits[] = {stamp[2 * i + 1], stamp[2 * i]};
-    return QString(digits, 2);
-  };
-  return octet(2) + QLatin1Char('.') + octet(1) + QLatin1StringView(".20") + octet(0) + QLatin1Char(' ') + octet(3) +
-         QLatin1Char(':') + octet(4) + QLatin1Char(':') + octet(5) + QLatin1Char('.') + octet(6);
+  // Each octet holds its two digits swapped: "60" is the year 06.
+  QChar text[] = {u'd', u'd', u'.', u'm', u'm', u'.', u'2', u'0', u'y', u'y', u' ',
+                  u'h', u'h', u':', u'm', u'm', u':', u's', u's', u'.', u'z', u'z'};
+  const int octetAt[] = {8, 3, 0, 11, 14, 17, 20};  // where year, month, day, ... go
+  for (int octet = 0; octet < 7; ++octet) {
+    text[octetAt[octet]] = stamp[2 * octet + 1];
+    text[octetAt[octet] + 1] = stamp[2 * octet];
+  }
+  return QString(text, std::size(text));
 }
 
 // A stored outgoing message has no time stamp: it shows when it was read, zero-filled as the

@@ -72,15 +72,10 @@ TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
   EXPECT_TRUE(w.Instalovat->isEnabled());
 }
 
-TEST_F(Commands, TheSettingsItemIsEnabledAndTheMessageButtonsAreDisabledUntilBuilt) {
+TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreEnabledButDeleteIsCreatedDisabled) {
   EXPECT_TRUE(w.Nastaven1->isEnabled());
-  for (QPushButton* button : {w.button9, w.Button8, w.button7})
-    EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
-}
-
-TEST_F(Commands, TheMessageListCanBeLoadedAndExportedButDeleteIsCreatedDisabled) {
-  EXPECT_TRUE(w.bNacist->isEnabled());
-  EXPECT_TRUE(w.button10->isEnabled());
+  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button10})
+    EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
   EXPECT_FALSE(w.button6->isEnabled());
 }
 

@@ -1,0 +1,285 @@
+// TForm7: the compose window, its typing rules and the send and store sequences it writes
+// straight to the main window's port.
+#include "sms/Unit7.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include "app/ComPort.h"
+#include "app/configvalues.h"
+#include "link/channel.h"
+#include "platform/ConfigStore.h"
+#include "platform/Prompts.h"
+#include "platform/TComPort.h"
+#include "platform/Text.h"
+#include "sms/composerules.h"
+
+namespace {
+
+constexpr QSize kClientSize(448, 288);
+constexpr int kSequencePauseMs = 100;  // the phone's time to take each command line
+constexpr char kCtrlZ = 26;            // ends the PDU after the "> " prompt
+
+template <typename Widget>
+Widget* placed(Widget* widget, int x, int y, int width, int height) {
+  widget->setGeometry(x, y, width, height);
+  return widget;
+}
+
+// The settings file, read as the set-up and the service-centre button read it. Nothing when
+// a file is there but cannot be read: then the number in memory is all there is. A missing
+// file is an empty key, made by the first write.
+std::optional<platform::ConfigStore> openServiceCentreKey() {
+  platform::ConfigStore store;
+  if (!store.openForReading() && QFile::exists(store.filePath())) return std::nullopt;
+  return store;
+}
+
+}  // namespace
+
+TForm7::TForm7(TForm3& main) : FormDialog(&main), beep([] { platform::beep(); }), main_(main) {
+  QFont plain = main.font();  // the main window's face, without its bold
+  plain.setBold(false);
+  setFont(plain);
+  setModal(true);
+  setWindowTitle(platform::kAppTitle);
+  setFixedSize(kClientSize);
+  buildControls();
+  RichSMS->installEventFilter(this);
+
+  connect(bOdeslat, &QPushButton::clicked, this, guarded([this] { bOdeslatClick(); }));
+  connect(Dotelefonu1, &QAction::triggered, this, guarded([this] { Dotelefonu1Click(); }));
+  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+  connect(Button3, &QPushButton::clicked, this, [this] { reject(); });
+  connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+}
+
+void TForm7::buildControls() {
+  Label1 = placed(new QLabel(QStringLiteral("Jméno:"), this), 8, 12, 56, 16);
+  Combo1 = placed(new QComboBox(this), 72, 8, 169, 22);
+  Label2 = placed(new QLabel(QStringLiteral("Číslo:"), this), 8, 40, 56, 16);
+  Combo2 = placed(new QComboBox(this), 72, 36, 169, 22);
+  Combo2->setEditable(true);
+  RichSMS = placed(new QTextEdit(this), 8, 66, 233, 160);
+  RichSMS->setAcceptRichText(false);
+  RichSMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 148, 16);
+  // The counter stands at the text box's right edge, clear of the label in any language.
+  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 160, 232, 81, 16);
+  Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  RadioG1 = placed(new QGroupBox(QStringLiteral("Doba platnosti:"), this), 256, 4, 184, 76);
+  Radio1 = placed(new QRadioButton(QStringLiteral("Dny"), RadioG1), 10, 22, 92, 20);
+  Radio2 = placed(new QRadioButton(QStringLiteral("Hodiny"), RadioG1), 10, 46, 92, 20);
+  Radio1->setChecked(true);
+  Platnost = placed(new QSpinBox(RadioG1), 108, 32, 64, 24);
+  Platnost->setRange(1, 30);
+  Platnost->setValue(30);
+  status = placed(new QCheckBox(QStringLiteral("Potvrzení o doručení"), this), 258, 88, 182, 20);
+  status->setChecked(true);
+
+  RadioG2 = placed(new QGroupBox(QStringLiteral("SMS k odeslání"), this), 256, 116, 184, 56);
+  ComboBox1 = placed(new QComboBox(RadioG2), 10, 24, 164, 22);
+  ComboBox1->setEditable(true);
+  ComboBox1->setEditText(QStringLiteral("ComboBox1"));
+  Button2 = placed(new QPushButton(QStringLiteral("Změnit centrum služeb"), this), 256, 184, 184, 28);
+
+  Button3 = placed(new QPushButton(QStringLiteral("Konec"), this), 8, 254, 84, 28);
+  Button4 = placed(new QPushButton(QStringLiteral("Smazat"), this), 100, 254, 84, 28);
+  Button1 = placed(new QPushButton(QStringLiteral("Uložit"), this), 264, 254, 84, 28);
+  Button1->setEnabled(false);
+  bOdeslat = placed(new QPushButton(QStringLiteral("Odeslat"), this), 356, 254, 84, 28);
+  bOdeslat->setDefault(false);
+  bOdeslat->setAutoDefault(false);  // Enter in the text box is a line break, never a send
+
+  Pop1 = new QMenu(this);
+  Kodesln1 = Pop1->addAction(QStringLiteral("K odeslání"));
+  N1 = Pop1->addSeparator();
+  Dotelefonu1 = Pop1->addAction(QStringLiteral("Do telefonu"));
+}
+
+void TForm7::FormShow() {
+  // The set-up may ask for the service centre and close the window: it runs once the window
+  // is up and its modal loop turns.
+  QMetaObject::invokeMethod(
+      this, [this] { runGuarded([this] { setUp(); }); }, Qt::QueuedConnection);
+}
+
+void TForm7::applyCaptions() {
+  const std::pair<QLabel*, int> labels[] = {
+      {Label1, kLineNameColumn}, {Label2, kLineNumberColumn}, {Label4, kLineCharacters}};
+  for (const auto& [label, line] : labels) label->setText(main_.line(line));
+  RadioG1->setTitle(main_.line(kLineValidity));
+  Radio1->setText(main_.line(kLineDays));
+  Radio2->setText(main_.line(kLineHours));
+  status->setText(main_.line(kLineDeliveryReport));
+  RadioG2->setTitle(main_.line(kLineSmsToSend));
+  const std::pair<QPushButton*, int> buttons[] = {{Button2, kLineChangeServiceCentre},
+                                                  {Button3, kLineClose},
+                                                  {Button4, kLineComposeDelete},
+                                                  {Button1, kLineStore},
+                                                  {bOdeslat, kLineSend}};
+  for (const auto& [button, line] : buttons) button->setText(main_.line(line));
+  Kodesln1->setText(main_.line(kLineStoreToSend));
+  Dotelefonu1->setText(main_.line(kLineStoreToPhone));
+}
+
+void TForm7::setUp() {
+  applyCaptions();
+  if (std::optional<platform::ConfigStore> store = openServiceCentreKey()) {
+    try {
+      main_.state.serviceCentre = store->readString(kValueOperator);
+    } catch (const platform::ConfigError&) {
+      // A number stored as something else than text: the one in memory stays.
+    }
+    if (main_.state.serviceCentre.isEmpty()) {
+      const std::optional<QString> entered =
+          platform::prompts().inputBox(platform::kAppTitle, main_.line(kLineServiceCentreNumber), QString());
+      if (!entered) {
+        reject();
+        return;
+      }
+      const ServiceCentreEntry entry = serviceCentreEntry(*entered);
+      if (!entry.valid) {
+        platform::prompts().message(main_.line(kLineNumberLength), platform::Icon::Error);
+        reject();
+        return;
+      }
+      main_.state.serviceCentre = entry.number;
+      main_.writeSettings([&](platform::ConfigStore& settings) { settings.writeString(kValueOperator, entry.number); });
+    }
+  }
+  if (!RichSMS->toPlainText().isEmpty()) {  // a forward: the text is there, the number is wanted
+    Combo2->setFocus();
+    RichSMSKeyUp();
+  } else {
+    RichSMS->setFocus();
+  }
+}
+
+void TForm7::Button2Click() {
+  if (!openServiceCentreKey()) return;
+  const std::optional<QString> entered = platform::prompts().inputBox(
+      platform::kAppTitle, main_.line(kLineServiceCentreNumber), main_.state.serviceCentre);
+  if (!entered) return;
+  // A number of the wrong length is still used by the next send; it is only not kept.
+  const ServiceCentreEntry entry = serviceCentreEntry(*entered);
+  main_.state.serviceCentre = entry.number;
+  if (!entry.valid) {
+    platform::prompts().message(main_.line(kLineNumberLength), platform::Icon::Error);
+    return;
+  }
+  main_.writeSettings([&](platform::ConfigStore& settings) { settings.writeString(kValueOperator, entry.number); });
+}
+
+void TForm7::Button4Click() {
+  RichSMS->clear();
+  Combo2->setEditText(QString());
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichSMS && event->type() == QEvent::KeyPress) {
+    bool consumed = false;
+    runGuarded([&] { consumed = RichSMSKeyPress(static_cast<QKeyEvent*>(event)); });
+    return consumed;
+  }
+  if (watched == RichSMS && event->type() == QEvent::KeyRelease) RichSMSKeyUp();
+  return FormDialog::eventFilter(watched, event);
+}
+
+bool TForm7::RichSMSKeyPress(QKeyEvent* event) {
+  // Delete and the clipboard keys act as the key goes down, before any character: they are
+  // never held back, so a paste can take the text past the limit.
+  static constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Paste, QKeySequence::Cut,
+                                                               QKeySequence::Copy,  QKeySequence::Undo,
+                                                               QKeySequence::Redo,  QKeySequence::SelectAll};
+  if (event->key() == Qt::Key_Delete) return false;
+  for (const QKeySequence::StandardKey key : kEditingKeys)
+    if (event->matches(key)) return false;
+  const QString typed = event->text();
+  if (typed.isEmpty()) return false;  // a key that makes no character: arrows, Shift, …
+  if (smsLength(RichSMS->toPlainText()) >= kMaxSmsLength) {
+    beep();
+    return true;  // Backspace and Enter included
+  }
+  QString plain = typed;
+  for (QChar& c : plain) c = plainCzechLetter(c);
+  if (plain == typed) return false;
+  RichSMS->textCursor().insertText(plain);
+  return true;
+}
+
+void TForm7::RichSMSKeyUp() { Label3->setText(smsCounterText(RichSMS->toPlainText())); }
+
+std::optional<TText2pdu::Submit> TForm7::buildMessage() {
+  const QString text = RichSMS->toPlainText();
+  if (smsLength(text) > kMaxSmsLength) {
+    platform::prompts().message(main_.line(kLineTextTooLong), platform::Icon::Error);
+    return std::nullopt;
+  }
+  if (!main_.port->isOpen()) return std::nullopt;
+  QString number = Combo2->currentText();
+  // Only the length is checked: the characters go into the PDU as typed. A "+" and 11 digits
+  // pass the length but leave the encoder one digit short, so they are refused alike.
+  if (number.size() != 12 || number.startsWith(u'+')) {
+    platform::prompts().message(main_.line(kLineNumberLength), platform::Icon::Information);
+    return std::nullopt;
+  }
+  if (text.isEmpty()) return std::nullopt;  // a message needs a character: nothing is sent
+  const QString validity =
+      validityOctet(Radio1->isChecked() ? ValidityUnit::Days : ValidityUnit::Hours, Platnost->value());
+  return TText2pdu().texttosms(number, text, validity, status->isChecked());
+}
+
+void TForm7::write(const QByteArray& text) { main_.port->writeText(text); }
+
+void TForm7::handle() { main_.PortRxChar(main_.port->waitingCount()); }
+
+void TForm7::pauseAndHandle() {
+  platform::blockingPause(kSequencePauseMs);
+  handle();
+}
+
+void TForm7::bOdeslatClick() {
+  const std::optional<TText2pdu::Submit> message = buildMessage();
+  if (!message) return;
+  write("AT+CMGF=0\r");
+  pauseAndHandle();
+  write("at+csca=\"" + platform::toWindows1250(main_.state.serviceCentre) + "\"\r");
+  pauseAndHandle();
+  pauseAndHandle();
+  write("AT+CMGS=" + message->lengthArgument.toLatin1() + '\r');
+  pauseAndHandle();  // the phone's "> " is not waited for otherwise
+  write(message->pdu.toLatin1() + kCtrlZ);
+  platform::prompts().message(main_.line(kLineMessageHandedOver), platform::Icon::Information);
+  handle();
+}
+
+void TForm7::Dotelefonu1Click() {
+  const std::optional<TText2pdu::Submit> message = buildMessage();
+  if (!message) return;
+  write("ATE0\r");  // echo off; nothing turns it on again
+  pauseAndHandle();
+  write("AT+CMGF=0\r");
+  pauseAndHandle();
+  pauseAndHandle();
+  write("AT+CMGW=" + message->lengthArgument.toLatin1() + '\r');
+  pauseAndHandle();
+  write(message->pdu.toLatin1() + kCtrlZ);
+}
+
+QPoint TForm7::popupPoint() const {
+  return QPoint(x() + Button1->x() + Button1->width(), y() + Button1->y() + Button1->height());
+}
+
+void TForm7::Button1Click() { Pop1->popup(popupPoint()); }

@@ -1,0 +1,83 @@
+// TForm7: the compose window: text, number, validity and delivery report; send and store.
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/FormDialog.h"
+#include "sms/Text2pdu.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class TForm3;
+
+class TForm7 : public FormDialog {
+  Q_OBJECT
+ public:
+  explicit TForm7(TForm3& main);
+
+  QLabel* Label1 = nullptr;
+  QComboBox* Combo1 = nullptr;  // the name: nothing fills or reads it
+  QLabel* Label2 = nullptr;
+  QComboBox* Combo2 = nullptr;  // the destination number
+  QTextEdit* RichSMS = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label3 = nullptr;  // the counter, "37 / 160"
+  QGroupBox* RadioG1 = nullptr;
+  QRadioButton* Radio1 = nullptr;  // days
+  QRadioButton* Radio2 = nullptr;  // hours
+  QSpinBox* Platnost = nullptr;
+  QCheckBox* status = nullptr;  // delivery report
+  QGroupBox* RadioG2 = nullptr;
+  QComboBox* ComboBox1 = nullptr;  // nothing fills or reads it
+  QPushButton* Button2 = nullptr;  // change the service centre
+  QPushButton* Button3 = nullptr;  // close
+  QPushButton* Button4 = nullptr;  // clear text and number
+  QPushButton* Button1 = nullptr;  // store menu; created disabled and never enabled
+  QPushButton* bOdeslat = nullptr;
+  QMenu* Pop1 = nullptr;
+  QAction* Kodesln1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Dotelefonu1 = nullptr;
+
+  // The sound of a key press that is dropped at the length limit; a test may count it.
+  std::function<void()> beep;
+
+  void FormShow() override;
+  // The set-up, run once the window is visible: captions, the service centre, the focus.
+  void setUp();
+  void bOdeslatClick();
+  void Dotelefonu1Click();
+  void Button1Click();
+  void Button2Click();
+  void Button4Click();
+  // True when the key press was dropped or has been handled here.
+  bool RichSMSKeyPress(QKeyEvent* event);
+  void RichSMSKeyUp();
+  // Where Pop1 opens: below the right end of Button1, from the window's outer corner.
+  QPoint popupPoint() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void applyCaptions();
+  // The message as the phone takes it, or nothing when a check stopped it (and said why).
+  std::optional<TText2pdu::Submit> buildMessage();
+  // Writes one line (or the PDU) straight to the main port.
+  void write(const QByteArray& text);
+  // Pauses 100 ms, then lets the main window's receive handler take what has arrived.
+  void pauseAndHandle();
+  void handle();
+
+  TForm3& main_;
+};

@@ -1,0 +1,60 @@
+// The compose window's rules that need no window.
+#include "sms/composerules.h"
+
+#include "sms/gsm_alphabet.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Relative validity octet values: 0-143 are (v + 1) × 5 minutes, 144-167 are 12 hours plus
+// (v - 143) × 30 minutes, 168-196 are (v - 166) days.
+constexpr int kLastFiveMinuteStep = 143;
+constexpr int kLastHalfHourStep = 167;
+constexpr int kDayBase = 166;
+constexpr int kMinutesPerDay = 24 * 60;
+
+int ceilDiv(int value, int step) { return (value + step - 1) / step; }
+
+int hoursOctet(int hours) {
+  const int minutes = hours * 60;
+  if (minutes <= 12 * 60) return ceilDiv(minutes, 5) - 1;
+  if (minutes <= kMinutesPerDay) return kLastFiveMinuteStep + ceilDiv(minutes - 12 * 60, 30);
+  return kDayBase + ceilDiv(minutes, kMinutesPerDay);
+}
+
+// The Czech letters the text box replaces as they are typed.
+constexpr std::array<std::pair<char16_t, char16_t>, 20> kCzechLetters{{
+    {u'Š', u'S'}, {u'Ť', u'T'}, {u'Ž', u'Z'}, {u'š', u's'}, {u'ť', u't'}, {u'ž', u'z'}, {u'Č', u'C'},
+    {u'Ě', u'E'}, {u'Ď', u'D'}, {u'Ň', u'N'}, {u'Ř', u'R'}, {u'Ů', u'U'}, {u'Ú', u'U'}, {u'č', u'c'},
+    {u'ě', u'e'}, {u'ď', u'd'}, {u'ň', u'n'}, {u'ř', u'r'}, {u'ů', u'u'}, {u'ú', u'u'},
+}};
+
+}  // namespace
+
+QString validityOctet(ValidityUnit unit, int count) {
+  const int octet = unit == ValidityUnit::Days ? kDayBase + count : hoursOctet(count);
+  return QStringLiteral("%1").arg(std::clamp(octet, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QChar plainCzechLetter(QChar typed) {
+  for (const auto& [czech, plain] : kCzechLetters)
+    if (typed == QChar(czech)) return QChar(plain);
+  return typed;
+}
+
+int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }
+
+QString smsCounterText(const QString& text) {
+  return QString::number(smsLength(text)) + QStringLiteral(" / ") + QString::number(kMaxSmsLength);
+}
+
+ServiceCentreEntry serviceCentreEntry(const QString& entered) {
+  ServiceCentreEntry entry{entered};
+  if (entry.number.size() == 12) entry.number.prepend(u'+');
+  entry.valid = entry.number.size() == 12 || entry.number.size() == 13;
+  return entry;
+}

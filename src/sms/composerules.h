@@ -1,0 +1,32 @@
+// The compose window's rules that need no window: the validity octet, the typed-letter
+// table, the length a text counts toward 160, and the service-centre entry.
+#pragma once
+#include <QChar>
+#include <QString>
+
+inline constexpr int kMaxSmsLength = 160;
+
+enum class ValidityUnit { Days, Hours };
+
+// The relative validity octet as two upper-case hex digits. Days (1 to 30) give 166 + days
+// (A7 to C4). Hours go by the relative format: 5-minute steps up to 12 hours, 30-minute
+// steps up to 24 hours, then whole days, rounded up to the next step the format has.
+QString validityOctet(ValidityUnit unit, int count);
+
+// The letter a typed Czech letter becomes (Ř → R, ů → u); any other character unchanged.
+QChar plainCzechLetter(QChar typed);
+
+// What a text counts toward the 160 of one message: the septets it is sent as, so that an
+// extension character of the GSM alphabet (an escape and a second septet) counts two.
+int smsLength(const QString& text);
+
+// The counter beside the text box: "37 / 160".
+QString smsCounterText(const QString& text);
+
+// A service-centre number as entered: 12 characters get a leading "+"; afterwards it is
+// valid when it has 12 or 13 characters.
+struct ServiceCentreEntry {
+  QString number;
+  bool valid = false;
+};
+ServiceCentreEntry serviceCentreEntry(const QString& entered);

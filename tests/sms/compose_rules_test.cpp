@@ -1,0 +1,59 @@
+// The compose window's rules without a window: validity octets, the typed-letter table, the
+// length toward 160 and the service-centre entry.
+#include <gtest/gtest.h>
+
+#include "sms/composerules.h"
+#include "support/printers.h"
+
+namespace {
+
+TEST(ValidityOctet, DaysAreTheCountAbove166) {
+  EXPECT_EQ(validityOctet(ValidityUnit::Days, 1), QStringLiteral("A7"));
+  EXPECT_EQ(validityOctet(ValidityUnit::Days, 30), QStringLiteral("C4"));
+}
+
+TEST(ValidityOctet, HoursFollowTheRelativeFormatRoundedUp) {
+  struct Case {
+    int hours;
+    const char* octet;
+  };
+  // up to 12 h: (v + 1) × 5 min; to 24 h: 12 h + (v − 143) × 30 min; beyond: (v − 166) days
+  for (const Case& c : {Case{1, "0B"}, Case{6, "47"}, Case{12, "8F"}, Case{13, "91"}, Case{23, "A5"}, Case{24, "A7"},
+                        Case{25, "A8"}, Case{30, "A8"}}) {
+    SCOPED_TRACE(c.hours);
+    EXPECT_EQ(validityOctet(ValidityUnit::Hours, c.hours), QString::fromLatin1(c.octet));
+  }
+}
+
+TEST(PlainCzechLetter, TheTableLettersLoseTheirAccentsOthersStay) {
+  const QString typed = QStringLiteral("ŠŤŽšťžČĚĎŇŘŮÚčěďňřůú");
+  const QString plain = QStringLiteral("STZstzCEDNRUUcednruu");
+  for (qsizetype i = 0; i < typed.size(); ++i) EXPECT_EQ(plainCzechLetter(typed[i]), plain[i]) << i;
+  for (const QChar kept : QStringLiteral("áéíóýÁÉÍÓÝaZ5 ?\n€")) EXPECT_EQ(plainCzechLetter(kept), kept);
+}
+
+TEST(SmsLength, ExtensionCharactersCountTwo) {
+  EXPECT_EQ(smsLength(QString()), 0);
+  EXPECT_EQ(smsLength(QStringLiteral("Ahoj, přijdu.")), 13);
+  EXPECT_EQ(smsLength(QStringLiteral("[a]{b}~|\\^€")), 2 * 9 + 2);
+  EXPECT_EQ(smsCounterText(QString(159, u'x') + u'€'), QStringLiteral("161 / 160"));
+  EXPECT_EQ(smsCounterText(QStringLiteral("ab")), QStringLiteral("2 / 160"));
+}
+
+TEST(ServiceCentreEntry, TwelveCharactersGetAPlusAndOnly12Or13Pass) {
+  struct Case {
+    const char* entered;
+    const char* number;
+    bool valid;
+  };
+  for (const Case& c : {Case{"420603052000", "+420603052000", true}, Case{"+420603052000", "+420603052000", true},
+                        Case{"42060305200", "42060305200", false}, Case{"+4206030520001", "+4206030520001", false},
+                        Case{"", "", false}}) {
+    SCOPED_TRACE(c.entered);
+    const ServiceCentreEntry entry = serviceCentreEntry(QString::fromLatin1(c.entered));
+    EXPECT_EQ(entry.number, QString::fromLatin1(c.number));
+    EXPECT_EQ(entry.valid, c.valid);
+  }
+}
+
+}  // namespace

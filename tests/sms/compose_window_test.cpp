@@ -1,0 +1,303 @@
+// The compose window on its own line (a pseudo-terminal): its set-up and service centre, the
+// typing rules, the checks before anything is sent, and what new, reply and forward preset.
+#include <gtest/gtest.h>
+#include <QClipboard>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "app/configvalues.h"
+#include "support/compose_window.h"
+#include "support/window_fixture.h"
+
+using platform::Icon;
+
+namespace {
+
+const QString kStoredCentre = QStringLiteral("+420603052000");
+
+class ComposeWindowTest : public WindowTest {
+ protected:
+  // On the SMS page, with a service centre stored and the port open.
+  void SetUp() override {
+    w.Page->setCurrentWidget(w.TabSheet2);
+    storeServiceCentre(kStoredCentre);
+    openPort();
+  }
+
+  void storeServiceCentre(const QString& number) {
+    ASSERT_TRUE(home.writeSettings(QJsonObject{{kValueOperator, number}}));
+  }
+
+  // The "operator" value of the settings file; empty when the file or the value is missing.
+  QString storedServiceCentre() const {
+    QFile file(home.settingsPath());
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QJsonDocument::fromJson(file.readAll()).object().value(kValueOperator).toString();
+  }
+
+  // Opens the window as "Nová SMS" does; false when its set-up closed it.
+  bool compose(const std::function<void(TForm7&)>& act) {
+    return whileComposing(
+        w, [&] { w.Button9Click(); }, act);
+  }
+
+  void openPort() { ASSERT_NO_THROW(w.port->open()); }
+
+  const ScriptedPrompts::Shown* lastShown() const { return prompts.shown.empty() ? nullptr : &prompts.shown.back(); }
+};
+
+TEST_F(ComposeWindowTest, TheCaptionsAreTheLanguageLinesAndTheDesignedSettingsHold) {
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    EXPECT_EQ(d.size(), QSize(448, 288));
+    EXPECT_EQ(d.windowTitle(), platform::kAppTitle);
+    EXPECT_EQ(d.Label2->text(), w.line(kLineNumberColumn));
+    EXPECT_EQ(d.Label4->text(), w.line(kLineCharacters));
+    EXPECT_EQ(d.Radio2->text(), w.line(kLineHours));
+    EXPECT_EQ(d.bOdeslat->text(), w.line(kLineSend));
+    EXPECT_EQ(d.Dotelefonu1->text(), w.line(kLineStoreToPhone));
+    EXPECT_TRUE(d.Radio1->isChecked());
+    EXPECT_EQ(d.Platnost->value(), 30);
+    EXPECT_TRUE(d.status->isChecked());
+    EXPECT_FALSE(d.Button1->isEnabled());
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("0 / 160"));
+    EXPECT_TRUE(d.RichSMS->hasFocus());
+    EXPECT_EQ(w.state.composeDialog, &d);
+  }));
+  EXPECT_EQ(w.state.composeDialog, nullptr);
+  EXPECT_TRUE(prompts.shown.empty());  // the stored number is taken without asking
+  EXPECT_EQ(w.state.serviceCentre, kStoredCentre);
+}
+
+TEST_F(ComposeWindowTest, EveryCaptionFitsItsControlInEachLanguage) {
+  for (const QString& code : {QStringLiteral("CZ"), QStringLiteral("EN"), QStringLiteral("DE")}) {
+    SCOPED_TRACE(code.toStdString());
+    w.LoadLanguage(code);
+    EXPECT_TRUE(compose([&](TForm7& d) {
+      ASSERT_EQ(d.bOdeslat->text(), w.line(kLineSend));
+      for (QWidget* control :
+           std::initializer_list<QWidget*>{d.Label1, d.Label2, d.Label4, d.Label3, d.Radio1, d.Radio2, d.status,
+                                           d.Button2, d.Button3, d.Button4, d.Button1, d.bOdeslat})
+        EXPECT_LE(control->sizeHint().width(), control->width()) << control->property("text").toString().toStdString();
+      for (const QGroupBox* group : {d.RadioG1, d.RadioG2})
+        EXPECT_LT(group->fontMetrics().horizontalAdvance(group->title()), group->width() - 16);
+    }));
+  }
+}
+
+TEST_F(ComposeWindowTest, WithNoServiceCentreStoredTheSetUpAsksForOne) {
+  struct Case {
+    std::optional<QString> entered;
+    bool staysOpen;
+    QString stored;
+    QString message;  // empty: none
+  };
+  const Case cases[] = {
+      {QStringLiteral("420603052000"), true, kStoredCentre, {}},
+      {QStringLiteral("+420603052999"), true, QStringLiteral("+420603052999"), {}},
+      {QStringLiteral("42060305200"), false, {}, w.line(kLineNumberLength)},
+      {std::nullopt, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entered.value_or(QStringLiteral("(cancelled)")).toStdString());
+    QFile::remove(home.settingsPath());
+    w.state.serviceCentre.clear();
+    prompts.shown.clear();
+    prompts.inputs = {c.entered};
+    EXPECT_EQ(compose([](TForm7&) {}), c.staysOpen);
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("input"));
+    EXPECT_EQ(prompts.shown[0].title, platform::kAppTitle);
+    EXPECT_EQ(prompts.shown[0].text, w.line(kLineServiceCentreNumber));
+    EXPECT_EQ(prompts.shown[0].detail, QString());
+    EXPECT_EQ(storedServiceCentre(), c.stored);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(prompts.messages().isEmpty());
+    } else {
+      EXPECT_EQ(prompts.messages(), QStringList{c.message});
+      EXPECT_EQ(lastShown()->icon, Icon::Error);
+    }
+  }
+}
+
+TEST_F(ComposeWindowTest, ChangingTheServiceCentreKeepsAWrongNumberInMemoryOnly) {
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    prompts.inputs = {QStringLiteral("420777000111")};
+    d.Button2->click();
+    EXPECT_EQ(prompts.shown.back().detail, kStoredCentre);  // the field shows the current number
+    EXPECT_EQ(storedServiceCentre(), QStringLiteral("+420777000111"));
+
+    prompts.inputs = {QStringLiteral("12345")};
+    d.Button2->click();
+    EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNumberLength)});
+    EXPECT_EQ(lastShown()->icon, Icon::Error);
+    EXPECT_EQ(w.state.serviceCentre, QStringLiteral("12345"));
+    EXPECT_EQ(storedServiceCentre(), QStringLiteral("+420777000111"));
+
+    prompts.inputs = {std::nullopt};
+    d.Button2->click();
+    EXPECT_EQ(w.state.serviceCentre, QStringLiteral("12345"));
+    EXPECT_TRUE(d.isVisible());
+  }));
+}
+
+TEST_F(ComposeWindowTest, The161stKeyPressBeepsAndIsDroppedBackspaceToo) {
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    int beeps = 0;
+    d.beep = [&] { ++beeps; };
+    typeText(d.RichSMS, QString(159, u'a'));
+    typeText(d.RichSMS, QStringLiteral("b"));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QString(159, u'a') + u'b');
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("160 / 160"));
+
+    typeText(d.RichSMS, QStringLiteral("c"));
+    typeKey(d.RichSMS, Qt::Key_Backspace, QStringLiteral("\b"));
+    typeKey(d.RichSMS, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QString(159, u'a') + u'b');
+
+    // Delete acts as the key goes down and is never held back.
+    d.RichSMS->moveCursor(QTextCursor::Start);
+    typeKey(d.RichSMS, Qt::Key_Delete, QString());
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QString(158, u'a') + u'b');
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("159 / 160"));
+  }));
+}
+
+TEST_F(ComposeWindowTest, AnExtensionCharacterTakesTwoOfThe160) {
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    int beeps = 0;
+    d.beep = [&] { ++beeps; };
+    typeText(d.RichSMS, QString(158, u'a') + u'€');
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("160 / 160"));
+    typeText(d.RichSMS, QStringLiteral("x"));
+    EXPECT_EQ(beeps, 1);
+  }));
+}
+
+TEST_F(ComposeWindowTest, ClipboardKeysAreNotHeldBackSoAPasteCanPassTheLimit) {
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    int beeps = 0;
+    d.beep = [&] { ++beeps; };
+    d.RichSMS->setPlainText(QString(160, u'a'));
+    d.RichSMS->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    typeKey(d.RichSMS, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QString(160, u'a') + QStringLiteral("xyz"));
+  }));
+}
+
+TEST_F(ComposeWindowTest, CzechLettersAreTypedWithoutTheirAccents) {
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    typeText(d.RichSMS, QStringLiteral("Přijď ŮŽASNĚ, á é"));
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, á é"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("17 / 160"));
+  }));
+}
+
+TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
+  struct Case {
+    const char* what;
+    QString text;
+    QString number;
+    bool portOpen;
+    QString message;  // empty: none
+    Icon icon;
+  };
+  const Case cases[] = {
+      {"161 characters", QString(161, u'a'), QStringLiteral("420123456789"), true, w.line(kLineTextTooLong),
+       Icon::Error},
+      {"13-character number", QStringLiteral("hi"), QStringLiteral("+420123456789"), true, w.line(kLineNumberLength),
+       Icon::Information},
+      {"11-digit number", QStringLiteral("hi"), QStringLiteral("42012345678"), true, w.line(kLineNumberLength),
+       Icon::Information},
+      {"\"+\" and 11 digits", QStringLiteral("hi"), QStringLiteral("+42012345678"), true, w.line(kLineNumberLength),
+       Icon::Information},
+      {"port closed", QStringLiteral("hi"), QStringLiteral("420123456789"), false, {}, Icon::None},
+      {"no text", QString(), QStringLiteral("420123456789"), true, {}, Icon::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.portOpen) {
+      openPort();
+    } else {
+      w.port->close();
+    }
+    // Reply opens the window whether or not the port is open.
+    auto* row = new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1"), {}, {}, c.number, {}});
+    w.ListSMS->setCurrentItem(row);
+    EXPECT_TRUE(whileComposing(
+        w, [&] { w.Button8Click(); },
+        [&](TForm7& d) {
+          d.RichSMS->setPlainText(c.text);
+          for (auto action : {&TForm7::bOdeslatClick, &TForm7::Dotelefonu1Click}) {
+            prompts.shown.clear();
+            (d.*action)();
+            if (c.message.isEmpty()) {
+              EXPECT_TRUE(prompts.shown.empty());
+            } else {
+              EXPECT_EQ(prompts.messages(), QStringList{c.message});
+              EXPECT_EQ(lastShown()->icon, c.icon);
+            }
+          }
+        }));
+    EXPECT_EQ(phone.take(50), QByteArray());
+    w.ListSMS->clear();
+  }
+}
+
+TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
+  EXPECT_FALSE(whileComposing(
+      w, [&] { w.Button8->click(); }, [](TForm7&) {}));
+  auto* row =
+      new QTreeWidgetItem(w.ListSMS, {QStringLiteral("3"), QStringLiteral("21.03.2006 19:04:25"),
+                                      QStringLiteral("Jana"), QStringLiteral("420603123456"), QStringLiteral("Ahoj")});
+  w.ListSMS->setCurrentItem(row);
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button8->click(); },
+      [](TForm7& d) {
+        EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("420603123456"));
+        EXPECT_TRUE(d.RichSMS->toPlainText().isEmpty());
+        EXPECT_TRUE(d.RichSMS->hasFocus());
+      }));
+}
+
+TEST_F(ComposeWindowTest, ForwardTakesThePreviewTextAndWantsTheNumber) {
+  w.RichSMS->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));
+  EXPECT_FALSE(whileComposing(
+      w, [&] { w.button7->click(); }, [](TForm7&) {}));
+  w.ListSMS->setCurrentItem(new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1")}));
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.button7->click(); },
+      [](TForm7& d) {
+        EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Ahoj, prijdu v sedm.\n"));
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("21 / 160"));
+        EXPECT_TRUE(d.Combo2->hasFocus());
+        EXPECT_TRUE(d.Combo2->currentText().isEmpty());
+      }));
+}
+
+TEST_F(ComposeWindowTest, NewMessageNeedsAnOpenPortAndClearEmptiesTextAndNumber) {
+  w.port->close();
+  EXPECT_FALSE(compose([](TForm7&) {}));
+  EXPECT_TRUE(prompts.shown.empty());
+  openPort();
+  EXPECT_TRUE(compose([](TForm7& d) {
+    d.RichSMS->setPlainText(QStringLiteral("abc"));
+    d.Combo2->setEditText(QStringLiteral("420123456789"));
+    d.Button4->click();
+    EXPECT_TRUE(d.RichSMS->toPlainText().isEmpty());
+    EXPECT_TRUE(d.Combo2->currentText().isEmpty());
+    d.Button3->click();
+    EXPECT_FALSE(d.isVisible());
+  }));
+}
+
+}  // namespace
