@@ -14,3 +14,7 @@ class SmsItem : public QTreeWidgetItem {
  private:
   SmsRow row_;
 };
+
+// The row an item of the list shows: its own when it is an SmsItem, else read from its texts
+// (the caption and as many cells as it has texts).
+SmsRow smsRowOf(const QTreeWidgetItem& item);

@@ -44,7 +44,14 @@ SmsItem::SmsItem(SmsRow row) : row_(std::move(row)) {
 
 bool SmsItem::operator<(const QTreeWidgetItem& other) const {
   const int column = treeWidget() ? treeWidget()->sortColumn() : kSmsIndexColumn;
-  return CompareSmsRows(row_, static_cast<const SmsItem&>(other).row_, column) < 0;
+  return CompareSmsRows(row_, smsRowOf(other), column) < 0;
+}
+
+SmsRow smsRowOf(const QTreeWidgetItem& item) {
+  if (const auto* own = dynamic_cast<const SmsItem*>(&item)) return own->row();
+  SmsRow row{item.text(kSmsIndexColumn), {}};
+  for (int column = 1; column < std::min(item.columnCount(), kSmsColumnCount); ++column) row.cells << item.text(column);
+  return row;
 }
 
 void TForm3::bNacistClick() {
@@ -80,7 +87,7 @@ void TForm3::ListSMSColumnClick(int column) { ListSMS->sortItems(column, Qt::Asc
 
 void TForm3::ListSMSSelectItem(QTreeWidgetItem* item) {
   if (!item) return;
-  const SmsRow& row = static_cast<const SmsItem*>(item)->row();
+  const SmsRow row = smsRowOf(*item);
   RichSMS->clear();
   // Date, name and number go into the header's sections; a row that lacks cells leaves the
   // sections after the last cell it has as they were.
@@ -92,8 +99,7 @@ void TForm3::ListSMSSelectItem(QTreeWidgetItem* item) {
 std::vector<SmsRow> TForm3::smsRowsShown() const {
   std::vector<SmsRow> rows;
   rows.reserve(std::size_t(ListSMS->topLevelItemCount()));
-  for (int i = 0; i < ListSMS->topLevelItemCount(); ++i)
-    rows.push_back(static_cast<const SmsItem*>(ListSMS->topLevelItem(i))->row());
+  for (int i = 0; i < ListSMS->topLevelItemCount(); ++i) rows.push_back(smsRowOf(*ListSMS->topLevelItem(i)));
   return rows;
 }
 

@@ -177,8 +177,8 @@ TEST_F(ComposeTest, AForwardOf160CharactersIsRefusedUntilThePreviewsLineBreakGoe
   QString message;
   while (message.size() < 160) message += QStringLiteral("Sraz v 19:30 u kina. ");
   message.truncate(160);
-  w.RichSMS->setPlainText(message + u'\n');
   w.ListSMS->setCurrentItem(new QTreeWidgetItem(w.ListSMS, {QStringLiteral("4")}));
+  w.RichSMS->setPlainText(message + u'\n');  // after the selection, which fills the preview
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button7Click(); },
       [&](TForm7& d) {

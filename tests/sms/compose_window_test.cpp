@@ -274,6 +274,7 @@ TEST_F(ComposeWindowTest, ForwardTakesThePreviewTextAndWantsTheNumber) {
   EXPECT_FALSE(whileComposing(
       w, [&] { w.button7->click(); }, [](TForm7&) {}));
   w.ListSMS->setCurrentItem(new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1")}));
+  w.RichSMS->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));  // the selection filled the preview
   EXPECT_TRUE(whileComposing(
       w, [&] { w.button7->click(); },
       [](TForm7& d) {
