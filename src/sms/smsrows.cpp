@@ -17,6 +17,16 @@ const QString kFinalOk = QStringLiteral("OK");
 // The date the codec gives ends in the time zone (".04"); the list shows it without.
 constexpr int kDateZoneLength = 3;
 
+// The first place of `needle` (two characters or more) in `text`, or -1. The listing is mostly
+// hex digits: looking for the needle's second character, which no hex digit is, and checking
+// the rest around it is many times faster than a general substring search.
+qsizetype findText(QStringView text, QStringView needle) {
+  const QChar anchor = needle[1];
+  for (qsizetype at = text.indexOf(anchor, 1); at >= 0; at = text.indexOf(anchor, at + 1))
+    if (text.sliced(at - 1).startsWith(needle)) return at - 1;
+  return -1;
+}
+
 bool isDigitAt(QStringView text, qsizetype at) { return at >= 0 && at < text.size() && text[at].isDigit(); }
 
 // The index stands before the one-character status and the ",," at `alpha`; an index of more
@@ -31,8 +41,8 @@ QString indexBefore(QStringView text, qsizetype alpha) {
 // ends before the CR LF of the next header ("+CMGL") or of the final "OK".
 SmsEntry entryAfter(QStringView rest, QString caption) {
   SmsEntry entry{std::move(caption), {}, false};
-  qsizetype end = rest.indexOf(kNextEntry);
-  if (end < 0) end = rest.indexOf(kFinalOk);
+  qsizetype end = findText(rest, kNextEntry);
+  if (end < 0) end = findText(rest, kFinalOk);
   const qsizetype start = isDigitAt(rest, 2) ? 5 : 4;  // a three- or a two-digit length field
   const qsizetype length = end - start - 3;
   if (end < 0 || length < 0) return entry;
@@ -96,7 +106,7 @@ int compareTexts(const QString& a, const QString& b) {
 }  // namespace
 
 std::optional<std::vector<SmsEntry>> splitSmsList(QStringView answer) {
-  qsizetype alpha = answer.indexOf(kEmptyAlpha);
+  qsizetype alpha = findText(answer, kEmptyAlpha);
   if (alpha < 0) return std::nullopt;
   std::vector<SmsEntry> entries;
   QStringView text = answer;
@@ -104,7 +114,7 @@ std::optional<std::vector<SmsEntry>> splitSmsList(QStringView answer) {
     QString caption = indexBefore(text, alpha);
     text = text.sliced(alpha + kEmptyAlpha.size());
     entries.push_back(entryAfter(text, std::move(caption)));
-    alpha = text.indexOf(kEmptyAlpha);
+    alpha = findText(text, kEmptyAlpha);
   }
   return entries;
 }
