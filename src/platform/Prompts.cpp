@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <utility>
 
@@ -79,9 +80,10 @@ std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString
   dialog.setWindowTitle(caption);
   dialog.setLabelText(prompt);
   dialog.setTextValue(initial);
-  // Wide enough for the program's title in the frame and for a typical file name.
-  constexpr int kLeastWidth = 320;
-  dialog.setMinimumWidth(kLeastWidth);
+  // Wide enough for the program's title in the frame and for a typical file name. The
+  // dialog's layout sizes it from its field, so the field carries the width.
+  constexpr int kLeastFieldWidth = 300;
+  if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(kLeastFieldWidth);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }
