@@ -200,3 +200,23 @@ TEST_F(ComposeTest, AForwardOf160CharactersIsRefusedUntilThePreviewsLineBreakGoe
 }
 
 }  // namespace
+
+// A line that hands the phone's answers over in small pieces with pauses between them.
+TEST_F(ComposeTest, SendAndStoreGoThroughWhenTheAnswersComeInPieces) {
+  phone->addFault("split=3:15");
+  const std::size_t storedBefore = phone->messages().size();
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        d.Combo2->setEditText(kNumber);
+        typeText(d.RichSMS, QStringLiteral("Cau @ 8, kup €"));
+        d.bOdeslat->click();
+        ASSERT_TRUE(waitSent(1));
+        d.Dotelefonu1->trigger();
+        ASSERT_TRUE(waitUntil([&] { return phone->messages().size() > storedBefore; }));
+      }));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+  EXPECT_EQ(QString::fromStdString(phone->sentMessages().back().text), QStringLiteral("Cau @ 8, kup €"));
+  EXPECT_EQ(QString::fromStdString(phone->messages().back().text), QStringLiteral("Cau @ 8, kup €"));
+  EXPECT_TRUE(w.port->isOpen());
+}
