@@ -6,6 +6,8 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -410,6 +412,9 @@ QString TForm3::ReadShellFolder(const QString& valueName) const {
 void TForm3::LoadLanguage(const QString& code) {
   const std::optional<QStringList> lines = readLanguageFile(languageFolder_, languageFileCode(code));
   if (!lines) {
+    // The box does not say where the program looked; a terminal or a package check can see it here.
+    qWarning().noquote() << QStringLiteral("korven-controller: no language file %1.txt in %2")
+                                .arg(languageFileCode(code), QDir::toNativeSeparators(languageFolder_));
     platform::prompts().message(QStringLiteral("Nebyl nalezen soubor s jazykovou sadou!\n"
                                                "File with language set was not found!"),
                                 platform::Icon::Error);

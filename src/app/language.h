@@ -18,7 +18,8 @@ QString languageFileCode(const QString& code);
 QStringList splitLanguageLines(QByteArrayView bytes);
 
 // The folder holding LNG: beside the executable (QCoreApplication::applicationDirPath() + "/LNG"),
-// else applicationDirPath() + "/../share/korven-controller/LNG" for an installed program.
+// else applicationDirPath() + "/../share/korven-controller/LNG" for an installed program (the
+// path from the program's folder follows the install folders the build was configured with).
 QString languageFolder();
 
 // Reads folder/<code>.txt; nullopt when it cannot be opened or read. The code goes through

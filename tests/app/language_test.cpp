@@ -151,6 +151,6 @@ TEST(LanguageFolder, BesideTheProgramElseTheInstalledShareFolder) {
     EXPECT_EQ(languageFolder(), programFolder + "/LNG");
     EXPECT_TRUE(readLanguageFile(languageFolder(), "CZ").has_value());
   } else {
-    EXPECT_EQ(languageFolder(), QDir::cleanPath(programFolder + "/../share/korven-controller/LNG"));
+    EXPECT_EQ(languageFolder(), QDir::cleanPath(programFolder + "/" KORVEN_DATA_FROM_PROGRAM "/LNG"));
   }
 }
