@@ -87,12 +87,16 @@ void whenShown(QTimer& watch, QWidget& owner, Action action) {
 // with its caption, as a window manager would put round it.
 QPixmap withTitleBar(QWidget& dialog) {
   const QPixmap body = dialog.grab();
+  // Drawn in the dialog's own units, so that the picture keeps its device pixel ratio on a
+  // scaled screen.
+  const QSize bodySize = body.deviceIndependentSize().toSize();
   const int barHeight = dialog.fontMetrics().height() + 10;
-  QPixmap framed(body.width() + 2, body.height() + barHeight + 1);
+  QPixmap framed(QSize(bodySize.width() + 2, bodySize.height() + barHeight + 1) * body.devicePixelRatio());
+  framed.setDevicePixelRatio(body.devicePixelRatio());
   const QPalette& colours = dialog.palette();
   QPainter painter(&framed);
-  painter.fillRect(framed.rect(), colours.color(QPalette::Dark));
-  const QRect bar(1, 1, body.width(), barHeight - 1);
+  painter.fillRect(QRect(QPoint(), framed.deviceIndependentSize().toSize()), colours.color(QPalette::Dark));
+  const QRect bar(1, 1, bodySize.width(), barHeight - 1);
   painter.fillRect(bar, colours.color(QPalette::Highlight));
   QFont bold = dialog.font();
   bold.setBold(true);
@@ -110,7 +114,8 @@ QPixmap windowWithDialog(QWidget& window, QWidget& dialog) {
   QPixmap picture = window.grab();
   const QPixmap framed = withTitleBar(dialog);
   QPainter painter(&picture);
-  painter.drawPixmap((picture.width() - framed.width()) / 2, (picture.height() - framed.height()) / 2, framed);
+  const QSizeF free = picture.deviceIndependentSize() - framed.deviceIndependentSize();
+  painter.drawPixmap(QPointF(free.width() / 2, free.height() / 2), framed);
   return picture;
 }
 
