@@ -153,6 +153,7 @@ void TForm3::connectPhoneSignals() {
   // The receive handler sees one whole answer at a time, however the line cut it up.
   port->setFraming(cutFirstAnswer);
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
+  connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
 
   auto guardedKeys = [](auto handler) {
     return [handler](QKeyEvent* event) {

@@ -43,6 +43,7 @@ TForm6::TForm6(TForm3& form)
   connect(TimerOK, &QTimer::timeout, this, guarded([this] { TimerOKTimer(); }));
   connect(ComPort1, &platform::TComPort::rxChar, this,
           [this](int count) { runGuarded([&] { ComPort1RxChar(count); }); });
+  connect(ComPort1, &platform::TComPort::lost, this, [this](const QString& why) { form_.VyvolejVyjimku(why); });
 
   s.awaitingFileHeader = true;
   s.timeoutCount = 0;

@@ -72,6 +72,19 @@ TComPort::TComPort(QObject* parent)
   connect(serial_, &QSerialPort::readyRead, this, &TComPort::collectIncoming);
   connect(quietTimer_, &QTimer::timeout, this, &TComPort::emitReceived);
   connect(deliverTimer_, &QTimer::timeout, this, &TComPort::deliverWholeAnswers);
+  connect(serial_, &QSerialPort::errorOccurred, this, &TComPort::noticeError);
+}
+
+// A device that went away (a USB adapter pulled out, a Bluetooth link dropped) cannot come
+// back under the open handle: the port closes and says so once.
+void TComPort::noticeError(int error) {
+  // A pulled USB adapter reports a resource error; a line whose other end closed (a
+  // pseudo-terminal, an rfcomm link) fails every read.
+  const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+  if (!gone || !serial_->isOpen()) return;
+  const QString device = openedDevice_.isEmpty() ? devicePath() : openedDevice_;
+  close();
+  emit lost(QStringLiteral("Port %1 is gone (the cable or the device was disconnected)").arg(device));
 }
 
 void TComPort::setFraming(AnswerFraming framing) { framing_ = std::move(framing); }

@@ -89,8 +89,11 @@ class TComPort : public QObject {
 
  signals:
   void rxChar(int count);
+  // The device went away while the port was open; the port is closed already.
+  void lost(const QString& why);
 
  private:
+  void noticeError(int error);
   void collectIncoming();
   void dropStalePartialAnswer();
   void emitReceived();

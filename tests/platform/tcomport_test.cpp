@@ -240,16 +240,20 @@ TEST_F(TComPortTest, WritesToAClosedPortFail) {
   EXPECT_NO_THROW(port_.close());
 }
 
-TEST_F(TComPortTest, LineThatGoesAwayMakesWritesFailAndCloseStillWorks) {
+TEST_F(TComPortTest, LineThatGoesAwayClosesThePortAndSaysSoOnce) {
   openOnPty();
+  QStringList lost;
+  QObject::connect(&port_, &TComPort::lost, [&](const QString& why) { lost << why; });
   ASSERT_TRUE(pty_.send("\r\nOK\r\n"));
   ASSERT_TRUE(waitForEvents(1));
+  const QString device = port_.devicePath();
   pty_.hangUp();
   pumpEvents(30);
-  EXPECT_THROW(port_.writeText("AT\r"), EComPort);
-  EXPECT_EQ(port_.readText(100), "\r\nOK\r\n");  // what came before is still there
-  EXPECT_NO_THROW(port_.close());
+  ASSERT_EQ(lost.size(), 1);
+  EXPECT_TRUE(lost.first().startsWith(QStringLiteral("Port ") + device)) << lost.first().toStdString();
   EXPECT_FALSE(port_.isOpen());
+  EXPECT_THROW(port_.writeText("AT\r"), EComPort);
+  EXPECT_NO_THROW(port_.close());
 }
 
 TEST_F(TComPortTest, OpenFailuresSayWhyInPlainWords) {
