@@ -364,6 +364,7 @@ int renderTrace(const QString& output, const QString& code, const QString& confi
   form.setTraceOn(true);
   connectToMemoryCard(form, QString());
   TraceWindow& trace = *form.traceWindow;
+  trace.showPending();
   trace.view->verticalScrollBar()->setValue(0);
   trace.view->horizontalScrollBar()->setValue(0);
   QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Prompts.h"
@@ -17,10 +18,12 @@
 namespace {
 
 constexpr int kBytesPerRow = 16;
+constexpr int kRowLength = 2 + 4 + 2 + 3 * kBytesPerRow + 1 + kBytesPerRow + 1;
 // Wide enough for a row (offset, 16 bytes in hex, their text) and a heading with a long device
 // path; high enough for a few chunks.
 constexpr int kColumnsShown = 84;
 constexpr int kRowsShown = 28;
+constexpr int kShowIntervalMs = 100;
 const QString kTraceFilter = QStringLiteral("Text (*.txt)");
 
 QString directionMark(platform::Direction direction) {
@@ -32,16 +35,23 @@ QChar shownCharacter(char byte) {
   return value >= 0x20 && value < 0x7f ? QChar(value) : QChar(u'.');
 }
 
-QString byteRow(QByteArrayView bytes, qsizetype offset) {
+// "  0010  41 54 0D  AT." padded so that the text column stands where a full row puts it.
+// Built character by character: a transfer's trace runs to tens of thousands of rows.
+void appendByteRow(QString& out, QByteArrayView bytes, qsizetype offset) {
+  static constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
   const QByteArrayView part = bytes.sliced(offset, std::min<qsizetype>(kBytesPerRow, bytes.size() - offset));
-  QString hex;
-  QString text;
+  out += QStringLiteral("  ");
+  out += QStringLiteral("%1").arg(offset, 4, 16, QChar(u'0')).toUpper();
+  out += QStringLiteral("  ");
   for (const char byte : part) {
-    hex += QStringLiteral("%1 ").arg(static_cast<unsigned char>(byte), 2, 16, QChar(u'0')).toUpper();
-    text += shownCharacter(byte);
+    const auto value = static_cast<unsigned char>(byte);
+    out += QChar(kHexDigits[value >> 4]);
+    out += QChar(kHexDigits[value & 0x0F]);
+    out += u' ';
   }
-  return QStringLiteral("  %1  %2 %3\n")
-      .arg(QStringLiteral("%1").arg(offset, 4, 16, QChar(u'0')).toUpper(), hex.leftJustified(3 * kBytesPerRow), text);
+  out += QString(3 * (kBytesPerRow - part.size()) + 1, u' ');
+  for (const char byte : part) out += shownCharacter(byte);
+  out += u'\n';
 }
 
 }  // namespace
@@ -51,7 +61,9 @@ QString traceChunkText(const TraceChunk& chunk) {
       QStringLiteral("%1  %2  %3  %4 B\n")
           .arg(chunk.time.toString(QStringLiteral("HH:mm:ss.zzz")), chunk.device, directionMark(chunk.direction))
           .arg(chunk.bytes.size());
-  for (qsizetype offset = 0; offset < chunk.bytes.size(); offset += kBytesPerRow) text += byteRow(chunk.bytes, offset);
+  text.reserve(text.size() + (chunk.bytes.size() / kBytesPerRow + 1) * kRowLength);
+  for (qsizetype offset = 0; offset < chunk.bytes.size(); offset += kBytesPerRow)
+    appendByteRow(text, chunk.bytes, offset);
   return text;
 }
 
@@ -75,6 +87,10 @@ TraceWindow::TraceWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   view->setMinimumWidth(metrics.horizontalAdvance(QString(kColumnsShown, u'0')) + frame);
   view->setMinimumHeight(metrics.lineSpacing() * kRowsShown / 2);
   resize(sizeHint().width(), metrics.lineSpacing() * kRowsShown);
+  showTimer_ = new QTimer(this);
+  showTimer_->setSingleShot(true);
+  showTimer_->setInterval(kShowIntervalMs);
+  connect(showTimer_, &QTimer::timeout, this, &TraceWindow::showPending);
   connect(saveButton, &QPushButton::clicked, this, &TraceWindow::save);
   connect(clearButton, &QPushButton::clicked, this, &TraceWindow::clear);
 }
@@ -87,8 +103,17 @@ platform::LineObserver TraceWindow::observer() {
 
 void TraceWindow::record(const QString& device, platform::Direction direction, QByteArrayView bytes) {
   chunks_.push_back({QTime::currentTime(), device, direction, bytes.toByteArray()});
-  // appendPlainText puts a line end of its own before the chunk.
-  view->appendPlainText(traceChunkText(chunks_.back()).chopped(1));
+  pending_ += traceChunkText(chunks_.back());
+  if (!showTimer_->isActive()) showTimer_->start();
+}
+
+// A transfer brings a chunk every few milliseconds; the view takes them a batch at a time,
+// which costs it a fraction of what a chunk at a time does.
+void TraceWindow::showPending() {
+  if (pending_.isEmpty()) return;
+  pending_.chop(1);  // appendPlainText puts a line end of its own before the batch
+  view->appendPlainText(pending_);
+  pending_.clear();
 }
 
 QString TraceWindow::text() const {
@@ -99,6 +124,7 @@ QString TraceWindow::text() const {
 
 void TraceWindow::clear() {
   chunks_.clear();
+  pending_.clear();
   view->clear();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/TComPort.h"
 
 class QPlainTextEdit;
+class QTimer;
 class QPushButton;
 
 // One chunk as the line carried it: one write, or one arrival of bytes.
@@ -42,8 +43,10 @@ class TraceWindow : public QWidget {
   platform::LineObserver observer();
   void record(const QString& device, platform::Direction direction, QByteArrayView bytes);
   const std::vector<TraceChunk>& chunks() const { return chunks_; }
-  // The whole trace as the window shows it and a saved file holds it.
+  // The whole trace as the window shows it and a saved file holds it. The view takes new
+  // chunks within a tenth of a second, or at once by showPending.
   QString text() const;
+  void showPending();
 
   void clear();
   // Asks for a file through the prompts and writes the trace there as UTF-8, replacing the
@@ -63,5 +66,7 @@ class TraceWindow : public QWidget {
 
  private:
   std::vector<TraceChunk> chunks_;
+  QString pending_;  // the text of the chunks the view has still to take
+  QTimer* showTimer_ = nullptr;
   QString cannotWrite_;
 };

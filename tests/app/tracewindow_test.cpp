@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/ComPort.h"
@@ -44,4 +45,17 @@ TEST(TraceCaptions, FollowTheLanguageChosenAlsoWhileTheWindowIsOpen) {
   EXPECT_EQ(form.TraceItem->text(), QString::fromUtf8("Záznam komunikace"));
   EXPECT_EQ(form.traceWindow->windowTitle(), QString::fromUtf8("Záznam komunikace"));
   EXPECT_EQ(form.traceWindow->saveButton->text(), QString::fromUtf8("Uložit"));
+}
+
+TEST(TraceWindow, ClearEmptiesTheViewAndWhatItHasStillToShow) {
+  TraceWindow window;
+  window.record(QStringLiteral("/dev/pts/3"), platform::Direction::Sent, "AT\r");
+  window.showPending();
+  window.record(QStringLiteral("/dev/pts/3"), platform::Direction::Received, "OK");
+  window.clearButton->click();
+  window.record(QStringLiteral("/dev/pts/3"), platform::Direction::Sent, "ATE0\r");
+  window.showPending();
+  ASSERT_EQ(window.chunks().size(), 1u);
+  EXPECT_EQ(window.view->toPlainText() + u'\n', traceChunkText(window.chunks().front()));
+  EXPECT_EQ(window.text(), traceChunkText(window.chunks().front()));
 }

@@ -78,11 +78,11 @@ TEST_F(Trace, OnFromTheMenuItHoldsTheMainPortsChunksAsThePhoneSawThem) {
       << "every chunk the phone wrote";
   EXPECT_TRUE(traced(platform::Direction::Received).contains("notes.txt")) << "the card's listing";
 
-  const QString shown = w.traceWindow->view->toPlainText() + u'\n';
-  EXPECT_EQ(shown, w.traceWindow->text());
-  EXPECT_TRUE(shown.contains(traceChunkText(*toObex)));
-  EXPECT_TRUE(shown.contains(device() + QStringLiteral("  ←  "))) << "the answers, with their port";
-  EXPECT_TRUE(shown.contains(QStringLiteral("41 54 5E 53 51 57 45 3D 33 0D"))) << "AT^SQWE=3 and CR in hex";
+  const auto shown = [&] { return w.traceWindow->view->toPlainText() + u'\n'; };
+  EXPECT_TRUE(waitUntil([&] { return shown() == w.traceWindow->text(); }, 1000)) << "the view takes every chunk soon";
+  EXPECT_TRUE(shown().contains(traceChunkText(*toObex)));
+  EXPECT_TRUE(shown().contains(device() + QStringLiteral("  ←  "))) << "the answers, with their port";
+  EXPECT_TRUE(shown().contains(QStringLiteral("41 54 5E 53 51 57 45 3D 33 0D"))) << "AT^SQWE=3 and CR in hex";
 }
 
 TEST_F(Trace, ATransfersChunksAreHeldFromTheDialogsOwnPort) {
