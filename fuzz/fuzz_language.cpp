@@ -2,20 +2,16 @@
 // read from LNG/<code>.txt, and the code of a stored language setting.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "app/language.h"
+#include "harness.h"
 
 namespace {
 
-QString folder() {
-  static QTemporaryDir* dir = new QTemporaryDir;  // one for the whole run
-  if (!dir->isValid()) std::abort();
-  return dir->path();
-}
+QString folder() { return fuzzing::scratchFolder(); }
 
 void writeLanguageFile(const QString& code, QByteArrayView bytes) {
   QFile file(folder() + u'/' + code + QStringLiteral(".txt"));

@@ -2,22 +2,18 @@
 // as the type it is read as, and the favourite folders kept beside them.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "app/configvalues.h"
 #include "explorer/favourites.h"
+#include "harness.h"
 #include "platform/ConfigStore.h"
 
 namespace {
 
-QString settingsPath() {
-  static QTemporaryDir* dir = new QTemporaryDir;  // one for the whole run
-  if (!dir->isValid()) std::abort();
-  return dir->path() + QStringLiteral("/settings.json");
-}
+QString settingsPath() { return fuzzing::scratchFolder() + QStringLiteral("/settings.json"); }
 
 template <class Read>
 void readOrRefuse(Read read) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -36,13 +37,21 @@ void startApplication() {
   static char name[] = "korven-fuzz";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
-  scratch = new QTemporaryDir;
-  if (!scratch->isValid()) giveUp("temporary folder");
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch->path() + QStringLiteral("/config")));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratchFolder() + QStringLiteral("/config")));
   prompts = new ScriptedPrompts;
 }
 
-QString scratchFolder() { return scratch->path(); }
+QString scratchFolder() {
+  if (!scratch) {
+    // In memory where the system has such a folder: a finished download is flushed to disk,
+    // and a disk's flush would take most of each run's time.
+    const QString memoryFolder = QStringLiteral("/dev/shm");
+    const bool inMemory = QFileInfo(memoryFolder).isWritable();
+    scratch = inMemory ? new QTemporaryDir(memoryFolder + QStringLiteral("/korven-fuzz-XXXXXX")) : new QTemporaryDir;
+    if (!scratch->isValid()) giveUp("temporary folder");
+  }
+  return scratch->path();
+}
 
 QString languageFolder() { return QStringLiteral(KORVEN_LANGUAGE_FOLDER); }
 

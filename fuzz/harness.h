@@ -11,7 +11,8 @@ namespace fuzzing {
 // Makes the application once, headless, with its settings in a folder of its own and the
 // scripted prompts installed, so that no box waits for a click.
 void startApplication();
-// The folder of the application's temporary files (settings, PC files of the jobs).
+// The folder of the run's temporary files (settings, language files, PC files of the jobs),
+// made at the first call; it needs no application.
 QString scratchFolder();
 // The language files of the source tree.
 QString languageFolder();
