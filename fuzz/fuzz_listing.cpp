@@ -6,9 +6,11 @@
 #include "obex/listing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  // The first byte says where the input is cut into two answers, as the phone cuts its parts.
-  const qsizetype cut = size > 0 ? data[0] % (size + 1) : 0;
+  if (size == 0) return 0;
+  // The first byte says where the rest is cut into two answers, as the phone cuts its parts:
+  // its share of 256 is the first answer's share of the rest.
+  const QByteArrayView input(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+  const qsizetype cut = data[0] * (input.size() + 1) / 256;
   QByteArray listingBuffer;
   for (const QByteArrayView answer : {input.first(cut), input.sliced(cut)}) {
     (void)obex::MemorySizeAnswer(answer);

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   python3-xlrd
   appstream desktop-file-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

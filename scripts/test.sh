@@ -13,3 +13,6 @@ ctest --preset default -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan -j "$jobs"
+
+# The fuzz targets over their seed corpora, briefly: a finding fails the run.
+bash scripts/fuzz.sh 15

@@ -83,7 +83,10 @@ void saveFavourites(const TForm3& form, const List& favourites) {
 void TForm3::buildFavouriteMenus() {
   PopDirPC = favouriteMenu(this, N3, Pidataktulnadres1, RemoveFavouritePC);
   PopDirMO = favouriteMenu(this, N4, Pidataktulnadres2, RemoveFavouriteMO);
-  for (auto [button, menu] : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
+  for (const auto& pair : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
+    // Plain copies: clang 14 cannot capture a structured binding in a lambda.
+    QToolButton* button = pair.first;
+    QMenu* menu = pair.second;
     // A menu set on the button itself would draw an arrow over the "*".
     connect(button, &QToolButton::clicked, menu, [this, button, menu] { menu->popup(favouriteMenuPoint(button)); });
     new RightClickOpensMenu(button, menu);

@@ -286,6 +286,13 @@ void TComPort::deliverWholeAnswers() {
   }
 }
 
+void TComPort::receiveForTesting(QByteArrayView bytes, bool lineQuiet) {
+  if (!isOpen()) return;
+  received_.append(bytes);
+  if (framing_) deliverWholeAnswers();
+  if (lineQuiet) emitReceived();
+}
+
 // The line has been quiet: bytes that fit no framing are handed over as they stand. An
 // incomplete answer goes on waiting for its rest (or for the watchdog of its request).
 void TComPort::emitReceived() {

@@ -87,6 +87,12 @@ class TComPort : public QObject {
   void setQuietInterval(int milliseconds);
   int quietInterval() const { return quietMs_; }
 
+  // For the fuzz targets, which feed the receive handlers without a far end on the line:
+  // takes `bytes` as if they had just arrived on the open port and hands over at once what
+  // the port would hand over, the whole answers, and with `lineQuiet` the rest as after a
+  // quiet line.
+  void receiveForTesting(QByteArrayView bytes, bool lineQuiet);
+
  signals:
   void rxChar(int count);
   // The device went away while the port was open; the port is closed already.

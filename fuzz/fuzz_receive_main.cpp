@@ -1,0 +1,98 @@
+// Fuzz target: the main window's receive handler, fed any bytes in any step. The first byte
+// chooses the page and what is open beside the window, the second the command step; the
+// rest is the phone's stream, cut into the chunks the line delivers.
+//
+//   flags bit 0: the SMS page, else the explorer page
+//   flags bit 1: explorer: the connecting dialog is open; SMS: the compose window is open
+//   flags bit 2: the phone pane shows a subfolder (its listing gets the parent row)
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "app/ComPort.h"
+#include "harness.h"
+#include "link/Unit5.h"
+
+namespace {
+
+struct MainWindowRig {
+  MainWindowRig() : window(nullptr, fuzzing::languageFolder()) {
+    window.port->setPortName(line.devicePath());
+    fresh = window.state;
+  }
+  fuzzing::SilentLine line;
+  TForm3 window;
+  SharedState fresh;  // the state of a window just made
+};
+
+MainWindowRig& rig() {
+  static MainWindowRig* made = new MainWindowRig;  // kept to the end: Qt tears its widgets down
+  return *made;
+}
+
+// The window as a fresh one, connected, with a request out to the phone.
+void resetWindow(MainWindowRig& r) {
+  TForm3& w = r.window;
+  w.Timer->stop();
+  w.Timer9->stop();
+  w.state = r.fresh;
+  w.ListMO->clearRows();
+  w.ListSMS->clear();
+  w.Label2->clear();
+  if (!w.port->isOpen()) w.port->open();
+  w.state.phoneReady = 0;
+  fuzzing::clearPrompts();
+  r.line.drain();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::startApplication();
+  rig();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  MainWindowRig& r = rig();
+  TForm3& w = r.window;
+  resetWindow(r);
+  fuzzing::ChunkedStream stream(data, size);
+  const std::uint8_t flags = stream.takeByte();
+  w.state.commandStep = stream.takeByte();
+
+  const bool smsPage = flags & 1;
+  w.Page->setCurrentWidget(smsPage ? w.TabSheet2 : w.TabSheet1);
+  std::unique_ptr<QDialog> besides;
+  if (flags & 2) {
+    if (smsPage) {
+      besides = std::make_unique<QDialog>(&w);  // the handler only asks whether one is open
+      w.state.composeDialog = besides.get();
+    } else {
+      auto* connecting = new TForm5(w);
+      besides.reset(connecting);
+      w.state.connectDialog = connecting;
+    }
+  }
+  if (flags & 4) {
+    w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
+    w.state.phonePathDepth = 3;
+  }
+
+  while (!stream.atEnd()) {
+    const fuzzing::ChunkedStream::Chunk chunk = stream.nextChunk();
+    w.port->receiveForTesting(chunk.bytes, chunk.lineQuiet);
+    r.line.drain();
+  }
+  w.port->receiveForTesting({}, true);  // the line goes quiet at last
+
+  w.state.connectDialog = nullptr;
+  w.state.composeDialog = nullptr;
+  besides.reset();
+  QCoreApplication::sendPostedEvents();
+  return 0;
+}

@@ -1,0 +1,35 @@
+// Fuzz target: the phone's message listing split into entries and decoded into rows, and
+// the order the list sorts those rows in.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "sms/Text2pdu.h"
+#include "sms/smsrows.h"
+
+namespace {
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+// Sorting needs a consistent order: a before b exactly when b is after a.
+void checkOrder(const std::vector<SmsRow>& rows) {
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+    for (int column = 0; column < kSmsColumnCount; ++column)
+      if (sign(CompareSmsRows(rows[i], rows[i + 1], column)) != -sign(CompareSmsRows(rows[i + 1], rows[i], column)))
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The list page reads the answer's bytes as Latin-1.
+  const QString answer = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
+  (void)splitSmsList(answer);
+  const TText2pdu codec;
+  if (const std::optional<std::vector<SmsRow>> rows = smsRows(answer, codec, QStringLiteral("Jméno"))) {
+    checkOrder(*rows);
+    for (const SmsRow& row : *rows)
+      if (!row.cells.isEmpty()) (void)shownText(row.cells.last());
+  }
+  return 0;
+}
