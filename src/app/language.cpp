@@ -15,28 +15,28 @@ QString languageFileCode(const QString& code) {
 
 namespace {
 
-// One line's bytes without its end; a carriage return inside a line (one that no line feed
-// follows) carries no text and is left out.
-QByteArray withoutCarriageReturns(QByteArrayView line) {
-  QByteArray kept;
-  kept.reserve(line.size());
-  for (char byte : line)
-    if (byte != '\r') kept.append(byte);
-  return kept;
+// Where the text of the first `count` lines ends (the lines after them are not read).
+qsizetype endOfLines(QByteArrayView bytes, int count) {
+  qsizetype end = -1;
+  for (int line = 0; line < count; ++line) {
+    end = bytes.indexOf('\n', end + 1);
+    if (end < 0) return bytes.size();
+  }
+  return end;
 }
 
 }  // namespace
 
+// The code page maps line feeds and carriage returns to themselves, so the lines' text is
+// decoded in one piece and then split. A carriage return inside a line (one that no line feed
+// follows) carries no text and is left out.
 QStringList splitLanguageLines(QByteArrayView bytes) {
-  QStringList lines;
-  lines.reserve(kLanguageLineCount);
-  qsizetype start = 0;
-  while (lines.size() < kLanguageLineCount && start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0) end = bytes.size();
-    lines.append(platform::fromWindows1250(withoutCarriageReturns(bytes.sliced(start, end - start))));
-    start = end + 1;
-  }
+  const QByteArrayView read = bytes.first(endOfLines(bytes, kLanguageLineCount));
+  QString text = platform::fromWindows1250(read);
+  text.remove(QLatin1Char('\r'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (read.isEmpty() || read.endsWith('\n')) lines.removeLast();  // no line after the last end
+  while (lines.size() > kLanguageLineCount) lines.removeLast();
   while (lines.size() < kLanguageLineCount) lines.append(QString());
   return lines;
 }
