@@ -41,9 +41,10 @@ enum class User { Waits, ClosesTheDialog };  // whether only closing a stalled d
 struct Cell {
   Step step;
   Fault fault;
-  const char* phoneFault;  // armed right before the step; empty where the phone is built so
+  // Armed right before the step; empty for full memory, which the phone is started with.
+  const char* phoneFault;
   // The texts the user is shown (message boxes and questions), in order, beside the step's own
-  // question and input box.
+  // questions and input box.
   QStringList (*texts)(const TForm3&);
   Port port;
   User user = User::Waits;
@@ -85,8 +86,11 @@ QStringList errorBox(const TForm3&) { return {kPhoneError}; }
 // Answers come in pieces of 97 bytes, 20 ms apart: each piece is a receive event of its own.
 constexpr const char* kSplit = "split=97:20";
 
-// The requests before each step's own one: a job's mode switches, connect and folder change
-// come first, so the job's own request is the fifth; entering the card, the fourth.
+// The counts of silent-after and hangup-after are the requests before the step's own: a job's
+// mode switches, connect and folder change come first, so its own request is the fifth;
+// entering the card's folder is the fourth. Connecting is met from its first request on (the
+// phone says nothing) or from its OBEX connect on (the line drops after the mode switch).
+// Where only closing a stalled dialog ends the step, the design waits for the user there.
 const Cell kCells[] = {
     {Step::Connect, Fault::Silence, "silent-after=0", connectFailed, Port::Closed},
     {Step::Connect, Fault::Error, "error-on=AT^SQWE=3", errorThenConnectFailed, Port::Closed, User::ClosesTheDialog},
