@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev clang-format
   xvfb xauth fonts-dejavu-core
   python3-xlrd
+  appstream desktop-file-utils
 )
 
 missing=()

@@ -2,7 +2,8 @@
 // window connected to the emulated demo phone, the settings dialog or the overwrite question
 // in one of the languages, the transfer dialog during a real upload or download (alone or
 // over the main window), the Java installer on a .jar and .jad pair, the compose window with
-// a message written, or the SMS page with the demo messages listed.
+// a message written, the SMS page with the demo messages listed, or the protocol trace of a
+// connect.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -11,8 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include "app/ComPort.h"
 #include "app/Unit2.h"
 #include "app/configvalues.h"
+#include "app/tracewindow.h"
 #include "explorer/Unit8.h"
 #include "java/Unit9.h"
 #include "obex/Unit6.h"
@@ -87,12 +91,16 @@ void whenShown(QTimer& watch, QWidget& owner, Action action) {
 // with its caption, as a window manager would put round it.
 QPixmap withTitleBar(QWidget& dialog) {
   const QPixmap body = dialog.grab();
+  // Drawn in the dialog's own units, so that the picture keeps its device pixel ratio on a
+  // scaled screen.
+  const QSize bodySize = body.deviceIndependentSize().toSize();
   const int barHeight = dialog.fontMetrics().height() + 10;
-  QPixmap framed(body.width() + 2, body.height() + barHeight + 1);
+  QPixmap framed(QSize(bodySize.width() + 2, bodySize.height() + barHeight + 1) * body.devicePixelRatio());
+  framed.setDevicePixelRatio(body.devicePixelRatio());
   const QPalette& colours = dialog.palette();
   QPainter painter(&framed);
-  painter.fillRect(framed.rect(), colours.color(QPalette::Dark));
-  const QRect bar(1, 1, body.width(), barHeight - 1);
+  painter.fillRect(QRect(QPoint(), framed.deviceIndependentSize().toSize()), colours.color(QPalette::Dark));
+  const QRect bar(1, 1, bodySize.width(), barHeight - 1);
   painter.fillRect(bar, colours.color(QPalette::Highlight));
   QFont bold = dialog.font();
   bold.setBold(true);
@@ -110,7 +118,8 @@ QPixmap windowWithDialog(QWidget& window, QWidget& dialog) {
   QPixmap picture = window.grab();
   const QPixmap framed = withTitleBar(dialog);
   QPainter painter(&picture);
-  painter.drawPixmap((picture.width() - framed.width()) / 2, (picture.height() - framed.height()) / 2, framed);
+  const QSizeF free = picture.deviceIndependentSize() - framed.deviceIndependentSize();
+  painter.drawPixmap(QPointF(free.width() / 2, free.height() / 2), framed);
   return picture;
 }
 
@@ -348,6 +357,28 @@ int renderCompose(const QString& output, const QString& code, const QString& con
   return saved ? 0 : 1;
 }
 
+// The protocol trace window, turned on before a connect to the demo phone and its card's
+// listing, scrolled to its beginning, in the language `code`.
+int renderTrace(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  form.setTraceOn(true);
+  connectToMemoryCard(form, QString());
+  TraceWindow& trace = *form.traceWindow;
+  trace.showPending();
+  trace.view->verticalScrollBar()->setValue(0);
+  trace.view->horizontalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  const bool saved = withTitleBar(trace).save(output);
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,7 +386,7 @@ int main(int argc, char** argv) {
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download") || is("--compose") || is("--sms");
+                     is("--transfer-window") || is("--download") || is("--compose") || is("--sms") || is("--trace");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
@@ -366,7 +397,8 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
                  "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
-                 "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n");
+                 "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
+                 "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -384,5 +416,6 @@ int main(int argc, char** argv) {
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);
   if (is("--transfer-window")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Window);
   if (is("--sms")) return renderSmsPage(output, code, config.path());
+  if (is("--trace")) return renderTrace(output, code, config.path());
   return renderMainWindow(output, extra, config.path());
 }

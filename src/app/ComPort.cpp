@@ -6,6 +6,8 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDebug>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,10 +30,12 @@
 #include "app/configvalues.h"
 #include "app/language.h"
 #include "app/layout.h"
+#include "app/tracewindow.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
 #include "explorer/pclisting.h"
 #include "link/channel.h"
+#include "obex/Unit6.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/Volumes.h"
@@ -146,13 +150,47 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
       [this](const QString& message, const QString& title) { return showOverwriteDialog(message, title); });
 }
 
-TForm3::~TForm3() { platform::setOverwriteDialog(std::move(previousOverwriteDialog_)); }
+TForm3::~TForm3() {
+  port->setObserver({});  // the trace window may go before the port
+  platform::setOverwriteDialog(std::move(previousOverwriteDialog_));
+}
 
 void TForm3::buildMenus() {
   Nastaven1 = menuBar()->addAction(QStringLiteral("Nastavení"));
   Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
   Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
   Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
+  Pipojit1->addSeparator();
+  TraceItem = Pipojit1->addAction(QString());
+  TraceItem->setCheckable(true);
+}
+
+void TForm3::setTraceOn(bool on) {
+  TraceItem->setChecked(on);
+  if (on && !traceWindow) {
+    traceWindow = new TraceWindow(this);
+    applyTraceCaptions();
+    connect(traceWindow, &TraceWindow::closed, this, [this] { setTraceOn(false); });
+  }
+  const platform::LineObserver observer = on ? traceWindow->observer() : platform::LineObserver();
+  port->setObserver(observer);
+  if (state.transferDialog) state.transferDialog->ComPort1->setObserver(observer);
+  if (!traceWindow) return;
+  if (on) {
+    traceWindow->show();
+    traceWindow->raise();
+  } else {
+    traceWindow->hide();
+  }
+}
+
+void TForm3::applyTraceCaptions() {
+  TraceItem->setText(line(kLineProtocolTrace));
+  if (traceWindow)
+    traceWindow->setCaptions({.title = line(kLineProtocolTrace),
+                              .save = line(kLineStore),
+                              .clear = line(kLineDelete),
+                              .cannotWrite = line(kLineCannotOpenFile)});
 }
 
 void TForm3::buildExplorerPage() {
@@ -292,6 +330,7 @@ void TForm3::buildStatusBar() {
 void TForm3::connectSignals() {
   // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
   connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
+  connect(TraceItem, &QAction::triggered, this, [this](bool on) { setTraceOn(on); });
   connect(listPC, &PaneList::focused, this, guarded([this] { activatePCPane(); }));
   connect(listPC, &PaneList::clicked, this, guarded([this] { activatePCPane(); }));
   connect(sPCCesta, &PathLabel::clicked, this, guarded([this] { activatePCPane(); }));
@@ -410,6 +449,9 @@ QString TForm3::ReadShellFolder(const QString& valueName) const {
 void TForm3::LoadLanguage(const QString& code) {
   const std::optional<QStringList> lines = readLanguageFile(languageFolder_, languageFileCode(code));
   if (!lines) {
+    // The box does not say where the program looked; a terminal or a package check can see it here.
+    qWarning().noquote() << QStringLiteral("korven-controller: no language file %1.txt in %2")
+                                .arg(languageFileCode(code), QDir::toNativeSeparators(languageFolder_));
     platform::prompts().message(QStringLiteral("Nebyl nalezen soubor s jazykovou sadou!\n"
                                                "File with language set was not found!"),
                                 platform::Icon::Error);
@@ -424,6 +466,7 @@ void TForm3::applyLanguageCaptions() {
   Pipojit1->setTitle(line(kLineConnect));
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
+  applyTraceCaptions();
   for (PaneList* pane : {listPC, ListMO})
     for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
   ListSMS->headerItem()->setText(1, line(kLineDateColumn));

@@ -17,6 +17,7 @@
 #include "sms/smsrows.h"
 
 class QAction;
+class TraceWindow;
 namespace platform {
 class ConfigStore;
 }
@@ -50,6 +51,7 @@ class TForm3 : public QMainWindow {
   QMenu* Pipojit1 = nullptr;
   QAction* Przkumnk1 = nullptr;
   QAction* Ostan1 = nullptr;
+  QAction* TraceItem = nullptr;  // checkable, in the connect menu: the protocol trace
 
   QFrame* Bevel1 = nullptr;
   QTabWidget* Page = nullptr;
@@ -125,8 +127,9 @@ class TForm3 : public QMainWindow {
   QCalendarWidget* Calendar = nullptr;
 
   platform::TComPort* port = nullptr;
-  QTimer* Timer = nullptr;   // the 20 ms step timer
-  QTimer* Timer9 = nullptr;  // the answer watchdog
+  TraceWindow* traceWindow = nullptr;  // made the first time the trace is turned on
+  QTimer* Timer = nullptr;             // the 20 ms step timer
+  QTimer* Timer9 = nullptr;            // the answer watchdog
 
   // --- start-up, language, layout (app) -----------------------------------
   void FormCreate();
@@ -146,6 +149,12 @@ class TForm3 : public QMainWindow {
   QString ReadShellFolder(const QString& valueName) const;
   // The settings dialog: shows it, applies and stores its choices on OK (app/Unit2.cpp).
   void Nastaven1Click();
+  // On: the trace window shows and every port the program opens reports its chunks to it
+  // (the transfer dialog's port takes the main port's observer). Off, as the program starts
+  // and when the window is closed: no port reports anything and the window hides, keeping
+  // what it holds.
+  void setTraceOn(bool on);
+  bool traceOn() const { return TraceItem->isChecked(); }
   // Runs `write` on the settings file. A file that cannot be written is reported with its
   // path; what the user chose still holds in memory until the program ends.
   void writeSettings(const std::function<void(platform::ConfigStore&)>& write) const;
@@ -339,6 +348,7 @@ class TForm3 : public QMainWindow {
   void buildStatusBar();
   void connectSignals();
   void applyLanguageCaptions();
+  void applyTraceCaptions();
   void readConfiguration();
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
   void layoutSmsPage();

@@ -45,7 +45,7 @@ QString languageFolder() {
   const QString programFolder = QCoreApplication::applicationDirPath();
   const QString beside = programFolder + QStringLiteral("/LNG");
   if (QFileInfo(beside).isDir()) return beside;
-  return QDir::cleanPath(programFolder + QStringLiteral("/../share/korven-controller/LNG"));
+  return QDir::cleanPath(programFolder + QStringLiteral("/" KORVEN_DATA_FROM_PROGRAM "/LNG"));
 }
 
 std::optional<QStringList> readLanguageFile(const QString& folder, const QString& code) {

@@ -1,5 +1,5 @@
-// Language files: LNG/<code>.txt beside the program, 113 Windows-1250 lines,
-// line N holding interface text N (the designed 111, then the favourites' and the settings' own).
+// Language files: LNG/<code>.txt beside the program, 114 Windows-1250 lines,
+// line N holding interface text N (the designed 111, then the favourites', the settings' and the protocol trace's own).
 #pragma once
 
 #include <QByteArrayView>
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-constexpr int kLanguageLineCount = 113;
+constexpr int kLanguageLineCount = 114;
 
 // "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
 QString languageFileCode(const QString& code);
@@ -18,7 +18,8 @@ QString languageFileCode(const QString& code);
 QStringList splitLanguageLines(QByteArrayView bytes);
 
 // The folder holding LNG: beside the executable (QCoreApplication::applicationDirPath() + "/LNG"),
-// else applicationDirPath() + "/../share/korven-controller/LNG" for an installed program.
+// else applicationDirPath() + "/../share/korven-controller/LNG" for an installed program (the
+// path from the program's folder follows the install folders the build was configured with).
 QString languageFolder();
 
 // Reads folder/<code>.txt; nullopt when it cannot be opened or read. The code goes through

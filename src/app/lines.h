@@ -1,4 +1,4 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 113) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 114) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 
@@ -130,4 +130,5 @@ enum LanguageLine : int {
   // lines beyond the designed 111
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
+  kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
 };

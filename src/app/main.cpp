@@ -6,6 +6,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korven Controller"));
+  // Lets the desktop match the window to the installed entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.korven.Controller"));
   TForm3 form;
   form.show();
   return QApplication::exec();

@@ -52,6 +52,7 @@ TForm6::TForm6(TForm3& form)
 
   ComPort1->setPortName(form_.port->portName());
   ComPort1->setBaudRate(form_.port->baudRate());
+  ComPort1->setObserver(form_.port->observer());  // the protocol trace, when it is on
   s.commandStep = MainStep::kToAtMode;
   try {
     ComPort1->open();

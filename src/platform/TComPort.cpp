@@ -89,6 +89,8 @@ void TComPort::noticeError(int error) {
 
 void TComPort::setFraming(AnswerFraming framing) { framing_ = std::move(framing); }
 
+void TComPort::setObserver(LineObserver observer) { observer_ = std::move(observer); }
+
 TComPort::~TComPort() { close(); }
 
 QString TComPort::devicePath() const {
@@ -210,6 +212,7 @@ void TComPort::writeAll(const QByteArray& bytes) {
     return portError(QStringLiteral("Writing to port %1 failed: %2").arg(device, why));
   };
   if (serial_->write(bytes) != bytes.size()) throw fail(serial_->errorString());
+  if (observer_) observer_(openedDevice_, Direction::Sent, bytes);
   serial_->flush();
   const QDeadlineTimer deadline(writeTimeoutMs(bytes.size(), baudRate_));
   while (serial_->bytesToWrite() > 0) {
@@ -261,6 +264,7 @@ AnswerCut TComPort::cutWaiting() const {
 void TComPort::collectIncoming() {
   const QByteArray incoming = serial_->readAll();
   if (incoming.isEmpty()) return;
+  if (observer_) observer_(openedDevice_, Direction::Received, incoming);
   dropStalePartialAnswer();
   received_.append(incoming);
   sinceLastArrival_.start();

@@ -35,6 +35,12 @@ struct AnswerCut {
 // Tells how the waiting bytes begin; the protocol above the port knows its answers' framing.
 using AnswerFraming = std::function<AnswerCut(QByteArrayView waiting)>;
 
+// Which way a chunk went on the line: from this side to the phone, or from the phone.
+enum class Direction { Sent, Received };
+// Sees every chunk as it is written to the line or read from it, with the device it went
+// through. An empty observer costs one test per chunk.
+using LineObserver = std::function<void(const QString& device, Direction direction, QByteArrayView bytes)>;
+
 // 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS off.
 // The receive event fires on the GUI thread. With a framing set, it fires once for each whole
 // answer, however many pieces the line delivered it in, and bytes that fit no framing are
@@ -72,6 +78,9 @@ class TComPort : public QObject {
   int waitingCount();
 
   void setFraming(AnswerFraming framing);
+  // Set to an empty function to stop watching.
+  void setObserver(LineObserver observer);
+  const LineObserver& observer() const { return observer_; }
   // The full device path that the port name stands for ("ttyUSB0" → "/dev/ttyUSB0").
   QString devicePath() const;
 
@@ -102,6 +111,7 @@ class TComPort : public QObject {
   QTimer* quietTimer_ = nullptr;
   QTimer* deliverTimer_ = nullptr;  // hands whole answers over from the event loop, not from inside a read
   AnswerFraming framing_;
+  LineObserver observer_;
   QElapsedTimer sinceLastArrival_;
   QByteArray received_;
   QString portName_;

@@ -128,10 +128,23 @@ TEST(ShippedLanguageFiles, CzechCarriesTheDesignedCaptions) {
     int line;
     const char* text;
   } cases[] = {
-      {1, "Nastavení"},   {2, "Připojit"},     {3, "OBEX"},     {4, "Ostatní"},
-      {29, "Průzkumník"}, {43, "Nepřipojeno"}, {44, "Offline"}, {111, "Instalace javy"},
+      {1, "Nastavení"}, {2, "Připojit"},         {3, "OBEX"},
+      {4, "Ostatní"},   {29, "Průzkumník"},      {43, "Nepřipojeno"},
+      {44, "Offline"},  {111, "Instalace javy"}, {114, "Záznam komunikace"},
   };
   for (const auto& c : cases) EXPECT_EQ(lines->at(c.line - 1), QString::fromUtf8(c.text)) << "line " << c.line;
+}
+
+TEST(ShippedLanguageFiles, TheProtocolTraceInEachLanguage) {
+  const struct {
+    const char* code;
+    const char* text;
+  } cases[] = {{"CZ", "Záznam komunikace"}, {"EN", "Protocol trace"}, {"DE", "Protokollmitschnitt"}};
+  for (const auto& c : cases) {
+    const auto lines = readLanguageFile(shippedLanguageFolder(), c.code);
+    ASSERT_TRUE(lines.has_value()) << c.code;
+    EXPECT_EQ(lines->at(kLanguageLineCount - 1), QString::fromUtf8(c.text)) << c.code;
+  }
 }
 
 TEST(ShippedLanguageFiles, PrefixesAndSuffixesKeepTheirBlanks) {
@@ -151,6 +164,6 @@ TEST(LanguageFolder, BesideTheProgramElseTheInstalledShareFolder) {
     EXPECT_EQ(languageFolder(), programFolder + "/LNG");
     EXPECT_TRUE(readLanguageFile(languageFolder(), "CZ").has_value());
   } else {
-    EXPECT_EQ(languageFolder(), QDir::cleanPath(programFolder + "/../share/korven-controller/LNG"));
+    EXPECT_EQ(languageFolder(), QDir::cleanPath(programFolder + "/" KORVEN_DATA_FROM_PROGRAM "/LNG"));
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstring>
@@ -179,6 +180,56 @@ TEST_F(TComPortTest, WrittenBytesArriveWholeAndInOrder) {
   port_.writeBytes(packet);
   port_.writeText("AT^SQWE=3\r");
   EXPECT_EQ(pty_.read(3 + 4107 + 10), "+++" + packet + "AT^SQWE=3\r");
+}
+
+// What an observer saw, joined by direction.
+struct SeenTraffic {
+  QByteArray sent;
+  QByteArray received;
+  QStringList devices;
+  int chunks = 0;
+};
+
+platform::LineObserver recordInto(SeenTraffic& seen) {
+  return [&seen](const QString& device, platform::Direction direction, QByteArrayView bytes) {
+    (direction == platform::Direction::Sent ? seen.sent : seen.received).append(bytes);
+    if (!seen.devices.contains(device)) seen.devices.append(device);
+    ++seen.chunks;
+  };
+}
+
+TEST_F(TComPortTest, ObserverSeesExactlyTheBytesWrittenAndRead) {
+  SeenTraffic seen;
+  port_.setObserver(recordInto(seen));
+  openOnPty();
+  QByteArray packet = pattern(4107);
+  packet[0] = '\0';
+  port_.writeText("AT\r");
+  port_.writeBytes(packet);
+  EXPECT_EQ(pty_.read(3 + 4107), "AT\r" + packet);
+  const QByteArray answer = "\r\nOK\r\n" + pattern(300);
+  ASSERT_TRUE(pty_.send(answer));
+  ASSERT_TRUE(waitForEvents(1));
+  EXPECT_EQ(port_.readText(10), answer.left(10));  // reading leaves the record as it was
+
+  EXPECT_EQ(seen.sent, "AT\r" + packet);
+  EXPECT_EQ(seen.received, answer);
+  EXPECT_EQ(seen.devices, QStringList{pty_.devicePath()});
+}
+
+TEST_F(TComPortTest, EmptyObserverSeesNothingAndFailedWritesAreNotSeen) {
+  SeenTraffic seen;
+  port_.setObserver(recordInto(seen));
+  port_.setPortName(pty_.devicePath());
+  EXPECT_THROW(port_.writeText("AT\r"), EComPort);  // not open: nothing went out
+  openOnPty();
+  port_.setObserver({});
+  EXPECT_FALSE(port_.observer());
+  port_.writeText("AT\r");
+  ASSERT_TRUE(pty_.send("\r\nOK\r\n"));
+  ASSERT_TRUE(waitForEvents(1));
+  EXPECT_EQ(pty_.read(3), "AT\r");
+  EXPECT_EQ(seen.chunks, 0);
 }
 
 TEST_F(TComPortTest, WritesToAClosedPortFail) {
