@@ -234,6 +234,7 @@ QByteArray TComPort::readText(int count) {
 
 int TComPort::waitingCount() {
   if (!isOpen()) return 0;
+  takeWhatTheDeviceHolds();
   collectIncoming();
   if (!framing_) return static_cast<int>(received_.size());
   const AnswerCut cut = cutWaiting();
@@ -269,6 +270,13 @@ void TComPort::collectIncoming() {
   sinceLastArrival_.start();
   quietTimer_->start();
   if (framing_) deliverTimer_->start();
+}
+
+// Bytes that have reached the device count as waiting, as in a driver's input buffer: a
+// handler that paused and then asks sees the answers that came meanwhile.
+void TComPort::takeWhatTheDeviceHolds() {
+  if (serial_->waitForReadyRead(0)) return;  // its readyRead has collected them
+  if (serial_->error() == QSerialPort::TimeoutError) serial_->clearError();
 }
 
 void TComPort::dropStalePartialAnswer() {

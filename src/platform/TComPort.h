@@ -101,6 +101,9 @@ class TComPort : public QObject {
  private:
   void noticeError(int error);
   void collectIncoming();
+  // Fetches what the device holds without waiting, also when the event loop has not run since
+  // it came (a handler that paused).
+  void takeWhatTheDeviceHolds();
   void dropStalePartialAnswer();
   void emitReceived();
   void deliverWholeAnswers();

@@ -243,7 +243,12 @@ std::optional<TText2pdu::Submit> TForm7::buildMessage() {
 
 void TForm7::write(const QByteArray& text) { main_.port->writeText(text); }
 
-void TForm7::handle() { main_.PortRxChar(main_.port->waitingCount()); }
+// The port counts one whole answer at a time as waiting: every answer that has come by now is
+// taken, so that an error to a command is reported before the sequence goes on.
+void TForm7::handle() {
+  for (int waiting = main_.port->waitingCount(); waiting > 0; waiting = main_.port->waitingCount())
+    main_.PortRxChar(waiting);
+}
 
 void TForm7::pauseAndHandle() {
   platform::blockingPause(kSequencePauseMs);
