@@ -302,7 +302,8 @@ class TForm3 : public QMainWindow {
   void DeleteOnPhone();
   void NahratSoubor();
   void DownloadFile(const QString& name);
-  void CreatePhoneFolder(const QString& name);
+  // The transfer dialog's result (kOk when there was no name to create).
+  int CreatePhoneFolder(const QString& name);
   void RenameOnPhone();
   // DownloadFile of the phone pane's selected row (the step timer's step 8).
   void downloadSelectedPhoneRow();

@@ -84,15 +84,16 @@ void TForm3::DeleteOnPhone() {
   }
 }
 
-void TForm3::CreatePhoneFolder(const QString& name) {
-  if (name.isEmpty()) return;
+int TForm3::CreatePhoneFolder(const QString& name) {
+  if (name.isEmpty()) return TransferResult::kOk;
   state.newFolderName = name;
   state.newFolderJob = 1;
   state.commandStep = MainStep::kToAtMode;
-  runTransferJob();
+  const int result = runTransferJob();
   RefreshPCPaneLayout();
   state.newFolderName.clear();
   state.newFolderJob = 0;
+  return result;
 }
 
 void TForm3::RenameOnPhone() {

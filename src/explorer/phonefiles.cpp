@@ -1,6 +1,7 @@
 // Delete, rename and new folder on the phone pane: each hands its work to a transfer job.
 #include "app/ComPort.h"
 #include "core/Chyba.h"
+#include "obex/Unit6.h"
 #include "platform/Prompts.h"
 
 void TForm3::deletePhoneRows() {
@@ -49,5 +50,9 @@ void TForm3::renamePhoneRow() {
 void TForm3::newPhoneFolder() {
   const std::optional<QString> answer = platform::prompts().inputBox(platform::kAppTitle, line(kLineNewFolderName), {});
   state.newFolderName = answer.value_or(QString());
-  CreatePhoneFolder(state.newFolderName);
+  const qsizetype depth = state.phonePath.size();
+  // The pane enters the new folder as its packet goes out. A job that did not end well (the
+  // phone silent, the dialog closed) may have left no such folder: the pane stays where it
+  // was, which is where the next walk finds the phone in any case.
+  if (CreatePhoneFolder(state.newFolderName) != TransferResult::kOk) cutPhonePath(depth);
 }

@@ -468,6 +468,11 @@ TEST_P(FaultMatrix, EndsInTheDesignedMessageAndLeavesTheWindowUsable) {
   // The designed message, and the step's own result when the fault lets it through.
   EXPECT_EQ(textsShown(), cell.texts(w));
   if (cell.fault == Fault::Split) expectDone(cell.step);
+  if (cell.step == Step::NewFolder && cell.fault != Fault::Split) {
+    // A folder the phone may never have made is not entered.
+    EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+    EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  }
   EXPECT_EQ(user.closes, cell.user == User::ClosesTheDialog ? 1 : 0);
 
   // Nothing left running, nothing left open that the failure closed, nothing left blocking.
