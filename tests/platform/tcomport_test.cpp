@@ -1,12 +1,17 @@
 // The serial component on a real pseudo-terminal.
 #include "platform/TComPort.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <cstring>
 #include <string>
 
@@ -284,6 +289,53 @@ TEST_F(TComPortTest, SecondOpenOfTheSameDeviceSaysItIsInUse) {
   EXPECT_EQ(openErrorOf(second),
             "Port " + pty_.devicePath().toStdString() + " could not be opened: it is in use by another program");
   EXPECT_TRUE(port_.isOpen());
+}
+
+// Opens the port as a user without the right to it, and returns what the opening said. As root,
+// that is a child process that has become "nobody": the pseudo-terminal belongs to root and is
+// not open to others. Any other user takes the rights away from their own pseudo-terminal.
+std::string openErrorWithoutTheRight(const QString& device) {
+  const QByteArray path = QFile::encodeName(device);
+  if (::geteuid() != 0) {
+    struct stat before {};
+    if (::stat(path.constData(), &before) != 0 || ::chmod(path.constData(), 0) != 0) return "chmod failed";
+    TComPort port;
+    port.setPortName(device);
+    const std::string message = openErrorOf(port);
+    ::chmod(path.constData(), before.st_mode & 07777);
+    return message;
+  }
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+    TComPort port;
+    port.setPortName(device);
+    const std::string message = openErrorOf(port);
+    const bool written = ::write(pipeEnds[1], message.data(), message.size()) == ssize_t(message.size());
+    ::_exit(written ? 0 : 4);
+  }
+  ::close(pipeEnds[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, size_t(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child ended with " + std::to_string(status);
+  return message;
+}
+
+TEST_F(TComPortTest, APortTheUserMayNotUseNamesThePortAndTheDialoutGroup) {
+  const QString device = pty_.devicePath();
+  EXPECT_EQ(openErrorWithoutTheRight(device), "Port " + device.toStdString() +
+                                                  " could not be opened: permission denied "
+                                                  "(the user must be a member of the dialout group)");
+  // The user with the right still opens it.
+  openOnPty();
 }
 
 TEST(OpenFailureMessage, NamesThePortAndTheReason) {
