@@ -174,6 +174,9 @@ class TForm3 : public QMainWindow {
 
   // --- command channel (link/channel.cpp) ---------------------------------
   void posliStr(const QByteArray& command);
+  // "+++" alone: a phone left in OBEX mode (by file work before, or by a program that ended
+  // while connected) listens to AT commands again; one in AT mode ignores it.
+  void escapeToAtMode();
   void Posli(const QByteArray& packet, int highIndex);
   void Timer9Timer();
   void VyvolejVyjimku(const QString& message);

@@ -104,7 +104,9 @@ void TForm5::Timer1Timer() {
   Timer1->stop();
   s.openRetries = 0;
   if (s.commandStep == MainStep::kSmsConnect) {
-    // SMS work needs only the open port: the phone already listens to AT commands.
+    // SMS work needs only the open port and a phone that listens to AT commands. The
+    // escape asks for no answer, so a phone that is switched off still connects.
+    main_.escapeToAtMode();
     s.commandStep = 0;
     accept();
     return;

@@ -76,6 +76,8 @@ PhoneLine TForm3::lineInUse() const {
   return mainLine();
 }
 
+void TForm3::escapeToAtMode() { port->writeText(kEscape); }
+
 void TForm3::posliStr(const QByteArray& command) {
   if (state.phoneReady == 0) return;  // the line is taken: dropped, never queued
   state.phoneReady = 0;

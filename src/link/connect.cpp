@@ -131,7 +131,7 @@ void TForm3::Ostan1Click() {
 
 void TForm3::disconnectPhone(bool fromExplorerItem) {
   // Nothing goes to the phone first: a phone in OBEX mode stays there until the next
-  // connection brings it back with "+++" and "AT^SQWE=0".
+  // connection brings it back with "+++" (and, for file work, "AT^SQWE=0").
   port->close();
   state.connectedForFiles = false;
   if (fromExplorerItem) ListMO->clearRows();

@@ -142,7 +142,7 @@ TEST_F(Browse, DisconnectingAndConnectingAgainWalksBackToTheSameFolder) {
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsNothing) {
+TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsOnlyTheEscape) {
   w.Ostan1Click();
   EXPECT_TRUE(w.port->isOpen());
   EXPECT_TRUE(prompts.messages().isEmpty());
@@ -151,7 +151,7 @@ TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsNothing) {
   EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
   EXPECT_EQ(w.state.commandStep, 0);
   pumpEvents(200);
-  EXPECT_TRUE(wire().isEmpty());
+  EXPECT_EQ(wire(), QByteArray("+++"));  // no answer awaited: a phone switched off connects as well
   expectTimersStopped();
 
   w.Ostan1Click();  // disconnects

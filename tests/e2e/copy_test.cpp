@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "core/Chyba.h"
+#include "core/paths.h"
 #include "java/Unit9.h"
 #include "phone_fixture.h"
 
@@ -301,6 +302,62 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
   EXPECT_GE(rowIndex("hra.jad"), 0);
   EXPECT_GE(rowIndex("hra.jar"), 0);
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
+struct JavaConflict {
+  const char* what;
+  platform::OverwriteAnswer forTheJad;  // the jad is on the phone already, the jar is not
+  bool installed;
+  const char* detail;
+  bool jarSent;
+};
+
+void PrintTo(const JavaConflict& c, std::ostream* out) { *out << c.what; }
+
+class JavaInstall : public Copy, public ::testing::WithParamInterface<JavaConflict> {};
+
+// The pair goes through the copy's overwrite question: a jad the phone keeps still lets the
+// jar go, and only Cancel stops the pair.
+TEST_P(JavaInstall, AJadOnThePhoneAsksAndTheAnswerDecidesTheJar) {
+  const JavaConflict& c = GetParam();
+  const QByteArray keptJad = content("hra.jad", "kept");
+  ASSERT_TRUE(writeBytes(tree.filePath("user/Games/hra.jad"), keptJad));
+  ASSERT_TRUE(writeBytes(onPC("hra.jad"), content("hra.jad", "v2")));
+  ASSERT_TRUE(writeBytes(onPC("hra.jar"), content("hra.jar", "v2", 6000)));
+  connectForFiles();
+  openFolder(QStringLiteral("user"));
+  openFolder(QStringLiteral("Games"));
+  w.PCFolderListing(pc.path());
+  prompts.overwriteAnswers = {c.forTheJad};
+
+  const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
+  EXPECT_EQ(outcome.installed, c.installed);
+  EXPECT_EQ(outcome.detail, QString::fromUtf8(c.detail));
+  EXPECT_EQ(prompts.shown.size(), 1u);  // the one question, for the jad
+  EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jad")), keptJad);
+  EXPECT_EQ(QFileInfo::exists(tree.filePath("user/Games/hra.jar")), c.jarSent);
+  EXPECT_EQ(w.state.currentPCPath, withTrailingSeparator(pc.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, JavaInstall,
+    ::testing::Values(JavaConflict{"No", platform::OverwriteAnswer::No, true, "user\\Games\\", true},
+                      JavaConflict{"NoToAll", platform::OverwriteAnswer::NoToAll, true, "user\\Games\\", true},
+                      JavaConflict{"Cancel", platform::OverwriteAnswer::Cancel, false, "instalace byla zrušena",
+                                   false}),
+    [](const auto& test) { return std::string(test.param.what); });
+
+TEST_F(Copy, TheJavaInstallerAtThePhonesRootSendsNothing) {
+  ASSERT_TRUE(writeBytes(onPC("hra.jad"), content("hra.jad", "v1")));
+  ASSERT_TRUE(writeBytes(onPC("hra.jar"), content("hra.jar", "v1")));
+  connectForFiles();
+  const std::size_t before = phone->requests().size();
+  const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
+  EXPECT_FALSE(outcome.installed);
+  EXPECT_EQ(outcome.detail, QStringLiteral("v telefonu není otevřena žádná složka"));
+  pumpEvents(100);
+  EXPECT_EQ(phone->requests().size(), before);
+  EXPECT_TRUE(prompts.shown.empty());
 }
 
 // Inside a copied phone folder the PC file to be replaced stays until its replacement is

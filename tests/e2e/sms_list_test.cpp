@@ -153,6 +153,22 @@ INSTANTIATE_TEST_SUITE_P(Radios, SmsFilters,
                                            FilterCase{"All", &TForm3::Radio2, 4}),
                          [](const ::testing::TestParamInfo<FilterCase>& param) { return param.param.name; });
 
+// Disconnecting sends nothing, so file work leaves the phone in OBEX mode; the SMS connection
+// brings it back to AT commands.
+TEST_F(SmsList, AfterFileWorkTheMessagesStillLoad) {
+  w.Ostan1Click();  // disconnects
+  w.Page->setCurrentWidget(w.TabSheet1);
+  connectForFiles();
+  w.Przkumnk1Click();  // disconnects
+  ASSERT_FALSE(w.port->isOpen());
+  ASSERT_EQ(phone->mode(), phonesim::LineMode::Obex);
+
+  connectForSms();
+  loadAll();
+  EXPECT_EQ(phone->mode(), phonesim::LineMode::At);
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
 TEST_F(SmsList, ListingTheUnreadAgainFindsNoneAndKeepsTheEmptyAnswerForTheNextListing) {
   load(w.Radio1, indexesWithStatus(0).size());
   w.Radio1->setChecked(true);
@@ -374,7 +390,8 @@ const char* const kReadSheet =
 
 TEST_F(SmsStore, AReaderOfItsOwnReadsBackEveryCellOfA50RowExport) {
   const QString python = pythonWithReader();
-  if (python.isEmpty()) GTEST_SKIP() << "python3 with xlrd (Debian: python3-xlrd) is not installed";
+  // The reader is what this test checks against: without it the test fails, never passes.
+  ASSERT_FALSE(python.isEmpty()) << "python3 with xlrd (Debian: python3-xlrd, which scripts/install-deps.sh installs)";
   QJsonArray messages;
   for (int i = 1; i <= 50; ++i)
     messages.append(received(i, QStringLiteral("+4206031234%1").arg(i, 2, 10, QLatin1Char('0')),

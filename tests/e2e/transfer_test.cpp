@@ -453,6 +453,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenDownloads,
                                            BrokenDownload{"UserCloses", "", 1024 * 1024, 8192, 0, false}),
                          [](const auto& test) { return std::string(test.param.what); });
 
+// The PC folder goes away while the file comes (a USB stick pulled out): the file cannot be
+// written, which the user is told, and nothing is left of it.
+TEST_F(Transfers, ADownloadThatCannotBeWrittenIsReportedAndLeavesNothing) {
+  putOnCard(QStringLiteral("down.bin"), pattern(10000));
+  enterCard();
+  const QString target = pc.filePath(QStringLiteral("stick"));
+  ASSERT_TRUE(QDir().mkdir(target));
+  w.PCFolderListing(target);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TForm6* dialog = w.state.transferDialog;
+    if (!dialog) return;
+    poll.stop();
+    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog, [&](int value) {
+      if (value >= 4096 && QFileInfo::exists(target)) {
+        EXPECT_TRUE(QDir(target).removeRecursively());
+      }
+    });
+  });
+  poll.start(1);
+  copyToPC(QStringLiteral("down.bin"));
+  EXPECT_EQ(prompts.messages(),
+            (QStringList{w.line(kLineErrorPrefix) + w.line(kLineCannotOpenFile) + target + QStringLiteral("/down.bin"),
+                         w.line(kLineTransferUnfinished)}));
+  EXPECT_EQ(everyEntry(pc.path()), QStringList());
+  EXPECT_EQ(readAll(cardPath(QStringLiteral("down.bin"))), pattern(10000));
+  expectNoDialogLeft();
+  EXPECT_FALSE(w.port->isOpen());  // the failure path: the user connects again
+}
+
 struct AnswerCut {
   const char* what;
   const char* fault;
