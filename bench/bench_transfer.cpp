@@ -13,8 +13,9 @@
 // - a folder of 50 files of 1 KiB each way: the time per file and where it goes (the requests,
 //   the line time, the phone's answer delays, and the PC's own time before each request);
 // - a 10 MiB download's peak resident memory over the idle footprint, which must stay under
-//   three times the file; the emulator then runs as its own process (unpaced), so that only
-//   the program's memory counts. The program exits with 1 when that bound does not hold.
+//   three times the file, and the upload of that file back, which must stay under its size;
+//   the emulator then runs as its own process (unpaced), so that only the program's memory
+//   counts. The program exits with 1 when a bound does not hold.
 #include <phonesim/emulator.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -376,8 +378,31 @@ qint64 statusKib(const char* field) {
   return -1;
 }
 
-// The peak is measured with the emulator in a process of its own, so that its copy of the
-// file and its trace do not count as the program's.
+// Resets the peak resident memory (when the system lets us), runs `job` and reports its peak
+// over what was resident before it, as a multiple of `size`. False when that is not under `limit`.
+bool peakOfJob(const char* what, qint64 size, double limit, const std::function<double()>& job) {
+  QApplication::processEvents();
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+  clear.close();
+  const qint64 idle = statusKib("VmRSS:");
+  const qint64 idlePeak = statusKib("VmHWM:");
+  const double seconds = job();
+  const qint64 peak = statusKib("VmHWM:");
+  const qint64 base = peakReset ? idle : idlePeak;
+  const qint64 over = peak - base;
+  const double times = over * 1024.0 / size;
+  std::printf(
+      "peak memory, %lld MiB %s (unpaced, %.2f s): before %lld KiB, peak %lld KiB, %lld KiB over "
+      "= %.2f x the file (limit %.0f) %s%s\n",
+      size / (1024 * 1024), what, seconds, base, peak, over, times, limit, times < limit ? "OK" : "OVER",
+      peakReset ? "" : " (the peak could not be reset: measured from the peak so far)");
+  return times < limit;
+}
+
+// The peaks are measured with the emulator in a process of its own, so that its copy of the
+// file and its trace do not count as the program's. The download holds the file (under three
+// times its size); the upload reads it block by block (well under its size).
 void peakMemory(const Options& o) {
   const qint64 size = o.memoryMib * 1024 * 1024;
   QTemporaryDir root;
@@ -397,24 +422,15 @@ void peakMemory(const Options& o) {
     Session session(device);
     session.w.PCFolderListing(pc.path());
     session.selectPhoneRow(QStringLiteral("big.bin"));
-    QApplication::processEvents();
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-    clear.close();
-    const qint64 idle = statusKib("VmRSS:");
-    const qint64 idlePeak = statusKib("VmHWM:");
-    const double job = session.timed(&TForm3::copyPhoneToPC);
+    const bool downloadUnder = peakOfJob("download", size, 3, [&] { return session.timed(&TForm3::copyPhoneToPC); });
     if (fileSize(pc.filePath(QStringLiteral("big.bin"))) != size) fail("the large download did not arrive whole");
-    const qint64 peak = statusKib("VmHWM:");
-    const qint64 base = peakReset ? idle : idlePeak;
-    const qint64 over = peak - base;
-    const qint64 limit = 3 * size / 1024;
-    std::printf(
-        "peak memory, %lld MiB download (unpaced, %.2f s): idle %lld KiB, peak %lld KiB, %lld KiB over idle "
-        "= %.2f x the file (limit 3) %s%s\n",
-        o.memoryMib, job, base, peak, over, over * 1024.0 / size, over < limit ? "OK" : "OVER",
-        peakReset ? "" : " (the peak could not be reset: measured from the peak so far)");
-    if (over >= limit) fail("the download's peak memory is over three times the file");
+    if (!QFile::rename(pc.filePath(QStringLiteral("big.bin")), pc.filePath(QStringLiteral("up.bin"))))
+      fail("cannot rename the downloaded file");
+    session.selectPCRow(pc.path(), QStringLiteral("up.bin"));
+    const bool uploadUnder = peakOfJob("upload", size, 1, [&] { return session.timed(&TForm3::copyPCToPhone); });
+    if (fileSize(root.filePath(QStringLiteral("mmc/up.bin"))) != size) fail("the large upload did not arrive whole");
+    if (!downloadUnder) fail("the download's peak memory is over three times the file");
+    if (!uploadUnder) fail("the upload's peak memory is not under the file's size");
   }
   phone.terminate();
   phone.waitForFinished(5000);
