@@ -37,15 +37,20 @@ QString indexBefore(QStringView text, qsizetype alpha) {
   return alpha >= 3 ? text.sliced(alpha - 3, 1).toString() : QString();
 }
 
-// `rest` starts at the length field. The PDU line follows the length field and its CR LF and
-// ends before the CR LF of the next header ("+CMGL") or of the final "OK".
-SmsEntry entryAfter(QStringView rest, QString caption) {
+// `rest` starts at the length field and reaches to the next entry's ",," or, for the last
+// entry, to the answer's end. The PDU line follows the length field and its CR LF and ends
+// before the CR LF of the next header ("+CMGL") or of the final "OK". A listing from the phone
+// always has that end before the next entry; in one that has not, the PDU ends where the next
+// entry begins, so that no entry holds the ones after it and a listing of any size splits in
+// linear time and memory.
+SmsEntry entryAfter(QStringView rest, QString caption, bool anotherFollows) {
   SmsEntry entry{std::move(caption), {}, false};
   qsizetype end = findText(rest, kNextEntry);
   if (end < 0) end = findText(rest, kFinalOk);
+  if (end < 0 && !anotherFollows) return entry;
   const qsizetype start = isDigitAt(rest, 2) ? 5 : 4;  // a three- or a two-digit length field
-  const qsizetype length = end - start - 3;
-  if (end < 0 || length < 0) return entry;
+  const qsizetype length = end < 0 ? rest.size() - start : end - start - 3;
+  if (length < 0) return entry;
   entry.pdu = rest.sliced(start, length).trimmed().toString();
   entry.pduFound = true;
   return entry;
@@ -113,8 +118,9 @@ std::optional<std::vector<SmsEntry>> splitSmsList(QStringView answer) {
   while (alpha >= 0) {
     QString caption = indexBefore(text, alpha);
     text = text.sliced(alpha + kEmptyAlpha.size());
-    entries.push_back(entryAfter(text, std::move(caption)));
     alpha = findText(text, kEmptyAlpha);
+    const bool anotherFollows = alpha >= 0;
+    entries.push_back(entryAfter(anotherFollows ? text.first(alpha) : text, std::move(caption), anotherFollows));
   }
   return entries;
 }

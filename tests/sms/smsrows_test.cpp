@@ -85,3 +85,23 @@ INSTANTIATE_TEST_SUITE_P(Columns, CompareSmsRowsTest,
                          [](const ::testing::TestParamInfo<Order>& param) {
                            return "case" + std::to_string(param.index);
                          });
+
+// A phone always ends an entry before the next one begins; a garbled listing that does not
+// still gives each entry only its own text, so that a long one cannot fill the memory.
+TEST(SplitSmsList, AnEntryWithoutAnEndBeforeTheNextEndsWhereTheNextBegins) {
+  const std::optional<std::vector<SmsEntry>> entries =
+      splitSmsList(u"\r\n+CMGL: 1,1,,23\r\nAA01\r\n+XXXX: 2,1,,23\r\nBB02\r\n\r\nOK\r\n");
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ(entries->at(0).pdu, "AA01\r\n+XXXX: 2,1");
+  EXPECT_EQ(entries->at(1).caption, "2");
+  EXPECT_EQ(entries->at(1).pdu, "BB02");
+
+  const QString commas = QString(20000, u',') + QStringLiteral("\r\nOK\r\n");
+  const std::optional<std::vector<SmsEntry>> many = splitSmsList(commas);
+  ASSERT_TRUE(many);
+  EXPECT_EQ(many->size(), 10000u);
+  qsizetype held = 0;
+  for (const SmsEntry& entry : *many) held += entry.pdu.size();
+  EXPECT_LE(held, commas.size());
+}
