@@ -29,8 +29,7 @@ class ComposeTest : public PhoneTest {
   void SetUp() override {
     PhoneTest::SetUp();
     ASSERT_TRUE(home.writeSettings(QJsonObject{{kValueOperator, kCentre}}));
-    w.Ostan1Click();  // connected for SMS work
-    ASSERT_TRUE(w.port->isOpen()) << prompts.messages().join(u'|').toStdString();
+    connectForSms();
     w.Page->setCurrentWidget(w.TabSheet2);
     phone->clearTrace();
   }

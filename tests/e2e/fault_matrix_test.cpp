@@ -260,8 +260,7 @@ class FaultMatrix : public PhoneTest, public ::testing::WithParamInterface<Cell>
       case Step::SmsLoad:
       case Step::Send:
       case Step::Store:
-        w.Ostan1Click();
-        ASSERT_TRUE(w.port->isOpen()) << prompts.messages().join(u'|').toStdString();
+        connectForSms();
         w.Page->setCurrentWidget(w.TabSheet2);
         w.Radio2->setChecked(true);  // all messages
         return;

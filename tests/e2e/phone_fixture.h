@@ -78,6 +78,14 @@ class PhoneTest : public ::testing::Test {
     ASSERT_TRUE(w.port->isOpen()) << prompts.messages().join(u'|').toStdString();
   }
 
+  // Connects for SMS work and waits until the phone has read the escape that the connection
+  // writes, so that it is not taken for part of what the test sends next.
+  void connectForSms() {
+    w.Ostan1Click();
+    ASSERT_TRUE(w.port->isOpen()) << prompts.messages().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return wire().endsWith("+++"); })) << wire().toStdString();
+  }
+
   // Opens the folder row `name` as a double-click does and waits for its listing.
   void openFolder(const QString& name) {
     const int row = rowIndex(u'[' + name + u']');

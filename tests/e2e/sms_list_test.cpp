@@ -49,8 +49,7 @@ class SmsList : public PhoneTest {
 
   void connectForSms() {
     w.Page->setCurrentWidget(w.TabSheet2);
-    w.Ostan1Click();
-    ASSERT_TRUE(w.port->isOpen()) << prompts.messages().join(u'|').toStdString();
+    PhoneTest::connectForSms();
   }
 
   // The store as the phone lists it, by index.
