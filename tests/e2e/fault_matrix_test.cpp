@@ -17,6 +17,7 @@
 #include "phone_fixture.h"
 #include "sms/Unit7.h"
 #include "support/compose_window.h"
+#include "support/pc_files.h"
 
 namespace {
 
@@ -192,21 +193,6 @@ class PatientUser {
 const QString kCentre = QStringLiteral("+420777000111");
 const QString kNumber = QStringLiteral("420123456789");
 const QString kOldContents = QStringLiteral("the old contents");
-
-QByteArray pattern(int size) {
-  QByteArray data(size, '\0');
-  for (int i = 0; i < size; ++i) data[i] = char((i * 7 + (i >> 12) * 13 + (i >> 8)) & 0xFF);
-  return data;
-}
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList everyEntry(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 class FaultMatrix : public PhoneTest, public ::testing::WithParamInterface<Cell> {
  protected:

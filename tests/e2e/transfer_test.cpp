@@ -12,25 +12,9 @@
 #include "link/channel.h"
 #include "obex/Unit6.h"
 #include "phone_fixture.h"
+#include "support/pc_files.h"
 
 namespace {
-
-// Bytes that differ from block to block, so that a block lost, repeated or moved shows.
-QByteArray pattern(int size) {
-  QByteArray data(size, '\0');
-  for (int i = 0; i < size; ++i) data[i] = char((i * 7 + (i >> 12) * 13 + (i >> 8)) & 0xFF);
-  return data;
-}
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every entry of a folder, hidden ones and temporary files included.
-QStringList everyEntry(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // The designed progress positions: the end of every 4096-byte block, or 0 for an empty file.
 std::vector<int> blockEnds(int size) {
