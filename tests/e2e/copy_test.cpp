@@ -41,14 +41,8 @@ QByteArray readBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-class Copy : public PhoneTest {
+class Copy : public QuickPhoneTest {
  protected:
-  phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
-    options.answerDelayMs = 2;  // many jobs a test: keep each round trip short
-    return options;
-  }
-
   QString onPhone(const QString& relative) const { return tree.filePath(QStringLiteral("mmc/") + relative); }
   QString onPC(const QString& relative) const { return pc.filePath(relative); }
 

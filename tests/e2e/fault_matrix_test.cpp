@@ -194,15 +194,14 @@ const QString kCentre = QStringLiteral("+420777000111");
 const QString kNumber = QStringLiteral("420123456789");
 const QString kOldContents = QStringLiteral("the old contents");
 
-class FaultMatrix : public PhoneTest, public ::testing::WithParamInterface<Cell> {
+class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<Cell> {
  protected:
   // Sixteen blocks: more packets than the upload lets go unanswered in a row.
   static constexpr int kUploadSize = 64 * 1024;
   static constexpr int kDownloadSize = 10000;
 
   phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
-    options.answerDelayMs = 2;
+    phonesim::Options options = QuickPhoneTest::phoneOptions();
     if (GetParam().fault == Fault::FullMemory && GetParam().step == Step::Upload)
       options.mmcCapacity = cardBytesUsed() + 1000;
     if (GetParam().fault == Fault::FullMemory && GetParam().step == Step::Store)

@@ -81,13 +81,12 @@ QByteArray listingTextFrom(const phonesim::Emulator& phone) {
   return text;
 }
 
-class ListingParts : public PhoneTest {
+class ListingParts : public QuickPhoneTest {
  protected:
   int partSize = 0;  // 0: the phone's own size (the whole card listing in one answer)
   phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
+    phonesim::Options options = QuickPhoneTest::phoneOptions();
     options.listingPart = partSize;
-    options.answerDelayMs = 2;
     return options;
   }
   void restartWithPartSize(int size) {

@@ -6,14 +6,8 @@
 
 namespace {
 
-class PhoneFiles : public PhoneTest {
+class PhoneFiles : public QuickPhoneTest {
  protected:
-  phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
-    options.answerDelayMs = 2;
-    return options;
-  }
-
   void connectIntoCard() {
     connectForFiles();
     openFolder(QStringLiteral("mmc"));

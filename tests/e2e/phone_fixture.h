@@ -177,3 +177,13 @@ class PhoneTest : public ::testing::Test {
   std::unique_ptr<phonesim::Emulator> phone;
   TForm3 w;
 };
+
+// A phone that answers at once: for tests that run many jobs, each round trip kept short.
+class QuickPhoneTest : public PhoneTest {
+ protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = PhoneTest::phoneOptions();
+    options.answerDelayMs = 2;
+    return options;
+  }
+};

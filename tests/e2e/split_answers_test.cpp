@@ -36,15 +36,14 @@ void PrintTo(const Pieces& pieces, std::ostream* out) {
   *out << pieces.size << "-byte pieces " << pieces.gapMs << " ms apart";
 }
 
-class SplitAnswers : public PhoneTest, public ::testing::WithParamInterface<Pieces> {
+class SplitAnswers : public QuickPhoneTest, public ::testing::WithParamInterface<Pieces> {
  protected:
   // Short listing parts, so that the card's listing and the root's come in several parts.
   static constexpr int kListingPart = 150;
 
   phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
+    phonesim::Options options = QuickPhoneTest::phoneOptions();
     options.listingPart = kListingPart;
-    options.answerDelayMs = 2;
     return options;
   }
 

@@ -10,14 +10,8 @@
 
 namespace {
 
-class Trace : public PhoneTest {
+class Trace : public QuickPhoneTest {
  protected:
-  phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
-    options.answerDelayMs = 2;
-    return options;
-  }
-
   // As the user clicks the menu item.
   void clickTraceItem() { w.TraceItem->trigger(); }
 

@@ -76,14 +76,8 @@ class DialogWatch {
   int closeDelayMs_ = 0;
 };
 
-class Transfers : public PhoneTest {
+class Transfers : public QuickPhoneTest {
  protected:
-  phonesim::Options phoneOptions() const override {
-    phonesim::Options options = PhoneTest::phoneOptions();
-    options.answerDelayMs = 2;
-    return options;
-  }
-
   // Connects, opens the card and lists the PC folder of the test.
   void enterCard() {
     connectForFiles();
