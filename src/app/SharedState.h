@@ -59,6 +59,6 @@ struct SharedState {
   // SMS
   QString serviceCentre;
 
-  // Language line n (1 to 114); empty when the file had no such line.
+  // Language line n (1 to 151); empty when the file had no such line.
   QString line(int n) const { return n >= 1 && n <= languageLines.size() ? languageLines.at(n - 1) : QString(); }
 };

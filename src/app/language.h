@@ -1,4 +1,4 @@
-// Language files: LNG/<code>.txt beside the program, 114 Windows-1250 lines,
+// Language files: LNG/<code>.txt beside the program, 151 Windows-1250 lines,
 // line N holding interface text N (the designed 111, then the favourites', the settings' and the protocol trace's own).
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-constexpr int kLanguageLineCount = 114;
+constexpr int kLanguageLineCount = 151;
 
 // "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
 QString languageFileCode(const QString& code);

@@ -1,4 +1,4 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 114) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 151) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 
@@ -131,4 +131,5 @@ enum LanguageLine : int {
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
+  // 115 to 151 hold "-" until a text takes them
 };

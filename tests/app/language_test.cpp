@@ -1,6 +1,7 @@
 // Language files: choosing the file, splitting it into its lines, reading it from disk,
 // and the three files the program ships with.
 #include "app/language.h"
+#include "app/lines.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ TEST(SplitLanguageLines, ShortFileLeavesTheRestEmpty) {
 }
 
 TEST(SplitLanguageLines, LinesAfterTheLastAreIgnored) {
-  const QStringList lines = splitLanguageLines(numberedLines(120));
+  const QStringList lines = splitLanguageLines(numberedLines(kLanguageLineCount + 6));
   ASSERT_EQ(lines.size(), kLanguageLineCount);
   EXPECT_EQ(lines[kLanguageLineCount - 1], QStringLiteral("line %1").arg(kLanguageLineCount));
   EXPECT_FALSE(lines.join('|').contains(QStringLiteral("line %1").arg(kLanguageLineCount + 1)));
@@ -143,7 +144,7 @@ TEST(ShippedLanguageFiles, TheProtocolTraceInEachLanguage) {
   for (const auto& c : cases) {
     const auto lines = readLanguageFile(shippedLanguageFolder(), c.code);
     ASSERT_TRUE(lines.has_value()) << c.code;
-    EXPECT_EQ(lines->at(kLanguageLineCount - 1), QString::fromUtf8(c.text)) << c.code;
+    EXPECT_EQ(lines->at(kLineProtocolTrace - 1), QString::fromUtf8(c.text)) << c.code;
   }
 }
 
