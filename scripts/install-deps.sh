@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libzip-dev clang-format
   xvfb xauth fonts-dejavu-core
   python3-xlrd
   appstream desktop-file-utils

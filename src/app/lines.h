@@ -132,4 +132,8 @@ enum LanguageLine : int {
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
   // 115 to 151 hold "-" until a text takes them
+  // the Java installer's .jad made from a manifest: each before a path
+  kLineJarDamaged = 121,             // the .jar is no zip archive, or its manifest is damaged
+  kLineJarWithoutManifest = 122,     // the .jar holds no META-INF/MANIFEST.MF
+  kLineManifestNotAttributes = 123,  // the manifest is not made of "Name: value" lines
 };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/lines.h"
 #include "java/javapaths.h"
 #include "link/channel.h"
 #include "platform/Prompts.h"
@@ -119,10 +120,32 @@ void TForm9::FormShow() {
 void TForm9::RadioClick() { updateInstallButton(); }
 
 void TForm9::Button1Click() {
-  if (createJadFromManifest(jadPath, jarPath) == JadCreation::NoManifest)
-    platform::prompts().message(kNoManifest, platform::Icon::Error);
+  const JadCreationResult result = createJadFromManifest(jadPath, jarPath);
+  if (result.outcome == JadCreation::Created)
+    jadWritten_ = true;
+  else
+    platform::prompts().message(jadFailureText(result), platform::Icon::Error);
   showJadReady();
   updateInstallButton();
+}
+
+QString TForm9::jadFailureText(const JadCreationResult& result) const {
+  const auto text = [this](int n) { return line ? line(n) : QString(); };
+  switch (result.outcome) {
+    case JadCreation::NoManifest:
+      return kNoManifest;
+    case JadCreation::JarDamaged:
+      return text(kLineJarDamaged) + result.path;
+    case JadCreation::JarWithoutManifest:
+      return text(kLineJarWithoutManifest) + result.path;
+    case JadCreation::ManifestUnreadable:
+      return text(kLineManifestNotAttributes) + result.path;
+    case JadCreation::JarMissing:
+    case JadCreation::NotWritten:
+    case JadCreation::Created:
+      break;
+  }
+  return text(kLineCannotOpenFile) + result.path;
 }
 
 void TForm9::BitBtn1Click() {

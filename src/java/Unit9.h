@@ -5,6 +5,7 @@
 
 #include "app/FormDialog.h"
 #include "java/installoutcome.h"
+#include "java/javapaths.h"
 
 class QGroupBox;
 class QLabel;
@@ -41,6 +42,11 @@ class TForm9 : public FormDialog {
   std::function<JavaInstallOutcome(const QString& jad, const QString& jar)> install;
   // Whether the phone is connected for file work now.
   std::function<bool()> canInstall;
+  // Language line N, for the messages about making the .jad.
+  std::function<QString(int)> line;
+
+  // Whether "Vytvořit" has written a .jad, so that the PC folder is listed again.
+  bool jadWritten() const { return jadWritten_; }
 
   // The kind chosen; the upload does not depend on it.
   JavaKind chosenKind() const;
@@ -58,4 +64,7 @@ class TForm9 : public FormDialog {
   void fitPathLabels();
   void showJadReady();
   void updateInstallButton();
+  QString jadFailureText(const JadCreationResult& result) const;
+
+  bool jadWritten_ = false;
 };

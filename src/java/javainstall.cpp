@@ -17,7 +17,9 @@ void TForm3::InstalovatClick() {
   dialog.jarPath = pair.jar;
   dialog.install = [this](const QString& jad, const QString& jar) { return installJavaPair(jad, jar); };
   dialog.canInstall = [this] { return connectedForFileWork(); };
+  dialog.line = [this](int n) { return line(n); };
   dialog.exec();
+  if (dialog.jadWritten()) PCFolderListing(state.currentPCPath);  // the new .jad shows in the pane
 }
 
 namespace {

@@ -4,8 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include "java/descriptor.h"
+#include "java/jarmanifest.h"
 
 namespace {
+
+// More than any manifest needs, even one that lists the digest of every entry of a big jar.
+constexpr qint64 kLargestManifest = 4 * 1024 * 1024;
 
 bool isDescriptor(const QString& caption) {
   const qsizetype dot = caption.lastIndexOf(u'.');
@@ -13,6 +20,43 @@ bool isDescriptor(const QString& caption) {
 }
 
 QString withLastLetter(const QString& path, QChar letter) { return path.chopped(1) + letter; }
+
+struct ManifestText {
+  JadCreation outcome = JadCreation::Created;  // Created: `bytes` hold the manifest
+  QString path;                                // the file the manifest came from
+  QByteArray bytes;
+};
+
+ManifestText readManifestBeside(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {JadCreation::NoManifest, path, {}};
+  return {JadCreation::Created, path, file.read(kLargestManifest + 1)};
+}
+
+ManifestText readManifestInJar(const QString& jarPath) {
+  const JarManifest inJar = readJarManifest(jarPath, kLargestManifest);
+  switch (inJar.status) {
+    case JarManifestRead::Read:
+      return {JadCreation::Created, jarPath, inJar.bytes};
+    case JarManifestRead::Missing:
+      return {JadCreation::JarWithoutManifest, jarPath, {}};
+    case JarManifestRead::Damaged:
+      break;
+  }
+  return {JadCreation::JarDamaged, jarPath, {}};
+}
+
+// The manifest beside the .jar wins over the one inside it: it is the one the user edits.
+ManifestText readManifest(const QString& jarPath) {
+  const QString beside = manifestPathFor(jarPath);
+  if (isExistingFile(beside)) return readManifestBeside(beside);
+  return readManifestInJar(jarPath);
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
 
 }  // namespace
 
@@ -27,12 +71,21 @@ QString manifestPathFor(const QString& jarPath) {
   return jarPath.left(jarPath.lastIndexOf(u'/') + 1) + QStringLiteral("manifest.mf");
 }
 
-JadCreation createJadFromManifest(const QString& jadPath, const QString& jarPath) {
-  const QString manifest = manifestPathFor(jarPath);
-  if (!isExistingFile(manifest)) return JadCreation::NoManifest;
-  QFile::remove(jadPath);
-  QFile::rename(manifest, jadPath);
-  return JadCreation::Created;
+JadCreationResult createJadFromManifest(const QString& jadPath, const QString& jarPath) {
+  if (!isExistingFile(jarPath)) {
+    // The descriptor names the jar's size, so without the jar there is none to make.
+    const QString beside = manifestPathFor(jarPath);
+    if (isExistingFile(beside)) return {JadCreation::JarMissing, jarPath};
+    return {JadCreation::NoManifest, beside};
+  }
+  const ManifestText manifest = readManifest(jarPath);
+  if (manifest.outcome != JadCreation::Created) return {manifest.outcome, manifest.path};
+  std::optional<QByteArray> jad;
+  if (manifest.bytes.size() <= kLargestManifest)
+    jad = jadFromManifest(manifest.bytes, QFileInfo(jarPath).fileName(), QFileInfo(jarPath).size());
+  if (!jad) return {JadCreation::ManifestUnreadable, manifest.path};
+  if (!writeWhole(jadPath, *jad)) return {JadCreation::NotWritten, jadPath};
+  return {JadCreation::Created, jadPath};
 }
 
 bool javaInstallEnabled(bool kindChosen, bool jadExists, bool connectedForFileWork) {

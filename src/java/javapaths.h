@@ -1,5 +1,5 @@
 // The Java installer's rules without windows: the .jad and .jar paths of a PC row, the
-// manifest beside the .jar, the .jad made from it, and when the install button is enabled.
+// manifest beside the .jar, the .jad made from a manifest, and when the install button is enabled.
 #pragma once
 #include <QString>
 
@@ -16,10 +16,26 @@ JavaPair javaPairFor(const QString& caption, const QString& pcFolder);
 // "manifest.mf" in the folder of the .jar.
 QString manifestPathFor(const QString& jarPath);
 
-enum class JadCreation { Created, NoManifest };
-// Moves the manifest beside the .jar onto the .jad path, replacing a .jad that is there. A
-// delete or a move that fails is not reported: the labels show the .jad path either way.
-JadCreation createJadFromManifest(const QString& jadPath, const QString& jarPath);
+enum class JadCreation {
+  Created,
+  NoManifest,          // no manifest.mf beside the .jar and no .jar, or the manifest cannot be read
+  JarMissing,          // a manifest.mf, but no .jar whose size the descriptor could name
+  JarDamaged,          // no zip archive, or its manifest entry is damaged
+  JarWithoutManifest,  // the archive holds no META-INF/MANIFEST.MF
+  ManifestUnreadable,  // the manifest is not made of "Name: value" lines
+  NotWritten,          // the .jad could not be written
+};
+
+struct JadCreationResult {
+  JadCreation outcome;
+  QString path;  // the file it came to: the .jad written, or the file the failure is about
+};
+
+// Writes the .jad for the .jar: the attributes of the manifest.mf beside the .jar or, when there
+// is none, of the manifest inside the .jar, with the jar's file name and size (see
+// jadFromManifest). The .jad is replaced whole or not at all; the manifest stays as it was.
+// A failure writes nothing.
+JadCreationResult createJadFromManifest(const QString& jadPath, const QString& jarPath);
 
 // A file, not a folder of that name.
 bool isExistingFile(const QString& path);

@@ -10,9 +10,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
+#include "app/language.h"
 #include "java/Unit9.h"
+#include "java/jar_files.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 #include "support/window_fixture.h"
@@ -103,12 +106,15 @@ TEST_F(Installer, InstallStaysDisabledWhileThePhoneIsNotConnectedForFileWork) {
   EXPECT_TRUE(dialog.BitBtn1->isEnabled());
 }
 
-TEST_F(Installer, CreateMovesTheManifestOntoTheJadWhetherOrNotOneWasThere) {
+TEST_F(Installer, CreateWritesTheJadFromTheManifestBesideTheJarAndKeepsTheManifest) {
+  ASSERT_TRUE(writeJarWithManifest(jar, "MIDlet-Name: Inside\n"));  // the one beside wins
+  const QByteArray expected =
+      kManifest + "MIDlet-Jar-URL: hra.jar\nMIDlet-Jar-Size: " + QByteArray::number(QFileInfo(jar).size()) + "\n";
   for (const bool jadBefore : {false, true}) {
     SCOPED_TRACE(jadBefore ? "replacing a .jad" : "no .jad before");
     QFile::remove(jad);
     if (jadBefore) {
-      ASSERT_TRUE(writeFile(jad, "an old descriptor, longer than the manifest is"));
+      ASSERT_TRUE(writeFile(jad, "an old descriptor, longer than the new one is, so that its end would show if kept"));
     }
     ASSERT_TRUE(writeFile(manifest, kManifest));
     TForm9 opened(owner);
@@ -118,17 +124,92 @@ TEST_F(Installer, CreateMovesTheManifestOntoTheJadWhetherOrNotOneWasThere) {
     opened.show();
     opened.Radio1->click();
     opened.Button1->click();
-    EXPECT_EQ(readFile(jad), kManifest);
-    EXPECT_FALSE(QFile::exists(manifest));
+    EXPECT_EQ(readFile(jad), expected);
+    EXPECT_EQ(readFile(manifest), kManifest);
+    EXPECT_TRUE(opened.jadWritten());
     EXPECT_EQ(opened.Label1->text(), jad);
     EXPECT_EQ(opened.Label3->text(), kInstruction);
     EXPECT_EQ(opened.Button1->text(), "Vytvořit nový .jad");
     EXPECT_TRUE(opened.BitBtn1->isEnabled());
   }
   EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"hra.jad", "hra.jar", "manifest.mf"}));
 }
 
-TEST_F(Installer, CreateWithoutAManifestReportsItAndMakesNoJad) {
+TEST_F(Installer, CreateReadsTheManifestInsideTheJarWhenNoneLiesBesideIt) {
+  ASSERT_TRUE(writeJarWithManifest(
+      jar,
+      "Manifest-Version: 1.0\r\nMIDlet-Name: Hra\r\nMIDlet-Description: a long\r\n  one\r\n\r\nName: Hra.class\r\n"));
+  open();
+  dialog.Button1->click();
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(readFile(jad),
+            "Manifest-Version: 1.0\r\nMIDlet-Name: Hra\r\nMIDlet-Description: a long one\r\n"
+            "MIDlet-Jar-URL: hra.jar\r\nMIDlet-Jar-Size: " +
+                QByteArray::number(QFileInfo(jar).size()) + "\r\n");
+  EXPECT_FALSE(QFile::exists(manifest));
+}
+
+// What "Vytvořit" says when it cannot make the .jad: the message names the file, and the
+// folder is left as it was, an old .jad included.
+TEST_F(Installer, CreateThatCannotMakeTheJadSaysWhyAndWritesNothing) {
+  ASSERT_TRUE(writeJarWithManifest(jar, kManifest));
+  const QByteArray goodJar = readFile(jar);
+  QByteArray damagedEntry = goodJar;
+  damagedEntry.replace("MIDlet-Name: Hra", "MIDlet-Name: Hrb");  // the entry's checksum no longer fits
+  const QStringList english = *readLanguageFile(languageFolder(), "EN");
+  dialog.line = [&](int n) { return english.at(n - 1); };
+  struct Case {
+    const char* what;
+    std::function<bool()> arrange;  // on a folder holding the good hra.jar and an old hra.jad
+    QString message;
+  };
+  const Case cases[] = {
+      {"no zip archive", [&] { return writeFile(jar, "PK but no archive"); },
+       "The .jar file is damaged or is no zip archive: " + jar},
+      {"a truncated archive", [&] { return writeFile(jar, goodJar.left(goodJar.size() / 2)); },
+       "The .jar file is damaged or is no zip archive: " + jar},
+      {"a damaged manifest entry", [&] { return writeFile(jar, damagedEntry); },
+       "The .jar file is damaged or is no zip archive: " + jar},
+      {"an archive without a manifest",
+       [&] {
+         return writeJar(jar, {{"Hra.class", "\xCA\xFE"}});
+       },
+       "The .jar file holds no META-INF/MANIFEST.MF: " + jar},
+      {"a manifest in the jar that is no list of attributes",
+       [&] { return writeJarWithManifest(jar, "MIDlet-Name: Hra\nnot an attribute\n"); },
+       "The manifest is not made of lines 'Name: value': " + jar},
+      {"a manifest beside it that is no list of attributes", [&] { return writeFile(manifest, "<xml/>\n"); },
+       "The manifest is not made of lines 'Name: value': " + manifest},
+      {"a manifest beside it but no jar whose size it could name",
+       [&] { return writeFile(manifest, kManifest) && QFile::remove(jar); }, "Cannot open or write the file " + jar},
+      {"no manifest beside it and no jar", [&] { return QFile::remove(jar); }, "Chyba při čtení manifest.mf!"},
+      {"a folder where the .jad would go",
+       [&] { return writeFile(manifest, kManifest) && QFile::remove(jad) && QDir().mkdir(jad); },
+       "Cannot open or write the file " + jad},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(jad).removeRecursively();
+    QFile::remove(manifest);
+    ASSERT_TRUE(writeFile(jar, goodJar));
+    ASSERT_TRUE(writeFile(jad, "the old descriptor"));
+    ASSERT_TRUE(c.arrange());
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray jadBefore = readFile(jad);
+    prompts.shown.clear();
+    dialog.Button1->click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, c.message);
+    EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(readFile(jad), jadBefore);
+    EXPECT_FALSE(dialog.jadWritten());
+  }
+}
+
+TEST_F(Installer, CreateWithoutAManifestOrAJarReportsItAndMakesNoJad) {
+  ASSERT_TRUE(QFile::remove(jar));  // opened on hra.jad alone
   open();
   dialog.Radio1->click();
   dialog.Button1->click();
@@ -189,24 +270,36 @@ TEST_F(Installer, ALongPathLosesItsMiddleButKeepsTheFileNameAndTheWholePathInIts
 
 // --- opened from the main window -------------------------------------------------------
 
-class InstallItem : public WindowTest {};
+class InstallItem : public WindowTest {
+ protected:
+  // Lists `folder` in the PC pane and makes hra.jar its current row, with the popup item offered.
+  void chooseTheJarRow(const QString& folder) {
+    ASSERT_TRUE(showActive(w));
+    w.PCFolderListing(folder);
+    int row = -1;
+    for (int i = 0; i < w.listPC->rowCount(); ++i)
+      if (w.listPC->rowAt(i).caption == "hra.jar") row = i;
+    ASSERT_GE(row, 0);
+    w.listPC->selectOnly(row);
+    w.listPC->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }, 2000));
+    w.Pop1Popup();
+    ASSERT_TRUE(w.Instalovat->isVisible());
+    ASSERT_TRUE(w.Instalovat->isEnabled());
+  }
+
+  QStringList pcCaptions() const {
+    QStringList captions;
+    for (int i = 0; i < w.listPC->rowCount(); ++i) captions << w.listPC->rowAt(i).caption;
+    return captions;
+  }
+};
 
 TEST_F(InstallItem, OpensTheInstallerOnTheCurrentJarRowAndFreesItAfterwards) {
   QTemporaryDir pc;
   ASSERT_TRUE(writeFile(pc.filePath("hra.jar"), "PK jar"));
   ASSERT_TRUE(writeFile(pc.filePath("hra.jad"), "descriptor"));
-  ASSERT_TRUE(showActive(w));
-  w.PCFolderListing(pc.path());
-  int row = -1;
-  for (int i = 0; i < w.listPC->rowCount(); ++i)
-    if (w.listPC->rowAt(i).caption == "hra.jar") row = i;
-  ASSERT_GE(row, 0);
-  w.listPC->selectOnly(row);
-  w.listPC->setFocus();
-  ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }, 2000));
-  w.Pop1Popup();
-  ASSERT_TRUE(w.Instalovat->isVisible());
-  ASSERT_TRUE(w.Instalovat->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(chooseTheJarRow(pc.path()));
 
   QString jadShown, jarShown;
   bool installEnabled = true;
@@ -227,6 +320,50 @@ TEST_F(InstallItem, OpensTheInstallerOnTheCurrentJarRowAndFreesItAfterwards) {
   EXPECT_FALSE(installEnabled) << "not connected for file work";
   EXPECT_TRUE(centred);
   EXPECT_EQ(w.findChild<TForm9*>(), nullptr);
+}
+
+// "Vytvořit" in the installer opened from the main window: the .jad it makes shows in the PC
+// pane once the installer has closed, beside the manifest it came from; a failure says why in
+// the window's language and leaves the pane as it was.
+TEST_F(InstallItem, TheJadMadeByCreateShowsInThePCPaneAndAFailureSaysWhyInTheWindowsLanguage) {
+  struct Case {
+    const char* what;
+    QByteArray manifestBeside;  // none when empty
+    QByteArray jar;             // a real jar with a manifest inside when empty
+    QStringList captionsAfter;
+    int messageLine;  // 0: no message
+  };
+  const Case cases[] = {
+      {"the manifest beside a good jar", kManifest, {}, {"[..]", "hra.jad", "hra.jar", "manifest.mf"}, 0},
+      {"a damaged jar alone", {}, "PK but no archive", {"[..]", "hra.jar"}, kLineJarDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir pc;
+    const QString jar = pc.filePath("hra.jar");
+    if (!c.manifestBeside.isEmpty()) {
+      ASSERT_TRUE(writeFile(pc.filePath("manifest.mf"), c.manifestBeside));
+    }
+    ASSERT_TRUE(c.jar.isEmpty() ? writeJarWithManifest(jar, "MIDlet-Name: Inside\n") : writeFile(jar, c.jar));
+    ASSERT_NO_FATAL_FAILURE(chooseTheJarRow(pc.path()));
+    prompts.shown.clear();
+    QTimer::singleShot(0, &w, [&] {
+      auto* dialog = w.findChild<TForm9*>();
+      if (!dialog || !dialog->isVisible()) return ADD_FAILURE() << "the installer did not show";
+      dialog->Button1->click();
+      dialog->Button2->click();
+    });
+    w.Instalovat->trigger();
+    if (c.messageLine) {
+      ASSERT_EQ(prompts.shown.size(), 1u);
+      EXPECT_FALSE(w.line(c.messageLine).isEmpty());
+      EXPECT_EQ(prompts.shown[0].text, w.line(c.messageLine) + jar);
+    } else {
+      EXPECT_TRUE(prompts.shown.empty());
+      EXPECT_TRUE(readFile(pc.filePath("hra.jad")).startsWith(kManifest + "MIDlet-Jar-URL: hra.jar\n"));
+    }
+    EXPECT_EQ(pcCaptions(), c.captionsAfter);
+  }
 }
 
 }  // namespace
