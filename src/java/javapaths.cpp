@@ -33,8 +33,7 @@ ManifestText readManifestBeside(const QString& path) {
   return {JadCreation::Created, path, file.read(kLargestManifest + 1)};
 }
 
-ManifestText readManifestInJar(const QString& jarPath) {
-  const JarManifest inJar = readJarManifest(jarPath, kLargestManifest);
+ManifestText manifestInJar(const JarManifest& inJar, const QString& jarPath) {
   switch (inJar.status) {
     case JarManifestRead::Read:
       return {JadCreation::Created, jarPath, inJar.bytes};
@@ -46,11 +45,13 @@ ManifestText readManifestInJar(const QString& jarPath) {
   return {JadCreation::JarDamaged, jarPath, {}};
 }
 
-// The manifest beside the .jar wins over the one inside it: it is the one the user edits.
+// The manifest beside the .jar wins over the one inside it: it is the one the user edits. The
+// jar is read either way, so that no descriptor is made for a damaged one.
 ManifestText readManifest(const QString& jarPath) {
+  const JarManifest inJar = readJarManifest(jarPath, kLargestManifest);
   const QString beside = manifestPathFor(jarPath);
-  if (isExistingFile(beside)) return readManifestBeside(beside);
-  return readManifestInJar(jarPath);
+  if (inJar.status != JarManifestRead::Damaged && isExistingFile(beside)) return readManifestBeside(beside);
+  return manifestInJar(inJar, jarPath);
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {

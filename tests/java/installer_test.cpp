@@ -171,6 +171,9 @@ TEST_F(Installer, CreateThatCannotMakeTheJadSaysWhyAndWritesNothing) {
        "The .jar file is damaged or is no zip archive: " + jar},
       {"a damaged manifest entry", [&] { return writeFile(jar, damagedEntry); },
        "The .jar file is damaged or is no zip archive: " + jar},
+      {"a damaged archive beside a manifest",
+       [&] { return writeFile(manifest, kManifest) && writeFile(jar, damagedEntry); },
+       "The .jar file is damaged or is no zip archive: " + jar},
       {"an archive without a manifest",
        [&] {
          return writeJar(jar, {{"Hra.class", "\xCA\xFE"}});
