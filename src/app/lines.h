@@ -132,4 +132,8 @@ enum LanguageLine : int {
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
   // 115 to 151 hold "-" until a text takes them
+  // the settings' "..." buttons: why a typed port name is refused
+  kLinePortNameMissing = 135,
+  kLinePortNameTooLong = 136,   // "%1": the longest path the system opens, in characters
+  kLinePortNameNotAPath = 137,  // before the name as typed
 };
