@@ -1,9 +1,13 @@
 // The settings dialog against the real settings file: what it shows, what closing it keeps in
 // memory, what OK applies and stores, and what a restart reads back.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,10 @@
 #include "support/window_fixture.h"
 
 namespace {
+
+// The stable link a USB serial adapter gets, longer than the list has room for.
+const QString kByIdLink =
+    QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_0001-if00-port0");
 
 QString languageLine(const QString& code, int n) {
   const auto lines = readLanguageFile(languageFolder(), code);
@@ -246,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A long path is chosen whole and shown with its middle left out inside the list's own room,
 // never under the "..." button beside it; its tooltip holds it whole.
 TEST_F(SettingsDialog, ALongPathShowsShortenedInTheMiddleWithTheWholePathInItsTooltip) {
-  const QString link = QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_0001-if00-port0");
+  const QString link = kByIdLink;
   prompts.inputs = {link};
   withSettingsDialog(w, [&](TSetForm& d) {
     d.Button2->click();
@@ -325,3 +333,59 @@ TEST_P(SettingsLanguage, ShowsTheLanguagesTextsWholeAtLeastAtTheDesignedSize) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsLanguage, ::testing::Values("CZ", "EN", "DE"),
                          [](const auto& test) { return std::string(test.param); });
+
+// --- the real input box, typed into as a user types -------------------------------------
+
+namespace {
+
+// Runs `act` on the first visible top-level widget of type T once it shows.
+template <typename T>
+void onceShown(QObject* context, std::function<void(T*)> act) {
+  auto* poll = new QTimer(context);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* shown = qobject_cast<T*>(widget); shown && shown->isVisible()) {
+        poll->deleteLater();
+        poll->stop();
+        act(shown);
+        return;
+      }
+  });
+  poll->start(10);
+}
+
+// Types `text` into the real input box as it shows, and ends it with Enter.
+void typeIntoInputBox(QObject* context, const QString& text) {
+  onceShown<QInputDialog>(context, [text](QInputDialog* box) {
+    auto* field = box->findChild<QLineEdit*>();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+}
+
+}  // namespace
+
+// The real dialogs: a refused name is explained in a message box and the choice stays; a long
+// link is chosen.
+TEST_F(SettingsDialog, TheRealInputBoxKeepsTheChoiceOnARefusalAndChoosesALongLink) {
+  platform::Prompts* const scripted = platform::setPrompts(nullptr);
+  const QString link = kByIdLink;
+  QString explained;
+  withSettingsDialog(w, [&](TSetForm& d) {
+    typeIntoInputBox(&d, QStringLiteral("COM3"));
+    onceShown<QMessageBox>(&d, [&](QMessageBox* box) {
+      explained = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    d.Button2->click();
+    EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
+
+    typeIntoInputBox(&d, link);
+    d.Button2->click();
+    EXPECT_EQ(d.cPortu->currentText(), link);
+    d.close();
+  });
+  platform::setPrompts(scripted);
+  EXPECT_EQ(explained, w.line(kLinePortNameNotAPath) + QStringLiteral("\nCOM3"));
+}
