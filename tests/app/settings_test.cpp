@@ -254,14 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A long path is chosen whole and shown with its middle left out inside the list's own room,
 // never under the "..." button beside it; its tooltip holds it whole.
 TEST_F(SettingsDialog, ALongPathShowsShortenedInTheMiddleWithTheWholePathInItsTooltip) {
-  const QString link = kByIdLink;
-  prompts.inputs = {link};
+  prompts.inputs = {kByIdLink};
   withSettingsDialog(w, [&](TSetForm& d) {
     d.Button2->click();
-    EXPECT_EQ(d.cPortu->currentText(), link);
-    EXPECT_EQ(d.cPortu->toolTip(), link);
+    EXPECT_EQ(d.cPortu->currentText(), kByIdLink);
+    EXPECT_EQ(d.cPortu->toolTip(), kByIdLink);
     const QString shown = d.cPortu->shownText();
-    EXPECT_NE(shown, link);
+    EXPECT_NE(shown, kByIdLink);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("/dev/"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("port0"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
@@ -269,8 +268,8 @@ TEST_F(SettingsDialog, ALongPathShowsShortenedInTheMiddleWithTheWholePathInItsTo
     EXPECT_LE(d.cPortu->fontMetrics().horizontalAdvance(shown), d.cPortu->textRoom().width());
     d.Button1->click();
   });
-  EXPECT_EQ(w.port->portName(), link);
-  EXPECT_EQ(stored().value(kValuePortName), link);
+  EXPECT_EQ(w.port->portName(), kByIdLink);
+  EXPECT_EQ(stored().value(kValuePortName), kByIdLink);
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }
 
@@ -370,7 +369,6 @@ void typeIntoInputBox(QObject* context, const QString& text) {
 // link is chosen.
 TEST_F(SettingsDialog, TheRealInputBoxKeepsTheChoiceOnARefusalAndChoosesALongLink) {
   platform::Prompts* const scripted = platform::setPrompts(nullptr);
-  const QString link = kByIdLink;
   QString explained;
   withSettingsDialog(w, [&](TSetForm& d) {
     typeIntoInputBox(&d, QStringLiteral("COM3"));
@@ -381,9 +379,9 @@ TEST_F(SettingsDialog, TheRealInputBoxKeepsTheChoiceOnARefusalAndChoosesALongLin
     d.Button2->click();
     EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
 
-    typeIntoInputBox(&d, link);
+    typeIntoInputBox(&d, kByIdLink);
     d.Button2->click();
-    EXPECT_EQ(d.cPortu->currentText(), link);
+    EXPECT_EQ(d.cPortu->currentText(), kByIdLink);
     d.close();
   });
   platform::setPrompts(scripted);
