@@ -3,6 +3,20 @@
 # The program's settings live in a folder of the demo's, never in the user's own settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Without a display the window could show nowhere: say so at once, before anything is built.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<'TEXT'
+scripts/run.sh: no display found (DISPLAY and WAYLAND_DISPLAY are both unset), so the
+program's window cannot be shown. Nothing was built or started.
+To see the window, run this command in a terminal of your desktop session, or point it at
+a desktop that is running: DISPLAY=:0 bash scripts/run.sh on this machine, or connect
+with "ssh -X" from a machine with a desktop. To build and test without a display, run
+bash scripts/test.sh.
+TEXT
+  exit 1
+fi
+
 bash scripts/build.sh
 
 demo=$(mktemp -d "${TMPDIR:-/tmp}/korven-demo.XXXXXX")
@@ -37,9 +51,4 @@ cat >"$demo/config/Korven Controller/settings.json" <<JSON
 JSON
 
 echo "Demo phone on $(head -n 1 "$demo/phonesim.out") (link $link). Use Connect > OBEX to browse it."
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  echo "No desktop found: running on a virtual display (xvfb-run)."
-  XDG_CONFIG_HOME="$demo/config" xvfb-run -a ./build/bin/korven-controller
-else
-  XDG_CONFIG_HOME="$demo/config" ./build/bin/korven-controller
-fi
+XDG_CONFIG_HOME="$demo/config" ./build/bin/korven-controller

@@ -141,9 +141,10 @@ int renderMainWindow(const QString& output, const QString& pcFolder, const QStri
   return saved ? 0 : 1;
 }
 
-// The settings dialog as it opens for a phone on a USB cable, in the language `code`.
-int renderSettings(const QString& output, const QString& code, const QString& configHome) {
-  writeSettings(configHome, QJsonObject{{kValuePortName, QStringLiteral("ttyUSB0")},
+// The settings dialog as it opens for a phone on a USB cable (`port`, ttyUSB0 when empty), in
+// the language `code`.
+int renderSettings(const QString& output, const QString& code, const QString& port, const QString& configHome) {
+  writeSettings(configHome, QJsonObject{{kValuePortName, port.isEmpty() ? QStringLiteral("ttyUSB0") : port},
                                         {kValueBaudRate, 115200},
                                         {kValueJavaPortName, QStringLiteral("rfcomm0")},
                                         {kValueJavaBaudRate, 115200},
@@ -390,7 +391,7 @@ int main(int argc, char** argv) {
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
-                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE]\n"
+                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
                  "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
                  "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
@@ -408,7 +409,10 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[first]);
   const QString extra = argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QString();
   const QString code = extra.isEmpty() ? QStringLiteral("EN") : extra;
-  if (is("--settings")) return renderSettings(output, code, config.path());
+  if (is("--settings")) {
+    const QString port = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QString();
+    return renderSettings(output, code, port, config.path());
+  }
   if (is("--overwrite")) return renderOverwriteQuestion(output, code);
   if (is("--compose")) return renderCompose(output, code, config.path());
   if (is("--java")) return renderJavaInstaller(output, extra, config.path());

@@ -463,7 +463,6 @@ void TForm3::LoadLanguage(const QString& code) {
 
 void TForm3::applyLanguageCaptions() {
   Nastaven1->setText(line(kLineSettings));
-  Pipojit1->setTitle(line(kLineConnect));
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
   applyTraceCaptions();
@@ -501,8 +500,8 @@ void TForm3::applyLanguageCaptions() {
   pSmazat->setText(line(kLineDelete));
 
   for (int page = 0; page < 4; ++page) Page->setTabText(page, line(kLineFileManagerPage + page));
-  setStatusPanel(0, line(kLineNotConnected));
-  setStatusPanel(1, line(kLineOffline));
+  // A connection outlives a change of language: the menu and the status bar keep saying so.
+  showConnectionState();
   Pidataktulnadres1->setText(line(kLineAddCurrentFolder));
   Pidataktulnadres2->setText(line(kLineAddCurrentFolder));
   RemoveFavouritePC->setTitle(line(kLineRemoveFavourite));

@@ -164,6 +164,9 @@ class TForm3 : public QMainWindow {
   void FillDriveList();
   void chooseStartDrive();  // the entry of the root "/"
   void Combo1Change();
+  // Lists the folder the PC pane shows again (its nearest existing parent when it is gone),
+  // with the drive space of its volume; the active pane stays active.
+  void relistPCFolder();
   void listPCOpen(bool fromEditButton);  // double-click / Enter, or the F4 button
   void Button1Click();
   void Button2Click();
@@ -189,6 +192,9 @@ class TForm3 : public QMainWindow {
   void Przkumnk1Click();
   void Ostan1Click();
   void disconnectPhone(bool fromExplorerItem);
+  // The connect menu's caption and the status bar for the port's state: open (connected,
+  // with the port's name and speed) or closed, in the language loaded.
+  void showConnectionState();
   // Connected through the OBEX item, and the port still open: a walk to a folder can start.
   bool connectedForFileWork() const;
   // Steps 1 to 4, which both step timers share: back to AT mode, into OBEX mode, connect,

@@ -118,14 +118,23 @@ PortList::PortList(QWidget* parent) : QComboBox(parent) {
           [this] { view()->setMinimumWidth(view()->sizeHintForColumn(0) + kOpenListMargin); });
 }
 
+QRect PortList::textRoom() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+}
+
+QString PortList::shownText() const {
+  return fontMetrics().elidedText(currentText(), Qt::ElideMiddle, textRoom().width());
+}
+
 void PortList::paintEvent(QPaintEvent* /*event*/) {
   QStylePainter painter(this);
   painter.setPen(palette().color(QPalette::Text));
   QStyleOptionComboBox option;
   initStyleOption(&option);
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
-  const QRect textArea = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-  option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, textArea.width());
+  option.currentText = shownText();
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
@@ -213,14 +222,32 @@ void TSetForm::Button2Click() { addPortName(cPortu); }
 
 void TSetForm::Button3Click() { addPortName(cPortu2); }
 
-// A name typed in joins the list and is chosen; it reaches the port only with OK.
+// A name typed in joins the list and is chosen; it reaches the port only with OK. A name
+// refused is reported with the reason, and the list stays as it was.
 void TSetForm::addPortName(PortList* list) {
   const std::optional<QString> text =
       platform::prompts().inputBox(platform::kAppTitle, main_.line(kLinePortNamePrompt), platform::kPortNamePreset);
-  if (!text || !platform::isAcceptedPortName(*text)) return;
+  if (!text) return;
+  if (const platform::PortNameFault fault = platform::portNameFault(*text); fault != platform::PortNameFault::None) {
+    platform::prompts().message(portNameRefusal(fault, *text), platform::Icon::Error);
+    return;
+  }
   list->addItem(*text);
   list->setCurrentIndex(list->count() - 1);
   fitToTexts();
+}
+
+QString TSetForm::portNameRefusal(platform::PortNameFault fault, const QString& text) const {
+  switch (fault) {
+    case platform::PortNameFault::Missing:
+      return main_.line(kLinePortNameMissing);
+    case platform::PortNameFault::TooLong:
+      return main_.line(kLinePortNameTooLong).arg(platform::longestPortPath());
+    case platform::PortNameFault::NotAPath:
+    case platform::PortNameFault::None:
+      break;
+  }
+  return main_.line(kLinePortNameNotAPath) + u'\n' + text;
 }
 
 void TSetForm::FormClose() {
@@ -295,6 +322,7 @@ void TForm3::Nastaven1Click() {
       storeSettings(*this, *dialog);
     }
   }
-  Combo1Change();  // the drive chosen in the drive list is listed again
+  // The PC pane goes on showing its folder, in the texts of the language now chosen.
+  relistPCFolder();
   RefreshPCPaneLayout();
 }

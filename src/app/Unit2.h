@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/FormDialog.h"
+#include "platform/SerialPorts.h"
 
 class QGroupBox;
 class QLabel;
@@ -41,6 +42,9 @@ class PortList : public QComboBox {
   Q_OBJECT
  public:
   explicit PortList(QWidget* parent = nullptr);
+  // Where the closed list draws the chosen name, and the name as it fits there.
+  QRect textRoom() const;
+  QString shownText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -81,6 +85,8 @@ class TSetForm : public FormDialog {
 
  private:
   void addPortName(PortList* list);
+  // Why a typed port name cannot join a list, as the user is told.
+  QString portNameRefusal(platform::PortNameFault fault, const QString& text) const;
   void fillPortList(PortList* list, const QString& nameInUse);
 
   TForm3& main_;

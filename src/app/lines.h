@@ -136,4 +136,8 @@ enum LanguageLine : int {
   kLineJarDamaged = 121,             // the .jar is no zip archive, or its manifest is damaged
   kLineJarWithoutManifest = 122,     // the .jar holds no META-INF/MANIFEST.MF
   kLineManifestNotAttributes = 123,  // the manifest is not made of "Name: value" lines
+  // the settings' "..." buttons: why a typed port name is refused
+  kLinePortNameMissing = 135,
+  kLinePortNameTooLong = 136,   // "%1": the longest path the system opens, in characters
+  kLinePortNameNotAPath = 137,  // before the name as typed
 };

@@ -4,6 +4,7 @@
 #include "platform/Folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <ctime>
 
@@ -20,6 +21,13 @@ QString pcListingFolder(const QString& path) {
 }
 
 bool isPCRoot(const QString& folder) { return QDir(folder).isRoot(); }
+
+QString nearestExistingFolder(const QString& folder) {
+  QString candidate = pcListingFolder(folder);
+  while (!isPCRoot(candidate) && !QFileInfo(candidate).isDir())
+    candidate = pcListingFolder(candidate + QStringLiteral(".."));
+  return candidate;
+}
 
 bool sizeTextMarksFolder(const QString& sizeText) { return sizeText.mid(2, 5) == QLatin1String("<DIR>"); }
 

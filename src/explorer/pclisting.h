@@ -10,6 +10,9 @@
 // "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".
 QString pcListingFolder(const QString& path);
 bool isPCRoot(const QString& folder);
+// `folder` when it still exists, else its nearest parent that does (at last the root), in the
+// form pcListingFolder gives.
+QString nearestExistingFolder(const QString& folder);
 
 // How the rename command tells a folder row: "<DIR>" at characters 3 to 7 of its size text,
 // as in "  <DIR>". (The delete command goes by the brackets of the caption instead.)

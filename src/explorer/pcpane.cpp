@@ -91,6 +91,17 @@ void TForm3::Combo1Change() {
   FormResize();
 }
 
+void TForm3::relistPCFolder() {
+  const bool phoneActive = phonePaneActive();
+  const QString folder = nearestExistingFolder(state.currentPCPath);
+  const platform::VolumeSpace space = platform::volumeSpace(folder);
+  state.pcDriveFreeBytes = space.valid ? space.freeBytes : -1;
+  showDriveSpace(space.freeBytes, space.totalBytes, false);
+  PCFolderListing(folder);
+  if (phoneActive) activatePhonePane();
+  FormResize();
+}
+
 void TForm3::listPCOpen(bool fromEditButton) {
   if (!listPC->hasFocus()) return;
   if (listPC->rowCount() == 0) return;

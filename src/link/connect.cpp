@@ -20,14 +20,14 @@ namespace {
 // The status bar's text after the port name, by the speed of the port.
 QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedText(baud); }
 
-// The menu and the status bar of a window connected for file or SMS work.
-void showConnected(TForm3& form) {
-  form.Pipojit1->setTitle(form.line(kLineDisconnect));
-  form.setStatusPanel(0, form.line(kLineConnected));
-  form.setStatusPanel(1, form.port->portName() + speedSuffix(form.port->baudRate()));
-}
-
 }  // namespace
+
+void TForm3::showConnectionState() {
+  const bool connected = port->isOpen();
+  Pipojit1->setTitle(line(connected ? kLineDisconnect : kLineConnect));
+  setStatusPanel(0, line(connected ? kLineConnected : kLineNotConnected));
+  setStatusPanel(1, connected ? port->portName() + speedSuffix(port->baudRate()) : line(kLineOffline));
+}
 
 void TForm3::startExchange(quint8 step) {
   state.commandStep = step;
@@ -102,7 +102,7 @@ void TForm3::Przkumnk1Click() {
   if (dialog->exec() == QDialog::Accepted) {
     state.connectedForFiles = true;
     activatePhonePane();
-    showConnected(*this);
+    showConnectionState();
   } else {
     platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
     port->close();
@@ -123,7 +123,7 @@ void TForm3::Ostan1Click() {
   });
   state.commandStep = MainStep::kSmsConnect;
   if (dialog->exec() == QDialog::Accepted) {
-    showConnected(*this);
+    showConnectionState();
   } else {
     platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
   }
@@ -136,9 +136,7 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   state.connectedForFiles = false;
   if (fromExplorerItem) ListMO->clearRows();
   state.pathWalkIndex = 0;
-  setStatusPanel(0, line(kLineNotConnected));
-  setStatusPanel(1, line(kLineOffline));
-  Pipojit1->setTitle(line(kLineConnect));
+  showConnectionState();
   if (fromExplorerItem) activatePCPane();
   Timer->stop();
 }

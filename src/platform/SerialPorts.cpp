@@ -1,13 +1,13 @@
 // The serial ports the system reports, and the rule for a port name the user types in.
 #include "platform/SerialPorts.h"
 
+#include <QFile>
 #include <QSerialPortInfo>
+#include <climits>
 
 namespace platform {
 
 namespace {
-
-constexpr qsizetype kLongestPortName = 64;
 
 bool isPhonePortKind(const QString& name) {
   for (const char* kind : {"ttyS", "ttyUSB", "ttyACM", "rfcomm"})
@@ -31,10 +31,15 @@ QStringList serialPortListing(const QStringList& reported) {
   return names;
 }
 
-bool isAcceptedPortName(const QString& text) {
-  if (text == kPortNamePreset || text.size() > kLongestPortName) return false;
-  return text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1String("tty")) ||
-         text.startsWith(QLatin1String("rfcomm"));
+qsizetype longestPortPath() { return PATH_MAX - 1; }
+
+PortNameFault portNameFault(const QString& text) {
+  if (text.isEmpty() || text == kPortNamePreset) return PortNameFault::Missing;
+  // The limit counts the bytes the system is handed, and a non-ASCII letter takes more than one.
+  if (QFile::encodeName(text).size() > longestPortPath()) return PortNameFault::TooLong;
+  const bool fullPath = text.startsWith(QLatin1Char('/'));
+  const bool listedName = text.startsWith(QLatin1String("tty")) || text.startsWith(QLatin1String("rfcomm"));
+  return fullPath || listedName ? PortNameFault::None : PortNameFault::NotAPath;
 }
 
 }  // namespace platform

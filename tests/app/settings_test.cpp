@@ -1,22 +1,32 @@
 // The settings dialog against the real settings file: what it shows, what closing it keeps in
 // memory, what OK applies and stores, and what a restart reads back.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/Unit2.h"
 #include "app/configvalues.h"
 #include "app/language.h"
 #include "platform/SerialPorts.h"
+#include "support/printers.h"
 #include "support/settings_dialog.h"
 #include "support/window_fixture.h"
 
 namespace {
+
+// The stable link a USB serial adapter gets, longer than the list has room for.
+const QString kByIdLink =
+    QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_0001-if00-port0");
 
 QString languageLine(const QString& code, int n) {
   const auto lines = readLanguageFile(languageFolder(), code);
@@ -74,8 +84,10 @@ TEST_F(SettingsDialog, WhileConnectedThePortStaysButOkStoresTheShownValuesAndRel
   EXPECT_EQ(stored().value(kValueBaudRate), 115200);
   EXPECT_EQ(stored().value(kValueLanguage), "DE");
   EXPECT_EQ(w.Nastaven1->text(), languageLine("DE", kLineSettings));
-  // The texts of a window that is not connected, although the port stays open.
-  EXPECT_EQ(w.statusPanelText(0), languageLine("DE", kLineNotConnected));
+  // The port stays open, and the menu and the status bar keep saying so, in German now.
+  EXPECT_EQ(w.statusPanelText(0), languageLine("DE", kLineConnected));
+  EXPECT_EQ(w.statusPanelText(1), phone.devicePath() + QStringLiteral(" & 115200 Bd"));
+  EXPECT_EQ(w.Pipojit1->title(), languageLine("DE", kLineDisconnect));
   EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -90,7 +102,7 @@ TEST_F(SettingsDialog, ClosingByTheFrameKeepsTheLanguageInMemoryAndTheNextOkLoad
   EXPECT_EQ(w.state.languageCode, "DE");
   EXPECT_EQ(w.Nastaven1->text(), englishCaption);
   EXPECT_FALSE(home.settingsExist());
-  EXPECT_EQ(w.state.currentPCPath, w.Combo1->currentData().toString()) << "the chosen drive is listed again";
+  EXPECT_EQ(w.state.currentPCPath, folder.path() + u'/') << "the PC pane goes on showing its folder";
 
   withSettingsDialog(w, [](TSetForm& d) {
     EXPECT_EQ(d.cbJazyk->currentText(), "deutsch");
@@ -122,12 +134,14 @@ TEST_F(SettingsDialog, TheAddButtonAsksForAFullPathAndAddsWhatTheRuleAccepts) {
     d.Button3->click();
     EXPECT_EQ(d.cPortu2->count(), before + 1);
     EXPECT_EQ(d.cPortu2->currentText(), "/dev/rfcomm0");
-    d.Button3->click();  // refused by the rule
+    d.Button3->click();  // refused by the rule, and the user is told why
     d.Button3->click();  // cancelled
     EXPECT_EQ(d.cPortu2->count(), before + 1);
     EXPECT_EQ(d.cPortu2->currentText(), "/dev/rfcomm0");
     d.Button1->click();
   });
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePortNameNotAPath) + QStringLiteral("\nCOM3")});
+  std::erase_if(prompts.shown, [](const ScriptedPrompts::Shown& shown) { return shown.kind == "message"; });
   ASSERT_EQ(prompts.shown.size(), 3u);
   for (const ScriptedPrompts::Shown& shown : prompts.shown) {
     EXPECT_EQ(shown.kind, "input");
@@ -202,6 +216,83 @@ TEST_F(SettingsDialog, SettingsThatCannotBeWrittenAreReportedAndTheChoicesStillH
   EXPECT_EQ(w.port->portName(), "/dev/ttyACM1");
 }
 
+struct RefusedName {
+  const char* name;
+  QString typed;
+  QString message;  // in English
+};
+
+class RefusedPortName : public SettingsDialog, public ::testing::WithParamInterface<RefusedName> {};
+
+// A name the rule refuses is reported with the reason; the list and its choice stay as they were.
+TEST_P(RefusedPortName, IsReportedWithTheReasonAndChangesNothing) {
+  w.LoadLanguage(QStringLiteral("EN"));
+  prompts.inputs = {GetParam().typed};
+  withSettingsDialog(w, [&](TSetForm& d) {
+    const QStringList before = entries(d.cPortu);
+    d.Button2->click();
+    EXPECT_EQ(entries(d.cPortu), before);
+    EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
+    d.close();
+  });
+  ASSERT_EQ(prompts.messages(), QStringList{GetParam().message});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+  EXPECT_EQ(prompts.shown.back().title, "Korven Controller");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedPortName,
+    ::testing::Values(RefusedName{"BarePreset", "/dev/", "No port name was typed in."},
+                      RefusedName{"OverThePathLimit", "/dev/" + QString(platform::longestPortPath(), u'x'),
+                                  QStringLiteral("The port name is too long: a path may have at most %1 characters.")
+                                      .arg(platform::longestPortPath())},
+                      RefusedName{"NoPath", "COM3",
+                                  "The port name must be a full path beginning with / (e.g. /dev/ttyUSB0) or a port "
+                                  "name such as ttyUSB0 or rfcomm0.\nCOM3"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A long path is chosen whole and shown with its middle left out inside the list's own room,
+// never under the "..." button beside it; its tooltip holds it whole.
+TEST_F(SettingsDialog, ALongPathShowsShortenedInTheMiddleWithTheWholePathInItsTooltip) {
+  prompts.inputs = {kByIdLink};
+  withSettingsDialog(w, [&](TSetForm& d) {
+    d.Button2->click();
+    EXPECT_EQ(d.cPortu->currentText(), kByIdLink);
+    EXPECT_EQ(d.cPortu->toolTip(), kByIdLink);
+    const QString shown = d.cPortu->shownText();
+    EXPECT_NE(shown, kByIdLink);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/dev/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("port0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(d.cPortu->x() + d.cPortu->textRoom().right(), d.Button2->x());
+    EXPECT_LE(d.cPortu->fontMetrics().horizontalAdvance(shown), d.cPortu->textRoom().width());
+    d.Button1->click();
+  });
+  EXPECT_EQ(w.port->portName(), kByIdLink);
+  EXPECT_EQ(stored().value(kValuePortName), kByIdLink);
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
+// After the dialog the PC pane shows the folder it showed, or the nearest parent still there.
+TEST_F(SettingsDialog, ThePCPaneKeepsItsFolderOrItsNearestExistingParent) {
+  QTemporaryDir top;
+  ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("kept/gone/deeper")));
+  const QString kept = top.filePath(QStringLiteral("kept")) + u'/';
+  for (const bool remove : {false, true}) {
+    w.PCFolderListing(kept + QStringLiteral("gone/deeper"));
+    withSettingsDialog(w, [&](TSetForm& d) {
+      if (remove) ASSERT_TRUE(QDir(kept + QStringLiteral("gone")).removeRecursively());
+      d.cbJazyk->setCurrentIndex(2);
+      d.Button1->click();
+    });
+    const QString expected = remove ? kept : kept + QStringLiteral("gone/deeper/");
+    EXPECT_EQ(w.state.currentPCPath, expected) << "removed: " << remove;
+    EXPECT_EQ(w.sPCCesta->text(), expected);
+    EXPECT_EQ(w.listPC->rowAt(0).caption, "[..]");
+    EXPECT_TRUE(w.Label1->text().startsWith(languageLine("DE", kLineFree))) << w.Label1->text().toStdString();
+  }
+}
+
 // --- the dialog in each language ------------------------------------------------------
 
 class SettingsLanguage : public SettingsDialog, public ::testing::WithParamInterface<const char*> {};
@@ -241,3 +332,58 @@ TEST_P(SettingsLanguage, ShowsTheLanguagesTextsWholeAtLeastAtTheDesignedSize) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsLanguage, ::testing::Values("CZ", "EN", "DE"),
                          [](const auto& test) { return std::string(test.param); });
+
+// --- the real input box, typed into as a user types -------------------------------------
+
+namespace {
+
+// Runs `act` on the first visible top-level widget of type T once it shows.
+template <typename T>
+void onceShown(QObject* context, std::function<void(T*)> act) {
+  auto* poll = new QTimer(context);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* shown = qobject_cast<T*>(widget); shown && shown->isVisible()) {
+        poll->deleteLater();
+        poll->stop();
+        act(shown);
+        return;
+      }
+  });
+  poll->start(10);
+}
+
+// Types `text` into the real input box as it shows, and ends it with Enter.
+void typeIntoInputBox(QObject* context, const QString& text) {
+  onceShown<QInputDialog>(context, [text](QInputDialog* box) {
+    auto* field = box->findChild<QLineEdit*>();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+}
+
+}  // namespace
+
+// The real dialogs: a refused name is explained in a message box and the choice stays; a long
+// link is chosen.
+TEST_F(SettingsDialog, TheRealInputBoxKeepsTheChoiceOnARefusalAndChoosesALongLink) {
+  platform::Prompts* const scripted = platform::setPrompts(nullptr);
+  QString explained;
+  withSettingsDialog(w, [&](TSetForm& d) {
+    typeIntoInputBox(&d, QStringLiteral("COM3"));
+    onceShown<QMessageBox>(&d, [&](QMessageBox* box) {
+      explained = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    d.Button2->click();
+    EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
+
+    typeIntoInputBox(&d, kByIdLink);
+    d.Button2->click();
+    EXPECT_EQ(d.cPortu->currentText(), kByIdLink);
+    d.close();
+  });
+  platform::setPrompts(scripted);
+  EXPECT_EQ(explained, w.line(kLinePortNameNotAPath) + QStringLiteral("\nCOM3"));
+}

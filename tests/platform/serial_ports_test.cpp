@@ -21,23 +21,34 @@ TEST(SerialPorts, TheSystemsListIsAListing) {
 struct TypedName {
   const char* name;
   QString text;
-  bool accepted;
+  platform::PortNameFault fault;
 };
 
 class PortNameRule : public ::testing::TestWithParam<TypedName> {};
 
-TEST_P(PortNameRule, AcceptsAFullPathOrASystemPortName) {
-  EXPECT_EQ(isAcceptedPortName(GetParam().text), GetParam().accepted) << GetParam().text.toStdString();
+TEST_P(PortNameRule, AcceptsAFullPathOrASystemPortNameUpToThePathLimit) {
+  const TypedName& typed = GetParam();
+  EXPECT_EQ(platform::portNameFault(typed.text), typed.fault) << typed.text.toStdString();
+  EXPECT_EQ(isAcceptedPortName(typed.text), typed.fault == platform::PortNameFault::None);
 }
+
+using enum platform::PortNameFault;
+const qsizetype kLimit = platform::longestPortPath();
+// A stable link of a USB serial adapter, 76 characters long.
+const QString kByIdLink =
+    QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_0001-if00-port0");
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PortNameRule,
-    ::testing::Values(TypedName{"FullPath", "/dev/rfcomm0", true},
-                      TypedName{"ByIdLink", "/dev/serial/by-id/usb-x", true},
-                      TypedName{"PseudoTerminal", "/dev/pts/7", true}, TypedName{"UsbName", "ttyUSB0", true},
-                      TypedName{"BluetoothName", "rfcomm1", true}, TypedName{"Exactly64", "/" + QString(63, 'a'), true},
-                      TypedName{"BarePreset", "/dev/", false}, TypedName{"Over64", "/" + QString(64, 'a'), false},
-                      TypedName{"Empty", "", false}, TypedName{"WindowsName", "COM3", false},
-                      TypedName{"RelativePath", "dev/ttyUSB0", false}, TypedName{"UpperCase", "TTYUSB0", false},
-                      TypedName{"LeadingSpace", " /dev/ttyUSB0", false}),
+    ::testing::Values(TypedName{"FullPath", "/dev/rfcomm0", None}, TypedName{"ByIdLink", kByIdLink, None},
+                      TypedName{"PseudoTerminal", "/dev/pts/7", None}, TypedName{"UsbName", "ttyUSB0", None},
+                      TypedName{"BluetoothName", "rfcomm1", None},
+                      TypedName{"ExactlyTheLimit", "/" + QString(kLimit - 1, 'a'), None},
+                      TypedName{"OverTheLimit", "/" + QString(kLimit, 'a'), TooLong},
+                      // "ž" takes two bytes of the limit.
+                      TypedName{"OverTheLimitInBytes", "/" + QString(kLimit - 2, 'a') + QStringLiteral("ž"), TooLong},
+                      TypedName{"BarePreset", "/dev/", Missing}, TypedName{"Empty", "", Missing},
+                      TypedName{"WindowsName", "COM3", NotAPath}, TypedName{"RelativePath", "dev/ttyUSB0", NotAPath},
+                      TypedName{"UpperCase", "TTYUSB0", NotAPath},
+                      TypedName{"LeadingSpace", " /dev/ttyUSB0", NotAPath}),
     [](const auto& test) { return std::string(test.param.name); });
