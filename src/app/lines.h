@@ -1,4 +1,4 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 151) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 156) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 
@@ -132,4 +132,9 @@ enum LanguageLine : int {
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
   // 115 to 151 hold "-" until a text takes them
+  kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
+  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
+  kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
+  kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
+  kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
 };
