@@ -8,7 +8,8 @@
 
 namespace {
 constexpr int kMinimumWidth = 360;
-}
+constexpr int kMostPathWidth = 560;  // a deep path is cut in its middle, not the window widened
+}  // namespace
 
 FolderCopyProgress::FolderCopyProgress(QWidget* parent, const QString& heading) : QDialog(parent) {
   setWindowTitle(platform::kAppTitle);
@@ -22,6 +23,9 @@ FolderCopyProgress::FolderCopyProgress(QWidget* parent, const QString& heading) 
   layout->addWidget(folder_);
 }
 
-void FolderCopyProgress::showFolder(const QString& phoneFolder) { folder_->setText(phoneFolder); }
+void FolderCopyProgress::showFolder(const QString& phoneFolder) {
+  folder_->setToolTip(phoneFolder);
+  folder_->setText(folder_->fontMetrics().elidedText(phoneFolder, Qt::ElideMiddle, kMostPathWidth));
+}
 
-QString FolderCopyProgress::folderShown() const { return folder_->text(); }
+QString FolderCopyProgress::folderShown() const { return folder_->toolTip(); }
