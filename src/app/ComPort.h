@@ -204,11 +204,14 @@ class TForm3 : public QMainWindow {
   void PortRxChar(int count);
   void MOFolderListing();
   void PruchodOBEX(const QString& name);
-  // The walk's parts: false when no folder is left to enter; false when the refusal ended
-  // the transfer dialog; the folder reached (memory figures, then the listing or the job).
+  // The walk's parts. Sends the next folder change; false when no folder is left to enter.
   bool enterNextFolder();
+  // Takes the phone's refusal of the last folder change; false when it ended the transfer
+  // dialog, true when the walk ends in the folder the phone stayed in.
   bool stopWalkAtRefusedFolder();
+  // The folder is reached: the memory figures when it is a memory, then the listing or the job.
   void endWalk();
+  void showRootAfterRefusal();
   void ZjistiMMCVelikost();
   void ZjistiUSERVelikost();
 

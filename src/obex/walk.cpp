@@ -180,6 +180,13 @@ bool TForm3::stopWalkAtRefusedFolder() {
   return true;
 }
 
+// The phone would not open a memory: the pane is at the root, with nothing above it.
+void TForm3::showRootAfterRefusal() {
+  Label2->clear();
+  Button3->setEnabled(false);
+  Button5->setEnabled(false);
+}
+
 void TForm3::endWalk() {
   state.pathWalkIndex = 0;
   if (TForm6* dialog = state.transferDialog) {
@@ -193,7 +200,7 @@ void TForm3::endWalk() {
   else if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("user"))
     sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
   else if (state.phonePath.isEmpty())
-    Label2->clear();  // a walk cut back to the root
+    showRootAfterRefusal();
   if (sizesRead) state.commandStep = MainStep::kListing;
 }
 
