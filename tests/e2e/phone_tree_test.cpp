@@ -62,17 +62,35 @@ class PhoneTree : public QuickPhoneTest {
 
 TEST_F(PhoneTree, AFolderThePhoneWillNotOpenIsNamedAndThePaneStaysWhereItWas) {
   makePhoneFiles({"nogo/x.txt"});
-  connectIntoCard();
+  connectForFiles();
   phone->addFault("refuse-folder=nogo");
+  phone->addFault("refuse-folder=user");
+  struct Case {
+    QString folder;
+    QStringList pathBefore;  // also the path after
+    bool buttonsOn;
+  };
+  const Case cases[] = {{"nogo", {"mmc"}, true}, {"user", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    if (!c.pathBefore.isEmpty()) openFolder(c.pathBefore.first());
+    const QStringList rowsBefore = captions();
+    prompts.shown.clear();
 
-  openFolder(QStringLiteral("nogo"));
+    openFolder(c.folder);
 
-  EXPECT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePhoneRefusedFolder) + QStringLiteral("mmc\\nogo\\")});
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
-  EXPECT_GE(rowIndex(QStringLiteral("[nogo]")), 0);
-  EXPECT_LT(rowIndex(QStringLiteral("x.txt")), 0);
+    EXPECT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
+    QStringList refused = c.pathBefore;
+    refused << c.folder;
+    EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePhoneRefusedFolder) + phonePathLabel(refused)});
+    EXPECT_EQ(w.state.phonePath, c.pathBefore);
+    EXPECT_EQ(w.sMOCesta->text(), phonePathLabel(c.pathBefore));
+    EXPECT_EQ(captions(), rowsBefore);
+    EXPECT_EQ(w.Button3->isEnabled(), c.buttonsOn);
+    EXPECT_EQ(w.Button5->isEnabled(), c.buttonsOn);
+    w.Button3Click();  // back to the root for the next case
+    ASSERT_TRUE(waitListed());
+  }
 }
 
 // The job's walk meets the refusal: nothing is asked of the folder the phone stayed in.
