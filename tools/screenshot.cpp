@@ -2,8 +2,8 @@
 // window connected to the emulated demo phone, the settings dialog or the overwrite question
 // in one of the languages, the transfer dialog during a real upload or download (alone or
 // over the main window), the Java installer on a .jar and .jad pair, the compose window with
-// a message written, the SMS page with the demo messages listed, or the protocol trace of a
-// connect.
+// a message written, the SMS page with the demo messages listed, the protocol trace of a
+// connect, or the progress window of a phone folder copy.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +27,7 @@
 #include "app/Unit2.h"
 #include "app/configvalues.h"
 #include "app/tracewindow.h"
+#include "explorer/FolderCopyProgress.h"
 #include "explorer/Unit8.h"
 #include "java/Unit9.h"
 #include "obex/Unit6.h"
@@ -160,6 +161,24 @@ int renderSettings(const QString& output, const QString& code, const QString& po
   });
   form.Nastaven1Click();
   return saved ? 0 : 1;
+}
+
+// The progress window of a copy of phone folders to the PC, in the language `code`.
+int renderFolderCopy(const QString& output, const QString& code, const QString& configHome) {
+  writeSettings(configHome, QJsonObject{{kValuePortName, QStringLiteral("ttyUSB0")},
+                                        {kValueBaudRate, 115200},
+                                        {kValueJavaBaudRate, 115200},
+                                        {kValueLanguage, code}});
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  FolderCopyProgress progress(&form, form.line(kLineCopyingFolder));
+  QString deep = QStringLiteral("mmc\\");
+  for (int level = 0; level < 20; ++level) deep += QStringLiteral("Holiday %1\\").arg(2000 + level);
+  progress.showFolder(deep);
+  progress.show();
+  QApplication::processEvents();
+  return progress.grab().save(output) ? 0 : 1;
 }
 
 // The overwrite question for a long file name, in the language `code`.
@@ -387,7 +406,8 @@ int main(int argc, char** argv) {
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download") || is("--compose") || is("--sms") || is("--trace");
+                     is("--transfer-window") || is("--download") || is("--compose") || is("--sms") || is("--trace") ||
+                     is("--folder-copy");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
@@ -399,7 +419,8 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
                  "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
-                 "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n");
+                 "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
+                 "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -421,5 +442,6 @@ int main(int argc, char** argv) {
   if (is("--transfer-window")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Window);
   if (is("--sms")) return renderSmsPage(output, code, config.path());
   if (is("--trace")) return renderTrace(output, code, config.path());
+  if (is("--folder-copy")) return renderFolderCopy(output, code, config.path());
   return renderMainWindow(output, extra, config.path());
 }

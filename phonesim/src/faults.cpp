@@ -48,13 +48,16 @@ Fault parseFault(const std::string& fault) {
     auto colon = value.find(':');
     f.count = positiveNumber(value.substr(0, colon), fault, 1);
     if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
+  } else if ((name == "refuse-folder" || name == "loop-folder") && hasValue && !value.empty()) {
+    f.kind = name == "refuse-folder" ? Fault::Kind::RefuseFolder : Fault::Kind::LoopFolder;
+    f.text = value;  // a folder name, as the phone lists it
   } else if (name == "error-on" && hasValue && !value.empty()) {
     f.kind = Fault::Kind::ErrorOn;
     f.text = upper(value);
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N)");
+                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME)");
   }
   return f;
 }

@@ -104,7 +104,7 @@ std::vector<std::string> ObexServer::classify(const Packet& r) const {
   }
 }
 
-std::string ObexServer::handle(const Packet& request, bool refuseGet) {
+std::string ObexServer::handle(const Packet& request, const ObexFaults& faults) {
   const std::uint8_t op = request.opcode();
   if (op != kOpGet) {
     get_.reset();
@@ -126,9 +126,9 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
   if (!carriesOurConnection(request) && !continuesOperation(request)) return build(kRspServiceUnavailable, {}, {});
   switch (op) {
     case kOpSetPath:
-      return setPath(request);
+      return setPath(request, faults);
     case kOpGet:
-      return get(request, refuseGet);
+      return get(request, faults);
     default:
       return put(request);
   }
@@ -226,12 +226,16 @@ std::string ObexServer::abort(const Packet& request) {
   return carriesOurConnection(request) ? reply(kRspSuccess) : build(kRspSuccess, {}, {});
 }
 
-std::string ObexServer::setPath(const Packet& request) {
+std::string ObexServer::setPath(const Packet& request, const ObexFaults& faults) {
   bool backup = request.fields[0] & 1;
   bool noCreate = request.fields[0] & 2;
   bool bad = false;
   auto name = nameOf(request, &bad);
   if (bad) return reply(kRspForbidden);
+  if (name && !backup && faults.refusedFolders.contains(*name)) return reply(kRspNotFound);
+  // The folder that lists itself: entering that entry leads back into the same folder.
+  if (name && !backup && faults.loopFolders.contains(*name) && !folder_.isEmpty() && folder_.last() == *name)
+    return reply(kRspSuccess);
   QStringList target = folder_;
   if (backup) {
     if (target.isEmpty()) return reply(kRspNotFound);
@@ -259,7 +263,7 @@ std::string ObexServer::setPath(const Packet& request) {
   return reply(kRspSuccess);
 }
 
-std::string ObexServer::get(const Packet& request, bool refuseGet) {
+std::string ObexServer::get(const Packet& request, const ObexFaults& faults) {
   if (!request.final()) {
     if (!pendingGet_) pendingGet_.emplace();
     for (const Header& h : request.headers)
@@ -274,8 +278,8 @@ std::string ObexServer::get(const Packet& request, bool refuseGet) {
     const Parameter* query = list ? findParameter(*list, kParamMemory) : nullptr;
     return query ? getMemory(*query) : reply(kRspBadRequest);
   }
-  if (merged.find(kHdrType)) return typeOf(merged) == kListingType ? getListing(merged) : reply(kRspNotFound);
-  if (merged.find(kHdrName)) return getFile(merged, refuseGet);
+  if (merged.find(kHdrType)) return typeOf(merged) == kListingType ? getListing(merged, faults) : reply(kRspNotFound);
+  if (merged.find(kHdrName)) return getFile(merged, faults.refuseGet);
   if (get_) return nextGetAnswer();
   return reply(kRspBadRequest);
 }
@@ -304,14 +308,22 @@ std::string ObexServer::getMemory(const Parameter& query) {
   return reply(kRspSuccess, {bytesHeader(kHdrAppParams, parameter + put32(shown))});
 }
 
-std::string ObexServer::getListing(const Packet& request) {
+std::string ObexServer::getListing(const Packet& request, const ObexFaults& faults) {
   bool bad = false;
   auto name = nameOf(request, &bad);
   if (bad) return reply(kRspForbidden);
   QStringList folder = folder_;
   if (name) folder << *name;
   if (tree_.kind(folder) != FileTree::Kind::Folder) return reply(kRspNotFound);
-  get_ = GetOperation{tree_.listing(folder), 0, false, true};
+  std::string listing = tree_.listing(folder);
+  if (!folder.isEmpty() && faults.loopFolders.contains(folder.last())) {
+    // The folder lists itself among its entries, first of all.
+    const std::string self = "<folder name=\"" + xmlEscaped(folder.last()).toStdString() + "\"/>\n";
+    const std::string opening = "<parent-folder/>\n";
+    const std::size_t at = listing.find(opening);
+    if (at != std::string::npos) listing.insert(at + opening.size(), self);
+  }
+  get_ = GetOperation{std::move(listing), 0, false, true};
   return nextGetAnswer();
 }
 

@@ -20,6 +20,14 @@ struct ObexSettings {
   std::int64_t userCapacity = 0;
 };
 
+// The faults that change what the OBEX server answers.
+struct ObexFaults {
+  bool refuseGet = false;      // a file request gets the 8-byte refusal
+  QStringList refusedFolders;  // entering a folder of one of these names is refused (C4)
+  QStringList loopFolders;     // a folder of one of these names lists itself, and entering
+                               // that entry stays in the same folder
+};
+
 class ObexServer {
  public:
   static constexpr std::uint32_t kConnectionId = 0x024E804C;
@@ -28,8 +36,8 @@ class ObexServer {
 
   // The names a request goes by: its opcode ("GET") and what it asks ("GET-FILE").
   std::vector<std::string> classify(const obex::Packet& request) const;
-  // Answers one request. `refuseGet` answers a file request with the 8-byte refusal.
-  std::string handle(const obex::Packet& request, bool refuseGet);
+  // Answers one request, as the faults set say.
+  std::string handle(const obex::Packet& request, const ObexFaults& faults = {});
   // The answer to bytes that are not a packet the phone can read.
   static std::string badRequest();
 
@@ -58,10 +66,10 @@ class ObexServer {
   std::string connect(const obex::Packet& request);
   std::string disconnect(const obex::Packet& request);
   std::string abort(const obex::Packet& request);
-  std::string setPath(const obex::Packet& request);
-  std::string get(const obex::Packet& request, bool refuseGet);
+  std::string setPath(const obex::Packet& request, const ObexFaults& faults);
+  std::string get(const obex::Packet& request, const ObexFaults& faults);
   std::string getMemory(const obex::Parameter& query);
-  std::string getListing(const obex::Packet& request);
+  std::string getListing(const obex::Packet& request, const ObexFaults& faults);
   std::string getFile(const obex::Packet& request, bool refuseGet);
   std::string nextGetAnswer();
   std::string put(const obex::Packet& request);

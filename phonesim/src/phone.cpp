@@ -17,6 +17,16 @@ void Phone::hangUp() {
   obex_.reset();
 }
 
+ObexFaults Phone::obexFaults(const std::string& request) const {
+  ObexFaults set;
+  for (const Fault& f : faults_) {
+    if (f.kind == Fault::Kind::RefuseGet) set.refuseGet = request == "GET-FILE";
+    if (f.kind == Fault::Kind::RefuseFolder) set.refusedFolders << QString::fromStdString(f.text);
+    if (f.kind == Fault::Kind::LoopFolder) set.loopFolders << QString::fromStdString(f.text);
+  }
+  return set;
+}
+
 void Phone::addFault(Fault fault) {
   fault.startCount = requests_.size();
   faults_.push_back(std::move(fault));
@@ -124,9 +134,7 @@ Phone::Output Phone::takeObex(std::string& input) {
   } else if (!packet) {
     out.answer = ObexServer::badRequest();
   } else {
-    bool refuseGet = false;
-    for (const Fault& f : faults_) refuseGet = refuseGet || f.kind == Fault::Kind::RefuseGet;
-    out.answer = obex_.handle(*packet, refuseGet && names.back() == "GET-FILE");
+    out.answer = obex_.handle(*packet, obexFaults(names.back()));
   }
   book(RequestRecord{RequestRecord::Mode::Obex, names.back(), bytes}, out);
   return out;

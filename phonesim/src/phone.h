@@ -42,6 +42,8 @@ class Phone {
  private:
   Output takeAt(std::string& input);
   Output takeObex(std::string& input);
+  // The faults of the OBEX server for the request named `request` ("GET-FILE", ...).
+  ObexFaults obexFaults(const std::string& request) const;
   // Books a complete request and decides, by the faults, whether it gets its own answer.
   bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
   void book(RequestRecord record, Output& out);

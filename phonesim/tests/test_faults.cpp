@@ -93,12 +93,37 @@ TEST_F(Faults, HangupAfterNRequestsUntilThePcReopensTheLine) {
   EXPECT_EQ(phone->mode(), LineMode::At);
 }
 
+// SETPATH into a subfolder of two letters.
+std::string enterTwoLetters(char a, char b) {
+  return bytes({OP_SETPATH, 0x00, 0x13, SETPATH_NO_CREATE, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x09, 0x00, a,
+                0x00, b, 0x00, 0x00});
+}
+
+TEST_F(Faults, AFolderThatWillNotOpenAndAFolderThatListsItself) {
+  options.faults = {"refuse-folder=no", "loop-folder=lp"};
+  writeFile("mmc/no/x", "1");
+  writeFile("mmc/lp/f", "1");
+  startPhone();
+  connect();
+  EXPECT_EQ(obex(kEnterMmc), kOk);
+  EXPECT_EQ(obex(enterTwoLetters('n', 'o')), bytes({RSP_NOT_FOUND, 0x00, 0x08, HDR_CONNID, CONN_ID}));
+  const std::string card = obex(kListingGet);
+  EXPECT_NE(card.find("<folder name=\"no\""), std::string::npos);  // still in mmc, which lists it
+  EXPECT_EQ(obex(enterTwoLetters('l', 'p')), kOk);
+  const std::string loop = obex(kListingGet);
+  EXPECT_NE(loop.find("<parent-folder/>\n<folder name=\"lp\"/>"), std::string::npos);
+  EXPECT_NE(loop.find("<file name=\"f\""), std::string::npos);
+  EXPECT_EQ(obex(enterTwoLetters('l', 'p')), kOk);
+  EXPECT_EQ(obex(kListingGet), loop);  // the same folder once more
+}
+
 TEST_F(Faults, UnknownFaultsAreRefused) {
   startPhone();
   EXPECT_THROW(phone->addFault("silent-after=x"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("split=0"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("refuse-get=1"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("explode"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("refuse-folder="), std::invalid_argument);
 }
 
 }  // namespace

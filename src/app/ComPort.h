@@ -18,6 +18,7 @@
 
 class QAction;
 class TraceWindow;
+class FolderCopyProgress;
 namespace platform {
 class ConfigStore;
 }
@@ -209,6 +210,14 @@ class TForm3 : public QMainWindow {
   void PortRxChar(int count);
   void MOFolderListing();
   void PruchodOBEX(const QString& name);
+  // The walk's parts. Sends the next folder change; false when no folder is left to enter.
+  bool enterNextFolder();
+  // Takes the phone's refusal of the last folder change; false when it ended the transfer
+  // dialog, true when the walk ends in the folder the phone stayed in.
+  bool stopWalkAtRefusedFolder();
+  // The folder is reached: the memory figures when it is a memory, then the listing or the job.
+  void endWalk();
+  void showRootAfterRefusal();
   void ZjistiMMCVelikost();
   void ZjistiUSERVelikost();
 
@@ -336,7 +345,19 @@ class TForm3 : public QMainWindow {
   bool uploadByConflictRule(const QString& name, bool exists);
   bool copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name);
   bool copyTopLevelPCFile(const QString& name);
+  bool copyPhoneRowsToPC(const std::vector<int>& indexes);
   bool copyPhoneFolderToPC(const QString& name);
+  // Enters the phone folder `name`, makes it in the PC folder `pcParent` and copies what it
+  // holds; a folder the phone will not open is skipped. False when the command ends.
+  bool copyPhoneFolderTree(const QString& pcParent, const QString& name);
+  // A copy of folder trees goes no deeper than this below the folder it started in.
+  static constexpr int kMostCopyLevels = 32;
+  // Whether a folder-tree copy may enter the phone folder (the path from the root).
+  bool withinCopyReach(const QStringList& phoneFolder) const;
+  // Lets the progress window hear the user; true when the copy is to stop.
+  bool treeCopyStopped();
+  // The progress window of the folder-tree copy under way, else null.
+  FolderCopyProgress* folderCopyProgress = nullptr;
   // Throws Chyba (line 66 and the name) for a phone name that is not a plain PC name.
   void refuseUnplainName(const QString& name) const;
 
@@ -352,6 +373,20 @@ class TForm3 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // One copy command of the phone pane: it gathers the folders the phone will not open and
+  // names them at its end, and owns the progress window while folders are copied.
+  class PhoneTreeCopy {
+   public:
+    PhoneTreeCopy(TForm3& form, bool withFolders);
+    ~PhoneTreeCopy();
+    PhoneTreeCopy(const PhoneTreeCopy&) = delete;
+    PhoneTreeCopy& operator=(const PhoneTreeCopy&) = delete;
+
+   private:
+    TForm3& form_;
+  };
+  qsizetype treeCopyStartDepth_ = 0;
+
   void buildMenus();
   void buildExplorerPage();
   void buildSmsPage();

@@ -41,6 +41,17 @@ struct SharedState {
   int phonePathDepth = 1;  // phonePath's length + 1
   qint64 phoneFreeBytes = 0;
 
+  // The walk checks the answer to every folder change. A folder the phone will not open ends
+  // the walk, and the refused folder's path (as the path label writes it) is added to
+  // refusedFolders. In a transfer dialog the job then ends with TransferResult::kFolderRefused
+  // and its starter reads refusedFolders. In the main window phonePath is cut back to the
+  // folder the phone is in, which is listed; the refusal is reported at once unless a command
+  // gathers them (gatherRefusedFolders) to report at its end.
+  bool folderAnswerAwaited = false;  // an EnterFolderPacket has gone out, its answer not come
+  bool folderRefused = false;        // that answer was a refusal; the walk's next tick takes it
+  bool gatherRefusedFolders = false;
+  QStringList refusedFolders;
+
   // the PC pane
   QString currentPCPath;  // the folder shown, with one trailing separator after a listing
   qint64 pcDriveFreeBytes = 0;
@@ -59,6 +70,6 @@ struct SharedState {
   // SMS
   QString serviceCentre;
 
-  // Language line n (1 to 151); empty when the file had no such line.
+  // Language line n (1 to 156); empty when the file had no such line.
   QString line(int n) const { return n >= 1 && n <= languageLines.size() ? languageLines.at(n - 1) : QString(); }
 };

@@ -1,4 +1,4 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 151) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 156) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 
@@ -140,4 +140,9 @@ enum LanguageLine : int {
   kLinePortNameMissing = 135,
   kLinePortNameTooLong = 136,   // "%1": the longest path the system opens, in characters
   kLinePortNameNotAPath = 137,  // before the name as typed
+  kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
+  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
+  kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
+  kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
+  kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
 };

@@ -1,14 +1,20 @@
 // The copy command of the phone pane: the selected phone files and folders go into the PC
-// folder the PC pane shows, folders with everything in them, one transfer job a file.
+// folder the PC pane shows, folders with everything in them, one transfer job a file. A copy
+// of folders shows a progress window that stops it; it goes no deeper than kMostCopyLevels
+// below where it started, nor past the longest folder path a packet carries; a folder the
+// phone will not open is skipped and named at the end.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "core/names.h"
 #include "core/paths.h"
+#include "explorer/FolderCopyProgress.h"
 #include "explorer/conflict.h"
+#include "obex/packets.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -21,6 +27,27 @@ bool canReplace(const QString& target) {
 }
 
 }  // namespace
+
+TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(form) {
+  form_.treeCopyStartDepth_ = form_.state.phonePath.size();
+  form_.state.refusedFolders.clear();
+  form_.state.gatherRefusedFolders = true;
+  if (!withFolders) return;
+  form_.folderCopyProgress = new FolderCopyProgress(&form_, form_.line(kLineCopyingFolder));
+  form_.folderCopyProgress->show();
+}
+
+TForm3::PhoneTreeCopy::~PhoneTreeCopy() {
+  delete form_.folderCopyProgress;
+  form_.folderCopyProgress = nullptr;
+  form_.state.gatherRefusedFolders = false;
+  // One word at the end for every folder the phone would not open, however the copy ended.
+  if (!form_.state.refusedFolders.isEmpty())
+    platform::prompts().message(
+        form_.line(kLinePhoneRefusedFolders) + form_.state.refusedFolders.join(QStringLiteral(", ")),
+        platform::Icon::Warning);
+  form_.state.refusedFolders.clear();
+}
 
 ConflictAction TForm3::downloadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
@@ -45,12 +72,24 @@ void TForm3::copyPhoneToPC() {
     if (ListMO->topLevelItem(i)->isSelected()) indexes.push_back(i);
   for (int index : indexes) ListMO->deselect(index);
 
+  PhoneTreeCopy copy(*this, std::any_of(indexes.begin(), indexes.end(), [&](int index) {
+    return ListMO->rowAt(index).isFolder() && !ListMO->rowAt(index).isParent();
+  }));
+  if (!copyPhoneRowsToPC(indexes)) return;
+  state.skipAllExisting = 0;
+  state.askOverwrite = 1;
+  PCFolderListing(state.currentPCPath);
+}
+
+// False when the command ends before the last row.
+bool TForm3::copyPhoneRowsToPC(const std::vector<int>& indexes) {
   for (int index : indexes) {
     if (index >= ListMO->rowCount()) continue;
     const PaneRow row = ListMO->rowAt(index);
     if (row.isParent()) continue;
+    if (treeCopyStopped()) return false;
     if (row.isFolder()) {
-      if (!copyPhoneFolderToPC(row.name())) return;
+      if (!copyPhoneFolderToPC(row.name())) return false;
       continue;
     }
     const bool exists = !listPC->findItems(row.caption, Qt::MatchExactly, 0).isEmpty();
@@ -60,41 +99,76 @@ void TForm3::copyPhoneToPC() {
         DownloadFile(row.caption);  // the download replaces the PC file
         break;
       case ConflictAction::Stop:
-        return;
+        return false;
       case ConflictAction::Skip:
         break;
     }
   }
-  state.skipAllExisting = 0;
-  state.askOverwrite = 1;
-  PCFolderListing(state.currentPCPath);
+  return true;
 }
 
-// False when the command ends here.
+// False when the command ends here. Whatever ends it, the phone pane goes back to the folder
+// the command started in (unless the link has failed) and the PC pane's folder is kept.
 bool TForm3::copyPhoneFolderToPC(const QString& name) {
-  refuseUnplainName(name);
+  refuseUnplainName(name);  // before anything is asked of the phone
   const QString startFolder = withTrailingSeparator(state.currentPCPath);
-  state.currentPCPath = startFolder + name;
-  QDir().mkdir(state.currentPCPath);  // an existing folder is used; a failure shows later
-  state.listingPending = 1;
-  EnterPhoneFolder(name);
-  waitForPhoneListing();
-  state.listingPending = 1;
-  bool completed = true;
+  const qsizetype startDepth = state.phonePath.size();
+  bool completed = false;
   try {
-    completed = DownloadFolderContents();
+    completed = copyPhoneFolderTree(startFolder, name);
   } catch (const Chyba& error) {
     platform::prompts().message(error.text(), platform::Icon::Error);
-    state.currentPCPath = startFolder;
-    return false;
   }
   state.currentPCPath = startFolder;
-  if (!state.phonePath.isEmpty()) cutPhonePath(state.phonePath.size() - 1);
+  if (!port->isOpen()) return false;  // the failure path has spoken
+  cutPhonePath(startDepth);
   // The folder the command started in is listed again, so the row indexes hold once more.
   state.listingPending = 1;
   startNavigation();
   waitForPhoneListing();
   return completed;
+}
+
+bool TForm3::copyPhoneFolderTree(const QString& pcParent, const QString& name) {
+  refuseUnplainName(name);
+  QStringList target = state.phonePath;
+  target << name;
+  if (!withinCopyReach(target)) {
+    platform::prompts().message(line(kLineCopyTooDeep) + phonePathLabel(target), platform::Icon::Warning);
+    return false;
+  }
+  if (folderCopyProgress) folderCopyProgress->showFolder(phonePathLabel(target));
+  const qsizetype refusedBefore = state.refusedFolders.size();
+  state.listingPending = 1;
+  EnterPhoneFolder(name);
+  if (!waitForPhoneListing()) {
+    if (!port->isOpen()) return false;  // the failure path has spoken
+    throw Chyba(line(kLineTransferUnfinished));
+  }
+  state.listingPending = 1;
+  // The walk has listed the folder the phone stayed in, and noted the refusal.
+  if (state.refusedFolders.size() > refusedBefore) return true;
+  if (treeCopyStopped()) return false;
+
+  const QString pcFolder = pcParent + name + u'/';
+  // An existing folder is used; one that cannot be made ends the command.
+  if (!QDir().mkdir(pcFolder) && !QFileInfo(pcFolder).isDir())
+    throw Chyba(line(kLineCannotCreateFolder) + QDir::toNativeSeparators(pcFolder));
+  state.currentPCPath = pcFolder;
+  const bool completed = DownloadFolderContents();
+  state.currentPCPath = pcParent;
+  cutPhonePath(target.size() - 1);  // the phone is not told: the next job walks from the root
+  return completed;
+}
+
+bool TForm3::withinCopyReach(const QStringList& phoneFolder) const {
+  return phoneFolder.size() - treeCopyStartDepth_ <= kMostCopyLevels &&
+         obex::movePathText(phoneFolder).size() <= obex::kMaxMovePathAndName;
+}
+
+bool TForm3::treeCopyStopped() {
+  QCoreApplication::processEvents();  // the progress window hears Escape and its close box
+  return folderCopyProgress && folderCopyProgress->stopRequested();
 }
 
 bool TForm3::DownloadFolderContents() {
@@ -105,17 +179,9 @@ bool TForm3::DownloadFolderContents() {
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};
     if (row.isParent()) continue;
-    QCoreApplication::processEvents();
+    if (treeCopyStopped()) return false;
     if (row.isFolder()) {
-      refuseUnplainName(row.name());
-      EnterPhoneFolder(row.name());
-      waitForPhoneListing();
-      state.listingPending = 1;
-      state.currentPCPath = level + row.name() + u'/';
-      QDir().mkdir(state.currentPCPath);
-      if (!DownloadFolderContents()) return false;
-      state.currentPCPath = level;
-      if (!state.phonePath.isEmpty()) cutPhonePath(state.phonePath.size() - 1);
+      if (!copyPhoneFolderTree(level, row.name())) return false;
       continue;
     }
     refuseUnplainName(caption);

@@ -15,9 +15,10 @@ class TForm3;
 // How a transfer dialog ended, as its starter reads the modal result.
 namespace TransferResult {
 inline constexpr int kOk = 1;
-inline constexpr int kCancel = 2;    // closed, failed, or the user said No
-inline constexpr int kTooMuch = 7;   // an upload the phone stopped answering, a download too big
-inline constexpr int kPathLong = 9;  // the phone path and the name exceed 71 characters
+inline constexpr int kCancel = 2;         // closed, failed, or the user said No
+inline constexpr int kFolderRefused = 4;  // the walk met a folder the phone would not open
+inline constexpr int kTooMuch = 7;        // an upload the phone stopped answering, a download too big
+inline constexpr int kPathLong = 9;       // the phone path and the name exceed 71 characters
 }  // namespace TransferResult
 
 class TForm6 : public FormDialog {

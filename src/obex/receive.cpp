@@ -23,6 +23,8 @@ constexpr int kEchoLength = 10;
 // The transfer dialog waits this long for the OK after an echo.
 constexpr int kEchoWatchdogMs = 1500;
 
+constexpr quint8 kResponseSuccess = 0xA0;
+
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
 
@@ -71,11 +73,21 @@ void showListing(TForm3& form, const QByteArray& listing) {
   form.FormResize();
 }
 
+// The answer to a folder change: anything but success means the phone stayed where it was.
+// The walk takes the refusal on its next tick.
+void takeFolderAnswer(SharedState& s, const QByteArray& answer) {
+  if (!s.folderAnswerAwaited || answer.isEmpty() || answer.size() == kEchoLength) return;
+  if (obex::isErrorReport(answer, s.listingBuffer)) return;  // the failure path takes it
+  s.folderAnswerAwaited = false;
+  s.folderRefused = quint8(answer.at(0)) != kResponseSuccess;
+}
+
 void explorerAnswer(TForm3& form, int count) {
   SharedState& s = form.state;
   const PhoneLine in = form.lineInUse();
   const QByteArray answer = in.port->readText(count);
   form.Timer9->stop();
+  takeFolderAnswer(s, answer);
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
   // with the same success code: it is the listing's, not a memory figure.

@@ -1,5 +1,6 @@
-// The walk from the phone's root to the folder in phonePath, one folder per tick, and the
-// queries of a memory's free and total size that follow when the walk ends in "mmc" or "user".
+// The walk from the phone's root to the folder in phonePath, one folder per tick, each entered
+// only once the phone has opened the one before, and the queries of a memory's free and total
+// size that follow when the walk ends in "mmc" or "user".
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -7,10 +8,12 @@
 #include <QTimer>
 
 #include "app/ComPort.h"
+#include "core/paths.h"
 #include "link/channel.h"
 #include "link/steps.h"
 #include "obex/Unit6.h"
 #include "obex/packets.h"
+#include "platform/Prompts.h"
 
 namespace {
 
@@ -124,32 +127,81 @@ bool queryMemory(TForm3& form, const MemoryMarkers& markers) { return MemoryQuer
 void TForm3::MOFolderListing() {
   if (state.phoneReady == 0) return;  // the next tick tries again
   try {
-    if (state.phonePath.isEmpty()) {
+    if (state.pathWalkIndex == 0) state.folderRefused = false;  // a walk starts clean
+    // With the line free and no answer taken, the watchdog freed it: the walk goes on.
+    state.folderAnswerAwaited = false;
+    if (state.folderRefused) {
+      if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
+    } else if (state.phonePath.isEmpty()) {
       Label2->clear();
       state.commandStep = MainStep::kListing;
       return;
+    } else if (enterNextFolder()) {
+      return;  // its answer comes first
     }
-    // A folder without a name is never entered: the walk steps over it.
-    while (state.pathWalkIndex < state.phonePath.size() && state.phonePath.at(state.pathWalkIndex).isEmpty())
-      ++state.pathWalkIndex;
-    if (state.pathWalkIndex < state.phonePath.size()) PruchodOBEX(state.phonePath.at(state.pathWalkIndex));
-    if (state.pathWalkIndex < state.phonePathDepth - 1) return;  // more folders to enter
-
-    state.pathWalkIndex = 0;
-    if (TForm6* dialog = state.transferDialog) {
-      Timer->stop();
-      state.commandStep = jobStep(state, *dialog, state.commandStep);
-      return;
-    }
-    bool sizesRead = true;
-    if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("mmc"))
-      sizesRead = queryMemory(*this, kCardMarkers);
-    else if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("user"))
-      sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
-    if (sizesRead) state.commandStep = MainStep::kListing;
+    endWalk();
   } catch (const Chyba& error) {
     VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") + QString::number(state.commandStep));
   }
+}
+
+bool TForm3::enterNextFolder() {
+  // A folder without a name is never entered: the walk steps over it.
+  while (state.pathWalkIndex < state.phonePath.size() && state.phonePath.at(state.pathWalkIndex).isEmpty())
+    ++state.pathWalkIndex;
+  if (state.pathWalkIndex >= state.phonePath.size()) return false;
+  PruchodOBEX(state.phonePath.at(state.pathWalkIndex));
+  return true;
+}
+
+bool TForm3::stopWalkAtRefusedFolder() {
+  state.folderRefused = false;
+  // PruchodOBEX has counted the refused folder: the phone is still in the one before it.
+  const qsizetype refused = state.pathWalkIndex - 1;
+  const QString label = phonePathLabel(state.phonePath.mid(0, refused + 1));
+  state.refusedFolders << label;
+  if (TForm6* dialog = state.transferDialog) {
+    // The job would act in the wrong folder: it ends here, and its starter says why. The
+    // pane keeps its path, so that the next listing meets the refusal too.
+    state.pathWalkIndex = 0;
+    Timer->stop();
+    dialog->Timer1->stop();
+    dialog->TimerOK->stop();
+    dialog->done(TransferResult::kFolderRefused);
+    return false;
+  }
+  cutPhonePath(refused);
+  if (!state.gatherRefusedFolders) {
+    // Said once the step is over, so that the step machine never waits in a message box.
+    QTimer::singleShot(0, this, [this, label] {
+      platform::prompts().message(line(kLinePhoneRefusedFolder) + label, platform::Icon::Warning);
+    });
+  }
+  return true;
+}
+
+// The phone would not open a memory: the pane is at the root, with nothing above it.
+void TForm3::showRootAfterRefusal() {
+  Label2->clear();
+  Button3->setEnabled(false);
+  Button5->setEnabled(false);
+}
+
+void TForm3::endWalk() {
+  state.pathWalkIndex = 0;
+  if (TForm6* dialog = state.transferDialog) {
+    Timer->stop();
+    state.commandStep = jobStep(state, *dialog, state.commandStep);
+    return;
+  }
+  bool sizesRead = true;
+  if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("mmc"))
+    sizesRead = queryMemory(*this, kCardMarkers);
+  else if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("user"))
+    sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
+  else if (state.phonePath.isEmpty())
+    showRootAfterRefusal();
+  if (sizesRead) state.commandStep = MainStep::kListing;
 }
 
 void TForm3::PruchodOBEX(const QString& name) {
@@ -158,6 +210,7 @@ void TForm3::PruchodOBEX(const QString& name) {
   Button3->setEnabled(true);
   Button5->setEnabled(true);
   state.phoneReady = 0;
+  state.folderAnswerAwaited = true;
   sendOnLine(lineInUse(), packet);
   ++state.pathWalkIndex;
 }

@@ -162,21 +162,24 @@ TEST_F(PhoneFavourites, TheySurviveARestart) {
   next.FormCloseQuery();
 }
 
-TEST_F(PhoneFavourites, AFolderThePhoneNoLongerHasShowsWhatTheRefusedFolderChangeShows) {
+TEST_F(PhoneFavourites, AFolderThePhoneNoLongerHasIsNamedAndTheFolderAboveIsListed) {
   ASSERT_NO_FATAL_FAILURE(addHolidayThenGoToTheRoot());
   ASSERT_TRUE(QDir(tree.filePath(QStringLiteral("mmc/Pictures/Holiday"))).removeRecursively());
 
   const std::size_t before = phone->requests().size();
   favouriteItems(w).value(0)->trigger();
   ASSERT_TRUE(waitListed());
-  // The phone refuses the last folder change and stays in the folder above; the walk goes on,
-  // and the listing that follows is that folder's, under the favourite's path.
+  // The phone refuses the last folder change and stays in the folder above: the walk ends
+  // there, lists that folder under its own path, and names the folder it could not open.
   EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "SETPATH-ENTER",
                                          "SETPATH-ENTER", "GET-LISTING"}));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("a.jpg")}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "Pictures"}));
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
   EXPECT_TRUE(w.port->isOpen());
-  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLinePhoneRefusedFolder) + QStringLiteral("mmc\\Pictures\\Holiday\\")});
 
   w.Button3Click();  // the pane goes on working
   ASSERT_TRUE(waitListed());
