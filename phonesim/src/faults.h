@@ -8,7 +8,7 @@
 namespace phonesim {
 
 struct Fault {
-  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter };
+  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, IgnoreEscape };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
   int gapMs = 20;              // Split: pause between pieces
@@ -18,7 +18,7 @@ struct Fault {
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5". Throws std::invalid_argument with a plain message.
+// "hangup-after=5", "ignore-escape". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or

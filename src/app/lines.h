@@ -132,4 +132,10 @@ enum LanguageLine : int {
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
   // 115 to 151 hold "-" until a text takes them
+  // the SMS page's own
+  kLineSmsNoAnswer = 130,    // a listing or delete the phone let go unanswered
+  kLineSmsNotAtMode = 131,   // the phone answered in OBEX mode after the escape
+  kLineAskDeleteSms = 132,   // before the message it names
+  kLineSmsNotDeleted = 133,  // before the phone's answer, or line 130 or 131
+  kLineReplyToName = 134,    // why Reply is off for a sender that is a name
 };
