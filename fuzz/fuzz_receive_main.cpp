@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       w.state.connectDialog = connecting;
     }
   }
-  if (smsPage)
-    w.state.smsRequest = (flags & 8) ? SharedState::SmsRequest::Delete : SharedState::SmsRequest::Listing;
+  if (smsPage) w.state.smsRequest = (flags & 8) ? SharedState::SmsRequest::Delete : SharedState::SmsRequest::Listing;
   if (flags & 4) {
     w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
     w.state.phonePathDepth = 3;

@@ -15,7 +15,7 @@ class TText2pdu {
     // an alphanumeric sender ("Korven") gives itself.
     QString number;
     bool numberIsName = false;  // an alphanumeric address: nobody can be sent a message there
-    QString date;  // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
+    QString date;               // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
     QString text;
   };
 

@@ -67,9 +67,9 @@ void TForm3::bNacistClick() {
 // alone goes first, as when connecting for SMS work, and a phone in AT mode ignores it.
 void TForm3::sendSmsRequest(const QByteArray& command, SharedState::SmsRequest request) {
   state.smsBuffer.clear();
-  state.smsRequest = request;
   if (port->isOpen()) escapeToAtMode();
-  posliStr(command);
+  posliStr(command);  // with the port closed: the failure path
+  state.smsRequest = port->isOpen() ? request : SharedState::SmsRequest::None;
 }
 
 void TForm3::takeSmsAnswer(const QByteArray& answer) {

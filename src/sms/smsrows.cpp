@@ -138,8 +138,7 @@ std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& 
 SmsAnswer smsAnswerKind(QByteArrayView answer) {
   constexpr char kObexFinalBit = char(0x80);  // every OBEX response code has it
   if (!answer.isEmpty() && (answer[0] & kObexFinalBit)) return SmsAnswer::Obex;
-  if (answer.size() >= 2 && QByteArrayView(answer.first(2)).compare("AT", Qt::CaseInsensitive) == 0)
-    return SmsAnswer::Echo;
+  if (answer.size() >= 2 && answer.first(2).compare("AT", Qt::CaseInsensitive) == 0) return SmsAnswer::Echo;
   const QByteArray text = answer.toByteArray();
   if (text.contains("ERROR")) return SmsAnswer::Refusal;
   if (text.contains("CPMS")) return SmsAnswer::Storage;

@@ -1,8 +1,8 @@
 // The SMS page against the emulated phone: loading each filter, the rows of the demo
 // messages, sorting by every column, the preview, delete and the spreadsheet export.
 #include <QCollator>
-#include <QDialog>
 #include <QDateTime>
+#include <QDialog>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -205,13 +205,12 @@ TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
   EXPECT_EQ(w.port->isOpen(), c.line != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SmsFailedLoad,
-    ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsNotAtMode},
-                      FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer},
-                      FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer},
-                      FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),
-    [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
+                         ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsNotAtMode},
+                                           FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer},
+                                           FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer},
+                                           FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),
+                         [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
 
 TEST_F(SmsList, ListingTheUnreadAgainFindsNoneSaysSoAndEmptiesThePreview) {
   load(w.Radio1, indexesWithStatus(0).size());
@@ -361,14 +360,14 @@ TEST_P(SmsDelete, AsksNamingTheMessageThenDeletesAndListsAgainOrSaysWhyNot) {
   EXPECT_TRUE(wire().contains("AT+CMGD=4\r"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SmsDelete,
-    ::testing::Values(DeleteCase{"Yes", platform::Answer::Yes, "", true, 0},
-                      DeleteCase{"No", platform::Answer::No, "", false, 0},
-                      DeleteCase{"Cancel", platform::Answer::Cancel, "", false, 0},
-                      DeleteCase{"Refused", platform::Answer::Yes, "error-on=CMGD", false, -1},
-                      DeleteCase{"Unanswered", platform::Answer::Yes, "silent-after=0", false, kLineSmsNoAnswer}),
-    [](const ::testing::TestParamInfo<DeleteCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Answers, SmsDelete,
+                         ::testing::Values(DeleteCase{"Yes", platform::Answer::Yes, "", true, 0},
+                                           DeleteCase{"No", platform::Answer::No, "", false, 0},
+                                           DeleteCase{"Cancel", platform::Answer::Cancel, "", false, 0},
+                                           DeleteCase{"Refused", platform::Answer::Yes, "error-on=CMGD", false, -1},
+                                           DeleteCase{"Unanswered", platform::Answer::Yes, "silent-after=0", false,
+                                                      kLineSmsNoAnswer}),
+                         [](const ::testing::TestParamInfo<DeleteCase>& param) { return param.param.name; });
 
 // A sender that is a name has no number to reply to: Reply is off while its row is selected,
 // and says why.
