@@ -5,6 +5,7 @@
 //   flags bit 0: the SMS page, else the explorer page
 //   flags bit 1: explorer: the connecting dialog is open; SMS: the compose window is open
 //   flags bit 2: the phone pane shows a subfolder (its listing gets the parent row)
+//   flags bit 3: SMS: the page waits for a delete's answer, else for a listing's
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       w.state.connectDialog = connecting;
     }
   }
+  if (smsPage) w.state.smsRequest = (flags & 8) ? SharedState::SmsRequest::Delete : SharedState::SmsRequest::Listing;
   if (flags & 4) {
     w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
     w.state.phonePathDepth = 3;

@@ -37,6 +37,8 @@ Fault parseFault(const std::string& fault) {
   Fault f;
   if (name == "refuse-get" && !hasValue) {
     f.kind = Fault::Kind::RefuseGet;
+  } else if (name == "ignore-escape" && !hasValue) {
+    f.kind = Fault::Kind::IgnoreEscape;
   } else if (name == "silent-after" && hasValue) {
     f.kind = Fault::Kind::SilentAfter;
     f.count = positiveNumber(value, fault, 0);
@@ -57,7 +59,7 @@ Fault parseFault(const std::string& fault) {
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME)");
+                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, ignore-escape)");
   }
   return f;
 }

@@ -8,7 +8,8 @@
 namespace phonesim {
 
 struct Fault {
-  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, RefuseFolder, LoopFolder };
+  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, RefuseFolder, LoopFolder,
+                    IgnoreEscape };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
   int gapMs = 20;              // Split: pause between pieces
@@ -19,8 +20,8 @@ struct Fault {
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME". Throws std::invalid_argument
-// with a plain message.
+// "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "ignore-escape". Throws
+// std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or

@@ -66,8 +66,8 @@ std::string usageText() {
          "  --answer-delay MS     thinking time before an answer (default 30)\n"
          "  --log FILE            protocol trace, one line per read or write\n"
          "  --fault FAULT         silent-after=N, error-on=TEXT, refuse-get, split=N[:MS],\n"
-         "                        hangup-after=N, refuse-folder=NAME, loop-folder=NAME\n"
-         "                        (may be repeated)\n"
+         "                        hangup-after=N, refuse-folder=NAME, loop-folder=NAME,\n"
+         "                        ignore-escape (may be repeated)\n"
          "\n"
          "BYTES take a K, M or G suffix (binary multiples).\n";
 }

@@ -38,6 +38,12 @@ const Fault* Phone::split() const {
   return nullptr;
 }
 
+bool Phone::has(Fault::Kind kind) const {
+  for (const Fault& f : faults_)
+    if (f.kind == kind) return true;
+  return false;
+}
+
 bool Phone::muted() const {
   for (const Fault& f : faults_)
     if (f.kind == Fault::Kind::SilentAfter && requests_.size() - f.startCount >= static_cast<std::size_t>(f.count))
@@ -109,6 +115,7 @@ Phone::Output Phone::takeObex(std::string& input) {
   while (pluses < input.size() && pluses < 3 && input[pluses] == '+') ++pluses;
   if (pluses == 3) {
     input.erase(0, 3);
+    if (has(Fault::Kind::IgnoreEscape)) return out;  // heard, and the phone stays in OBEX mode
     obex_.reset();
     mode_ = LineMode::At;
     return out;

@@ -48,6 +48,7 @@ class Phone {
   bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
   void book(RequestRecord record, Output& out);
   bool muted() const;
+  bool has(Fault::Kind kind) const;
 
   ObexSettings settings_;
   AtInterpreter at_;

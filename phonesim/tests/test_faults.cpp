@@ -54,6 +54,20 @@ TEST_F(Faults, RefuseGetAnswersAFileRequestWithTheEightByteRefusal) {
   EXPECT_NE(obex(kListingGet).find("<file name=\"a\""), std::string::npos);
 }
 
+TEST_F(Faults, IgnoreEscapeKeepsThePhoneInObexModeWhereAnAtLineIsNoise) {
+  options.faults = {"ignore-escape"};
+  startPhone();
+  connect();
+  line->write("+++");
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(phone->mode(), LineMode::Obex);
+  line->write("AT+CMGL=4\r");
+  EXPECT_EQ(line->read(3), bytes({RSP_BAD_REQUEST, 0x00, 0x03}));
+  phone->clearFaults();
+  line->write("+++");
+  EXPECT_EQ(at("AT"), "AT\r\r\nOK\r\n");
+}
+
 TEST_F(Faults, SplitWritesAnswersInPiecesWithGaps) {
   options.faults = {"split=4:40"};
   options.answerDelayMs = 40;  // so that the echo comes on its own

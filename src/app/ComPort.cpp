@@ -283,7 +283,6 @@ void TForm3::buildSmsPage() {
       {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
   for (const auto& [member, design] : buttons)
     *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
-  button6->setEnabled(false);           // delete is created disabled, and nothing enables it
   TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
 
   // A little wider than designed, up to the preview's left edge: the longer captions need it.

@@ -262,9 +262,21 @@ class TForm3 : public QMainWindow {
   void takeSmsListing();
   void ListSMSColumnClick(int column);
   void ListSMSSelectItem(QTreeWidgetItem* item);
+  // Sends an AT command of the SMS page after the escape back to AT mode, and waits for its
+  // answer, which takeSmsAnswer receives (an empty one when the watchdog found none).
+  void sendSmsRequest(const QByteArray& command, SharedState::SmsRequest request);
+  void takeSmsAnswer(const QByteArray& answer);
+  // No request waits any more, the line is free and the watchdog off; gives the one that waited.
+  SharedState::SmsRequest endSmsRequest();
+  // Ends the request and says why it failed (a delete: that the message was not deleted).
+  void failSmsRequest(const QString& why);
+  void clearSmsPreview();
+  // Reply is off, and its tooltip says why, while the row selected comes from a name.
+  void followSelectionWithReply(const SmsRow* row);
   // The rows of ListSMS from top to bottom.
   std::vector<SmsRow> smsRowsShown() const;
-  // Deletes the selected message in the phone; the list stays as it is (sms/export.cpp).
+  // Deletes the selected message in the phone once the user has agreed, and lists the
+  // messages again (sms/export.cpp).
   void Button6Click();
   // Saves the list as a spreadsheet file.
   void Button10Click();

@@ -36,6 +36,10 @@ struct SharedState {
   QByteArray listingBuffer;  // the listing text gathered so far
   quint8 listingPending = 0;
   QByteArray smsBuffer;
+  // The SMS page's request that the phone has yet to answer: its answer is gathered in
+  // smsBuffer, and anything the phone says while none is waiting is not.
+  enum class SmsRequest { None, Listing, Delete };
+  SmsRequest smsRequest = SmsRequest::None;
   int pathWalkIndex = 0;
   QStringList phonePath;   // folder names from the phone's root
   int phonePathDepth = 1;  // phonePath's length + 1

@@ -145,4 +145,10 @@ enum LanguageLine : int {
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
+  // the SMS page's own
+  kLineSmsNoAnswer = 130,    // a listing or delete the phone let go unanswered
+  kLineSmsNotAtMode = 131,   // the phone answered in OBEX mode after the escape
+  kLineAskDeleteSms = 132,   // before the message it names
+  kLineSmsNotDeleted = 133,  // before the phone's answer, or line 130 or 131
+  kLineReplyToName = 134,    // why Reply is off for a sender that is a name
 };

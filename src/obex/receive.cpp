@@ -135,15 +135,8 @@ void smsAnswer(TForm3& form, int count) {
     return;
   }
   form.Timer9->stop();
-  const QByteArray answer = form.port->readText(count);
-  if (answer.contains(kErrorText)) {
-    form.VyvolejVyjimku(kPhoneError);
-    return;
-  }
-  if (answer.size() == kEchoLength || answer.contains("CPMS")) return;
-  s.smsBuffer += answer;
-  // The port hands over whole answers, so a listing is complete once "OK" and "CMGL" are in.
-  if (s.smsBuffer.contains("OK") && s.smsBuffer.contains("CMGL")) form.takeSmsListing();
+  // The port hands over whole answers: the SMS page takes each as it comes.
+  form.takeSmsAnswer(form.port->readText(count));
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ constexpr int kStampLength = 14;
 constexpr int kDeliverDataLengthOffset = 41;
 constexpr int kSubmitDataLengthOffset = 31;
 
+// The type of number, bits 4 to 6 of the type-of-address octet before the digits.
+constexpr int kTypeOfNumberShift = 4;
+constexpr int kTypeOfNumberMask = 0x7;
+constexpr int kInternationalNumber = 1;  // type 91
+constexpr int kAlphanumericAddress = 5;  // type D0: GSM 7-bit text in the address field
+
 constexpr quint8 kSubmitBit = 0x01;
 constexpr quint8 kHeaderBit = 0x40;
 
@@ -141,6 +147,27 @@ QString userDataText(const std::vector<quint8>& octets, int length, bool hasHead
   return gsm::septetsToText(gsm::unpackSeptets(octets, first, count));
 }
 
+// An alphanumeric address is packed GSM 7-bit text; its length counts the semi-octets that
+// hold it, so it has semiOctets * 4 / 7 whole septets ("Korven": 11 semi-octets, 6 septets).
+QString addressName(QStringView field, int semiOctets) {
+  const std::vector<quint8> octets = userDataOctets(field);
+  const int septets = std::min(semiOctets * 4 / 7, static_cast<int>(octets.size() * 8 / 7));
+  return septets > 0 ? gsm::septetsToText(gsm::unpackSeptets(octets, 0, septets)) : QString();
+}
+
+// The other party as the list shows it, read by the type of address before its field.
+void readAddress(QStringView line, int digitsPosition, int semiOctets, TText2pdu::Listed& listed) {
+  const std::optional<int> type = octetAt(line, digitsPosition - 2);
+  const int typeOfNumber = type ? (*type >> kTypeOfNumberShift) & kTypeOfNumberMask : 0;
+  if (typeOfNumber == kAlphanumericAddress) {
+    listed.number = addressName(cut(line, digitsPosition, semiOctets + semiOctets % 2), semiOctets);
+    listed.numberIsName = true;
+    return;
+  }
+  listed.number = swappedPairs(cut(line, digitsPosition, kShownDigits)).left(std::min(semiOctets, kShownDigits));
+  if (typeOfNumber == kInternationalNumber && !listed.number.isEmpty()) listed.number.prepend(u'+');
+}
+
 }  // namespace
 
 TText2pdu::Submit TText2pdu::texttosms(const QString& number, const QString& text, const QString& validity,
@@ -180,7 +207,7 @@ TText2pdu::Listed TText2pdu::smstotext(QStringView pduLine) const {
   const std::optional<int> digitCount = headerOctetAt(pduLine, submit ? kSubmitLengthPosition : kDeliverLengthPosition);
   if (!digitCount) return listed;
   const int digitsPosition = submit ? kSubmitDigitsPosition : kDeliverDigitsPosition;
-  listed.number = swappedPairs(cut(pduLine, digitsPosition, kShownDigits)).left(std::min(*digitCount, kShownDigits));
+  readAddress(pduLine, digitsPosition, *digitCount, listed);
 
   // The address field always fills whole octets: an odd count carries an "F" filler.
   const int field = *digitCount + (*digitCount % 2);

@@ -11,8 +11,11 @@ class TText2pdu {
     QString lengthArgument;  // for "AT+CMGS=" / "AT+CMGW=": the octets after the service-centre octet
   };
   struct Listed {
+    // The other party: digits, with a leading "+" for an international number, or the name
+    // an alphanumeric sender ("Korven") gives itself.
     QString number;
-    QString date;  // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
+    bool numberIsName = false;  // an alphanumeric address: nobody can be sent a message there
+    QString date;               // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
     QString text;
   };
 

@@ -6,6 +6,7 @@
 #include "app/ComPort.h"
 #include "platform/Text.h"
 #include "sms/biff.h"
+#include "sms/smsitem.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ QList<QByteArray> sheetCells(const SmsRow& row) {
 void TForm3::Button6Click() {
   const QTreeWidgetItem* selected = ListSMS->currentItem();
   if (!selected) return;
+  const SmsRow row = smsRowOf(*selected);
+  const QString question = line(kLineAskDeleteSms) + QStringLiteral("\n\n") + smsRowSummary(row);
+  if (platform::prompts().question(question) != platform::Answer::Yes) return;
   state.phoneReady = 1;
-  posliStr("AT+CMGD=" + selected->text(kSmsIndexColumn).toLatin1());
+  sendSmsRequest("AT+CMGD=" + row.caption.toLatin1(), SharedState::SmsRequest::Delete);
 }
 
 void TForm3::Button10Click() {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/ComPort.h"
@@ -58,7 +59,84 @@ void TForm3::bNacistClick() {
   if (!port->isOpen()) return;
   state.phoneReady = 1;
   ListSMS->clear();
-  posliStr(chosenListing(*this));
+  clearSmsPreview();
+  sendSmsRequest(chosenListing(*this), SharedState::SmsRequest::Listing);
+}
+
+// File work leaves the phone in OBEX mode, where an AT command is line noise to it: the escape
+// alone goes first, as when connecting for SMS work, and a phone in AT mode ignores it.
+void TForm3::sendSmsRequest(const QByteArray& command, SharedState::SmsRequest request) {
+  state.smsBuffer.clear();
+  if (port->isOpen()) escapeToAtMode();
+  posliStr(command);  // with the port closed: the failure path
+  state.smsRequest = port->isOpen() ? request : SharedState::SmsRequest::None;
+}
+
+void TForm3::takeSmsAnswer(const QByteArray& answer) {
+  using Request = SharedState::SmsRequest;
+  const Request request = state.smsRequest;
+  if (request == Request::None) return;  // nobody asked: nothing is gathered
+  if (answer.isEmpty()) {                // the watchdog: nothing came in time
+    failSmsRequest(line(kLineSmsNoAnswer));
+    return;
+  }
+  switch (smsAnswerKind(answer)) {
+    case SmsAnswer::Echo:
+    case SmsAnswer::Storage:
+      enableTimer(Timer9);  // the answer is still to come
+      return;
+    case SmsAnswer::Obex:
+      failSmsRequest(line(kLineSmsNotAtMode));
+      return;
+    case SmsAnswer::Refusal:
+      if (request == Request::Listing) {
+        endSmsRequest();
+        VyvolejVyjimku(QStringLiteral("Received Error from phone"));  // the failure path, as for any error answer
+      } else {
+        failSmsRequest(QString::fromLatin1(answer.trimmed()));  // the phone's own words: "+CMS ERROR: 321"
+      }
+      return;
+    case SmsAnswer::Part:
+      state.smsBuffer += answer;
+      enableTimer(Timer9);
+      return;
+    case SmsAnswer::Final:
+      state.smsBuffer += answer;
+      endSmsRequest();
+      if (request == Request::Listing) {
+        takeSmsListing();
+      } else {
+        bNacistClick();  // the list shows what the phone holds now
+      }
+      return;
+  }
+}
+
+SharedState::SmsRequest TForm3::endSmsRequest() {
+  const SharedState::SmsRequest request = state.smsRequest;
+  state.smsRequest = SharedState::SmsRequest::None;
+  state.phoneReady = 1;
+  Timer9->stop();
+  return request;
+}
+
+void TForm3::failSmsRequest(const QString& why) {
+  state.smsBuffer.clear();
+  const bool deleting = endSmsRequest() == SharedState::SmsRequest::Delete;
+  platform::prompts().message(deleting ? line(kLineSmsNotDeleted) + why : why, platform::Icon::Error);
+}
+
+void TForm3::clearSmsPreview() {
+  for (int section = 0; section < 3; ++section) setPreviewSection(HeadSMS, section, QString());
+  RichSMS->clear();
+  followSelectionWithReply(nullptr);
+}
+
+// Reply needs a number to send to: a sender that is a name has none.
+void TForm3::followSelectionWithReply(const SmsRow* row) {
+  const bool toName = row && row->senderIsName;
+  Button8->setEnabled(!toName);
+  Button8->setToolTip(toName ? line(kLineReplyToName) : QString());
 }
 
 void TForm3::ParseSmsList(const QByteArray& answer) {
@@ -77,6 +155,11 @@ void TForm3::ParseSmsList(const QByteArray& answer) {
 void TForm3::takeSmsListing() {
   const QByteArray answer = state.smsBuffer;
   state.smsBuffer.clear();
+  if (!answer.contains("CMGL")) {
+    // An empty listing: only the final "OK".
+    platform::prompts().message(line(kLineNoMessages), platform::Icon::Information);
+    return;
+  }
   ParseSmsList(answer);
   ListSMS->sortItems(kSmsIndexColumn, Qt::AscendingOrder);
   if (ListSMS->topLevelItemCount() > 0) ListSMS->setCurrentItem(ListSMS->topLevelItem(0));
@@ -88,6 +171,7 @@ void TForm3::ListSMSColumnClick(int column) { ListSMS->sortItems(column, Qt::Asc
 void TForm3::ListSMSSelectItem(QTreeWidgetItem* item) {
   if (!item) return;
   const SmsRow row = smsRowOf(*item);
+  followSelectionWithReply(&row);
   RichSMS->clear();
   // Date, name and number go into the header's sections; a row that lacks cells leaves the
   // sections after the last cell it has as they were.

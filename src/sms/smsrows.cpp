@@ -63,6 +63,7 @@ SmsRow decodedRow(const SmsEntry& entry, const TText2pdu& codec, const QString& 
     TText2pdu::Listed listed = codec.smstotext(entry.pdu);
     listed.date.chop(kDateZoneLength);
     row.cells = {listed.date, nameCell, listed.number, listed.text};
+    row.senderIsName = listed.numberIsName;
   } catch (const Chyba&) {
     // A header field that is not hexadecimal: the row shows its index only.
   }
@@ -132,6 +133,29 @@ std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& 
   rows.reserve(entries->size());
   for (const SmsEntry& entry : *entries) rows.push_back(decodedRow(entry, codec, nameCell));
   return rows;
+}
+
+SmsAnswer smsAnswerKind(QByteArrayView answer) {
+  constexpr char kObexFinalBit = char(0x80);  // every OBEX response code has it
+  if (!answer.isEmpty() && (answer[0] & kObexFinalBit)) return SmsAnswer::Obex;
+  if (answer.size() >= 2 && answer.first(2).compare("AT", Qt::CaseInsensitive) == 0) return SmsAnswer::Echo;
+  const QByteArray text = answer.toByteArray();
+  if (text.contains("ERROR")) return SmsAnswer::Refusal;
+  if (text.contains("CPMS")) return SmsAnswer::Storage;
+  return answer.trimmed().endsWith("OK") ? SmsAnswer::Final : SmsAnswer::Part;
+}
+
+QString smsRowSummary(const SmsRow& row) {
+  constexpr qsizetype kTextShown = 40;
+  QStringList parts{row.caption};
+  if (row.cells.size() > kSmsNumberColumn - 1) parts << row.cells[kSmsNumberColumn - 1];
+  if (row.cells.size() > kSmsDateColumn - 1) parts << row.cells[kSmsDateColumn - 1];
+  QString summary = parts.join(QStringLiteral(", "));
+  if (row.cells.size() > kSmsTextColumn - 1) {
+    const QString text = shownText(row.cells[kSmsTextColumn - 1]).simplified();
+    summary += QStringLiteral("\n") + (text.size() > kTextShown ? text.left(kTextShown) + u'…' : text);
+  }
+  return summary;
 }
 
 QString shownText(const QString& text) {

@@ -1,6 +1,7 @@
 // The phone's AT+CMGL answer as message rows, and the order the message list sorts them in.
 // No windows: the list page moves these rows into its controls.
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -22,6 +23,7 @@ struct SmsEntry {
 struct SmsRow {
   QString caption;
   QStringList cells;
+  bool senderIsName = false;  // the number cell holds an alphanumeric sender: no reply goes there
 };
 
 enum SmsColumn { kSmsIndexColumn = 0, kSmsDateColumn, kSmsNameColumn, kSmsNumberColumn, kSmsTextColumn };
@@ -34,6 +36,16 @@ std::optional<std::vector<SmsEntry>> splitSmsList(QStringView answer);
 // The rows of the answer: each entry decoded with `codec`; the name cell of every row is
 // `nameCell`. nullopt when the answer holds no entry with an empty alpha field.
 std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& codec, const QString& nameCell);
+
+// What one whole answer of the phone is to a request of the SMS page: the echo of the command
+// line, an OBEX answer (the phone is still in OBEX mode), a refusal ("ERROR", "+CMS ERROR: 321"),
+// a storage report ("+CPMS"), which is not the answer asked for, an answer that ends in "OK",
+// or anything else (a part of the answer that is yet to end).
+enum class SmsAnswer { Echo, Obex, Refusal, Storage, Final, Part };
+SmsAnswer smsAnswerKind(QByteArrayView answer);
+
+// The message as a question about it names it: index, sender and date, and the start of its text.
+QString smsRowSummary(const SmsRow& row);
 
 // The text as the list and the preview show it: up to its first NUL.
 QString shownText(const QString& text);

@@ -83,6 +83,7 @@ QStringList stillListed(const TForm3& w) { return {QStringLiteral("notes.txt") +
 QStringList handedOver(const TForm3& w) { return {w.line(kLineMessageHandedOver)}; }
 QStringList errorThenHandedOver(const TForm3& w) { return {kPhoneError, w.line(kLineMessageHandedOver)}; }
 QStringList errorBox(const TForm3&) { return {kPhoneError}; }
+QStringList smsNoAnswer(const TForm3& w) { return {w.line(kLineSmsNoAnswer)}; }
 
 // Answers come in pieces of 97 bytes, 20 ms apart: each piece is a receive event of its own.
 constexpr const char* kSplit = "split=97:20";
@@ -131,10 +132,10 @@ const Cell kCells[] = {
     {Step::NewFolder, Fault::Split, kSplit, nothing, Port::Open},
     {Step::NewFolder, Fault::HangUp, "hangup-after=4", nothing, Port::Open, User::ClosesTheDialog},
 
-    {Step::SmsLoad, Fault::Silence, "silent-after=0", nothing, Port::Open},
+    {Step::SmsLoad, Fault::Silence, "silent-after=0", smsNoAnswer, Port::Open},
     {Step::SmsLoad, Fault::Error, "error-on=CMGL", failurePathError, Port::Closed},
     {Step::SmsLoad, Fault::Split, kSplit, nothing, Port::Open},
-    {Step::SmsLoad, Fault::HangUp, "hangup-after=0", nothing, Port::Open},
+    {Step::SmsLoad, Fault::HangUp, "hangup-after=0", smsNoAnswer, Port::Open},
 
     {Step::Send, Fault::Silence, "silent-after=0", handedOver, Port::Open},
     {Step::Send, Fault::Error, "error-on=CMGS", errorThenHandedOver, Port::Open},

@@ -36,10 +36,12 @@ TEST(CodecAgainstThePhone, ThePhoneReadsWhatTheProgramWrites) {
 }
 
 TEST(CodecAgainstThePhone, TheProgramReadsWhatThePhoneLists) {
-  const std::pair<QString, QString> senders[] = {{QStringLiteral("+420123456789"), QStringLiteral("420123456789")},
-                                                 {QStringLiteral("5551234"), QStringLiteral("5551234")},
-                                                 {QStringLiteral("12345678901"), QStringLiteral("12345678901")}};
-  for (const auto& [sender, shown] : senders) {
+  // Each shows as the phone has it: international with its "+", national, or a sender's name
+  // of any length up to the 11 GSM characters an address holds.
+  const QString senders[] = {QStringLiteral("+420123456789"), QStringLiteral("5551234"),
+                             QStringLiteral("12345678901"),   QStringLiteral("Korven"),
+                             QStringLiteral("Taxi Brno"),     QStringLiteral("Info-Banka1")};
+  for (const QString& sender : senders) {
     for (const QString& text : kTexts) {
       pdu::Deliver message;
       message.serviceCentre = QStringLiteral("+420603052000");
@@ -47,7 +49,8 @@ TEST(CodecAgainstThePhone, TheProgramReadsWhatThePhoneLists) {
       message.timestamp = {2006, 3, 21, 19, 4, 25, 4};
       message.text = text;
       const TText2pdu::Listed listed = TText2pdu().smstotext(QString::fromStdString(pdu::encodeDeliver(message)));
-      EXPECT_EQ(listed.number, shown);
+      EXPECT_EQ(listed.number, sender);
+      EXPECT_EQ(listed.numberIsName, message.originator.type == pdu::AddressType::Alphanumeric);
       EXPECT_EQ(listed.date, QStringLiteral("21.03.2006 19:04:25.04"));
       EXPECT_EQ(listed.text, text);
     }

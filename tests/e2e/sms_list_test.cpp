@@ -2,6 +2,7 @@
 // messages, sorting by every column, the preview, delete and the spreadsheet export.
 #include <QCollator>
 #include <QDateTime>
+#include <QDialog>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <cctype>
 
 #include "phone_fixture.h"
 #include "platform/Text.h"
@@ -19,21 +19,6 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy hh:mm:ss");
-
-QString withoutPlus(const std::string& number) {
-  const QString text = QString::fromStdString(number);
-  return text.startsWith(u'+') ? text.mid(1) : text;
-}
-
-// How the list shows the sender of a PDU whose address is not a number: the address
-// semi-octets as they stand, each pair swapped back, cut to the address length (at most 12).
-QString rawAddress(const std::string& pdu) {
-  const QString line = QString::fromStdString(pdu);
-  const int length = line.mid(18, 2).toInt(nullptr, 16);
-  QString swapped;
-  for (int i = 0; i < 12; i += 2) swapped += QString(line[22 + i + 1]) + line[22 + i];
-  return swapped.left(std::min(length, 12));
-}
 
 QString cell(const QTreeWidgetItem* item, int column) { return item->text(column); }
 
@@ -107,10 +92,16 @@ class SmsList : public PhoneTest {
       ASSERT_NE(row, nullptr) << index;
       EXPECT_EQ(cell(row, 2), w.line(kLineNameColumn));
       EXPECT_EQ(cell(row, 4), QString::fromStdString(message.text)) << index;
-      const bool alphanumeric = !message.number.empty() && !std::isdigit(message.number.back());
-      EXPECT_EQ(cell(row, 3), alphanumeric ? rawAddress(message.pdu) : withoutPlus(message.number)) << index;
+      // The phone's own reading of the address: "+" and digits, digits, or a sender's name.
+      EXPECT_EQ(cell(row, 3), QString::fromStdString(message.number)) << index;
       EXPECT_TRUE(QDateTime::fromString(cell(row, 1), kDateFormat).isValid()) << cell(row, 1).toStdString();
     }
+  }
+
+  void expectPreviewEmpty() const {
+    for (int section = 0; section < 3; ++section)
+      EXPECT_TRUE(w.HeadSMS->model()->headerData(section, Qt::Horizontal).toString().isEmpty()) << section;
+    EXPECT_TRUE(w.RichSMS->toPlainText().isEmpty()) << w.RichSMS->toPlainText().toStdString();
   }
 
   QString exportFolder() const {
@@ -168,14 +159,72 @@ TEST_F(SmsList, AfterFileWorkTheMessagesStillLoad) {
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }
 
-TEST_F(SmsList, ListingTheUnreadAgainFindsNoneAndKeepsTheEmptyAnswerForTheNextListing) {
+// Connected for file work, the phone is in OBEX mode; "Načíst SMS" brings it back first.
+TEST_F(SmsList, WhileConnectedForFileWorkTheMessagesLoad) {
+  w.Ostan1Click();  // disconnects
+  w.Page->setCurrentWidget(w.TabSheet1);
+  connectForFiles();
+  ASSERT_EQ(phone->mode(), phonesim::LineMode::Obex);
+  w.Page->setCurrentWidget(w.TabSheet2);
+  loadAll();
+  EXPECT_EQ(phone->mode(), phonesim::LineMode::At);
+  expectRowsShowTheStore();
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
+struct FailedLoadCase {
+  const char* name;
+  bool obexFirst;          // connected for file work, so that the phone is in OBEX mode
+  const char* phoneFault;  // armed after a first listing
+  int line;                // the message: a language line; 0 for the failure path's
+};
+
+class SmsFailedLoad : public SmsList, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
+  const FailedLoadCase& c = GetParam();
+  loadAll();
+  if (c.obexFirst) {
+    w.Ostan1Click();  // disconnects, and connects for file work
+    w.Page->setCurrentWidget(w.TabSheet1);
+    connectForFiles();
+    w.Page->setCurrentWidget(w.TabSheet2);
+  }
+  ASSERT_GT(w.ListSMS->topLevelItemCount(), 0);
+  ASSERT_FALSE(w.RichSMS->toPlainText().isEmpty());
+  phone->addFault(c.phoneFault);
+  QTest::mouseClick(w.bNacist, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
+  const QString expected =
+      c.line ? w.line(c.line) : w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone");
+  EXPECT_EQ(prompts.messages(), QStringList{expected});
+  EXPECT_EQ(w.ListSMS->topLevelItemCount(), 0);
+  expectPreviewEmpty();
+  EXPECT_EQ(w.state.smsRequest, SharedState::SmsRequest::None);
+  expectTimersStopped();
+  EXPECT_EQ(w.port->isOpen(), c.line != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
+                         ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsNotAtMode},
+                                           FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer},
+                                           FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer},
+                                           FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),
+                         [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
+
+TEST_F(SmsList, ListingTheUnreadAgainFindsNoneSaysSoAndEmptiesThePreview) {
   load(w.Radio1, indexesWithStatus(0).size());
+  ASSERT_FALSE(w.RichSMS->toPlainText().isEmpty());
   w.Radio1->setChecked(true);
   QTest::mouseClick(w.bNacist, Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return w.state.smsBuffer.contains("OK"); }, listingWaitMs));
+  ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoMessages)});
+  EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
   EXPECT_EQ(w.ListSMS->topLevelItemCount(), 0);
-  EXPECT_TRUE(prompts.messages().isEmpty());
-  loadAll();  // parsed together with the kept answer
+  expectPreviewEmpty();
+  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
+  prompts.shown.clear();
+  loadAll();
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -183,7 +232,7 @@ TEST_F(SmsList, TheDemoMessagesShowTheirSendersDatesAndWholeTexts) {
   loadAll();
   expectRowsShowTheStore();
   const QStringList numbers = column(3);
-  for (const char* sender : {"420603123456", "5551234", "42060312345"})
+  for (const char* sender : {"+420603123456", "5551234", "+42060312345", "Korven"})
     EXPECT_TRUE(numbers.contains(QString::fromLatin1(sender))) << sender;
   const QTreeWidgetItem* first = rowWithIndex(1);
   ASSERT_NE(first, nullptr);
@@ -254,23 +303,91 @@ TEST_F(SmsList, TheFirstRowIsSelectedAndPreviewedAndSelectingAnotherShowsIt) {
   expectPreview(fourth);
 }
 
-TEST_F(SmsList, DeleteSendsTheSelectedIndexAndLeavesTheList) {
-  EXPECT_FALSE(w.button6->isEnabled());
-  w.Button6Click();  // nothing listed, nothing selected
-  pumpEvents(100);
-  EXPECT_FALSE(wire().contains("AT+CMGD"));
+struct DeleteCase {
+  const char* name;
+  platform::Answer answer;  // to the question that names the message
+  const char* phoneFault;   // armed after the listing, before the delete
+  bool deleted;
+  int failure;  // 0, or the language line after line 133; -1: the phone's own answer
+};
+
+class SmsDelete : public SmsList, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(SmsDelete, AsksNamingTheMessageThenDeletesAndListsAgainOrSaysWhyNot) {
+  const DeleteCase& c = GetParam();
+  EXPECT_TRUE(w.button6->isEnabled());
+  QTest::mouseClick(w.button6, Qt::LeftButton);  // nothing listed, nothing selected
+  EXPECT_TRUE(prompts.shown.empty());
 
   loadAll();
   const int rows = w.ListSMS->topLevelItemCount();
-  QTreeWidgetItem* victim = rowWithIndex(10);
+  QTreeWidgetItem* victim = rowWithIndex(4);
   ASSERT_NE(victim, nullptr);
+  ASSERT_EQ(cell(victim, 3), QStringLiteral("Korven"));
   w.ListSMS->setCurrentItem(victim);
-  w.Button6Click();
-  ASSERT_TRUE(waitUntil([&] { return !store().contains(10); }, listingWaitMs));
-  EXPECT_TRUE(wire().contains("AT+CMGD=10\r"));
-  EXPECT_EQ(w.ListSMS->topLevelItemCount(), rows);
-  pumpEvents(100);
-  EXPECT_TRUE(prompts.messages().isEmpty());
+  if (*c.phoneFault) phone->addFault(c.phoneFault);
+  prompts.answers.push_back(c.answer);
+  QTest::mouseClick(w.button6, Qt::LeftButton);
+
+  ASSERT_FALSE(prompts.shown.empty());
+  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("question"));
+  const QString question = prompts.shown[0].text;
+  EXPECT_TRUE(question.startsWith(w.line(kLineAskDeleteSms))) << question.toStdString();
+  for (const char* part : {"4, Korven, 15.03.2006 10:00:00", "Welcome to the Korven network."})
+    EXPECT_TRUE(question.contains(QString::fromUtf8(part))) << question.toStdString();
+
+  if (c.answer != platform::Answer::Yes) {
+    pumpEvents(200);
+    EXPECT_FALSE(wire().contains("AT+CMGD"));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    return;
+  }
+  if (c.deleted) {
+    ASSERT_TRUE(waitUntil([&] { return w.ListSMS->topLevelItemCount() == rows - 1; }, listingWaitMs));
+    EXPECT_FALSE(store().contains(4));
+    EXPECT_EQ(rowWithIndex(4), nullptr);
+    EXPECT_EQ(w.ListSMS->currentItem(), w.ListSMS->topLevelItem(0));
+    EXPECT_EQ(prompts.shown.size(), 1u) << prompts.messages().join(u'|').toStdString();
+  } else {
+    ASSERT_TRUE(waitUntil([&] { return prompts.shown.size() == 2; }, listingWaitMs));
+    const QString why = c.failure < 0 ? QStringLiteral("ERROR") : w.line(c.failure);
+    EXPECT_EQ(prompts.shown[1].text, w.line(kLineSmsNotDeleted) + why);
+    EXPECT_TRUE(store().contains(4));
+    EXPECT_EQ(w.ListSMS->topLevelItemCount(), rows);
+    EXPECT_TRUE(w.port->isOpen());
+    expectTimersStopped();
+  }
+  EXPECT_TRUE(wire().contains("AT+CMGD=4\r"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SmsDelete,
+                         ::testing::Values(DeleteCase{"Yes", platform::Answer::Yes, "", true, 0},
+                                           DeleteCase{"No", platform::Answer::No, "", false, 0},
+                                           DeleteCase{"Cancel", platform::Answer::Cancel, "", false, 0},
+                                           DeleteCase{"Refused", platform::Answer::Yes, "error-on=CMGD", false, -1},
+                                           DeleteCase{"Unanswered", platform::Answer::Yes, "silent-after=0", false,
+                                                      kLineSmsNoAnswer}),
+                         [](const ::testing::TestParamInfo<DeleteCase>& param) { return param.param.name; });
+
+// A sender that is a name has no number to reply to: Reply is off while its row is selected,
+// and says why.
+TEST_F(SmsList, AnAlphanumericSenderShowsItsNameAndCannotBeRepliedTo) {
+  loadAll();
+  QTreeWidgetItem* named = rowWithIndex(4);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(cell(named, 3), QStringLiteral("Korven"));
+  EXPECT_TRUE(w.Button8->isEnabled());  // the first row is from a number
+  w.ListSMS->setCurrentItem(named);
+  EXPECT_EQ(w.HeadSMS->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Korven"));
+  EXPECT_FALSE(w.Button8->isEnabled());
+  EXPECT_EQ(w.Button8->toolTip(), w.line(kLineReplyToName));
+  QTest::mouseClick(w.Button8, Qt::LeftButton);
+  EXPECT_EQ(w.state.composeDialog, nullptr);
+  EXPECT_TRUE(w.findChildren<QDialog*>().isEmpty());
+
+  w.ListSMS->setCurrentItem(rowWithIndex(1));
+  EXPECT_TRUE(w.Button8->isEnabled());
+  EXPECT_TRUE(w.Button8->toolTip().isEmpty());
 }
 
 TEST_F(SmsList, AnEmptyListExportsNothing) {
@@ -348,7 +465,19 @@ QByteArray label(quint16 row, quint16 column, const QByteArray& text) {
 
 }  // namespace
 
-TEST_F(SmsStore, OneMessageExportsToAFileOf116Bytes) {
+TEST_F(SmsList, TheExportHoldsTheSendersAsTheListShowsThem) {
+  loadAll();
+  prompts.fileNames.push_back(pcDir.filePath(QStringLiteral("demo")));
+  w.Button10Click();
+  QFile file(pcDir.filePath(QStringLiteral("demo.xls")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray sheet = file.readAll();
+  EXPECT_TRUE(sheet.contains(label(0, 3, "+420603123456")));
+  EXPECT_TRUE(sheet.contains(label(1, 3, "5551234")));
+  EXPECT_TRUE(sheet.contains(label(3, 3, "Korven")));
+}
+
+TEST_F(SmsStore, OneMessageExportsToAFileOf117Bytes) {
   w.LoadLanguage(QStringLiteral("CZ"));  // a name cell of 5 characters, one of them beyond ASCII
   writeStore({received(3, "+420123456789", "2006-03-21T19:04:25+01:00", "abc")});
   load(w.Radio2, 1);
@@ -359,10 +488,10 @@ TEST_F(SmsStore, OneMessageExportsToAFileOf116Bytes) {
   const QByteArray name = platform::toWindows1250(w.line(kLineNameColumn));
   ASSERT_EQ(name, QByteArray("Jm\xE9no"));
   const QByteArray expected = QByteArray::fromHex("090808000000100000000000") + label(0, 0, "3") +
-                              label(0, 1, "21.03.2006 19:04:25") + label(0, 2, name) + label(0, 3, "420123456789") +
+                              label(0, 1, "21.03.2006 19:04:25") + label(0, 2, name) + label(0, 3, "+420123456789") +
                               label(0, 4, "abc") + QByteArray::fromHex("0a000000");
   EXPECT_EQ(file.readAll(), expected);
-  EXPECT_EQ(expected.size(), 116);
+  EXPECT_EQ(expected.size(), 117);  // the international number with its "+"
 }
 
 namespace {

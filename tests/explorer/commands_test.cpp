@@ -72,11 +72,10 @@ TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
   EXPECT_TRUE(w.Instalovat->isEnabled());
 }
 
-TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreEnabledButDeleteIsCreatedDisabled) {
+TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreEnabled) {
   EXPECT_TRUE(w.Nastaven1->isEnabled());
-  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button10})
+  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button6, w.button10})
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
-  EXPECT_FALSE(w.button6->isEnabled());
 }
 
 TEST_F(Commands, TheRefreshButtonStillListsThePcFolderAgain) {

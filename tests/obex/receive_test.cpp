@@ -102,18 +102,22 @@ TEST_F(Receive, OnAnotherPageTheBytesStayWaiting) {
   EXPECT_EQ(w.state.phoneReady, 0);
 }
 
-TEST_F(Receive, OnTheSmsPageAnswerTextIsGatheredWithoutEchoesAndStorageLines) {
+TEST_F(Receive, OnTheSmsPageTheListingAskedForIsGatheredWithoutEchoesAndStorageLines) {
   w.port->open();
   w.Page->setCurrentWidget(w.TabSheet2);
-  answer("AT+CMGL=4\r");
+  answer("\r\nOK\r\n");  // nothing was asked: nothing is gathered
+  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
+  w.bNacistClick();
+  answer("AT+CMGL=0\r");
   answer("\r\n+CPMS: 1,20\r\n\r\nOK\r\n");
-  answer("\r\nOK\r\n");  // an empty listing stays until a listing with entries comes
-  EXPECT_EQ(w.state.smsBuffer, QByteArray("\r\nOK\r\n"));
+  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
   answer("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n");
   EXPECT_TRUE(w.state.smsBuffer.isEmpty());
   ASSERT_EQ(w.ListSMS->topLevelItemCount(), 1);
   EXPECT_EQ(w.ListSMS->topLevelItem(0)->text(0), QStringLiteral("1"));
   EXPECT_TRUE(prompts.messages().isEmpty());
+  answer("\r\n+CMGL: 2,1,,5\r\n00\r\n\r\nOK\r\n");  // a second answer to the one listing
+  EXPECT_EQ(w.ListSMS->topLevelItemCount(), 1);
 }
 
 // --- the memory query -------------------------------------------------------------

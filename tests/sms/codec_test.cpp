@@ -12,6 +12,7 @@
 namespace {
 
 const QString kNumber = QStringLiteral("420123456789");
+const QString kShownNumber = QStringLiteral("+420123456789");  // an international number shows its "+"
 // The service centre as the phone lists it in front of every message.
 const QString kCentre = QStringLiteral("07912460305002F0");
 
@@ -100,20 +101,28 @@ TEST(GsmAlphabet, UnknownLettersLoseTheirAccentOrBecomeQuestionMarks) {
 TEST(Smstotext, ReadsAReceivedMessage) {
   const TText2pdu::Listed listed =
       TText2pdu().smstotext(deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("05E8329BFD06\r")));
-  EXPECT_EQ(listed.number, kNumber);
+  EXPECT_EQ(listed.number, kShownNumber);
+  EXPECT_FALSE(listed.numberIsName);
   EXPECT_EQ(listed.date, QStringLiteral("21.03.2006 19:04:25.04"));
   EXPECT_EQ(listed.text, QStringLiteral("hello"));
 }
 
-TEST(Smstotext, FindsTheStampAndTextAfterSendersOfOddLength) {
-  const std::pair<const char*, const char*> senders[] = {
-      {"0781214365F7", "1234567"},             // 8 digit characters: the stamp at 35
-      {"0B812143658709F1", "12345678901"},     // 12 digit characters: the stamp at 39, the text at 55
-      {"0E9124436587092143", "423456789012"},  // a longer number shows its first 12 digits
+TEST(Smstotext, ReadsTheSenderByItsTypeAndFindsTheStampAndTextAfterIt) {
+  const struct {
+    const char* address;
+    const char* shown;
+    bool name;
+  } senders[] = {
+      {"0781214365F7", "1234567", false},              // national, 8 digit characters: the stamp at 35
+      {"0B812143658709F1", "12345678901", false},      // 12 digit characters: the stamp at 39, the text at 55
+      {"0E9124436587092143", "+423456789012", false},  // a longer number shows its first 12 digits
+      {"0BD0CBB7DC5E7603", "Korven", true},            // 11 semi-octets of GSM 7-bit text: 6 septets
+      {"10D0D4303E0D12CADD6F", "Taxi Brno", true},     // 9 septets fill 8 octets exactly
   };
-  for (const auto& [address, number] : senders) {
+  for (const auto& [address, shown, name] : senders) {
     const TText2pdu::Listed listed = TText2pdu().smstotext(deliverLine(address, QStringLiteral("0361F118")));
-    EXPECT_EQ(listed.number, QString(number)) << address;
+    EXPECT_EQ(listed.number, QString::fromUtf8(shown)) << address;
+    EXPECT_EQ(listed.numberIsName, name) << address;
     EXPECT_EQ(listed.date, QStringLiteral("21.03.2006 19:04:25.04")) << address;
     EXPECT_EQ(listed.text, QStringLiteral("abc")) << address;
   }
@@ -147,7 +156,7 @@ TEST(Smstotext, ShowsAStoredMessageWithItsReadingTime) {
   const QString before = QDateTime::currentDateTime().toString(format) + QStringLiteral(":00");
   const TText2pdu::Listed listed = TText2pdu().smstotext(storedLine(QStringLiteral("abc")));
   const QString after = QDateTime::currentDateTime().toString(format) + QStringLiteral(":00");
-  EXPECT_EQ(listed.number, kNumber);
+  EXPECT_EQ(listed.number, kShownNumber);
   EXPECT_EQ(listed.text, QStringLiteral("abc"));
   EXPECT_TRUE(listed.date == before || listed.date == after) << listed.date.toStdString();
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d:00$"))
@@ -172,7 +181,7 @@ TEST(Smstotext, ALineThatEndsEarlyGivesWhatItHolds) {
   const QString full = deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("05E8329BFD06"));
   for (qsizetype length = 0; length < full.size(); ++length) {
     const TText2pdu::Listed listed = TText2pdu().smstotext(QStringView(full).left(length));
-    EXPECT_TRUE(kNumber.startsWith(listed.number)) << length;
+    EXPECT_TRUE(listed.number.isEmpty() || kShownNumber.startsWith(listed.number)) << length;
     EXPECT_TRUE(listed.date.isEmpty() || listed.date == QStringLiteral("21.03.2006 19:04:25.04")) << length;
     EXPECT_TRUE(QStringLiteral("hello").startsWith(listed.text)) << length;
   }

@@ -105,3 +105,18 @@ TEST(SplitSmsList, AnEntryWithoutAnEndBeforeTheNextEndsWhereTheNextBegins) {
   for (const SmsEntry& entry : *many) held += entry.pdu.size();
   EXPECT_LE(held, commas.size());
 }
+
+TEST(SmsAnswerKind, TellsEchoesOtherModesRefusalsAndEndsApart) {
+  const std::pair<QByteArray, SmsAnswer> answers[] = {
+      {"AT+CMGL=4\r", SmsAnswer::Echo},
+      {"at+cmgd=12\r", SmsAnswer::Echo},
+      {QByteArray::fromHex("C00003"), SmsAnswer::Obex},  // an AT line is noise to a phone in OBEX mode
+      {"\r\nERROR\r\n", SmsAnswer::Refusal},
+      {"\r\n+CMS ERROR: 321\r\n", SmsAnswer::Refusal},
+      {"\r\n+CPMS: 1,20\r\n\r\nOK\r\n", SmsAnswer::Storage},
+      {"\r\nOK\r\n", SmsAnswer::Final},
+      {"\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n", SmsAnswer::Final},
+      {"\r\n+CMGL: 1,1,,5\r\n00\r\n", SmsAnswer::Part},
+  };
+  for (const auto& [answer, kind] : answers) EXPECT_EQ(smsAnswerKind(answer), kind) << answer.toStdString();
+}
