@@ -8,8 +8,7 @@
 namespace phonesim {
 
 struct Fault {
-  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, RefuseFolder, LoopFolder,
-                    IgnoreEscape };
+  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, RefuseFolder, LoopFolder, IgnoreEscape };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
   int gapMs = 20;              // Split: pause between pieces

@@ -138,8 +138,8 @@ enum LanguageLine : int {
   kLineManifestNotAttributes = 123,  // the manifest is not made of "Name: value" lines
   // the settings' "..." buttons: why a typed port name is refused
   kLinePortNameMissing = 135,
-  kLinePortNameTooLong = 136,   // "%1": the longest path the system opens, in characters
-  kLinePortNameNotAPath = 137,  // before the name as typed
+  kLinePortNameTooLong = 136,      // "%1": the longest path the system opens, in characters
+  kLinePortNameNotAPath = 137,     // before the name as typed
   kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
   kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
