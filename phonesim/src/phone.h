@@ -37,7 +37,7 @@ class Phone {
   void addFault(Fault fault);
   void clearFaults() { faults_.clear(); }
   // The split fault in force, if any.
-  const Fault* split() const;
+  const Fault* split() const { return fault(Fault::Kind::Split); }
 
  private:
   Output takeAt(std::string& input);
@@ -46,6 +46,10 @@ class Phone {
   bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
   void book(RequestRecord record, Output& out);
   bool muted() const;
+  // The first fault of that kind in force, if any.
+  const Fault* fault(Fault::Kind kind) const;
+  // Whether the line is AT+CMGS or AT+CMGW, the commands that prompt for a message text.
+  static bool promptsForMessage(const std::string& line);
 
   ObexSettings settings_;
   AtInterpreter at_;
