@@ -131,5 +131,12 @@ enum LanguageLine : int {
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
+  // the compose window's send and store
+  kLineSmsNoAnswer = 124,    // the phone did not answer a line of the send or store
+  kLineSmsRefused = 125,     // before the phone's final result code
+  kLineSmsStillObex = 126,   // the phone answered in OBEX mode after the escape
+  kLineNumberForm = 127,     // the destination number's expected form
+  kLineMessageStored = 128,  // the phone stored the message
+  kLineDiscardText = 129,    // Escape with a typed text
   // 115 to 151 hold "-" until a text takes them
 };
