@@ -38,8 +38,8 @@ SmsStep command(const QByteArray& line, bool errorStops = true) {
 }
 
 SmsStep messageCommand(const QByteArray& name, const TText2pdu::Submit& message) {
-  return SmsStep{name + '=' + message.lengthArgument.toLatin1() + '\r', SmsStep::Wants::Prompt, {}, true,
-                 kCommandWaitMs};
+  return SmsStep{
+      name + '=' + message.lengthArgument.toLatin1() + '\r', SmsStep::Wants::Prompt, {}, true, kCommandWaitMs};
 }
 
 SmsStep messageText(const TText2pdu::Submit& message, const QByteArray& resultPrefix) {
@@ -75,8 +75,8 @@ TForm7::TForm7(TForm3& main) : FormDialog(&main), beep([] { platform::beep(); })
   // The counter follows the text, however it changed: typed, pasted, cleared or preset.
   connect(RichSMS, &QTextEdit::textChanged, this, [this] { RichSMSKeyUp(); });
 
-  exchange_ = new SmsExchange([this] { main_.escapeToAtMode(); }, [this](const QByteArray& bytes) { write(bytes); },
-                              this);
+  exchange_ =
+      new SmsExchange([this] { main_.escapeToAtMode(); }, [this](const QByteArray& bytes) { write(bytes); }, this);
   connect(exchange_, &SmsExchange::errorAnswered, this,
           [] { platform::prompts().message(kPhoneError, platform::Icon::Error); });
   connect(exchange_, &SmsExchange::finished, this, [this](const SmsEnd& end) { exchangeFinished(end); });
@@ -307,10 +307,10 @@ void TForm7::bOdeslatClick() {
   if (exchange_->running()) return;
   const std::optional<TText2pdu::Submit> message = buildMessage();
   if (!message) return;
-  runExchange({command("AT+CMGF=0"),
-               command("at+csca=\"" + platform::toWindows1250(main_.state.serviceCentre) + '"', false),
-               messageCommand("AT+CMGS", *message), messageText(*message, "+CMGS:")},
-              kLineMessageHandedOver);
+  runExchange(
+      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(main_.state.serviceCentre) + '"', false),
+       messageCommand("AT+CMGS", *message), messageText(*message, "+CMGS:")},
+      kLineMessageHandedOver);
 }
 
 void TForm7::Dotelefonu1Click() {

@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <optional>
 
@@ -369,9 +369,9 @@ TEST_F(ComposeTest, TheNumberTakesALeadingPlusAndARefusalNamesTheForm) {
     bool sent;
   };
   const Case cases[] = {
-      {QStringLiteral("+420123456789"), true},  {QStringLiteral("420123456789"), true},
-      {QStringLiteral("+42012345678"), false},  {QStringLiteral("42012345678"), false},
-      {QStringLiteral("4201234567a9"), false},  {QStringLiteral("+4201234567890"), false},
+      {QStringLiteral("+420123456789"), true}, {QStringLiteral("420123456789"), true},
+      {QStringLiteral("+42012345678"), false}, {QStringLiteral("42012345678"), false},
+      {QStringLiteral("4201234567a9"), false}, {QStringLiteral("+4201234567890"), false},
   };
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button9Click(); },
