@@ -294,6 +294,8 @@ void TForm7::exchangeFinished(const SmsEnd& end) {
     case SmsEnd::Outcome::StillObex:
       platform::prompts().message(main_.line(kLineSmsStillObex), platform::Icon::Error);
       return;
+    case SmsEnd::Outcome::LineFailed:
+      return;  // the port's own error is shown
   }
 }
 
@@ -329,6 +331,8 @@ void TForm7::keyPressEvent(QKeyEvent* event) {
   }
   FormDialog::keyPressEvent(event);
 }
+
+void TForm7::FormClose() { exchange_->cancel(); }
 
 void TForm7::escapePressed() {
   if (!RichSMS->toPlainText().isEmpty() &&

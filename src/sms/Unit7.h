@@ -75,6 +75,8 @@ class TForm7 : public FormDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Escape asks before a typed text is thrown away.
   void keyPressEvent(QKeyEvent* event) override;
+  // A send or store cut short leaves the phone waiting for no message text.
+  void FormClose() override;
 
  private:
   void buildControls();
@@ -83,7 +85,8 @@ class TForm7 : public FormDialog {
   std::optional<TText2pdu::Submit> buildMessage();
   // Writes one line (or the PDU) straight to the main port.
   void write(const QByteArray& text);
-  // Runs `steps` after the escape; `done` is the text shown when the phone took the message.
+  // Runs `steps` after the escape; `doneLine` is the language line shown once the phone has
+  // taken the message.
   void runExchange(QList<SmsStep> steps, int doneLine);
   void exchangeFinished(const SmsEnd& end);
   void escapePressed();

@@ -85,9 +85,8 @@ void SmsExchange::sendStep() {
   try {
     write_(step().bytes);
   } catch (...) {
-    // The line failed: its own error is the word the user gets.
-    watchdog_->stop();
-    running_ = waiting_ = false;
+    // The line failed: its own error, passed on, is the word the user gets.
+    end(SmsEnd::Outcome::LineFailed);
     throw;
   }
 }
@@ -104,6 +103,7 @@ void SmsExchange::take(const QByteArray& answer) {
       return end(SmsEnd::Outcome::StillObex);
     case AtReply::Kind::Prompt:
       if (current.wants == SmsStep::Wants::Prompt) return nextStep();
+      leaveMessageText();  // a prompt nobody asked for: the phone must not wait for a text
       return end(SmsEnd::Outcome::Refused, QStringLiteral(">"));
     case AtReply::Kind::Ok:
       if (current.wants == SmsStep::Wants::Ok) return nextStep();
@@ -126,16 +126,25 @@ void SmsExchange::nextStep() {
   sendStep();
 }
 
-void SmsExchange::timedOut() {
-  if (step().wants == SmsStep::Wants::Prompt) {
-    // A prompt that comes late must not leave the phone waiting for a message text.
-    try {
-      write_(QByteArray(1, kEsc));
-    } catch (...) {
-      // The line has failed as well; the phone did not answer either way.
-    }
+void SmsExchange::leaveMessageText() {
+  try {
+    write_(QByteArray(1, kEsc));
+  } catch (...) {
+    // The line has failed as well: the phone hears nothing either way.
   }
+}
+
+void SmsExchange::timedOut() {
+  // A prompt that comes late must not leave the phone waiting for a message text.
+  if (step().wants == SmsStep::Wants::Prompt) leaveMessageText();
   end(SmsEnd::Outcome::NoAnswer);
+}
+
+void SmsExchange::cancel() {
+  if (waiting_ && step().wants == SmsStep::Wants::Prompt) leaveMessageText();
+  watchdog_->stop();
+  settle_->stop();
+  running_ = waiting_ = false;
 }
 
 void SmsExchange::end(SmsEnd::Outcome outcome, const QString& answer) {

@@ -35,7 +35,8 @@ struct SmsStep {
 };
 
 struct SmsEnd {
-  enum class Outcome { Done, NoAnswer, Refused, StillObex };
+  // LineFailed: a write to the port failed, and its error has been raised.
+  enum class Outcome { Done, NoAnswer, Refused, StillObex, LineFailed };
   Outcome outcome = Outcome::Done;
   QString answer;  // Refused: the phone's final result code
 };
@@ -52,6 +53,9 @@ class SmsExchange : public QObject {
   // Sends the escape, lets the phone settle, then runs the steps in order.
   void start(QList<SmsStep> steps);
   bool running() const { return running_; }
+  // Ends the exchange without a word; a phone that may be about to prompt for the message
+  // text is told to leave it.
+  void cancel();
   // A whole answer from the phone; ignored while nothing waits for one.
   void take(const QByteArray& answer);
 
@@ -64,6 +68,8 @@ class SmsExchange : public QObject {
   void sendStep();
   void nextStep();
   void timedOut();
+  // Esc ends a message text the phone may be waiting for; a failed line changes nothing here.
+  void leaveMessageText();
   void end(SmsEnd::Outcome outcome, const QString& answer = {});
   const SmsStep& step() const { return steps_.at(index_); }
 

@@ -441,3 +441,44 @@ TEST_F(ComposeTest, ClearingResetsTheCounterAndEscapeAsksBeforeTheTextIsLost) {
     }
   }
 }
+
+// The port closed under a send: the port's own error is the word, and the window can send again.
+TEST_F(ComposeTest, APortThatClosesUnderASendEndsItWithThePortsError) {
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        sendOrStore(d, Action::Send, kNumber, QStringLiteral("hello"));
+        EXPECT_FALSE(d.bOdeslat->isEnabled());
+        w.port->close();  // before the first command follows the escape
+        ASSERT_TRUE(finishExchange(d));
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages().front().contains(QStringLiteral("is not open")))
+            << prompts.messages().front().toStdString();
+        EXPECT_TRUE(d.bOdeslat->isEnabled());
+        EXPECT_TRUE(d.Button1->isEnabled());
+
+        ASSERT_NO_THROW(w.port->open());
+        prompts.shown.clear();
+        sendOrStore(d, Action::Send, kNumber, QStringLiteral("hello"));
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+      }));
+  EXPECT_EQ(phone->sentMessages().size(), 1u);
+}
+
+// Closing the window while the phone has not yet prompted: the phone is told to leave the
+// message text, and no word comes after the window has gone.
+TEST_F(ComposeTest, ClosingTheWindowUnderASendLeavesThePhoneWaitingForNothing) {
+  phone->addFault("no-sms-prompt");
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        sendOrStore(d, Action::Send, kNumber, QStringLiteral("hello"));
+        ASSERT_TRUE(waitUntil([&] { return wire().contains("AT+CMGS="); })) << wire().toStdString();
+        d.Button3->click();
+      }));
+  EXPECT_TRUE(waitUntil([&] { return wire().endsWith('\x1B'); })) << wire().toStdString();
+  pumpEvents(3500);  // longer than the wait for the prompt
+  EXPECT_TRUE(prompts.shown.empty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_FALSE(wire().contains('\x1A'));
+}
