@@ -18,8 +18,8 @@ struct Fault {
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5", "no-sms-prompt", "cms-error=500", "ignore-escape". Throws std::invalid_argument with a plain
-// message.
+// "hangup-after=5", "no-sms-prompt", "cms-error=500", "ignore-escape". Throws
+// std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or
