@@ -37,8 +37,13 @@ Fault parseFault(const std::string& fault) {
   Fault f;
   if (name == "refuse-get" && !hasValue) {
     f.kind = Fault::Kind::RefuseGet;
+  } else if (name == "no-sms-prompt" && !hasValue) {
+    f.kind = Fault::Kind::NoSmsPrompt;
   } else if (name == "ignore-escape" && !hasValue) {
     f.kind = Fault::Kind::IgnoreEscape;
+  } else if (name == "cms-error" && hasValue) {
+    f.kind = Fault::Kind::CmsError;
+    f.count = positiveNumber(value, fault, 0);
   } else if (name == "silent-after" && hasValue) {
     f.kind = Fault::Kind::SilentAfter;
     f.count = positiveNumber(value, fault, 0);
@@ -59,7 +64,8 @@ Fault parseFault(const std::string& fault) {
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, ignore-escape)");
+                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, no-sms-prompt, cms-error=N, "
+                                "ignore-escape)");
   }
   return f;
 }

@@ -8,9 +8,20 @@
 namespace phonesim {
 
 struct Fault {
-  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, RefuseFolder, LoopFolder, IgnoreEscape };
+  enum class Kind {
+    SilentAfter,
+    ErrorOn,
+    RefuseGet,
+    Split,
+    HangupAfter,
+    RefuseFolder,
+    LoopFolder,
+    NoSmsPrompt,
+    CmsError,
+    IgnoreEscape
+  };
   Kind kind = Kind::SilentAfter;
-  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
+  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; CmsError: the code
   int gapMs = 20;              // Split: pause between pieces
   std::string text;            // ErrorOn: the request named, upper case; RefuseFolder,
                                // LoopFolder: a folder name as listed
@@ -19,7 +30,8 @@ struct Fault {
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "ignore-escape". Throws
+// "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "no-sms-prompt", "cms-error=500",
+// "ignore-escape". Throws
 // std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 

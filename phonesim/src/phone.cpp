@@ -1,6 +1,8 @@
 // The phone: routes the line to the AT interpreter or the OBEX server and applies the faults.
 #include "phone.h"
 
+#include <cctype>
+
 namespace phonesim {
 namespace {
 
@@ -32,9 +34,9 @@ void Phone::addFault(Fault fault) {
   faults_.push_back(std::move(fault));
 }
 
-const Fault* Phone::split() const {
+const Fault* Phone::fault(Fault::Kind kind) const {
   for (const Fault& f : faults_)
-    if (f.kind == Fault::Kind::Split) return &f;
+    if (f.kind == kind) return &f;
   return nullptr;
 }
 
@@ -42,6 +44,13 @@ bool Phone::has(Fault::Kind kind) const {
   for (const Fault& f : faults_)
     if (f.kind == kind) return true;
   return false;
+}
+
+bool Phone::promptsForMessage(const std::string& line) {
+  std::string body;
+  for (std::size_t i = 2; i < line.size() && body.size() < 5; ++i)
+    body += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+  return body == "+CMGS" || body == "+CMGW";
 }
 
 bool Phone::muted() const {
@@ -93,9 +102,12 @@ Phone::Output Phone::takeAt(std::string& input) {
   if (!in.line && !in.pdu) return out;
   bool refused = in.line ? errorFaultFor(true, in.line->substr(2), {}) : errorFaultFor(false, {}, {"PDU"});
   RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU", in.line ? *in.line + "\r" : *in.pdu};
-  if (refused) {
+  const Fault* cmsError = in.pdu ? fault(Fault::Kind::CmsError) : nullptr;
+  if (in.line && fault(Fault::Kind::NoSmsPrompt) && promptsForMessage(*in.line)) {
+    // Echoed and never answered: no prompt, and no message text is awaited.
+  } else if (refused || cmsError) {
     if (in.pdu) at_.execute(AtInterpreter::Input{{}, std::nullopt, std::string(), true});
-    out.answer = kError;
+    out.answer = refused ? kError : "\r\n+CMS ERROR: " + std::to_string(cmsError->count) + "\r\n";
   } else {
     out.answer = at_.execute(in);
   }
@@ -113,9 +125,12 @@ Phone::Output Phone::takeObex(std::string& input) {
   // "+++" where a packet would begin is the escape back to AT mode.
   std::size_t pluses = 0;
   while (pluses < input.size() && pluses < 3 && input[pluses] == '+') ++pluses;
+  if (pluses == 3 && fault(Fault::Kind::IgnoreEscape)) {
+    input.erase(0, 3);  // not heard as the escape: the phone stays in OBEX mode
+    return out;
+  }
   if (pluses == 3) {
     input.erase(0, 3);
-    if (has(Fault::Kind::IgnoreEscape)) return out;  // heard, and the phone stays in OBEX mode
     obex_.reset();
     mode_ = LineMode::At;
     return out;

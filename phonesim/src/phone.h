@@ -37,7 +37,7 @@ class Phone {
   void addFault(Fault fault);
   void clearFaults() { faults_.clear(); }
   // The split fault in force, if any.
-  const Fault* split() const;
+  const Fault* split() const { return fault(Fault::Kind::Split); }
 
  private:
   Output takeAt(std::string& input);
@@ -49,6 +49,10 @@ class Phone {
   void book(RequestRecord record, Output& out);
   bool muted() const;
   bool has(Fault::Kind kind) const;
+  // The first fault of that kind in force, if any.
+  const Fault* fault(Fault::Kind kind) const;
+  // Whether the line is AT+CMGS or AT+CMGW, the commands that prompt for a message text.
+  static bool promptsForMessage(const std::string& line);
 
   ObexSettings settings_;
   AtInterpreter at_;

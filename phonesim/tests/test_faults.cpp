@@ -131,6 +131,34 @@ TEST_F(Faults, AFolderThatWillNotOpenAndAFolderThatListsItself) {
   EXPECT_EQ(obex(kListingGet), loop);  // the same folder once more
 }
 
+// The message commands meet a phone that never prompts, or that refuses every message text.
+TEST_F(Faults, NoSmsPromptAndCmsErrorStopTheMessageWhereTheyAreSet) {
+  // A submit to 420123456789, 7-bit "hi": 16 octets after the empty service-centre octet.
+  const std::string submit = "0011000C912410325476980000A702E834";
+  options.faults = {"no-sms-prompt"};
+  startPhone();
+  line->write("AT+CMGS=16\r");
+  EXPECT_EQ(line->drain(), "AT+CMGS=16\r");  // the echo, and no "> "
+  EXPECT_EQ(at("AT"), "AT\r\r\nOK\r\n");     // nor is a message text awaited
+  phone->setFaults({"cms-error=500"});
+  for (const char* command : {"AT+CMGS=16", "AT+CMGW=16"}) {
+    EXPECT_EQ(at(command), std::string(command) + "\r\r\n> ");
+    EXPECT_EQ(at(submit, "\x1A"), submit + "\r\n+CMS ERROR: 500\r\n");
+  }
+  EXPECT_TRUE(phone->sentMessages().empty());
+  EXPECT_EQ(at("AT"), "AT\r\r\nOK\r\n");
+}
+
+TEST_F(Faults, IgnoreEscapeKeepsThePhoneInObexMode) {
+  options.faults = {"ignore-escape"};
+  startPhone();
+  connect();
+  line->write("+++");
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(obex("AT+CMGF=0\r"), bytes({RSP_BAD_REQUEST, 0x00, 0x03}));  // an AT line is line noise here
+  EXPECT_EQ(phone->mode(), LineMode::Obex);
+}
+
 TEST_F(Faults, UnknownFaultsAreRefused) {
   startPhone();
   EXPECT_THROW(phone->addFault("silent-after=x"), std::invalid_argument);
@@ -138,6 +166,8 @@ TEST_F(Faults, UnknownFaultsAreRefused) {
   EXPECT_THROW(phone->addFault("refuse-get=1"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("explode"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("refuse-folder="), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("cms-error"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("no-sms-prompt=1"), std::invalid_argument);
 }
 
 }  // namespace

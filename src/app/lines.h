@@ -131,6 +131,13 @@ enum LanguageLine : int {
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
+  // the compose window's send and store
+  kLineSmsNoAnswer = 124,    // the phone did not answer a line of the send or store
+  kLineSmsRefused = 125,     // before the phone's final result code
+  kLineSmsStillObex = 126,   // the phone answered in OBEX mode after the escape
+  kLineNumberForm = 127,     // the destination number's expected form
+  kLineMessageStored = 128,  // the phone stored the message
+  kLineDiscardText = 129,    // Escape with a typed text
   // 115 to 151 hold "-" until a text takes them
   // the Java installer's .jad made from a manifest: each before a path
   kLineJarDamaged = 121,             // the .jar is no zip archive, or its manifest is damaged
@@ -146,9 +153,7 @@ enum LanguageLine : int {
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
   // the SMS page's own
-  kLineSmsNoAnswer = 130,    // a listing or delete the phone let go unanswered
-  kLineSmsNotAtMode = 131,   // the phone answered in OBEX mode after the escape
   kLineAskDeleteSms = 132,   // before the message it names
-  kLineSmsNotDeleted = 133,  // before the phone's answer, or line 130 or 131
+  kLineSmsNotDeleted = 133,  // before the phone's answer, or line 124 or 126
   kLineReplyToName = 134,    // why Reply is off for a sender that is a name
 };

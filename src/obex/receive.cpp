@@ -15,6 +15,7 @@
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
+#include "sms/Unit7.h"
 
 namespace {
 
@@ -129,9 +130,9 @@ void explorerAnswer(TForm3& form, int count) {
 void smsAnswer(TForm3& form, int count) {
   SharedState& s = form.state;
   if (s.composeDialog) {
-    // The compose window runs its own exchange; only an error is reported from here.
-    if (form.port->readText(count).contains(kErrorText))
-      platform::prompts().message(kPhoneError, platform::Icon::Error);
+    // The compose window runs its own exchange and reads its answers.
+    const QByteArray answer = form.port->readText(count);
+    if (auto* compose = qobject_cast<TForm7*>(s.composeDialog)) compose->takeAnswer(answer);
     return;
   }
   form.Timer9->stop();

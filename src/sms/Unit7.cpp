@@ -26,8 +26,25 @@
 namespace {
 
 constexpr QSize kClientSize(448, 288);
-constexpr int kSequencePauseMs = 100;  // the phone's time to take each command line
-constexpr char kCtrlZ = 26;            // ends the PDU after the "> " prompt
+constexpr char kCtrlZ = 26;  // ends the PDU after the "> " prompt
+// A command line is answered at once; handing a message to the network takes the phone longer.
+constexpr int kCommandWaitMs = 3000;
+constexpr int kMessageWaitMs = 20000;
+
+const QString kPhoneError = QStringLiteral("Received Error from phone");
+
+SmsStep command(const QByteArray& line, bool errorStops = true) {
+  return SmsStep{line + '\r', SmsStep::Wants::Ok, {}, errorStops, kCommandWaitMs};
+}
+
+SmsStep messageCommand(const QByteArray& name, const TText2pdu::Submit& message) {
+  return SmsStep{
+      name + '=' + message.lengthArgument.toLatin1() + '\r', SmsStep::Wants::Prompt, {}, true, kCommandWaitMs};
+}
+
+SmsStep messageText(const TText2pdu::Submit& message, const QByteArray& resultPrefix) {
+  return SmsStep{message.pdu.toLatin1() + kCtrlZ, SmsStep::Wants::Result, resultPrefix, true, kMessageWaitMs};
+}
 
 template <typename Widget>
 Widget* placed(Widget* widget, int x, int y, int width, int height) {
@@ -55,6 +72,14 @@ TForm7::TForm7(TForm3& main) : FormDialog(&main), beep([] { platform::beep(); })
   setFixedSize(kClientSize);
   buildControls();
   RichSMS->installEventFilter(this);
+  // The counter follows the text, however it changed: typed, pasted, cleared or preset.
+  connect(RichSMS, &QTextEdit::textChanged, this, [this] { RichSMSKeyUp(); });
+
+  exchange_ =
+      new SmsExchange([this] { main_.escapeToAtMode(); }, [this](const QByteArray& bytes) { write(bytes); }, this);
+  connect(exchange_, &SmsExchange::errorAnswered, this,
+          [] { platform::prompts().message(kPhoneError, platform::Icon::Error); });
+  connect(exchange_, &SmsExchange::finished, this, [this](const SmsEnd& end) { exchangeFinished(end); });
 
   connect(bOdeslat, &QPushButton::clicked, this, guarded([this] { bOdeslatClick(); }));
   connect(Dotelefonu1, &QAction::triggered, this, guarded([this] { Dotelefonu1Click(); }));
@@ -97,7 +122,6 @@ void TForm7::buildControls() {
   Button3 = placed(new QPushButton(QStringLiteral("Konec"), this), 8, 254, 84, 28);
   Button4 = placed(new QPushButton(QStringLiteral("Smazat"), this), 100, 254, 84, 28);
   Button1 = placed(new QPushButton(QStringLiteral("Uložit"), this), 264, 254, 84, 28);
-  Button1->setEnabled(false);
   bOdeslat = placed(new QPushButton(QStringLiteral("Odeslat"), this), 356, 254, 84, 28);
   bOdeslat->setDefault(false);
   bOdeslat->setAutoDefault(false);  // Enter in the text box is a line break, never a send
@@ -193,7 +217,6 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
     runGuarded([&] { consumed = RichSMSKeyPress(static_cast<QKeyEvent*>(event)); });
     return consumed;
   }
-  if (watched == RichSMS && event->type() == QEvent::KeyRelease) RichSMSKeyUp();
   return FormDialog::eventFilter(watched, event);
 }
 
@@ -203,7 +226,7 @@ bool TForm7::RichSMSKeyPress(QKeyEvent* event) {
   static constexpr QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Paste, QKeySequence::Cut,
                                                                QKeySequence::Copy,  QKeySequence::Undo,
                                                                QKeySequence::Redo,  QKeySequence::SelectAll};
-  if (event->key() == Qt::Key_Delete) return false;
+  if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Escape) return false;
   for (const QKeySequence::StandardKey key : kEditingKeys)
     if (event->matches(key)) return false;
   const QString typed = event->text();
@@ -228,59 +251,94 @@ std::optional<TText2pdu::Submit> TForm7::buildMessage() {
     return std::nullopt;
   }
   if (!main_.port->isOpen()) return std::nullopt;
-  QString number = Combo2->currentText();
-  // Only the length is checked: the characters go into the PDU as typed. A "+" and 11 digits
-  // pass the length but leave the encoder one digit short, so they are refused alike.
-  if (number.size() != 12 || number.startsWith(u'+')) {
-    platform::prompts().message(main_.line(kLineNumberLength), platform::Icon::Information);
+  const std::optional<QString> number = destinationDigits(Combo2->currentText());
+  if (!number) {
+    platform::prompts().message(main_.line(kLineNumberForm), platform::Icon::Information);
     return std::nullopt;
   }
   if (text.isEmpty()) return std::nullopt;  // a message needs a character: nothing is sent
   const QString validity =
       validityOctet(Radio1->isChecked() ? ValidityUnit::Days : ValidityUnit::Hours, Platnost->value());
-  return TText2pdu().texttosms(number, text, validity, status->isChecked());
+  return TText2pdu().texttosms(*number, text, validity, status->isChecked());
 }
 
 void TForm7::write(const QByteArray& text) { main_.port->writeText(text); }
 
-// The port counts one whole answer at a time as waiting: every answer that has come by now is
-// taken, so that an error to a command is reported before the sequence goes on.
-void TForm7::handle() {
-  for (int waiting = main_.port->waitingCount(); waiting > 0; waiting = main_.port->waitingCount())
-    main_.PortRxChar(waiting);
+void TForm7::runExchange(QList<SmsStep> steps, int doneLine) {
+  doneLine_ = doneLine;
+  bOdeslat->setEnabled(false);
+  Button1->setEnabled(false);
+  try {
+    exchange_->start(std::move(steps));
+  } catch (...) {
+    bOdeslat->setEnabled(true);
+    Button1->setEnabled(true);
+    throw;
+  }
 }
 
-void TForm7::pauseAndHandle() {
-  platform::blockingPause(kSequencePauseMs);
-  handle();
+// Either the phone took the message, or the user is told what it answered, or that it did not.
+void TForm7::exchangeFinished(const SmsEnd& end) {
+  bOdeslat->setEnabled(true);
+  Button1->setEnabled(true);
+  switch (end.outcome) {
+    case SmsEnd::Outcome::Done:
+      platform::prompts().message(main_.line(doneLine_), platform::Icon::Information);
+      return;
+    case SmsEnd::Outcome::NoAnswer:
+      platform::prompts().message(main_.line(kLineSmsNoAnswer), platform::Icon::Error);
+      return;
+    case SmsEnd::Outcome::Refused:
+      platform::prompts().message(main_.line(kLineSmsRefused) + end.answer, platform::Icon::Error);
+      return;
+    case SmsEnd::Outcome::StillObex:
+      platform::prompts().message(main_.line(kLineSmsStillObex), platform::Icon::Error);
+      return;
+    case SmsEnd::Outcome::LineFailed:
+      return;  // the port's own error is shown
+  }
 }
 
+void TForm7::takeAnswer(const QByteArray& answer) { exchange_->take(answer); }
+
+// The phone may be in OBEX mode (connected for file work, or left there by it): each sequence
+// starts with the escape that brings it back to AT commands. An error to the service centre
+// leaves the phone its own and the send goes on; the message format must be PDU, or the text
+// would be sent as a number.
 void TForm7::bOdeslatClick() {
+  if (exchange_->running()) return;
   const std::optional<TText2pdu::Submit> message = buildMessage();
   if (!message) return;
-  write("AT+CMGF=0\r");
-  pauseAndHandle();
-  write("at+csca=\"" + platform::toWindows1250(main_.state.serviceCentre) + "\"\r");
-  pauseAndHandle();
-  pauseAndHandle();
-  write("AT+CMGS=" + message->lengthArgument.toLatin1() + '\r');
-  pauseAndHandle();  // the phone's "> " is not waited for otherwise
-  write(message->pdu.toLatin1() + kCtrlZ);
-  platform::prompts().message(main_.line(kLineMessageHandedOver), platform::Icon::Information);
-  handle();
+  runExchange(
+      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(main_.state.serviceCentre) + '"', false),
+       messageCommand("AT+CMGS", *message), messageText(*message, "+CMGS:")},
+      kLineMessageHandedOver);
 }
 
 void TForm7::Dotelefonu1Click() {
+  if (exchange_->running()) return;
   const std::optional<TText2pdu::Submit> message = buildMessage();
   if (!message) return;
-  write("ATE0\r");  // echo off; nothing turns it on again
-  pauseAndHandle();
-  write("AT+CMGF=0\r");
-  pauseAndHandle();
-  pauseAndHandle();
-  write("AT+CMGW=" + message->lengthArgument.toLatin1() + '\r');
-  pauseAndHandle();
-  write(message->pdu.toLatin1() + kCtrlZ);
+  runExchange({command("ATE0", false),  // echo off; nothing turns it on again
+               command("AT+CMGF=0"), messageCommand("AT+CMGW", *message), messageText(*message, "+CMGW:")},
+              kLineMessageStored);
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    runGuarded([this] { escapePressed(); });
+    return;
+  }
+  FormDialog::keyPressEvent(event);
+}
+
+void TForm7::FormClose() { exchange_->cancel(); }
+
+void TForm7::escapePressed() {
+  if (!RichSMS->toPlainText().isEmpty() &&
+      platform::prompts().question(main_.line(kLineDiscardText)) != platform::Answer::Yes)
+    return;
+  reject();
 }
 
 QPoint TForm7::popupPoint() const {

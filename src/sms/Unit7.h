@@ -6,6 +6,7 @@
 
 #include "app/FormDialog.h"
 #include "sms/Text2pdu.h"
+#include "sms/smsexchange.h"
 
 class QAction;
 class QCheckBox;
@@ -41,7 +42,7 @@ class TForm7 : public FormDialog {
   QPushButton* Button2 = nullptr;  // change the service centre
   QPushButton* Button3 = nullptr;  // close
   QPushButton* Button4 = nullptr;  // clear text and number
-  QPushButton* Button1 = nullptr;  // store menu; created disabled and never enabled
+  QPushButton* Button1 = nullptr;  // the store menu
   QPushButton* bOdeslat = nullptr;
   QMenu* Pop1 = nullptr;
   QAction* Kodesln1 = nullptr;
@@ -64,9 +65,18 @@ class TForm7 : public FormDialog {
   void RichSMSKeyUp();
   // Where Pop1 opens: below the right end of Button1, from the window's outer corner.
   QPoint popupPoint() const;
+  // A whole answer from the phone, which the main window's receive handler hands over while
+  // this window is open.
+  void takeAnswer(const QByteArray& answer);
+  // A send or a store is under way: its lines are out and an answer is awaited.
+  bool exchangeRunning() const { return exchange_->running(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape asks before a typed text is thrown away.
+  void keyPressEvent(QKeyEvent* event) override;
+  // A send or store cut short leaves the phone waiting for no message text.
+  void FormClose() override;
 
  private:
   void buildControls();
@@ -75,9 +85,13 @@ class TForm7 : public FormDialog {
   std::optional<TText2pdu::Submit> buildMessage();
   // Writes one line (or the PDU) straight to the main port.
   void write(const QByteArray& text);
-  // Pauses 100 ms, then lets the main window's receive handler take what has arrived.
-  void pauseAndHandle();
-  void handle();
+  // Runs `steps` after the escape; `doneLine` is the language line shown once the phone has
+  // taken the message.
+  void runExchange(QList<SmsStep> steps, int doneLine);
+  void exchangeFinished(const SmsEnd& end);
+  void escapePressed();
 
   TForm3& main_;
+  SmsExchange* exchange_ = nullptr;
+  int doneLine_ = 0;
 };

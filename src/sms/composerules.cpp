@@ -48,6 +48,15 @@ QChar plainCzechLetter(QChar typed) {
 
 int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }
 
+std::optional<QString> destinationDigits(const QString& typed) {
+  constexpr qsizetype kDigits = 12;
+  const QString digits = typed.startsWith(u'+') ? typed.mid(1) : typed;
+  if (digits.size() != kDigits) return std::nullopt;
+  for (const QChar c : digits)
+    if (c < u'0' || c > u'9') return std::nullopt;
+  return digits;
+}
+
 QString smsCounterText(const QString& text) {
   return QString::number(smsLength(text)) + QStringLiteral(" / ") + QString::number(kMaxSmsLength);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <QChar>
 #include <QString>
+#include <optional>
 
 inline constexpr int kMaxSmsLength = 160;
 
@@ -19,6 +20,10 @@ QChar plainCzechLetter(QChar typed);
 // What a text counts toward the 160 of one message: the septets it is sent as, so that an
 // extension character of the GSM alphabet (an escape and a second septet) counts two.
 int smsLength(const QString& text);
+
+// The destination number as the encoder takes it: 12 digits, typed with or without a leading
+// "+", give the 12 digits; anything else gives nothing.
+std::optional<QString> destinationDigits(const QString& typed);
 
 // The counter beside the text box: "37 / 160".
 QString smsCounterText(const QString& text);

@@ -20,10 +20,11 @@ struct Filter {
   QRadioButton* TForm3::*button;
   const char* command;
 };
+// The phone's status numbers: 0 received unread, 1 received read, 2 stored unsent, 3 stored sent.
 constexpr Filter kFilters[] = {{&TForm3::Radio1, "AT+CMGL=0"},
                                {&TForm3::rPrijate, "AT+CMGL=1"},
-                               {&TForm3::rNeOdeslane, "AT+CMGL=3"},
-                               {&TForm3::rOdeslane, "AT+CMGL=2"},
+                               {&TForm3::rNeOdeslane, "AT+CMGL=2"},
+                               {&TForm3::rOdeslane, "AT+CMGL=3"},
                                {&TForm3::Radio2, "AT+CMGL=4"}};
 
 QByteArray chosenListing(const TForm3& form) {
@@ -86,7 +87,7 @@ void TForm3::takeSmsAnswer(const QByteArray& answer) {
       enableTimer(Timer9);  // the answer is still to come
       return;
     case SmsAnswer::Obex:
-      failSmsRequest(line(kLineSmsNotAtMode));
+      failSmsRequest(line(kLineSmsStillObex));
       return;
     case SmsAnswer::Refusal:
       if (request == Request::Listing) {

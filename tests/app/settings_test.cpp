@@ -281,7 +281,9 @@ TEST_F(SettingsDialog, ThePCPaneKeepsItsFolderOrItsNearestExistingParent) {
   for (const bool remove : {false, true}) {
     w.PCFolderListing(kept + QStringLiteral("gone/deeper"));
     withSettingsDialog(w, [&](TSetForm& d) {
-      if (remove) ASSERT_TRUE(QDir(kept + QStringLiteral("gone")).removeRecursively());
+      if (remove) {
+        ASSERT_TRUE(QDir(kept + QStringLiteral("gone")).removeRecursively());
+      }
       d.cbJazyk->setCurrentIndex(2);
       d.Button1->click();
     });

@@ -1,13 +1,15 @@
 // The compose window against the emulated phone: what a send and a store put on the line,
-// what the phone makes of the PDU, an error answer in the middle, and a reply and a forward
-// from the SMS page sent through.
+// what the phone makes of the PDU, the word the user gets only once the phone has answered,
+// a phone left in OBEX mode, and a reply and a forward from the SMS page sent through.
 #include <gtest/gtest.h>
 #include <phonesim/pdu.h>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <optional>
 
 #include "app/configvalues.h"
 #include "phone_fixture.h"
@@ -87,12 +89,13 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
           d.Platnost->setValue(c.count);
           d.status->setChecked(c.report);
           d.bOdeslat->click();
-          EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+          ASSERT_TRUE(finishExchange(d));
+          ASSERT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
           EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
           ASSERT_TRUE(waitSent(++sent));
 
           const WrittenMessage written =
-              expectWire("AT+CMGF=0\rat+csca=\"" + kCentre.toLatin1() + "\"\r", QByteArrayLiteral("AT+CMGS="));
+              expectWire("+++AT+CMGF=0\rat+csca=\"" + kCentre.toLatin1() + "\"\r", QByteArrayLiteral("AT+CMGS="));
           const phonesim::pdu::Submit submit = decoded(written);
           EXPECT_EQ(submit.destination.value, kNumber);
           EXPECT_EQ(submit.destination.type, phonesim::pdu::AddressType::International);
@@ -112,7 +115,8 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
   EXPECT_EQ(w.state.composeDialog, nullptr);
 }
 
-TEST_F(ComposeTest, StoreWritesTheMessageIntoThePhonesStoreWithoutAWord) {
+// The store menu is reached from its button; the stored message is listed as stored unsent.
+TEST_F(ComposeTest, StoreWritesTheMessageIntoThePhonesStoreAndTheNextLoadShowsIt) {
   const std::size_t before = phone->messages().size();
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button9Click(); },
@@ -120,23 +124,40 @@ TEST_F(ComposeTest, StoreWritesTheMessageIntoThePhonesStoreWithoutAWord) {
         d.Combo2->setEditText(kNumber);
         typeText(d.RichSMS, QStringLiteral("Na později"));
         d.status->setChecked(false);
+        d.Button1->click();
+        ASSERT_TRUE(d.Pop1->isVisible());
         d.Dotelefonu1->trigger();
-        ASSERT_TRUE(waitUntil([&] { return phone->messages().size() > before; }));
+        d.Pop1->hide();
+        ASSERT_TRUE(finishExchange(d));
       }));
-  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageStored)});
   const phonesim::pdu::Submit submit =
-      decoded(expectWire(QByteArrayLiteral("ATE0\rAT+CMGF=0\r"), QByteArrayLiteral("AT+CMGW=")));
+      decoded(expectWire(QByteArrayLiteral("+++ATE0\rAT+CMGF=0\r"), QByteArrayLiteral("AT+CMGW=")));
   EXPECT_EQ(submit.text, QStringLiteral("Na pozdeji"));
   EXPECT_EQ(submit.validity, std::string(1, '\xC4'));
   EXPECT_FALSE(submit.statusReport);
 
   const std::vector<phonesim::StoredMessage> stored = phone->messages();
+  ASSERT_EQ(stored.size(), before + 1);
   const auto added = std::find_if(stored.begin(), stored.end(),
                                   [](const phonesim::StoredMessage& m) { return m.text == "Na pozdeji"; });
   ASSERT_NE(added, stored.end());
   EXPECT_EQ(added->status, 2);  // stored unsent
   EXPECT_EQ(added->number, "+" + kNumber.toStdString());
   EXPECT_TRUE(phone->sentMessages().empty());
+
+  // The next load of the stored unsent messages lists it with the others.
+  const auto unsent =
+      std::count_if(stored.begin(), stored.end(), [](const phonesim::StoredMessage& m) { return m.status == 2; });
+  prompts.shown.clear();
+  w.rNeOdeslane->setChecked(true);
+  w.bNacistClick();
+  ASSERT_TRUE(waitUntil([&] { return w.ListSMS->topLevelItemCount() == int(unsent); }));
+  const auto rows = w.ListSMS->findItems(QStringLiteral("Na pozdeji"), Qt::MatchExactly, 4);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.first()->text(0), QString::number(added->index));
+  EXPECT_EQ(rows.first()->text(3), QStringLiteral("+") + kNumber);
+  EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ComposeTest, AnErrorAnswerIsReportedAndTheSendGoesOn) {
@@ -147,9 +168,9 @@ TEST_F(ComposeTest, AnErrorAnswerIsReportedAndTheSendGoesOn) {
         d.Combo2->setEditText(kNumber);
         typeText(d.RichSMS, QStringLiteral("hello"));
         d.bOdeslat->click();
-        ASSERT_TRUE(waitSent(1));
-        ASSERT_TRUE(
-            waitUntil([&] { return prompts.messages().contains(QStringLiteral("Received Error from phone")); }));
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(),
+                  (QStringList{QStringLiteral("Received Error from phone"), w.line(kLineMessageHandedOver)}));
         EXPECT_TRUE(d.isVisible());
       }));
   EXPECT_TRUE(prompts.messages().contains(w.line(kLineMessageHandedOver)));
@@ -166,7 +187,7 @@ TEST_F(ComposeTest, AReplyGoesToTheSelectedRowsNumberAsItStands) {
       [&](TForm7& d) {
         typeText(d.RichSMS, QStringLiteral("OK"));
         d.bOdeslat->click();
-        ASSERT_TRUE(waitSent(1));
+        ASSERT_TRUE(finishExchange(d));
       }));
   EXPECT_EQ(phone->sentMessages().back().number, "+420603123456");
   EXPECT_EQ(phone->sentMessages().back().text, "OK");
@@ -193,8 +214,9 @@ TEST_F(ComposeTest, AForwardOf160CharactersIsRefusedUntilThePreviewsLineBreakGoe
         typeKey(d.RichSMS, Qt::Key_Delete, QString());  // Backspace would be held back at 161
         EXPECT_EQ(d.Label3->text(), QStringLiteral("160 / 160"));
         d.bOdeslat->click();
-        ASSERT_TRUE(waitSent(1));
+        ASSERT_TRUE(finishExchange(d));
       }));
+  ASSERT_EQ(phone->sentMessages().size(), 1u);
   EXPECT_EQ(QString::fromStdString(phone->sentMessages().back().text), message);
 }
 
@@ -210,12 +232,255 @@ TEST_F(ComposeTest, SendAndStoreGoThroughWhenTheAnswersComeInPieces) {
         d.Combo2->setEditText(kNumber);
         typeText(d.RichSMS, QStringLiteral("Cau @ 8, kup €"));
         d.bOdeslat->click();
-        ASSERT_TRUE(waitSent(1));
+        ASSERT_TRUE(finishExchange(d));
         d.Dotelefonu1->trigger();
-        ASSERT_TRUE(waitUntil([&] { return phone->messages().size() > storedBefore; }));
+        ASSERT_TRUE(finishExchange(d));
       }));
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+  EXPECT_EQ(prompts.messages(), (QStringList{w.line(kLineMessageHandedOver), w.line(kLineMessageStored)}));
+  ASSERT_EQ(phone->messages().size(), storedBefore + 1);
   EXPECT_EQ(QString::fromStdString(phone->sentMessages().back().text), QStringLiteral("Cau @ 8, kup €"));
   EXPECT_EQ(QString::fromStdString(phone->messages().back().text), QStringLiteral("Cau @ 8, kup €"));
   EXPECT_TRUE(w.port->isOpen());
+}
+
+namespace {
+
+enum class Action { Send, Store };
+
+// Writes a message with the window and sends or stores it, as the user does.
+void sendOrStore(TForm7& d, Action action, const QString& number, const QString& text) {
+  d.Button4->click();
+  d.Combo2->setEditText(number);
+  typeText(d.RichSMS, text);
+  if (action == Action::Send)
+    d.bOdeslat->click();
+  else
+    d.Dotelefonu1->trigger();
+}
+
+struct RefusalCase {
+  const char* what;
+  Action action;
+  const char* fault;
+  QString (*shown)(const TForm3&);
+  bool messageWritten;  // whether the PDU went on the line
+};
+
+QString noAnswer(const TForm3& w) { return w.line(kLineSmsNoAnswer); }
+QString cmsError500(const TForm3& w) { return w.line(kLineSmsRefused) + QStringLiteral("+CMS ERROR: 500"); }
+QString plainError(const TForm3& w) { return w.line(kLineSmsRefused) + QStringLiteral("ERROR"); }
+
+const RefusalCase kRefusals[] = {
+    {"SendWithoutPrompt", Action::Send, "no-sms-prompt", noAnswer, false},
+    {"StoreWithoutPrompt", Action::Store, "no-sms-prompt", noAnswer, false},
+    {"SendRefusedCommand", Action::Send, "error-on=CMGS", plainError, false},
+    {"SendRefusedText", Action::Send, "cms-error=500", cmsError500, true},
+    {"StoreRefusedText", Action::Store, "cms-error=500", cmsError500, true},
+};
+
+class ComposeRefusal : public ComposeTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+}  // namespace
+
+// The message is reported taken only after the phone's "+CMGS:" or "+CMGW:" and "OK"; else
+// the user reads what the phone answered, or that it did not, and the window stays usable.
+TEST_P(ComposeRefusal, TheUserIsToldWhatThePhoneAnsweredAndNothingIsTaken) {
+  const RefusalCase& c = GetParam();
+  const std::size_t storedBefore = phone->messages().size();
+  phone->addFault(c.fault);
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        sendOrStore(d, c.action, kNumber, QStringLiteral("hello"));
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{c.shown(w)});
+        EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+        EXPECT_EQ(wire().contains('\x1A'), c.messageWritten) << wire().toStdString();
+        if (c.shown == noAnswer) {  // a late prompt is left at once
+          EXPECT_TRUE(waitUntil([&] { return wire().endsWith('\x1B'); })) << wire().toStdString();
+        }
+        EXPECT_TRUE(phone->sentMessages().empty());
+        EXPECT_EQ(phone->messages().size(), storedBefore);
+
+        // The same message goes through once the phone is well again.
+        phone->clearFaults();
+        prompts.shown.clear();
+        sendOrStore(d, c.action, kNumber, QStringLiteral("hello"));
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{w.line(c.action == Action::Send ? kLineMessageHandedOver : kLineMessageStored)});
+      }));
+  EXPECT_EQ(phone->sentMessages().size() + phone->messages().size(), storedBefore + 1);
+  EXPECT_TRUE(w.port->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ComposeRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& test) { return std::string(test.param.what); });
+
+// Connected for file work the phone is in OBEX mode: the send and the store bring it back
+// to AT commands first, and say so when it does not come back.
+TEST_F(ComposeTest, SendAndStoreBringAPhoneInObexModeBackToAtCommands) {
+  w.Ostan1Click();  // disconnects
+  w.Page->setCurrentWidget(w.TabSheet1);
+  connectForFiles();
+  ASSERT_EQ(phone->mode(), phonesim::LineMode::Obex);
+  w.Page->setCurrentWidget(w.TabSheet2);
+  const std::size_t storedBefore = phone->messages().size();
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        for (const Action action : {Action::Send, Action::Store}) {
+          // File work leaves the phone in OBEX mode again before each.
+          if (phone->mode() != phonesim::LineMode::Obex) {
+            w.port->writeText("AT^SQWE=3\r");
+            ASSERT_TRUE(waitUntil([&] { return phone->mode() == phonesim::LineMode::Obex; }));
+            pumpEvents(50);  // its OK is not the window's
+          }
+          phone->clearTrace();
+          prompts.shown.clear();
+          sendOrStore(d, action, kNumber, QStringLiteral("back in AT"));
+          ASSERT_TRUE(finishExchange(d));
+          EXPECT_EQ(prompts.messages(),
+                    QStringList{w.line(action == Action::Send ? kLineMessageHandedOver : kLineMessageStored)});
+          EXPECT_TRUE(wire().startsWith("+++")) << wire().toStdString();
+          EXPECT_EQ(phone->mode(), phonesim::LineMode::At);
+        }
+        ASSERT_EQ(phone->sentMessages().size(), 1u);
+        EXPECT_EQ(phone->messages().size(), storedBefore + 1);
+
+        // A phone that does not hear the escape stays in OBEX mode: nothing is sent or stored.
+        w.port->writeText("AT^SQWE=3\r");
+        ASSERT_TRUE(waitUntil([&] { return phone->mode() == phonesim::LineMode::Obex; }));
+        pumpEvents(50);
+        phone->addFault("ignore-escape");
+        for (const Action action : {Action::Send, Action::Store}) {
+          prompts.shown.clear();
+          sendOrStore(d, action, kNumber, QStringLiteral("lost"));
+          ASSERT_TRUE(finishExchange(d));
+          EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineSmsStillObex)});
+        }
+      }));
+  EXPECT_EQ(phone->sentMessages().size(), 1u);
+  EXPECT_EQ(phone->messages().size(), storedBefore + 1);
+}
+
+// The number goes with or without its "+"; a number of another form says which it must have.
+TEST_F(ComposeTest, TheNumberTakesALeadingPlusAndARefusalNamesTheForm) {
+  struct Case {
+    QString typed;
+    bool sent;
+  };
+  const Case cases[] = {
+      {QStringLiteral("+420123456789"), true}, {QStringLiteral("420123456789"), true},
+      {QStringLiteral("+42012345678"), false}, {QStringLiteral("42012345678"), false},
+      {QStringLiteral("4201234567a9"), false}, {QStringLiteral("+4201234567890"), false},
+  };
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.typed.toStdString());
+          phone->clearTrace();
+          prompts.shown.clear();
+          const std::size_t sentBefore = phone->sentMessages().size();
+          sendOrStore(d, Action::Send, c.typed, QStringLiteral("cislo"));
+          ASSERT_TRUE(finishExchange(d));
+          if (c.sent) {
+            EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+            ASSERT_EQ(phone->sentMessages().size(), sentBefore + 1);
+            EXPECT_EQ(phone->sentMessages().back().number, "+" + kNumber.toStdString());
+          } else {
+            EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNumberForm)});
+            EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
+            pumpEvents(50);
+            EXPECT_TRUE(wire().isEmpty()) << wire().toStdString();
+          }
+        }
+      }));
+}
+
+// "Smazat" empties the text and the counter with it; Escape asks before a typed text goes.
+TEST_F(ComposeTest, ClearingResetsTheCounterAndEscapeAsksBeforeTheTextIsLost) {
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        typeText(d.RichSMS, QStringLiteral("Ahoj"));
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("4 / 160"));
+        d.Button4->click();
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("0 / 160"));
+        EXPECT_TRUE(d.RichSMS->toPlainText().isEmpty());
+      }));
+
+  struct Case {
+    QString text;
+    std::optional<platform::Answer> answer;  // none: no question is asked
+    bool closes;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Ahoj"), platform::Answer::No, false},
+      {QStringLiteral("Ahoj"), platform::Answer::Cancel, false},
+      {QStringLiteral("Ahoj"), platform::Answer::Yes, true},
+      {QString(), std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString() + (c.answer ? " answered" : " not asked"));
+    prompts.shown.clear();
+    if (c.answer) prompts.answers = {*c.answer};
+    bool closedByEscape = false;
+    EXPECT_TRUE(whileComposing(
+        w, [&] { w.Button9Click(); },
+        [&](TForm7& d) {
+          typeText(d.RichSMS, c.text);
+          QTest::keyClick(d.RichSMS, Qt::Key_Escape);
+          closedByEscape = !d.isVisible();
+          EXPECT_EQ(d.RichSMS->toPlainText(), c.text);
+        }));
+    EXPECT_EQ(closedByEscape, c.closes);
+    EXPECT_EQ(prompts.shown.size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(prompts.shown.front().kind, QStringLiteral("question"));
+      EXPECT_EQ(prompts.shown.front().text, w.line(kLineDiscardText));
+    }
+  }
+}
+
+// The port closed under a send: the port's own error is the word, and the window can send again.
+TEST_F(ComposeTest, APortThatClosesUnderASendEndsItWithThePortsError) {
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        sendOrStore(d, Action::Send, kNumber, QStringLiteral("hello"));
+        EXPECT_FALSE(d.bOdeslat->isEnabled());
+        w.port->close();  // before the first command follows the escape
+        ASSERT_TRUE(finishExchange(d));
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages().front().contains(QStringLiteral("is not open")))
+            << prompts.messages().front().toStdString();
+        EXPECT_TRUE(d.bOdeslat->isEnabled());
+        EXPECT_TRUE(d.Button1->isEnabled());
+
+        ASSERT_NO_THROW(w.port->open());
+        prompts.shown.clear();
+        sendOrStore(d, Action::Send, kNumber, QStringLiteral("hello"));
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+      }));
+  EXPECT_EQ(phone->sentMessages().size(), 1u);
+}
+
+// Closing the window while the phone has not yet prompted: the phone is told to leave the
+// message text, and no word comes after the window has gone.
+TEST_F(ComposeTest, ClosingTheWindowUnderASendLeavesThePhoneWaitingForNothing) {
+  phone->addFault("no-sms-prompt");
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        sendOrStore(d, Action::Send, kNumber, QStringLiteral("hello"));
+        ASSERT_TRUE(waitUntil([&] { return wire().contains("AT+CMGS="); })) << wire().toStdString();
+        d.Button3->click();
+      }));
+  EXPECT_TRUE(waitUntil([&] { return wire().endsWith('\x1B'); })) << wire().toStdString();
+  pumpEvents(3500);  // longer than the wait for the prompt
+  EXPECT_TRUE(prompts.shown.empty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_FALSE(wire().contains('\x1A'));
 }

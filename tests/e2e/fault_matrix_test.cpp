@@ -81,9 +81,10 @@ QStringList stillListedThenMemoryQueryFailed(const TForm3& w) {
 }
 QStringList stillListed(const TForm3& w) { return {QStringLiteral("notes.txt") + w.line(kLineCannotDelete)}; }
 QStringList handedOver(const TForm3& w) { return {w.line(kLineMessageHandedOver)}; }
-QStringList errorThenHandedOver(const TForm3& w) { return {kPhoneError, w.line(kLineMessageHandedOver)}; }
-QStringList errorBox(const TForm3&) { return {kPhoneError}; }
-QStringList smsNoAnswer(const TForm3& w) { return {w.line(kLineSmsNoAnswer)}; }
+QStringList noAnswer(const TForm3& w) { return {w.line(kLineSmsNoAnswer)}; }
+QStringList stored(const TForm3& w) { return {w.line(kLineMessageStored)}; }
+QStringList refusedWithError(const TForm3& w) { return {w.line(kLineSmsRefused) + QStringLiteral("ERROR")}; }
+QStringList refusedAsFull(const TForm3& w) { return {w.line(kLineSmsRefused) + QStringLiteral("+CMS ERROR: 322")}; }
 
 // Answers come in pieces of 97 bytes, 20 ms apart: each piece is a receive event of its own.
 constexpr const char* kSplit = "split=97:20";
@@ -132,21 +133,21 @@ const Cell kCells[] = {
     {Step::NewFolder, Fault::Split, kSplit, nothing, Port::Open},
     {Step::NewFolder, Fault::HangUp, "hangup-after=4", nothing, Port::Open, User::ClosesTheDialog},
 
-    {Step::SmsLoad, Fault::Silence, "silent-after=0", smsNoAnswer, Port::Open},
+    {Step::SmsLoad, Fault::Silence, "silent-after=0", noAnswer, Port::Open},
     {Step::SmsLoad, Fault::Error, "error-on=CMGL", failurePathError, Port::Closed},
     {Step::SmsLoad, Fault::Split, kSplit, nothing, Port::Open},
-    {Step::SmsLoad, Fault::HangUp, "hangup-after=0", smsNoAnswer, Port::Open},
+    {Step::SmsLoad, Fault::HangUp, "hangup-after=0", noAnswer, Port::Open},
 
-    {Step::Send, Fault::Silence, "silent-after=0", handedOver, Port::Open},
-    {Step::Send, Fault::Error, "error-on=CMGS", errorThenHandedOver, Port::Open},
+    {Step::Send, Fault::Silence, "silent-after=0", noAnswer, Port::Open},
+    {Step::Send, Fault::Error, "error-on=CMGS", refusedWithError, Port::Open},
     {Step::Send, Fault::Split, kSplit, handedOver, Port::Open},
-    {Step::Send, Fault::HangUp, "hangup-after=0", handedOver, Port::Open},
+    {Step::Send, Fault::HangUp, "hangup-after=0", noAnswer, Port::Open},
 
-    {Step::Store, Fault::Silence, "silent-after=0", nothing, Port::Open},
-    {Step::Store, Fault::Error, "error-on=CMGW", errorBox, Port::Open},
-    {Step::Store, Fault::Split, kSplit, nothing, Port::Open},
-    {Step::Store, Fault::HangUp, "hangup-after=0", nothing, Port::Open},
-    {Step::Store, Fault::FullMemory, "", errorBox, Port::Open},  // the phone answers +CMS ERROR: 322
+    {Step::Store, Fault::Silence, "silent-after=0", noAnswer, Port::Open},
+    {Step::Store, Fault::Error, "error-on=CMGW", refusedWithError, Port::Open},
+    {Step::Store, Fault::Split, kSplit, stored, Port::Open},
+    {Step::Store, Fault::HangUp, "hangup-after=0", noAnswer, Port::Open},
+    {Step::Store, Fault::FullMemory, "", refusedAsFull, Port::Open},
 };
 
 // --- the user --------------------------------------------------------------------------
@@ -322,7 +323,8 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
             d.bOdeslat->click();
           else
             d.Dotelefonu1->trigger();
-          // The answers that come after the sequence are the window's too.
+          EXPECT_TRUE(finishExchange(d));
+          // Answers that still come are the window's too.
           waitLineQuiet(500);
         });
     EXPECT_TRUE(acted);

@@ -49,7 +49,9 @@ class PhoneTree : public QuickPhoneTest {
     QString folder = pc.path();
     while (QFileInfo(folder + u'/' + name).isDir()) {
       folder += u'/' + name;
-      if (withContents) EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a/f"))) << folder.toStdString();
+      if (withContents) {
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a/f"))) << folder.toStdString();
+      }
       ++levels;
     }
     return levels;

@@ -138,8 +138,8 @@ TEST_P(SmsFilters, EachFilterSendsItsListingAndShowsItsMessages) {
 INSTANTIATE_TEST_SUITE_P(Radios, SmsFilters,
                          ::testing::Values(FilterCase{"ReceivedUnread", &TForm3::Radio1, 0},
                                            FilterCase{"ReceivedRead", &TForm3::rPrijate, 1},
-                                           FilterCase{"StoredUnsentAsksForSent", &TForm3::rNeOdeslane, 3},
-                                           FilterCase{"StoredSentAsksForUnsent", &TForm3::rOdeslane, 2},
+                                           FilterCase{"StoredUnsent", &TForm3::rNeOdeslane, 2},
+                                           FilterCase{"StoredSent", &TForm3::rOdeslane, 3},
                                            FilterCase{"All", &TForm3::Radio2, 4}),
                          [](const ::testing::TestParamInfo<FilterCase>& param) { return param.param.name; });
 
@@ -206,7 +206,7 @@ TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
-                         ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsNotAtMode},
+                         ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex},
                                            FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer},
                                            FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer},
                                            FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),

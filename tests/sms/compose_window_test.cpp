@@ -63,7 +63,7 @@ TEST_F(ComposeWindowTest, TheCaptionsAreTheLanguageLinesAndTheDesignedSettingsHo
     EXPECT_TRUE(d.Radio1->isChecked());
     EXPECT_EQ(d.Platnost->value(), 30);
     EXPECT_TRUE(d.status->isChecked());
-    EXPECT_FALSE(d.Button1->isEnabled());
+    EXPECT_TRUE(d.Button1->isEnabled());  // the store menu can be reached
     EXPECT_EQ(d.Label3->text(), QStringLiteral("0 / 160"));
     EXPECT_TRUE(d.RichSMS->hasFocus());
     EXPECT_EQ(w.state.composeDialog, &d);
@@ -214,11 +214,11 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
   const Case cases[] = {
       {"161 characters", QString(161, u'a'), QStringLiteral("420123456789"), true, w.line(kLineTextTooLong),
        Icon::Error},
-      {"13-character number", QStringLiteral("hi"), QStringLiteral("+420123456789"), true, w.line(kLineNumberLength),
+      {"11-digit number", QStringLiteral("hi"), QStringLiteral("42012345678"), true, w.line(kLineNumberForm),
        Icon::Information},
-      {"11-digit number", QStringLiteral("hi"), QStringLiteral("42012345678"), true, w.line(kLineNumberLength),
+      {"\"+\" and 11 digits", QStringLiteral("hi"), QStringLiteral("+42012345678"), true, w.line(kLineNumberForm),
        Icon::Information},
-      {"\"+\" and 11 digits", QStringLiteral("hi"), QStringLiteral("+42012345678"), true, w.line(kLineNumberLength),
+      {"a letter among 12", QStringLiteral("hi"), QStringLiteral("42012345678x"), true, w.line(kLineNumberForm),
        Icon::Information},
       {"port closed", QStringLiteral("hi"), QStringLiteral("420123456789"), false, {}, Icon::None},
       {"no text", QString(), QStringLiteral("420123456789"), true, {}, Icon::None},

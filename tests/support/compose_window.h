@@ -17,6 +17,7 @@
 
 #include "app/ComPort.h"
 #include "sms/Unit7.h"
+#include "support/wait.h"
 
 // Runs `open`, which shows the compose window modally (Button9Click and the like). Once the
 // window's set-up has run, `act` gets it, unless the set-up closed it first; the window is
@@ -52,4 +53,9 @@ inline void typeKey(QWidget* target, Qt::Key key, const QString& text, Qt::Keybo
 
 inline void typeText(QWidget* target, const QString& text) {
   for (const QChar c : text) typeKey(target, Qt::Key_unknown, QString(c));
+}
+
+// Waits until the send or store under way has ended: the phone answered, or its wait ran out.
+inline bool finishExchange(const TForm7& dialog, int milliseconds = 30000) {
+  return waitUntil([&] { return !dialog.exchangeRunning(); }, milliseconds);
 }

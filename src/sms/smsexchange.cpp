@@ -1,0 +1,155 @@
+// The compose window's exchange with the phone, and how an AT answer is read.
+#include "sms/smsexchange.h"
+
+#include <QTimer>
+
+#include "link/channel.h"
+
+namespace {
+
+constexpr quint8 kObexFinalBit = 0x80;  // every OBEX response code has it
+// The phone hears "+++" as the escape only when the line stays quiet after it for a moment.
+constexpr int kEscapeSettleMs = 100;
+constexpr char kEsc = 27;  // leaves a message text the phone is waiting for
+
+bool isFinalResultCode(const QByteArray& line) {
+  return line == "OK" || line == "ERROR" || line.startsWith("+CME ERROR:") || line.startsWith("+CMS ERROR:");
+}
+
+bool isEcho(const QByteArray& line) { return line.size() >= 2 && (line.first(2).toUpper() == "AT"); }
+
+bool hasLineStarting(const QStringList& lines, const QByteArray& prefix) {
+  for (const QString& line : lines)
+    if (line.startsWith(QLatin1StringView(prefix))) return true;
+  return false;
+}
+
+}  // namespace
+
+AtReply readAtReply(const QByteArray& gathered) {
+  AtReply reply;
+  if (gathered.isEmpty()) return reply;
+  if (quint8(gathered[0]) & kObexFinalBit) {
+    reply.kind = AtReply::Kind::Obex;
+    return reply;
+  }
+  QByteArray normalised = gathered;
+  normalised.replace('\r', '\n');
+  for (const QByteArray& line : normalised.split('\n')) {
+    if (line.isEmpty() || isEcho(line)) continue;
+    if (line.startsWith("> ") || line == ">") {
+      reply.kind = AtReply::Kind::Prompt;
+      return reply;
+    }
+    if (isFinalResultCode(line)) {
+      reply.kind = line == "OK" ? AtReply::Kind::Ok : AtReply::Kind::Error;
+      reply.result = QString::fromLatin1(line);
+      return reply;
+    }
+    reply.info << QString::fromLatin1(line);
+  }
+  reply.info.clear();  // not whole yet
+  return reply;
+}
+
+SmsExchange::SmsExchange(std::function<void()> escape, Writer write, QObject* parent)
+    : QObject(parent), escape_(std::move(escape)), write_(std::move(write)) {
+  settle_ = new QTimer(this);
+  settle_->setSingleShot(true);
+  settle_->setInterval(kEscapeSettleMs);
+  watchdog_ = new QTimer(this);
+  watchdog_->setSingleShot(true);
+  connect(settle_, &QTimer::timeout, this, guarded([this] { sendStep(); }));
+  connect(watchdog_, &QTimer::timeout, this, guarded([this] { timedOut(); }));
+}
+
+void SmsExchange::start(QList<SmsStep> steps) {
+  if (running_ || steps.isEmpty()) return;
+  steps_ = std::move(steps);
+  index_ = 0;
+  running_ = true;
+  waiting_ = false;
+  try {
+    escape_();
+  } catch (...) {
+    running_ = false;
+    throw;
+  }
+  settle_->start();
+}
+
+void SmsExchange::sendStep() {
+  gathered_.clear();
+  waiting_ = true;
+  watchdog_->start(step().waitMs);
+  try {
+    write_(step().bytes);
+  } catch (...) {
+    // The line failed: its own error, passed on, is the word the user gets.
+    end(SmsEnd::Outcome::LineFailed);
+    throw;
+  }
+}
+
+void SmsExchange::take(const QByteArray& answer) {
+  if (!waiting_) return;  // an answer after the exchange ended, or to the escape
+  gathered_ += answer;
+  const AtReply reply = readAtReply(gathered_);
+  const SmsStep& current = step();
+  switch (reply.kind) {
+    case AtReply::Kind::None:
+      return;  // the echo, or a part: the rest is to come
+    case AtReply::Kind::Obex:
+      return end(SmsEnd::Outcome::StillObex);
+    case AtReply::Kind::Prompt:
+      if (current.wants == SmsStep::Wants::Prompt) return nextStep();
+      leaveMessageText();  // a prompt nobody asked for: the phone must not wait for a text
+      return end(SmsEnd::Outcome::Refused, QStringLiteral(">"));
+    case AtReply::Kind::Ok:
+      if (current.wants == SmsStep::Wants::Ok) return nextStep();
+      if (current.wants == SmsStep::Wants::Result && hasLineStarting(reply.info, current.resultPrefix))
+        return nextStep();
+      return end(SmsEnd::Outcome::Refused, reply.result);
+    case AtReply::Kind::Error:
+      if (current.errorStops) return end(SmsEnd::Outcome::Refused, reply.result);
+      watchdog_->stop();
+      waiting_ = false;
+      emit errorAnswered();
+      return nextStep();
+  }
+}
+
+void SmsExchange::nextStep() {
+  watchdog_->stop();
+  waiting_ = false;
+  if (++index_ == steps_.size()) return end(SmsEnd::Outcome::Done);
+  sendStep();
+}
+
+void SmsExchange::leaveMessageText() {
+  try {
+    write_(QByteArray(1, kEsc));
+  } catch (...) {
+    // The line has failed as well: the phone hears nothing either way.
+  }
+}
+
+void SmsExchange::timedOut() {
+  // A prompt that comes late must not leave the phone waiting for a message text.
+  if (step().wants == SmsStep::Wants::Prompt) leaveMessageText();
+  end(SmsEnd::Outcome::NoAnswer);
+}
+
+void SmsExchange::cancel() {
+  if (waiting_ && step().wants == SmsStep::Wants::Prompt) leaveMessageText();
+  watchdog_->stop();
+  settle_->stop();
+  running_ = waiting_ = false;
+}
+
+void SmsExchange::end(SmsEnd::Outcome outcome, const QString& answer) {
+  watchdog_->stop();
+  settle_->stop();
+  running_ = waiting_ = false;
+  emit finished(SmsEnd{outcome, answer});
+}
