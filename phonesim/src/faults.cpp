@@ -51,10 +51,13 @@ Fault parseFault(const std::string& fault) {
   } else if (name == "error-on" && hasValue && !value.empty()) {
     f.kind = Fault::Kind::ErrorOn;
     f.text = upper(value);
+  } else if (name == "refuse" && hasValue && !value.empty()) {
+    f.kind = Fault::Kind::Refuse;
+    f.text = upper(value);
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N)");
+                                "hangup-after=N, refuse=REQUEST)");
   }
   return f;
 }

@@ -1,6 +1,8 @@
 // The phone: routes the line to the AT interpreter or the OBEX server and applies the faults.
 #include "phone.h"
 
+#include <algorithm>
+
 namespace phonesim {
 namespace {
 
@@ -56,6 +58,12 @@ Phone::Output Phone::take(std::string& input) {
 bool Phone::errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const {
   for (const Fault& f : faults_)
     if (f.kind == Fault::Kind::ErrorOn && errorOnMatches(f.text, atMode, body, names)) return true;
+  return false;
+}
+
+bool Phone::refuseFaultFor(const std::vector<std::string>& names) const {
+  for (const Fault& f : faults_)
+    if (f.kind == Fault::Kind::Refuse && std::find(names.begin(), names.end(), f.text) != names.end()) return true;
   return false;
 }
 
@@ -121,6 +129,8 @@ Phone::Output Phone::takeObex(std::string& input) {
   std::vector<std::string> names = packet ? obex_.classify(*packet) : std::vector<std::string>{"INVALID"};
   if (errorFaultFor(false, {}, names)) {
     out.answer = kError;
+  } else if (packet && refuseFaultFor(names)) {
+    out.answer = obex_.refusal();
   } else if (!packet) {
     out.answer = ObexServer::badRequest();
   } else {

@@ -82,7 +82,7 @@ TEST_F(PhoneFiles, AFileThePhoneKeepsIsReportedAndTheFolderListedAgain) {
   ASSERT_TRUE(waitListed());  // the navigation that follows the message
   QProcess::execute("chattr", {"-i", kept});
 
-  EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLineCannotDelete)});
+  EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedDelete)});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
   EXPECT_GE(rowIndex("notes.txt"), 0);
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
