@@ -59,8 +59,8 @@ TEST_F(Faults, RefuseAnswersTheNamedRequestForbiddenAndLeavesTheTreeAsItWas) {
   startPhone();
   connect();
   EXPECT_EQ(obex(kEnterMmc), kOk);  // another kind of SETPATH is served
-  const std::string createB = bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07,
-                                     0x00, 'b', 0x00, 0x00});
+  const std::string createB =
+      bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'b', 0x00, 0x00});
   EXPECT_EQ(obex(createB), bytes({RSP_FORBIDDEN, 0x00, 0x08, HDR_CONNID, CONN_ID}));
   EXPECT_FALSE(QFileInfo::exists(root.filePath("mmc/b")));
   phone->clearFaults();

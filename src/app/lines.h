@@ -131,11 +131,13 @@ enum LanguageLine : int {
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
-  kLinePhoneRefusedDelete = 115,  // after a name: a delete the phone answered with a refusal
-  kLinePhoneRefusedRename = 116,  // after a name: a rename the phone refused
-  kLinePhoneRefusedNewFolder = 117,  // after a name: a new folder the phone refused
-  kLinePhoneRefusedUpload = 118,  // after a name: an upload the phone refused; its old file stays
+
+  // phone file commands
+  kLinePhoneRefusedDelete = 115,       // after a name: a delete the phone answered with a refusal
+  kLinePhoneRefusedRename = 116,       // after a name: a rename the phone refused
+  kLinePhoneRefusedNewFolder = 117,    // after a name: a new folder the phone refused
+  kLinePhoneRefusedUpload = 118,       // after a name: an upload the phone refused; its old file stays
   kLineAskDeleteFolderContents = 119,  // after a folder name: the question before a whole tree is deleted
-  kLineConnectObexFirst = 120,  // a phone command while the window is not connected for file work
+  kLineConnectObexFirst = 120,         // a phone command while the window is not connected for file work
   // 121 to 151 hold "-" until a text takes them
 };
