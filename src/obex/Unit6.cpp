@@ -253,9 +253,14 @@ void TForm6::sendJobRequest(const QByteArray& packet, int watchdogMs) {
 void TForm6::takeJobAnswer(QByteArrayView answer) {
   if (!awaitingJobAnswer_) return;  // the walk's and the listing's answers are not the job's
   awaitingJobAnswer_ = false;
-  if (!isRefusal(answer)) return;
-  // The rest of the job is not sent; the step timer goes on from the freed line.
-  form_.state.commandStep = uploading_ ? DialogStep::kRemoveTemporary : DialogStep::kRefusedEnd;
+  if (!isRefusal(answer)) {
+    if (oldFileDeleted_) oldFileGone_ = true;
+    return;
+  }
+  // The rest of the job is not sent; the step timer goes on from the freed line. Once the
+  // replaced file is gone, the temporary object is the only copy left, and it stays.
+  const bool removeTemporary = uploading_ && !oldFileGone_;
+  form_.state.commandStep = removeTemporary ? DialogStep::kRemoveTemporary : DialogStep::kRefusedEnd;
 }
 
 void TForm6::TimerOKTimer() {

@@ -115,6 +115,7 @@ class TForm6 : public FormDialog {
   bool uploading_ = false;       // an upload has sent its first packet
   bool replacing_ = false;       // the upload replaces a phone file of its name
   bool oldFileDeleted_ = false;  // the replaced file's delete has gone out
+  bool oldFileGone_ = false;     // and the phone has answered it with success
   bool awaitingJobAnswer_ = false;
   qint64 downloadSize_ = 0;
   qint64 receivedBytes_ = 0;
