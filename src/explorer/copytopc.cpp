@@ -36,7 +36,7 @@ void TForm3::refuseUnplainName(const QString& name) const {
 void TForm3::copyPhoneToPC() {
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
-  if (ListMO->currentRowIndex() < 0 || refusePhoneCommandOffline()) return;
+  if (refusePhoneCommandOffline() || ListMO->currentRowIndex() < 0) return;
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
 
   // Every job lists the phone folder again, so the rows are taken down before the first one.
