@@ -491,6 +491,10 @@ TEST_P(FaultMatrix, EndsInTheDesignedMessageAndLeavesTheWindowUsable) {
   EXPECT_EQ(w.port->isOpen(), cell.port == Port::Open);
   if (cell.port == Port::Closed) {
     EXPECT_NE(w.statusPanelText(0), w.line(kLineConnected));
+    // Nothing shown looks like a phone that still answers.
+    EXPECT_EQ(w.ListMO->rowCount(), 0);
+    EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+    EXPECT_TRUE(w.Label2->text().isEmpty());
   }
 
   // The PC's files: the download's target replaced only by the whole file, nothing else added.
