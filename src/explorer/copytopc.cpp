@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
@@ -37,6 +38,10 @@ void TForm3::copyPhoneToPC() {
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
   if (refusePhoneCommandOffline() || ListMO->currentRowIndex() < 0) return;
+  // The PC folder is listed at the end, but the keys go on acting on the phone pane.
+  const auto phonePaneStays = qScopeGuard([this] {
+    if (connectedForFileWork()) activatePhonePane();
+  });
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
 
   // Every job lists the phone folder again, so the rows are taken down before the first one.

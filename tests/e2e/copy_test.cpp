@@ -102,6 +102,7 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   EXPECT_GE(rowIndex("[A]"), 0);
   EXPECT_EQ(QDir(w.state.currentPCPath), QDir(back.path()));
   EXPECT_EQ(w.listPC->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
+  EXPECT_TRUE(w.phonePaneActive());  // the command came from the phone pane, which stays active
 }
 
 // The selection is the folder A, whose c1 and c2 the target holds already, then the file
