@@ -76,15 +76,18 @@ void TForm3::copyPCToPhone() {
 bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name) {
   state.newFolderName = name;
   state.currentPCPath = startFolder + name + u'/';
+  // The phone pane goes back to the folder the command started in, and lists it, also when
+  // the phone refused a folder on the way; a window left not connected stays as it is.
+  const auto backToStartFolder = qScopeGuard([&] {
+    state.currentPCPath = startFolder;
+    if (!connectedForFileWork()) return;
+    cutPhonePath(startDepth);
+    state.listingPending = 1;
+    startNavigation();
+    waitForPhoneListing();
+  });
   CreatePhoneFolder(name);
-  const bool completed = UploadFolderContents(state.currentPCPath);
-  // The phone pane goes back to the folder the command started in, and lists it.
-  cutPhonePath(startDepth);
-  state.listingPending = 1;
-  startNavigation();
-  waitForPhoneListing();
-  state.currentPCPath = startFolder;
-  return completed;
+  return UploadFolderContents(state.currentPCPath);
 }
 
 bool TForm3::copyTopLevelPCFile(const QString& name) {

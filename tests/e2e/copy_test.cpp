@@ -191,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(BothWays, Overwrite, ::testing::ValuesIn(overwriteCases
   return std::string(test.param.toPhone ? "ToPhone" : "ToPC") + test.param.name;
 });
 
+// The phone will not make the folder: it is named, nothing is sent into it, and the phone
+// pane is back in the folder the command started in.
+TEST_F(Copy, AFolderThePhoneRefusesToMakeIsNamedAndNothingGoesIntoIt) {
+  ASSERT_TRUE(writeBytes(onPC("A/y"), content("y", "new")));
+  connectIntoCard();
+  phone->addFault("refuse=SETPATH-CREATE");
+  const std::size_t before = phone->requests().size();
+  copyFrom(w.listPC, {"[A]"});
+  ASSERT_TRUE(waitListed());
+
+  EXPECT_EQ(prompts.messages(), QStringList{"A" + w.line(kLinePhoneRefusedNewFolder)});
+  EXPECT_FALSE(QFileInfo::exists(onPhone("A")));
+  EXPECT_EQ(countOf("PUT-FILE", before), 0u);
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_GE(rowIndex("notes.txt"), 0);
+}
+
 TEST_F(Copy, ALinkedFolderIsNotEnteredAndALinkedFileGoesAsAFile) {
   QTemporaryDir elsewhere;
   const QByteArray linked = content("linked", "v1");
