@@ -61,11 +61,14 @@ Fault parseFault(const std::string& fault) {
   } else if (name == "error-on" && hasValue && !value.empty()) {
     f.kind = Fault::Kind::ErrorOn;
     f.text = upper(value);
+  } else if (name == "refuse" && hasValue && !value.empty()) {
+    f.kind = Fault::Kind::Refuse;
+    f.text = upper(value);
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, no-sms-prompt, cms-error=N, "
-                                "ignore-escape)");
+                                "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
+                                "no-sms-prompt, cms-error=N, ignore-escape)");
   }
   return f;
 }

@@ -18,21 +18,21 @@ struct Fault {
     LoopFolder,
     NoSmsPrompt,
     CmsError,
-    IgnoreEscape
+    IgnoreEscape,
+    Refuse
   };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; CmsError: the code
   int gapMs = 20;              // Split: pause between pieces
-  std::string text;            // ErrorOn: the request named, upper case; RefuseFolder,
+  std::string text;            // ErrorOn, Refuse: the request named, upper case; RefuseFolder,
                                // LoopFolder: a folder name as listed
   std::size_t startCount = 0;  // requests the phone had understood when the fault was set
   bool fired = false;          // HangupAfter: it happens once
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "no-sms-prompt", "cms-error=500",
-// "ignore-escape". Throws
-// std::invalid_argument with a plain message.
+// "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
+// "cms-error=500", "ignore-escape". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or

@@ -134,6 +134,8 @@ std::string ObexServer::handle(const Packet& request, const ObexFaults& faults) 
   }
 }
 
+std::string ObexServer::refusal() const { return reply(kRspForbidden); }
+
 std::string ObexServer::reply(std::uint8_t code, std::vector<Header> headers) const {
   headers.insert(headers.begin(), numberHeader(kHdrConnectionId, kConnectionId));
   return build(code, {}, headers);

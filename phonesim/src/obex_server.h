@@ -40,6 +40,8 @@ class ObexServer {
   std::string handle(const obex::Packet& request, const ObexFaults& faults = {});
   // The answer to bytes that are not a packet the phone can read.
   static std::string badRequest();
+  // The Forbidden answer a phone gives to a request it will not carry out.
+  std::string refusal() const;
 
   // Forgets the connection and any operation under way (the phone left OBEX mode).
   void reset();

@@ -1,6 +1,7 @@
 // The phone: routes the line to the AT interpreter or the OBEX server and applies the faults.
 #include "phone.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace phonesim {
@@ -84,6 +85,12 @@ bool Phone::errorFaultFor(bool atMode, const std::string& body, const std::vecto
   return false;
 }
 
+bool Phone::refuseFaultFor(const std::vector<std::string>& names) const {
+  for (const Fault& f : faults_)
+    if (f.kind == Fault::Kind::Refuse && std::find(names.begin(), names.end(), f.text) != names.end()) return true;
+  return false;
+}
+
 void Phone::book(RequestRecord record, Output& out) {
   requests_.push_back(std::move(record));
   for (Fault& f : faults_) {
@@ -153,6 +160,8 @@ Phone::Output Phone::takeObex(std::string& input) {
   std::vector<std::string> names = packet ? obex_.classify(*packet) : std::vector<std::string>{"INVALID"};
   if (errorFaultFor(false, {}, names)) {
     out.answer = kError;
+  } else if (packet && refuseFaultFor(names)) {
+    out.answer = obex_.refusal();
   } else if (!packet) {
     out.answer = ObexServer::badRequest();
   } else {

@@ -46,6 +46,8 @@ class Phone {
   ObexFaults obexFaults(const std::string& request) const;
   // Books a complete request and decides, by the faults, whether it gets its own answer.
   bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
+  // A request a `refuse` fault names: answered Forbidden and not carried out.
+  bool refuseFaultFor(const std::vector<std::string>& names) const;
   void book(RequestRecord record, Output& out);
   bool muted() const;
   bool has(Fault::Kind kind) const;

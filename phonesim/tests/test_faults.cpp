@@ -68,6 +68,20 @@ TEST_F(Faults, IgnoreEscapeKeepsThePhoneInObexModeWhereAnAtLineIsNoise) {
   EXPECT_EQ(at("AT"), "AT\r\r\nOK\r\n");
 }
 
+TEST_F(Faults, RefuseAnswersTheNamedRequestForbiddenAndLeavesTheTreeAsItWas) {
+  options.faults = {"refuse=SETPATH-CREATE"};
+  startPhone();
+  connect();
+  EXPECT_EQ(obex(kEnterMmc), kOk);  // another kind of SETPATH is served
+  const std::string createB =
+      bytes({OP_SETPATH, 0x00, 0x11, 0x00, 0x00, HDR_CONNID, CONN_ID, HDR_NAME, 0x00, 0x07, 0x00, 'b', 0x00, 0x00});
+  EXPECT_EQ(obex(createB), bytes({RSP_FORBIDDEN, 0x00, 0x08, HDR_CONNID, CONN_ID}));
+  EXPECT_FALSE(QFileInfo::exists(root.filePath("mmc/b")));
+  phone->clearFaults();
+  EXPECT_EQ(obex(createB), kOk);
+  EXPECT_TRUE(QFileInfo(root.filePath("mmc/b")).isDir());
+}
+
 TEST_F(Faults, SplitWritesAnswersInPiecesWithGaps) {
   options.faults = {"split=4:40"};
   options.answerDelayMs = 40;  // so that the echo comes on its own

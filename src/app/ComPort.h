@@ -196,6 +196,9 @@ class TForm3 : public QMainWindow {
   // The connect menu's caption and the status bar for the port's state: open (connected,
   // with the port's name and speed) or closed, in the language loaded.
   void showConnectionState();
+  // Disconnecting and the failure path: no rows, no path or memory label. Nothing shown may
+  // look like a phone that still answers.
+  void clearPhonePane();
   // Connected through the OBEX item, and the port still open: a walk to a folder can start.
   bool connectedForFileWork() const;
   // Steps 1 to 4, which both step timers share: back to AT mode, into OBEX mode, connect,
@@ -314,6 +317,19 @@ class TForm3 : public QMainWindow {
   void copyPhoneToPC();
   void deletePCRows();
   void deletePhoneRows();
+  // Deletes the folder `name` of the phone folder shown and everything in it, entering each
+  // folder as the phone pane does. False when the line failed or a folder could not be
+  // entered; throws PhoneRefusal when the phone refuses a delete.
+  bool deletePhoneFolderTree(const QString& name);
+  // One delete job for `name` in the folder phonePath; false when it did not end well.
+  // Throws PhoneRefusal (the path, the name and line 115) when the phone refuses it.
+  bool deletePhoneObject(const QString& name);
+  // The phone folders the phone refused to delete because they hold something: each is
+  // deleted with its contents after the question that says so.
+  void deleteRefusedPhoneFolders(const QStringList& folders);
+  // While the window is not connected for file work a phone command only says to connect
+  // with OBEX first: true then.
+  bool refusePhoneCommandOffline();
   void renamePCRow();
   void renamePhoneRow();
   void newPCFolder();
@@ -329,10 +345,14 @@ class TForm3 : public QMainWindow {
   // it and opens the port again; gives the dialog's result.
   int runTransferJob();
   void reopenMainPort(bool linkFailed);
+  // Throws PhoneRefusal (the name and line 115) when the phone refuses the delete.
   void DeleteOnPhone();
+  // One delete job for `name` in the phone folder phonePath; gives the dialog's result.
+  int runPhoneDelete(const QString& name);
   void NahratSoubor();
   void DownloadFile(const QString& name);
-  // The transfer dialog's result (kOk when there was no name to create).
+  // The transfer dialog's result (kOk when there was no name to create); throws
+  // PhoneRefusal (the name and line 117) when the phone refuses the folder.
   int CreatePhoneFolder(const QString& name);
   void RenameOnPhone();
   // DownloadFile of the phone pane's selected row (the step timer's step 8).
@@ -348,8 +368,8 @@ class TForm3 : public QMainWindow {
   // --- the copy commands (explorer/copytophone.cpp, explorer/copytopc.cpp) ----
   ConflictAction uploadConflict(const QString& name, bool exists);
   ConflictAction downloadConflict(const QString& name, bool exists);
+  // Uploads the PC file `name` in place of the phone file of that name.
   void overwriteOnPhone(const QString& name);
-  void deleteBeforeOverwrite(const QString& name);
   bool phonePaneShows(const QString& caption) const;
   void uploadOnePCFile(const QString& name);
   // Uploads, overwrites or skips the PC file `name` of currentPCPath as the conflict rule

@@ -65,6 +65,9 @@ struct SharedState {
   quint8 skipAllExisting = 0;
   quint8 overwriteAnswer = 0;
   quint8 downloadJob = 0, deleteJob = 0, uploadJob = 0, renameJob = 0, newFolderJob = 0;
+  // The upload replaces the phone file of its name: the old file is deleted only once the
+  // new one is complete under its temporary name, just before the move to the name.
+  bool replaceOnPhone = false;
   QString uploadName, phoneDeleteName, newFolderName, downloadName;
   QString renameOldName, renameNewName, phoneTargetPath;
   bool awaitingFileHeader = false;

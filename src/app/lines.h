@@ -156,4 +156,13 @@ enum LanguageLine : int {
   kLineAskDeleteSms = 132,   // before the message it names
   kLineSmsNotDeleted = 133,  // before the phone's answer, or line 124 or 126
   kLineReplyToName = 134,    // why Reply is off for a sender that is a name
+
+  // phone file commands
+  kLinePhoneRefusedDelete = 115,       // after a name: a delete the phone answered with a refusal
+  kLinePhoneRefusedRename = 116,       // after a name: a rename the phone refused
+  kLinePhoneRefusedNewFolder = 117,    // after a name: a new folder the phone refused
+  kLinePhoneRefusedUpload = 118,       // after a name: an upload the phone refused
+  kLineAskDeleteFolderContents = 119,  // after a folder name: the question before a whole tree is deleted
+  kLineConnectObexFirst = 120,         // a phone command while the window is not connected for file work
+  // 121 to 151 hold "-" until a text takes them
 };

@@ -11,3 +11,9 @@ class Chyba : public std::runtime_error {
  private:
   QString text_;
 };
+
+// The phone answered a request with a refusal: the object is as it was.
+class PhoneRefusal : public Chyba {
+ public:
+  using Chyba::Chyba;
+};

@@ -86,7 +86,7 @@ void TForm3::refreshCommand() {
   if (pcPaneActive()) {
     PCFolderListing(state.currentPCPath);
     FillDriveList();
-  } else if (phonePaneActive() && port->isOpen()) {
+  } else if (phonePaneActive() && !refusePhoneCommandOffline()) {
     startNavigation();
   }
 }

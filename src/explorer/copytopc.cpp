@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
 #include <algorithm>
 
 #include "app/ComPort.h"
@@ -63,7 +65,11 @@ void TForm3::refuseUnplainName(const QString& name) const {
 void TForm3::copyPhoneToPC() {
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
-  if (ListMO->currentRowIndex() < 0 || !port->isOpen()) return;
+  if (refusePhoneCommandOffline() || ListMO->currentRowIndex() < 0) return;
+  // The PC folder is listed at the end, but the keys go on acting on the phone pane.
+  const auto phonePaneStays = qScopeGuard([this] {
+    if (connectedForFileWork()) activatePhonePane();
+  });
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
 
   // Every job lists the phone folder again, so the rows are taken down before the first one.

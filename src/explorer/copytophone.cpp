@@ -10,8 +10,6 @@
 #include "explorer/conflict.h"
 #include "platform/Prompts.h"
 
-namespace {}  // namespace
-
 // The conflict rule for a PC file `name` that the phone folder may hold already.
 ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
@@ -20,17 +18,11 @@ ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
   });
 }
 
-// An overwrite is the delete of the phone's file followed by the upload.
+// An overwrite is an upload that replaces the phone's file only once the new one is whole.
 void TForm3::overwriteOnPhone(const QString& name) {
-  deleteBeforeOverwrite(name);
-  state.uploadName = name;
-  NahratSoubor();
-}
-
-void TForm3::deleteBeforeOverwrite(const QString& name) {
-  state.deleteJob = state.uploadJob = state.phoneReady = 1;
-  state.phoneDeleteName = name;
-  DeleteOnPhone();
+  state.replaceOnPhone = true;
+  const auto plainUploadsAfter = qScopeGuard([this] { state.replaceOnPhone = false; });
+  uploadOnePCFile(name);
 }
 
 bool TForm3::phonePaneShows(const QString& caption) const {
@@ -53,7 +45,7 @@ void TForm3::copyPCToPhone() {
     listPC->deselect(current);
     current = listPC->currentRowIndex();
   }
-  if (current < 0 || !port->isOpen()) return;
+  if (current < 0 || refusePhoneCommandOffline()) return;
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
 
   const QString startFolder = state.currentPCPath;
@@ -84,15 +76,18 @@ void TForm3::copyPCToPhone() {
 bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name) {
   state.newFolderName = name;
   state.currentPCPath = startFolder + name + u'/';
+  // The phone pane goes back to the folder the command started in, and lists it, also when
+  // the phone refused a folder on the way; a window left not connected stays as it is.
+  const auto backToStartFolder = qScopeGuard([&] {
+    state.currentPCPath = startFolder;
+    if (!connectedForFileWork()) return;
+    cutPhonePath(startDepth);
+    state.listingPending = 1;
+    startNavigation();
+    waitForPhoneListing();
+  });
   CreatePhoneFolder(name);
-  const bool completed = UploadFolderContents(state.currentPCPath);
-  // The phone pane goes back to the folder the command started in, and lists it.
-  cutPhonePath(startDepth);
-  state.listingPending = 1;
-  startNavigation();
-  waitForPhoneListing();
-  state.currentPCPath = startFolder;
-  return completed;
+  return UploadFolderContents(state.currentPCPath);
 }
 
 bool TForm3::copyTopLevelPCFile(const QString& name) {
@@ -101,16 +96,14 @@ bool TForm3::copyTopLevelPCFile(const QString& name) {
       uploadOnePCFile(name);
       return true;
     case ConflictAction::Overwrite:
-      // At the top level a delete that failed is reported here, and the phone folder listed.
+      // At the top level a refused upload is reported here, and the phone folder listed.
       try {
-        deleteBeforeOverwrite(name);
+        overwriteOnPhone(name);
       } catch (const Chyba& error) {
         platform::prompts().message(error.text(), platform::Icon::Error);
-        startNavigation();
+        if (connectedForFileWork()) startNavigation();
         return false;
       }
-      state.uploadName = name;
-      NahratSoubor();
       return true;
     case ConflictAction::Stop:
       return false;

@@ -141,7 +141,7 @@ void TForm3::openPCFavourite(qsizetype index) {
 
 void TForm3::openPhoneFavourite(qsizetype index) {
   if (index < 0 || index >= favourites.phone.size()) return;
-  if (!connectedForFileWork()) return;
+  if (refusePhoneCommandOffline()) return;
   openPhoneFolder(favourites.phone.at(index));
 }
 

@@ -51,6 +51,7 @@ void TForm3::NahratSoubor() {
   state.phoneReady = 0;
   Timer->stop();
   state.commandStep = MainStep::kToAtMode;
+  const QString name = state.uploadName;
   const int result = runTransferJob();
   state.uploadJob = 0;
   if (listPC->selectedItems().isEmpty()) listPC->setFocus();
@@ -60,32 +61,40 @@ void TForm3::NahratSoubor() {
     startExchange(MainStep::kToAtMode);
     throw Chyba(line(kLinePhonePathTooLong));
   }
+  if (result == TransferResult::kRefused) throw Chyba(name + line(kLinePhoneRefusedUpload));
   throw Chyba(line(kLineTransferUnfinished));
+}
+
+int TForm3::runPhoneDelete(const QString& name) {
+  state.phoneDeleteName = name;
+  state.deleteJob = 1;
+  state.commandStep = MainStep::kToAtMode;
+  const int result = runTransferJob();
+  state.deleteJob = 0;
+  return result;
 }
 
 void TForm3::DeleteOnPhone() {
   const QString name = state.phoneDeleteName;
   Timer->stop();
-  if (!state.uploadJob) {
-    const int current = ListMO->currentRowIndex();
-    if (current < 0 || ListMO->rowAt(current).isParent()) return;
-  }
+  const int current = ListMO->currentRowIndex();
+  if (current < 0 || ListMO->rowAt(current).isParent()) return;
   if (state.phonePath.isEmpty()) return;
-  state.deleteJob = 1;
-  state.commandStep = MainStep::kToAtMode;
-  runTransferJob();
-  state.deleteJob = 0;
-  if (!state.uploadJob && ListMO->selectedItems().size() != 1) return;
+  if (runPhoneDelete(name) == TransferResult::kRefused) throw PhoneRefusal(name + line(kLinePhoneRefusedDelete));
+  if (ListMO->selectedItems().size() != 1) return;
+  // A folder row's caption is its name in brackets: the row is compared by its name.
   for (const PaneRow& row : ListMO->rows()) {
-    if (row.caption != name) continue;
+    if (row.isParent() || row.name() != name) continue;
     state.askOverwrite = 1;
     state.skipAllExisting = 0;
     throw Chyba(name + line(kLineCannotDelete));
   }
 }
 
-int TForm3::CreatePhoneFolder(const QString& name) {
+int TForm3::CreatePhoneFolder(const QString& folderName) {
+  const QString name = folderName;  // callers may pass newFolderName, which the job empties
   if (name.isEmpty()) return TransferResult::kOk;
+  const qsizetype depth = state.phonePath.size();
   state.newFolderName = name;
   state.newFolderJob = 1;
   state.commandStep = MainStep::kToAtMode;
@@ -93,6 +102,11 @@ int TForm3::CreatePhoneFolder(const QString& name) {
   RefreshPCPaneLayout();
   state.newFolderName.clear();
   state.newFolderJob = 0;
+  if (result == TransferResult::kRefused) {
+    // The pane followed the packet into the folder; the phone stayed where it was.
+    cutPhonePath(depth);
+    throw PhoneRefusal(name + line(kLinePhoneRefusedNewFolder));
+  }
   return result;
 }
 
@@ -102,6 +116,7 @@ void TForm3::RenameOnPhone() {
   const int result = runTransferJob();
   state.renameJob = 0;
   if (result == TransferResult::kPathLong) throw Chyba(line(kLinePhonePathTooLong));
+  if (result == TransferResult::kRefused) throw Chyba(state.renameOldName + line(kLinePhoneRefusedRename));
 }
 
 void TForm3::DownloadFile(const QString& name) {

@@ -36,6 +36,7 @@ void TForm3::ListMODblClick() {
     if (current < 0) return;
     const PaneRow row = ListMO->rowAt(current);
     if (!row.isFolder()) return;  // phone files are not opened
+    if (refusePhoneCommandOffline()) return;
     if (row.isParent()) {
       if (state.phonePath.isEmpty()) return;  // the root has no parent
       state.phonePath.removeLast();
@@ -52,6 +53,7 @@ void TForm3::ListMODblClick() {
 }
 
 void TForm3::Button3Click() {
+  if (refusePhoneCommandOffline()) return;
   activatePhonePane();
   sMOCesta->clear();
   state.phonePath.clear();
@@ -61,6 +63,7 @@ void TForm3::Button3Click() {
 }
 
 void TForm3::Button5Click() {
+  if (refusePhoneCommandOffline()) return;
   activatePhonePane();
   // The parent is listed as opening "[..]" lists it, also while the pane has no rows.
   if (state.phonePath.isEmpty()) return;
@@ -86,7 +89,8 @@ void TForm3::openPhoneFolder(const QStringList& path) {
 void TForm3::cutPhonePath(qsizetype size) {
   if (state.phonePath.size() > size) state.phonePath.resize(size);
   state.phonePathDepth = state.phonePath.size() + 1;
-  sMOCesta->setText(phonePathLabel(state.phonePath));
+  // After the failure path the label stays empty until a connection shows it again.
+  sMOCesta->setText(state.connectedForFiles ? phonePathLabel(state.phonePath) : QString());
 }
 
 bool TForm3::waitForPhoneListing() {

@@ -31,6 +31,7 @@ const QString kCancelled = QStringLiteral("instalace byla zrušena");
 }  // namespace
 
 JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath) {
+  if (!connectedForFileWork()) return {false, line(kLineConnectObexFirst)};
   // The phone's root holds only its memories: files go into a folder of one of them.
   if (state.phonePath.isEmpty()) return {false, kOpenAPhoneFolder};
   const QString pcFolder = state.currentPCPath;

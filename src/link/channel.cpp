@@ -130,7 +130,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   setStatusPanel(1, QStringLiteral("Offline"));
   Pipojit1->setTitle(QStringLiteral("Připojit"));
 
-  ListMO->clearRows();
+  clearPhonePane();
   state.commandStep = MainStep::kIdle;
 
   QPointer<TForm6> transfer = state.transferDialog;

@@ -101,6 +101,7 @@ void TForm3::Przkumnk1Click() {
   });
   if (dialog->exec() == QDialog::Accepted) {
     state.connectedForFiles = true;
+    sMOCesta->setText(phonePathLabel(state.phonePath));
     activatePhonePane();
     showConnectionState();
   } else {
@@ -134,11 +135,24 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   // connection brings it back with "+++" (and, for file work, "AT^SQWE=0").
   port->close();
   state.connectedForFiles = false;
-  if (fromExplorerItem) ListMO->clearRows();
-  state.pathWalkIndex = 0;
+  clearPhonePane();
   showConnectionState();
   if (fromExplorerItem) activatePCPane();
   Timer->stop();
+}
+
+void TForm3::clearPhonePane() {
+  ListMO->clearRows();
+  sMOCesta->clear();
+  Label2->clear();
+  // phonePath stays: the next connection walks back to it and shows its label again.
+  state.pathWalkIndex = 0;
+}
+
+bool TForm3::refusePhoneCommandOffline() {
+  if (connectedForFileWork()) return false;
+  platform::prompts().message(line(kLineConnectObexFirst), platform::Icon::Information);
+  return true;
 }
 
 bool TForm3::connectedForFileWork() const { return state.connectedForFiles && port->isOpen(); }

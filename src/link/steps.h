@@ -32,6 +32,8 @@ inline constexpr quint8 kMove = 9;              // presunout: an upload's last s
 inline constexpr quint8 kDelete = 10;           // MOSmazat
 inline constexpr quint8 kDownload = 11;         // StahnoutSoubor
 inline constexpr quint8 kNewFolder = 12;        // NovyFolder
+inline constexpr quint8 kRemoveTemporary = 13;  // a refused upload's temporary object is deleted
+inline constexpr quint8 kRefusedEnd = 14;       // the dialog ends with the result refused
 }  // namespace DialogStep
 
 // commandStep while a memory query waits for its answer.

@@ -28,6 +28,17 @@ constexpr int kProgressMargin = 58;  // the bar is this much narrower than the d
 constexpr int kEchoLength = 10;      // an echoed AT line: the answer is still to come
 constexpr int kHalfway = 50;         // where a one-packet job's bar starts
 const QString kSixBlanks = QStringLiteral("      ");
+constexpr quint8 kContinueCode = 0x90;
+constexpr quint8 kSuccessCode = 0xA0;
+
+// A whole OBEX response (its length field counts exactly its bytes) whose code is neither
+// "continue" nor "success": the phone will not do what was asked.
+bool isRefusal(QByteArrayView answer) {
+  if (answer.size() < 3) return false;
+  const auto byte = [&](qsizetype i) { return static_cast<quint8>(answer[i]); };
+  if ((byte(1) << 8 | byte(2)) != answer.size()) return false;
+  return byte(0) != kContinueCode && byte(0) != kSuccessCode;
+}
 
 }  // namespace
 
@@ -49,6 +60,7 @@ TForm6::TForm6(TForm3& form)
   s.timeoutCount = 0;
   s.downloadData.clear();
   s.phoneTargetPath = phonePathLabel(s.phonePath);
+  replacing_ = s.uploadJob && s.replaceOnPhone;
 
   ComPort1->setPortName(form_.port->portName());
   ComPort1->setBaudRate(form_.port->baudRate());
@@ -190,6 +202,12 @@ void TForm6::runStep() {
     case DialogStep::kNewFolder:
       NovyFolder();
       break;
+    case DialogStep::kRemoveTemporary:
+      removeTemporaryObject();
+      break;
+    case DialogStep::kRefusedEnd:
+      endRun(TransferResult::kRefused);
+      break;
     default:
       break;
   }
@@ -221,6 +239,28 @@ void TForm6::ComPort1RxChar(int count) {
     s.phoneReady = 1;
     stepSoon();
   }
+}
+
+void TForm6::sendJobRequest(const QByteArray& packet, int watchdogMs) {
+  form_.state.phoneReady = 0;
+  awaitingJobAnswer_ = true;
+  if (watchdogMs > 0)
+    sendOnLine(form_.lineInUse(), packet, watchdogMs);
+  else
+    form_.lineInUse().port->writeBytes(packet);
+}
+
+void TForm6::takeJobAnswer(QByteArrayView answer) {
+  if (!awaitingJobAnswer_) return;  // the walk's and the listing's answers are not the job's
+  awaitingJobAnswer_ = false;
+  if (!isRefusal(answer)) {
+    if (oldFileDeleted_) oldFileGone_ = true;
+    return;
+  }
+  // The rest of the job is not sent; the step timer goes on from the freed line. Once the
+  // replaced file is gone, the temporary object is the only copy left, and it stays.
+  const bool removeTemporary = uploading_ && !oldFileGone_;
+  form_.state.commandStep = removeTemporary ? DialogStep::kRemoveTemporary : DialogStep::kRefusedEnd;
 }
 
 void TForm6::TimerOKTimer() {

@@ -19,6 +19,7 @@ inline constexpr int kCancel = 2;         // closed, failed, or the user said No
 inline constexpr int kFolderRefused = 4;  // the walk met a folder the phone would not open
 inline constexpr int kTooMuch = 7;        // an upload the phone stopped answering, a download too big
 inline constexpr int kPathLong = 9;       // the phone path and the name exceed 71 characters
+inline constexpr int kRefused = 10;       // the phone answered the job's request with a refusal
 }  // namespace TransferResult
 
 class TForm6 : public FormDialog {
@@ -44,6 +45,9 @@ class TForm6 : public FormDialog {
   void Timer1Timer();
   void TimerOKTimer();
   void ComPort1RxChar(int count);
+  // Every whole answer on the explorer page while the dialog is open: the answer to a job's
+  // own request is read for its code, so that a refusal ends the job as refused.
+  void takeJobAnswer(QByteArrayView answer);
 
   // The job steps (upload and rename in obex/upload.cpp, the others in obex/download.cpp
   // and obex/phoneops.cpp).
@@ -54,6 +58,8 @@ class TForm6 : public FormDialog {
   void MOSmazat(QString& name);
   void NovyFolder();
   void StahnoutSoubor();
+  // After a refused upload: the temporary object goes, so that only the old file is left.
+  void removeTemporaryObject();
 
   // The longest phone path and name an upload or a rename may give.
   static constexpr int kMaxTargetPath = 71;
@@ -88,6 +94,9 @@ class TForm6 : public FormDialog {
 
   // upload
   bool readBlock(QByteArray& block);
+  // A job request goes out; its answer is read by takeJobAnswer.
+  void sendJobRequest(const QByteArray& packet, int watchdogMs = 0);
+  void deleteReplacedFile();
   void moveUploadedObject();
   void renameObject();
   bool targetPathTooLong();
@@ -104,6 +113,11 @@ class TForm6 : public FormDialog {
   bool uploadAtEnd_ = false;
   qint64 uploadSize_ = 0;
   qint64 sentBytes_ = 0;
+  bool uploading_ = false;       // an upload has sent its first packet
+  bool replacing_ = false;       // the upload replaces a phone file of its name
+  bool oldFileDeleted_ = false;  // the replaced file's delete has gone out
+  bool oldFileGone_ = false;     // and the phone has answered it with success
+  bool awaitingJobAnswer_ = false;
   qint64 downloadSize_ = 0;
   qint64 receivedBytes_ = 0;
 };

@@ -13,13 +13,11 @@ void TForm6::MOSmazat(QString& name) {
     if (!name.isEmpty()) {
       ProgressBar1->setRange(0, 1);
       const QByteArray packet = obex::DeletePacket(name);
-      // The delete before an overwriting upload keeps the name for the upload that follows.
-      if (s.uploadJob == 0) name.clear();
-      form_.lineInUse().port->writeBytes(packet);
+      name.clear();
+      sendJobRequest(packet);
       ProgressBar1->setValue(1);
-      s.phoneReady = 0;
     }
-    if (form_.ListMO->selectedItems().size() > 1 && s.uploadJob == 0) {
+    if (form_.ListMO->selectedItems().size() > 1) {
       // The starter deletes the other selected rows one a dialog; only the last lists again.
       if (s.phoneReady == 1)
         endRun(TransferResult::kOk);
@@ -39,7 +37,7 @@ void TForm6::NovyFolder() {
     s.phoneReady = 0;
     const QByteArray packet = obex::CreateFolderPacket(s.newFolderName);
     ProgressBar1->setValue(ProgressBar1->maximum());
-    form_.lineInUse().port->writeBytes(packet);
+    sendJobRequest(packet);
     s.commandStep = DialogStep::kListing;
     // The packet creates the folder and enters it: the path follows the phone.
     s.phonePath.append(s.newFolderName);

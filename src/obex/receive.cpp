@@ -89,6 +89,7 @@ void explorerAnswer(TForm3& form, int count) {
   const QByteArray answer = in.port->readText(count);
   form.Timer9->stop();
   takeFolderAnswer(s, answer);
+  if (s.transferDialog) s.transferDialog->takeJobAnswer(answer);
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
   // with the same success code: it is the listing's, not a memory figure.

@@ -1,6 +1,8 @@
 // The upload steps of the transfer dialog: the first packet under a temporary name, the
-// further packets of 4096 data bytes, the attributes, and the move to the file's own name,
-// which also renames an item for the rename job.
+// further packets of 4096 data bytes, the attributes, the delete of the file it replaces and
+// the move to the file's own name, which also renames an item for the rename job. The old
+// file is deleted only once the new one is whole on the phone, so that an upload that fails
+// or is cancelled leaves it as it was.
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,8 +61,8 @@ void TForm6::NahratObsah(const QString& path) {
     sentBytes_ = block.size();
     const QByteArray packet = obex::PutStartPacket(tempName(QFileInfo(path).fileName()), quint32(uploadSize_), block,
                                                    uploadAtEnd_, QDateTime::currentDateTime());
-    s.phoneReady = 0;
-    sendOnLine(form_.lineInUse(), packet, kPutStartWatchdogMs);
+    uploading_ = true;
+    sendJobRequest(packet, kPutStartWatchdogMs);
     showProgress(sentBytes_);
     if (uploadAtEnd_) uploadFile_.close();
     s.commandStep = uploadAtEnd_ ? DialogStep::kUploadAttributes : DialogStep::kUploadNext;
@@ -87,7 +89,7 @@ void TForm6::DokoncitObsah() {
     QByteArray block;
     if (!readBlock(block)) throw Chyba(form_.line(kLineCannotOpenFile) + uploadFile_.fileName());
     const QByteArray packet = obex::PutChunkPacket(block, uploadAtEnd_);
-    sendOnLine(form_.lineInUse(), packet, kPutChunkWatchdogMs);
+    sendJobRequest(packet, kPutChunkWatchdogMs);
     sentBytes_ += block.size();
     showProgress(sentBytes_);
   });
@@ -104,7 +106,7 @@ void TForm6::PoslatAtributy() {
     s.phoneReady = 0;
     TimerOK->stop();
     const QByteArray packet = obex::AttributesPacket(tempName(s.uploadName));
-    form_.lineInUse().port->writeBytes(packet);
+    sendJobRequest(packet);
     showProgress(uploadSize_);
     TimerOK->setInterval(kAttributesWatchdogMs);
     TimerOK->start();
@@ -122,10 +124,30 @@ void TForm6::presunout() {
   jobStep("presunout", [&] {
     s.phoneReady = 0;
     TimerOK->stop();
-    if (s.uploadJob)
+    if (s.uploadJob && replacing_ && !oldFileDeleted_)
+      deleteReplacedFile();
+    else if (s.uploadJob)
       moveUploadedObject();
     else
       renameObject();
+  });
+}
+
+// The new file is whole under its temporary name: now the old one may go. The move follows
+// on the delete's answer, at this same step.
+void TForm6::deleteReplacedFile() {
+  oldFileDeleted_ = true;
+  sendJobRequest(obex::DeletePacket(form_.state.uploadName), kAttributesWatchdogMs);
+}
+
+void TForm6::removeTemporaryObject() {
+  SharedState& s = form_.state;
+  jobStep("removeTemporaryObject", [&] {
+    uploading_ = false;
+    s.commandStep = DialogStep::kRefusedEnd;
+    // Its answer is not examined: a temporary object the phone never stored is missing.
+    s.phoneReady = 0;
+    sendOnLine(form_.lineInUse(), obex::DeletePacket(u'~' + tempName(s.uploadName)), kAttributesWatchdogMs);
   });
 }
 
@@ -134,7 +156,7 @@ void TForm6::moveUploadedObject() {
   const QString temporary = u'~' + tempName(s.uploadName);
   const QByteArray packet = obex::MovePacket(s.phonePath, temporary, s.uploadName);
   s.uploadJob = 0;
-  form_.lineInUse().port->writeBytes(packet);
+  sendJobRequest(packet);
   // A folder's files and a selection of several are uploaded one a dialog: only the
   // upload of a single file shows the phone folder again.
   const int current = form_.listPC->currentRowIndex();
@@ -153,6 +175,6 @@ void TForm6::moveUploadedObject() {
 void TForm6::renameObject() {
   SharedState& s = form_.state;
   const QByteArray packet = obex::MovePacket(s.phonePath, s.renameOldName, s.renameNewName);
-  form_.lineInUse().port->writeBytes(packet);
+  sendJobRequest(packet);
   s.commandStep = DialogStep::kListing;
 }

@@ -102,6 +102,7 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   EXPECT_GE(rowIndex("[A]"), 0);
   EXPECT_EQ(QDir(w.state.currentPCPath), QDir(back.path()));
   EXPECT_EQ(w.listPC->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
+  EXPECT_TRUE(w.phonePaneActive());  // the command came from the phone pane, which stays active
 }
 
 // The selection is the folder A, whose c1 and c2 the target holds already, then the file
@@ -189,6 +190,24 @@ std::vector<OverwriteCase> overwriteCases() {
 INSTANTIATE_TEST_SUITE_P(BothWays, Overwrite, ::testing::ValuesIn(overwriteCases()), [](const auto& test) {
   return std::string(test.param.toPhone ? "ToPhone" : "ToPC") + test.param.name;
 });
+
+// The phone will not make the folder: it is named, nothing is sent into it, and the phone
+// pane is back in the folder the command started in.
+TEST_F(Copy, AFolderThePhoneRefusesToMakeIsNamedAndNothingGoesIntoIt) {
+  ASSERT_TRUE(writeBytes(onPC("A/y"), content("y", "new")));
+  connectIntoCard();
+  phone->addFault("refuse=SETPATH-CREATE");
+  const std::size_t before = phone->requests().size();
+  copyFrom(w.listPC, {"[A]"});
+  ASSERT_TRUE(waitListed());
+
+  EXPECT_EQ(prompts.messages(), QStringList{"A" + w.line(kLinePhoneRefusedNewFolder)});
+  EXPECT_FALSE(QFileInfo::exists(onPhone("A")));
+  EXPECT_EQ(countOf("PUT-FILE", before), 0u);
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_GE(rowIndex("notes.txt"), 0);
+}
 
 TEST_F(Copy, ALinkedFolderIsNotEnteredAndALinkedFileGoesAsAFile) {
   QTemporaryDir elsewhere;

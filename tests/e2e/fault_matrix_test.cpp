@@ -22,7 +22,7 @@
 namespace {
 
 enum class Step { Connect, Navigate, Upload, Download, Delete, Rename, NewFolder, SmsLoad, Send, Store };
-enum class Fault { Silence, Error, Split, HangUp, RefusedGet, FullMemory };
+enum class Fault { Silence, Error, Split, HangUp, RefusedGet, FullMemory, Refused };
 
 const char* stepName(Step step) {
   static const char* const names[] = {"Connect", "Navigate",  "Upload",  "Download", "Delete",
@@ -31,7 +31,7 @@ const char* stepName(Step step) {
 }
 
 const char* faultName(Fault fault) {
-  static const char* const names[] = {"Silence", "Error", "Split", "HangUp", "RefusedGet", "FullMemory"};
+  static const char* const names[] = {"Silence", "Error", "Split", "HangUp", "RefusedGet", "FullMemory", "Refused"};
   return names[static_cast<int>(fault)];
 }
 
@@ -80,6 +80,17 @@ QStringList stillListedThenMemoryQueryFailed(const TForm3& w) {
   return {QStringLiteral("notes.txt") + w.line(kLineCannotDelete), w.line(kLineErrorPrefix) + kMemoryQueryFailed};
 }
 QStringList stillListed(const TForm3& w) { return {QStringLiteral("notes.txt") + w.line(kLineCannotDelete)}; }
+// The phone answered the step's own request Forbidden: the object is named, nothing changed.
+QStringList deleteRefused(const TForm3& w) { return {QStringLiteral("notes.txt") + w.line(kLinePhoneRefusedDelete)}; }
+QStringList renameRefused(const TForm3& w) {
+  return {inDefaultBox(QStringLiteral("notes.txt") + w.line(kLinePhoneRefusedRename))};
+}
+QStringList newFolderRefused(const TForm3& w) {
+  return {inDefaultBox(QStringLiteral("NewDir") + w.line(kLinePhoneRefusedNewFolder))};
+}
+QStringList uploadRefused(const TForm3& w) {
+  return {inDefaultBox(QStringLiteral("up.bin") + w.line(kLinePhoneRefusedUpload))};
+}
 QStringList handedOver(const TForm3& w) { return {w.line(kLineMessageHandedOver)}; }
 QStringList noAnswer(const TForm3& w) { return {w.line(kLineSmsNoAnswer)}; }
 QStringList stored(const TForm3& w) { return {w.line(kLineMessageStored)}; }
@@ -110,6 +121,7 @@ const Cell kCells[] = {
     {Step::Upload, Fault::Split, kSplit, nothing, Port::Open},
     {Step::Upload, Fault::HangUp, "hangup-after=4", unfinished, Port::Open},
     {Step::Upload, Fault::FullMemory, "", notEnoughSpace, Port::Open},
+    {Step::Upload, Fault::Refused, "refuse=PUT-FILE", uploadRefused, Port::Open},
 
     {Step::Download, Fault::Silence, "silent-after=4", unfinished, Port::Open, User::ClosesTheDialog},
     {Step::Download, Fault::Error, "error-on=GET-FILE", unfinished, Port::Open},
@@ -122,16 +134,19 @@ const Cell kCells[] = {
     {Step::Delete, Fault::Error, "error-on=PUT-DELETE", failurePathError, Port::Closed},
     {Step::Delete, Fault::Split, kSplit, nothing, Port::Open},
     {Step::Delete, Fault::HangUp, "hangup-after=4", stillListed, Port::Open, User::ClosesTheDialog},
+    {Step::Delete, Fault::Refused, "refuse=PUT-DELETE", deleteRefused, Port::Open},
 
     {Step::Rename, Fault::Silence, "silent-after=4", nothing, Port::Open, User::ClosesTheDialog},
     {Step::Rename, Fault::Error, "error-on=PUT-MOVE", failurePathError, Port::Closed},
     {Step::Rename, Fault::Split, kSplit, nothing, Port::Open},
     {Step::Rename, Fault::HangUp, "hangup-after=4", nothing, Port::Open, User::ClosesTheDialog},
+    {Step::Rename, Fault::Refused, "refuse=PUT-MOVE", renameRefused, Port::Open},
 
     {Step::NewFolder, Fault::Silence, "silent-after=4", nothing, Port::Open, User::ClosesTheDialog},
     {Step::NewFolder, Fault::Error, "error-on=SETPATH-CREATE", failurePathError, Port::Closed},
     {Step::NewFolder, Fault::Split, kSplit, nothing, Port::Open},
     {Step::NewFolder, Fault::HangUp, "hangup-after=4", nothing, Port::Open, User::ClosesTheDialog},
+    {Step::NewFolder, Fault::Refused, "refuse=SETPATH-CREATE", newFolderRefused, Port::Open},
 
     {Step::SmsLoad, Fault::Silence, "silent-after=0", noAnswer, Port::Open},
     {Step::SmsLoad, Fault::Error, "error-on=CMGL", failurePathError, Port::Closed},
@@ -456,9 +471,17 @@ TEST_P(FaultMatrix, EndsInTheDesignedMessageAndLeavesTheWindowUsable) {
   EXPECT_EQ(textsShown(), cell.texts(w));
   if (cell.fault == Fault::Split) expectDone(cell.step);
   if (cell.step == Step::NewFolder && cell.fault != Fault::Split) {
-    // A folder the phone may never have made is not entered.
+    // A folder the phone may never have made is not entered; a window the failure path has
+    // left not connected shows no path until it connects again.
     EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
-    EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+    EXPECT_EQ(w.sMOCesta->text(), cell.port == Port::Open ? QStringLiteral("mmc\\") : QString());
+  }
+  if (cell.fault == Fault::Refused) {
+    // What the phone refused is as it was, and no temporary object is left behind.
+    const QDir card(tree.filePath(QStringLiteral("mmc")));
+    EXPECT_TRUE(card.exists(QStringLiteral("notes.txt")));
+    for (const char* absent : {"renamed.txt", "NewDir", "up.bin"}) EXPECT_FALSE(card.exists(absent)) << absent;
+    EXPECT_TRUE(card.entryList({QStringLiteral("~*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
   }
   EXPECT_EQ(user.closes, cell.user == User::ClosesTheDialog ? 1 : 0);
 
@@ -471,6 +494,10 @@ TEST_P(FaultMatrix, EndsInTheDesignedMessageAndLeavesTheWindowUsable) {
   EXPECT_EQ(w.port->isOpen(), cell.port == Port::Open);
   if (cell.port == Port::Closed) {
     EXPECT_NE(w.statusPanelText(0), w.line(kLineConnected));
+    // Nothing shown looks like a phone that still answers.
+    EXPECT_EQ(w.ListMO->rowCount(), 0);
+    EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+    EXPECT_TRUE(w.Label2->text().isEmpty());
   }
 
   // The PC's files: the download's target replaced only by the whole file, nothing else added.

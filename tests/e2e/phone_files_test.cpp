@@ -1,6 +1,9 @@
-// Delete, rename and new folder on the phone pane, by their keys, against the emulator.
+// Delete, rename and new folder on the phone pane, by their keys, against the emulator; a
+// folder with contents deleted as a whole; every phone command of a window that is no longer
+// connected for file work.
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 
 #include "phone_fixture.h"
 
@@ -60,7 +63,8 @@ TEST_P(PhoneDelete, AsksOnceDeletesEveryRowAndListsTheFolderAfterTheLast) {
   EXPECT_GT(listings.front(), deletes.back());
   EXPECT_TRUE(w.state.phoneDeleteName.isEmpty());
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_TRUE(waitListed());  // nothing goes on running: the step timer stops at its next tick
+  EXPECT_TRUE(waitListed());         // nothing goes on running: the step timer stops at its next tick
+  EXPECT_TRUE(w.phonePaneActive());  // the next key deletes on the phone again
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,11 +86,139 @@ TEST_F(PhoneFiles, AFileThePhoneKeepsIsReportedAndTheFolderListedAgain) {
   ASSERT_TRUE(waitListed());  // the navigation that follows the message
   QProcess::execute("chattr", {"-i", kept});
 
-  EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLineCannotDelete)});
+  EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedDelete)});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
   EXPECT_GE(rowIndex("notes.txt"), 0);
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
 }
+
+struct TreeDeleteCase {
+  const char* name;
+  QStringList rows;
+  platform::Answer answer;  // to the question about the folder with contents
+  QStringList gone, kept;   // in the card's folder
+};
+
+class PhoneTreeDelete : public PhoneFiles, public ::testing::WithParamInterface<TreeDeleteCase> {};
+
+// The phone refuses to delete a folder that holds something. The user is asked once whether
+// it goes with everything in it; on yes it goes level by level. The phone pane ends in the
+// folder it started in, listed anew, and stays the pane the keys act on.
+TEST_P(PhoneTreeDelete, AFolderWithContentsGoesWholeAfterItsOwnQuestion) {
+  const TreeDeleteCase& c = GetParam();
+  connectIntoCard();
+  prompts.answers = {platform::Answer::Yes, c.answer};
+  selectRows(w.ListMO, c.rows);
+  press(w.ListMO, QKeyCombination(Qt::Key_F8));
+  ASSERT_TRUE(waitListed());
+
+  EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone), "Pictures" + w.line(kLineAskDeleteFolderContents)}));
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  for (const QString& entry : c.gone)
+    EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/" + entry))) << entry.toStdString();
+  for (const QString& entry : c.kept)
+    EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/" + entry))) << entry.toStdString();
+  EXPECT_EQ(rowIndex("[Pictures]") >= 0, c.kept.contains("Pictures")) << captions().join(u'|').toStdString();
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_TRUE(w.phonePaneActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PhoneTreeDelete,
+                         ::testing::Values(TreeDeleteCase{"YesWithAFileBeside",
+                                                          {"[Pictures]", "notes.txt"},
+                                                          platform::Answer::Yes,
+                                                          {"Pictures", "notes.txt"},
+                                                          {"ERRORS"}},
+                                           TreeDeleteCase{
+                                               "No",
+                                               {"[Pictures]"},
+                                               platform::Answer::No,
+                                               {},
+                                               {"Pictures", "Pictures/a.jpg", "Pictures/Holiday/beach.jpg"}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PhoneFiles, ARefusedRenameNamesTheRowAndLeavesItAndThePhonePaneActive) {
+  connectIntoCard();
+  phone->addFault("refuse=PUT-MOVE");
+  prompts.inputs.push_back(QStringLiteral("renamed.txt"));
+  selectRows(w.ListMO, {"notes.txt"});
+  runGuarded([&] { w.renameCommand(); });
+
+  EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedRename)});
+  EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/notes.txt")));
+  EXPECT_GE(rowIndex("notes.txt"), 0);
+  EXPECT_TRUE(w.phonePaneActive());
+}
+
+// --- a window no longer connected for file work --------------------------------------
+
+struct OfflineCase {
+  const char* name;
+  std::function<void(TForm3&)> disconnect;
+};
+
+class OfflineCommands : public PhoneFiles, public ::testing::WithParamInterface<OfflineCase> {
+ public:
+  void pressOn(PaneList* pane, QKeyCombination key) { press(pane, key); }
+
+ protected:
+  QTemporaryDir pc;
+};
+
+struct OfflineCommand {
+  const char* name;
+  std::function<void(OfflineCommands&, TForm3&)> run;
+};
+
+// Disconnecting, by either connect item, empties the phone pane and its labels; then every
+// phone command says to connect with OBEX first and sends nothing to the phone.
+TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst) {
+  connectIntoCard();
+  w.favourites.phone.add(QStringList{"mmc", "Pictures"});
+  GetParam().disconnect(w);
+  ASSERT_FALSE(w.port->isOpen());
+  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_TRUE(w.Label2->text().isEmpty());
+
+  QFile pcFile(pc.filePath("up.txt"));
+  ASSERT_TRUE(pcFile.open(QIODevice::WriteOnly));
+  pcFile.write("up");
+  pcFile.close();
+  w.PCFolderListing(pc.path());
+  const std::size_t before = phone->requests().size();
+  const OfflineCommand commands[] = {
+      {"delete", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F8)); }},
+      {"rename", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F6)); }},
+      {"new folder", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F7)); }},
+      {"refresh", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F5)); }},
+      {"copy to the PC", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, Qt::CTRL | Qt::Key_T); }},
+      {"copy to the phone",
+       [](OfflineCommands& t, TForm3& win) {
+         selectRows(win.listPC, {"up.txt"});
+         t.pressOn(win.listPC, Qt::CTRL | Qt::Key_T);
+       }},
+      {"root", [](OfflineCommands&, TForm3& win) { win.Button3->click(); }},
+      {"parent", [](OfflineCommands&, TForm3& win) { win.Button5->click(); }},
+      {"favourite", [](OfflineCommands&, TForm3& win) { win.openPhoneFavourite(0); }},
+  };
+  for (const OfflineCommand& command : commands) {
+    SCOPED_TRACE(command.name);
+    prompts.shown.clear();
+    command.run(*this, w);
+    EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectObexFirst)});
+  }
+  EXPECT_EQ(w.installJavaPair(pc.filePath("a.jad"), pc.filePath("a.jar")).detail, w.line(kLineConnectObexFirst));
+  EXPECT_EQ(phone->requests().size(), before);
+  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/notes.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disconnects, OfflineCommands,
+                         ::testing::Values(OfflineCase{"ByTheObexItem", [](TForm3& w) { w.Przkumnk1Click(); }},
+                                           OfflineCase{"ByTheOtherItem", [](TForm3& w) { w.Ostan1Click(); }}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RenameCase {
   const char* name;
@@ -111,6 +243,7 @@ TEST_P(PhoneRename, TheListingShowsTheNewName) {
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/" + c.answer)));
   EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/" + row.name())));
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_TRUE(w.phonePaneActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PhoneRename,
@@ -133,6 +266,7 @@ TEST_F(PhoneFiles, ANewFolderIsEnteredAtOnce) {
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Hry\\"));
   EXPECT_EQ(captions(), QStringList{"[..]"});
   EXPECT_TRUE(w.state.newFolderName.isEmpty());
+  EXPECT_TRUE(w.phonePaneActive());
 }
 
 }  // namespace

@@ -388,6 +388,74 @@ TEST_F(PhoneFaults, APhoneThatStopsAnsweringDuringAnUploadEndsItAfterElevenExpir
   expectNoDialogLeft();
 }
 
+// --- replacing a phone file --------------------------------------------------------------
+
+struct Replacement {
+  const char* what;
+  const char* fault;  // empty: the phone takes every request
+  int closeAt;        // the bar's position at which the user closes the dialog; -2 never
+  bool replaced;      // the phone ends with the new file, else with the old one untouched
+  QString message;    // what the user is told, with "*" for the language line `messageLine`
+  int messageLine;
+};
+
+void PrintTo(const Replacement& c, std::ostream* out) { *out << c.what; }
+
+class Replacements : public Transfers, public ::testing::WithParamInterface<Replacement> {};
+
+// Answering yes to the overwrite question sends the new file under its temporary name first;
+// only when it is whole does the old file go, just before the move. Until then the phone
+// keeps the old file, whatever becomes of the upload, and a refused upload takes its
+// temporary object away with it.
+TEST_P(Replacements, TheOldPhoneFileGoesOnlyOnceTheNewOneIsWhole) {
+  const Replacement& c = GetParam();
+  constexpr int kSize = 5 * 4096 + 10;
+  const QByteArray old = QByteArray("old contents");
+  putOnCard(QStringLiteral("big.bin"), old);
+  putOnPC(QStringLiteral("big.bin"), pattern(kSize));
+  enterCard();
+  const std::size_t first = phone->requests().size();
+  if (*c.fault) phone->addFault(c.fault);
+  watch.closeAt(c.closeAt, 0);
+  prompts.overwriteAnswers = {platform::OverwriteAnswer::Yes};
+  copyToPhone(QStringLiteral("big.bin"));
+  ASSERT_TRUE(waitListed());
+
+  QFile onPhone(cardPath(QStringLiteral("big.bin")));
+  ASSERT_TRUE(onPhone.open(QIODevice::ReadOnly));
+  EXPECT_EQ(onPhone.readAll(), c.replaced ? pattern(kSize) : old);
+  EXPECT_EQ(QDir(tree.filePath(QStringLiteral("mmc"))).entryList({QStringLiteral("~*")}, QDir::Files), QStringList());
+  QString told = c.message;
+  EXPECT_EQ(prompts.messages().join(u'|'), told.replace(u'*', w.line(c.messageLine)));
+
+  // The old file's delete, when it is sent at all, comes after the last of the new file's data.
+  const auto names = requestNames(first);
+  const auto records = phone->requests();
+  const bool oldDeleted = std::ranges::any_of(records, [&](const phonesim::RequestRecord& r) {
+    return r.name == "PUT-DELETE" && r.bytes.find(utf16(QStringLiteral("~big.bin"))) == std::string::npos &&
+           r.bytes.find(utf16(QStringLiteral("big.bin"))) != std::string::npos;
+  });
+  EXPECT_EQ(oldDeleted, c.replaced);
+  if (oldDeleted) {
+    const auto lastChunk = std::ranges::find(names.rbegin(), names.rend(), std::string("PUT-CHUNK"));
+    ASSERT_NE(lastChunk, names.rend());
+    const auto deleteAt = std::ranges::find(names, std::string("PUT-DELETE"));
+    EXPECT_GT(deleteAt - names.begin(), names.rend() - lastChunk - 1);
+    EXPECT_EQ(std::ranges::find(names, std::string("PUT-MOVE")) - deleteAt, 1);
+  }
+  expectNoDialogLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Replacements,
+                         ::testing::Values(Replacement{"Whole", "", -2, true, "", 0},
+                                           Replacement{"ClosedHalfWay", "", 2 * 4096, false, "*",
+                                                       kLineTransferUnfinished},
+                                           Replacement{"AttributesRefused", "refuse=PUT-ATTRIBUTES", -2, false,
+                                                       "big.bin*", kLinePhoneRefusedUpload},
+                                           Replacement{"FirstPacketRefused", "refuse=PUT-FILE", -2, false, "big.bin*",
+                                                       kLinePhoneRefusedUpload}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
 struct BrokenDownload {
   const char* what;
   const char* fault;  // empty: the phone keeps answering

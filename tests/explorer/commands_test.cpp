@@ -23,6 +23,11 @@ class Commands : public WindowTest {
     ASSERT_TRUE(waitUntil([&] { return widget->hasFocus(); }, 2000));
   }
   static PaneRow folderRow(const QString& name) { return PaneRow{u'[' + name + u']', {kDirSizeText}}; }
+  // The state a connection for file work leaves: the phone pane's commands go to the line.
+  void connectedForFiles() {
+    w.port->open();
+    w.state.connectedForFiles = true;
+  }
 };
 
 struct InstallCase {
@@ -102,18 +107,18 @@ TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
   EXPECT_EQ(keysSeen, 0);
 }
 
-TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortClosedDoesNothing) {
+TEST_F(Commands, FiveWithThePhonePaneActiveAndNoFileConnectionOnlySaysToConnectFirst) {
   focus(w.ListMO);
   ASSERT_TRUE(w.phonePaneActive());
   QTest::keyClick(w.ListMO, Qt::Key_F5);
   pumpEvents(100);
   EXPECT_EQ(w.state.commandStep, 0);
   EXPECT_FALSE(w.Timer->isActive());
-  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectObexFirst)});
 }
 
 TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortOpenStartsANavigationWithoutMoving) {
-  w.port->open();
+  connectedForFiles();
   w.state.phonePath = QStringList{QStringLiteral("mmc")};
   w.state.phonePathDepth = 2;
   w.state.listingBuffer = "<?xml left over";
@@ -174,6 +179,7 @@ TEST_F(Commands, ACommandDoesNothingWhenNeitherPaneIsActive) {
 // --- the phone pane --------------------------------------------------------------
 
 TEST_F(Commands, EnterOnAPhoneFolderAppendsItAndStartsTheWalk) {
+  connectedForFiles();
   w.ListMO->setRows({folderRow(QStringLiteral("mmc")), folderRow(QStringLiteral("user"))});
   focus(w.ListMO);
   w.ListMO->selectOnly(0);
@@ -199,6 +205,7 @@ TEST_F(Commands, OpeningAFileRowOrNoRowChangesNothing) {
 }
 
 TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
+  connectedForFiles();
   w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures"), QStringLiteral("Holiday")};
   w.state.phonePathDepth = 4;
   w.ListMO->setRows({PaneRow{QStringLiteral("[..]"), {}}, folderRow(QStringLiteral("x"))});
@@ -225,7 +232,7 @@ TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
 }
 
 TEST_F(Commands, AFolderNameTooLongToSendIsRefusedBeforeThePathChanges) {
-  w.port->open();
+  connectedForFiles();
   w.ListMO->setRows({folderRow(QString(121, u'n'))});
   w.ListMO->selectOnly(0);
   w.ListMODblClick();
