@@ -37,6 +37,18 @@ Fault parseFault(const std::string& fault) {
   Fault f;
   if (name == "refuse-get" && !hasValue) {
     f.kind = Fault::Kind::RefuseGet;
+  } else if (name == "endless-listing" && !hasValue) {
+    f.kind = Fault::Kind::EndlessListing;
+  } else if (name == "damaged-listing" && !hasValue) {
+    f.kind = Fault::Kind::DamagedListing;
+  } else if (name == "dot-entries" && !hasValue) {
+    f.kind = Fault::Kind::DotEntries;
+  } else if (name == "odd-names" && !hasValue) {
+    f.kind = Fault::Kind::OddNames;
+  } else if (name == "endless-file" && hasValue) {
+    f.kind = Fault::Kind::EndlessFile;
+    f.count = positiveNumber(value, fault, 0);
+    if (f.count > 0xFFFFFFFFl) throw std::invalid_argument("fault \"" + fault + "\": a size fits in 32 bits");
   } else if (name == "silent-after" && hasValue) {
     f.kind = Fault::Kind::SilentAfter;
     f.count = positiveNumber(value, fault, 0);
@@ -54,7 +66,7 @@ Fault parseFault(const std::string& fault) {
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N)");
+                                "hangup-after=N, endless-file=SIZE, endless-listing, damaged-listing, dot-entries, odd-names)");
   }
   return f;
 }

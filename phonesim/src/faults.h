@@ -8,9 +8,20 @@
 namespace phonesim {
 
 struct Fault {
-  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter };
+  enum class Kind {
+    SilentAfter,
+    ErrorOn,
+    RefuseGet,
+    Split,
+    HangupAfter,
+    EndlessFile,     // count: the size announced
+    EndlessListing,
+    DamagedListing,
+    DotEntries,
+    OddNames,
+  };
   Kind kind = Kind::SilentAfter;
-  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
+  long count = 0;  // SilentAfter, HangupAfter: requests; Split: bytes per piece; EndlessFile: size
   int gapMs = 20;              // Split: pause between pieces
   std::string text;            // ErrorOn: the request named, upper case
   std::size_t startCount = 0;  // requests the phone had understood when the fault was set
@@ -18,7 +29,8 @@ struct Fault {
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5". Throws std::invalid_argument with a plain message.
+// "hangup-after=5", "endless-file=SIZE", "endless-listing", "damaged-listing", "dot-entries",
+// "odd-names". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or

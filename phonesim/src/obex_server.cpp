@@ -104,7 +104,8 @@ std::vector<std::string> ObexServer::classify(const Packet& r) const {
   }
 }
 
-std::string ObexServer::handle(const Packet& request, bool refuseGet) {
+std::string ObexServer::handle(const Packet& request, const ObexFaults& faults) {
+  faults_ = faults;
   const std::uint8_t op = request.opcode();
   if (op != kOpGet) {
     get_.reset();
@@ -128,7 +129,7 @@ std::string ObexServer::handle(const Packet& request, bool refuseGet) {
     case kOpSetPath:
       return setPath(request);
     case kOpGet:
-      return get(request, refuseGet);
+      return get(request);
     default:
       return put(request);
   }
@@ -259,7 +260,7 @@ std::string ObexServer::setPath(const Packet& request) {
   return reply(kRspSuccess);
 }
 
-std::string ObexServer::get(const Packet& request, bool refuseGet) {
+std::string ObexServer::get(const Packet& request) {
   if (!request.final()) {
     if (!pendingGet_) pendingGet_.emplace();
     for (const Header& h : request.headers)
@@ -275,7 +276,7 @@ std::string ObexServer::get(const Packet& request, bool refuseGet) {
     return query ? getMemory(*query) : reply(kRspBadRequest);
   }
   if (merged.find(kHdrType)) return typeOf(merged) == kListingType ? getListing(merged) : reply(kRspNotFound);
-  if (merged.find(kHdrName)) return getFile(merged, refuseGet);
+  if (merged.find(kHdrName)) return getFile(merged);
   if (get_) return nextGetAnswer();
   return reply(kRspBadRequest);
 }
@@ -311,16 +312,54 @@ std::string ObexServer::getListing(const Packet& request) {
   QStringList folder = folder_;
   if (name) folder << *name;
   if (tree_.kind(folder) != FileTree::Kind::Folder) return reply(kRspNotFound);
-  get_ = GetOperation{tree_.listing(folder), 0, false, true};
+  get_ = GetOperation{listingText(folder), 0, false, true};
+  if (faults_.endlessListing) {
+    // The listing's end never comes: its entries go on and on.
+    std::string& xml = get_->data;
+    xml.erase(xml.rfind("</folder-listing>"));
+    get_->endless = true;
+  }
   return nextGetAnswer();
 }
 
-std::string ObexServer::getFile(const Packet& request, bool refuseGet) {
+std::string ObexServer::listingText(const QStringList& folder) const {
+  std::string xml = tree_.listing(folder);
+  if (faults_.dotEntries) {
+    const std::size_t opening = xml.find('\n', xml.find("<folder-listing")) + 1;
+    xml.insert(opening, "<folder name=\".\"/>\n<folder name=\"..\"/>\n<folder name=\"&#x2E;&#x2E;\"/>\n");
+  }
+  std::string extra;
+  if (faults_.oddNames) {
+    extra += std::string("<folder name=\"") + '\0' + "\"/>\n";
+    extra += "<folder name=\"a/b\"/>\n<file name=\"c\\d.txt\" size=\"5\"/>\n";
+  }
+  if (faults_.damagedListing) {
+    extra += "<file name=\"half.txt\" size=\"12\"\n";  // its tag never closes
+    extra += "<file name=\"\" size=\"3\"/>\n";          // no name
+    extra += "#~junk~#&%<<\"\n";
+    extra += "<folder name=\"\n";                         // its name never closes
+  }
+  xml.insert(xml.rfind("</folder-listing>"), extra);
+  return xml;
+}
+
+void ObexServer::extendEndless(GetOperation& g, std::size_t wanted) const {
+  g.data.erase(0, g.sent);  // what has gone is not kept
+  g.sent = 0;
+  for (std::size_t n = 0; g.data.size() < wanted; ++n) {
+    if (g.file)
+      g.data.append(wanted - g.data.size(), 'e');
+    else
+      g.data += "<file name=\"more-" + std::to_string(n) + ".txt\" size=\"1\"/>\n";
+  }
+}
+
+std::string ObexServer::getFile(const Packet& request) {
   bool bad = false;
   auto name = nameOf(request, &bad);
   if (bad) return reply(kRspForbidden);
   if (!name) return reply(kRspBadRequest);
-  if (refuseGet) return reply(kRspForbidden);
+  if (faults_.refuseGet) return reply(kRspForbidden);
   QStringList path = folder_;
   path << *name;
   if (tree_.kind(path) != FileTree::Kind::File) return reply(kRspNotFound);
@@ -328,6 +367,10 @@ std::string ObexServer::getFile(const Packet& request, bool refuseGet) {
   if (!file.open(QIODevice::ReadOnly)) return reply(kRspInternalError);
   QByteArray data = file.readAll();
   get_ = GetOperation{data.toStdString(), 0, true, true};
+  if (faults_.endlessFile) {
+    get_->endless = true;
+    get_->announced = *faults_.endlessFile;
+  }
   return nextGetAnswer();
 }
 
@@ -338,11 +381,13 @@ std::string ObexServer::nextGetAnswer() {
   std::size_t room = limit > framing ? limit - framing : 1;
   std::size_t listingPart = settings_.listingPart > 0 ? settings_.listingPart : kDataPerAnswer;
   std::size_t chunk = std::min(room, g.file ? kDataPerAnswer : listingPart);
+  if (g.endless) extendEndless(g, chunk + 1);
   std::string piece = g.data.substr(g.sent, chunk);
   g.sent += piece.size();
   bool last = g.sent >= g.data.size();
   std::vector<Header> headers;
-  if (g.file && g.first) headers.push_back(numberHeader(kHdrLength, static_cast<std::uint32_t>(g.data.size())));
+  if (g.file && g.first)
+    headers.push_back(numberHeader(kHdrLength, g.announced.value_or(static_cast<std::uint32_t>(g.data.size()))));
   headers.push_back(bytesHeader(last ? kHdrEndOfBody : kHdrBody, std::move(piece)));
   g.first = false;
   if (last) get_.reset();

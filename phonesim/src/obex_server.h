@@ -20,6 +20,16 @@ struct ObexSettings {
   std::int64_t userCapacity = 0;
 };
 
+// The faults that change what the OBEX server answers.
+struct ObexFaults {
+  bool refuseGet = false;                     // a file request gets the 8-byte refusal
+  std::optional<std::uint32_t> endlessFile;   // a file announces this size and never ends
+  bool endlessListing = false;                // a listing goes on with more entries forever
+  bool damagedListing = false;                // unclosed tags and junk among the entries
+  bool dotEntries = false;                    // entries "." and ".." (also as references)
+  bool oddNames = false;                      // names with a NUL, a "/" or a "\\"
+};
+
 class ObexServer {
  public:
   static constexpr std::uint32_t kConnectionId = 0x024E804C;
@@ -28,8 +38,8 @@ class ObexServer {
 
   // The names a request goes by: its opcode ("GET") and what it asks ("GET-FILE").
   std::vector<std::string> classify(const obex::Packet& request) const;
-  // Answers one request. `refuseGet` answers a file request with the 8-byte refusal.
-  std::string handle(const obex::Packet& request, bool refuseGet);
+  // Answers one request, as the faults in force have it.
+  std::string handle(const obex::Packet& request, const ObexFaults& faults);
   // The answer to bytes that are not a packet the phone can read.
   static std::string badRequest();
 
@@ -45,6 +55,8 @@ class ObexServer {
     std::size_t sent = 0;
     bool file = false;
     bool first = true;
+    bool endless = false;  // more data is made up as it is sent; the last answer never comes
+    std::optional<std::uint32_t> announced;  // the Length header, when it is not the data's
   };
   struct PutOperation {
     QStringList folder;
@@ -59,10 +71,14 @@ class ObexServer {
   std::string disconnect(const obex::Packet& request);
   std::string abort(const obex::Packet& request);
   std::string setPath(const obex::Packet& request);
-  std::string get(const obex::Packet& request, bool refuseGet);
+  std::string get(const obex::Packet& request);
   std::string getMemory(const obex::Parameter& query);
   std::string getListing(const obex::Packet& request);
-  std::string getFile(const obex::Packet& request, bool refuseGet);
+  std::string getFile(const obex::Packet& request);
+  // The folder's listing with the listing faults applied.
+  std::string listingText(const QStringList& folder) const;
+  // Tops up an endless answer so that it has at least `wanted` bytes left to send.
+  void extendEndless(GetOperation& g, std::size_t wanted) const;
   std::string nextGetAnswer();
   std::string put(const obex::Packet& request);
   std::string putMove(const std::vector<obex::Parameter>& parameters);
@@ -89,6 +105,7 @@ class ObexServer {
 
   FileTree& tree_;
   ObexSettings settings_;
+  ObexFaults faults_;
   bool connected_ = false;
   std::size_t clientMaxPacket_ = 255;
   QStringList folder_;

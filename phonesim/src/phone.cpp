@@ -53,6 +53,35 @@ Phone::Output Phone::take(std::string& input) {
   return mode_ == LineMode::At ? takeAt(input) : takeObex(input);
 }
 
+ObexFaults Phone::obexFaults() const {
+  ObexFaults o;
+  for (const Fault& f : faults_) {
+    switch (f.kind) {
+      case Fault::Kind::RefuseGet:
+        o.refuseGet = true;
+        break;
+      case Fault::Kind::EndlessFile:
+        o.endlessFile = static_cast<std::uint32_t>(f.count);
+        break;
+      case Fault::Kind::EndlessListing:
+        o.endlessListing = true;
+        break;
+      case Fault::Kind::DamagedListing:
+        o.damagedListing = true;
+        break;
+      case Fault::Kind::DotEntries:
+        o.dotEntries = true;
+        break;
+      case Fault::Kind::OddNames:
+        o.oddNames = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return o;
+}
+
 bool Phone::errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const {
   for (const Fault& f : faults_)
     if (f.kind == Fault::Kind::ErrorOn && errorOnMatches(f.text, atMode, body, names)) return true;
@@ -124,9 +153,7 @@ Phone::Output Phone::takeObex(std::string& input) {
   } else if (!packet) {
     out.answer = ObexServer::badRequest();
   } else {
-    bool refuseGet = false;
-    for (const Fault& f : faults_) refuseGet = refuseGet || f.kind == Fault::Kind::RefuseGet;
-    out.answer = obex_.handle(*packet, refuseGet && names.back() == "GET-FILE");
+    out.answer = obex_.handle(*packet, obexFaults());
   }
   book(RequestRecord{RequestRecord::Mode::Obex, names.back(), bytes}, out);
   return out;

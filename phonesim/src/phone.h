@@ -46,6 +46,7 @@ class Phone {
   bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
   void book(RequestRecord record, Output& out);
   bool muted() const;
+  ObexFaults obexFaults() const;
 
   ObexSettings settings_;
   AtInterpreter at_;

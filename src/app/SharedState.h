@@ -34,6 +34,7 @@ struct SharedState {
 
   // phone listings and memory figures
   QByteArray listingBuffer;  // the listing text gathered so far
+  bool listingStopped = false;  // a listing was broken off: its late parts are not taken
   quint8 listingPending = 0;
   QByteArray smsBuffer;
   int pathWalkIndex = 0;
@@ -54,7 +55,6 @@ struct SharedState {
   QString renameOldName, renameNewName, phoneTargetPath;
   bool awaitingFileHeader = false;
   int timeoutCount = 0;
-  QByteArray downloadData;
 
   // SMS
   QString serviceCentre;

@@ -131,5 +131,10 @@ enum LanguageLine : int {
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
-  // 115 to 151 hold "-" until a text takes them
+  kLineListingDamaged = 140,    // a phone listing with entries that could not be read
+  kLineNameTooLong = 141,       // before a phone name too long for its request
+  kLineNameNotSendable = 142,   // before a phone name with a NUL, "/" or "\\" in it
+  kLineListingTooLong = 143,    // a phone listing that passed the cap on its size
+  kLineDownloadOverrun = 144,   // before a file the phone sent more of than it announced
+  // 115 to 139 and 145 to 151 hold "-" until a text takes them
 };

@@ -2,6 +2,7 @@
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "obex/Unit6.h"
+#include "obex/packets.h"
 #include "platform/Prompts.h"
 
 void TForm3::deletePhoneRows() {
@@ -22,6 +23,7 @@ void TForm3::deletePhoneRows() {
         return;
       }
       state.phoneDeleteName = ListMO->rowAt(current).name();
+      if (const auto refusal = unsendableNameText(state.phoneDeleteName, obex::kMaxDeleteName)) throw Chyba(*refusal);
       // While other rows stay selected the job leaves the pane's rows as they are; the job
       // for the last one lists the folder again.
       DeleteOnPhone();

@@ -47,7 +47,6 @@ TForm6::TForm6(TForm3& form)
 
   s.awaitingFileHeader = true;
   s.timeoutCount = 0;
-  s.downloadData.clear();
   s.phoneTargetPath = phonePathLabel(s.phonePath);
 
   ComPort1->setPortName(form_.port->portName());
@@ -245,6 +244,7 @@ void TForm6::FormClose() {
   Timer1->stop();
   TimerOK->stop();
   uploadFile_.close();
+  downloadFile_.reset();  // an unfinished download's temporary file goes with its data
   ComPort1->close();
   form_.state.pathWalkIndex = 0;
 }
@@ -254,6 +254,7 @@ void TForm6::reject() { endRun(TransferResult::kCancel); }
 void TForm6::endRun(int result) {
   Timer1->stop();
   TimerOK->stop();
+  downloadFile_.reset();
   done(result);
 }
 
