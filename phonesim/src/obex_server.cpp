@@ -312,7 +312,7 @@ std::string ObexServer::getListing(const Packet& request) {
   QStringList folder = folder_;
   if (name) folder << *name;
   if (tree_.kind(folder) != FileTree::Kind::Folder) return reply(kRspNotFound);
-  get_ = GetOperation{listingText(folder), 0, false, true};
+  get_ = GetOperation{listingText(folder), 0, false, true, false, std::nullopt};
   if (faults_.endlessListing) {
     // The listing's end never comes: its entries go on and on.
     std::string& xml = get_->data;
@@ -366,7 +366,7 @@ std::string ObexServer::getFile(const Packet& request) {
   QFile file(tree_.absolute(path));
   if (!file.open(QIODevice::ReadOnly)) return reply(kRspInternalError);
   QByteArray data = file.readAll();
-  get_ = GetOperation{data.toStdString(), 0, true, true};
+  get_ = GetOperation{data.toStdString(), 0, true, true, false, std::nullopt};
   if (faults_.endlessFile) {
     get_->endless = true;
     get_->announced = *faults_.endlessFile;
