@@ -99,6 +99,9 @@ TEST_F(Faults, UnknownFaultsAreRefused) {
   EXPECT_THROW(phone->addFault("split=0"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("refuse-get=1"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("explode"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("endless-file"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("endless-file=4294967296"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("dot-entries=1"), std::invalid_argument);
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ void TForm3::stopPhoneListing() {
   state.listingStopped = true;         // the answer to the last request for more is dropped
   state.commandStep = MainStep::kIdle;
   state.phoneReady = 1;
-  state.listingPending = 0;
   ListMO->unsetCursor();
 }
 

@@ -146,6 +146,14 @@ bool elementNameAt(string_view text, size_t at, string_view word) {
   return after < text.size() && (isSpace(text[after]) || text[after] == '/' || text[after] == '>');
 }
 
+// Where an attribute of an entry tag is kept; nullptr for one the rows do not show.
+std::optional<string_view>* attributeSlot(EntryTag& tag, string_view key) {
+  if (key == "name") return &tag.name;
+  if (key == "size") return &tag.size;
+  if (key == "modified") return &tag.modified;
+  return nullptr;
+}
+
 // Reads the attributes of the tag whose name ends before `at`, up to its ">" or "/>". A "<"
 // before the tag's end (also inside a value) breaks it: the text goes on from there.
 EntryTag readEntryTag(string_view text, size_t at, bool folder) {
@@ -169,14 +177,13 @@ EntryTag readEntryTag(string_view text, size_t at, bool folder) {
     if (key.empty() || at + 1 >= text.size() || text[at] != '=' || (text[at + 1] != '"' && text[at + 1] != '\''))
       return broken(at);
     const size_t valueStart = at + 2;
-    const size_t close = text.find(text[at + 1], valueStart);
-    if (close == npos) return broken(valueStart);
-    const string_view value = text.substr(valueStart, close - valueStart);
-    if (value.find('<') != npos) return broken(valueStart);
-    std::optional<string_view>* slot = key == "name" ? &tag.name : key == "size" ? &tag.size
-                                     : key == "modified"                       ? &tag.modified
-                                                                               : nullptr;
-    if (slot && !*slot) *slot = value;
+    // The search stops at a "<" as well, so that a value that never closes costs no more
+    // than the text up to the next tag.
+    const char quoteAndTag[] = {text[at + 1], '<', '\0'};
+    const size_t close = text.find_first_of(quoteAndTag, valueStart);
+    if (close == npos || text[close] == '<') return broken(valueStart);
+    if (std::optional<string_view>* slot = attributeSlot(tag, key); slot && !*slot)
+      *slot = text.substr(valueStart, close - valueStart);
     at = close + 1;
   }
 }
@@ -205,22 +212,16 @@ QString dateText(string_view value) {
 // The row of a whole entry tag; nullopt for "." and "..", which name no entry of the folder.
 std::optional<ListingEntry> entryOf(const EntryTag& tag) {
   const string_view raw = *tag.name;
-  const bool ascii = isAscii(raw) && raw.find('&') == npos;
-  if (ascii && (raw == "." || raw == "..")) return std::nullopt;
+  const bool plain = isAscii(raw) && raw.find('&') == npos;  // most names are their own bytes
+  const QString name = plain ? QString() : decodeName(raw);
+  if (plain ? (raw == "." || raw == "..") : (name == u"." || name == u"..")) return std::nullopt;
   ListingEntry entry;
   entry.texts.reserve(2);
   if (tag.folder) {
-    if (ascii) {
-      entry.caption = folderCaption(raw);
-    } else {
-      const QString name = decodeName(raw);
-      if (name == u"." || name == u"..") return std::nullopt;
-      entry.caption = QLatin1Char('[') + name + QLatin1Char(']');
-    }
+    entry.caption = plain ? folderCaption(raw) : QLatin1Char('[') + name + QLatin1Char(']');
     entry.texts.append(kDirSizeText);
   } else {
-    entry.caption = ascii ? QString::fromLatin1(raw.data(), qsizetype(raw.size())) : decodeName(raw);
-    if (entry.caption == u"." || entry.caption == u"..") return std::nullopt;
+    entry.caption = plain ? QString::fromLatin1(raw.data(), qsizetype(raw.size())) : name;
     if (tag.size) entry.texts.append(decodeText(*tag.size));
   }
   if (tag.modified) entry.texts.append(dateText(*tag.modified));
