@@ -64,9 +64,10 @@ Fault parseFault(const std::string& fault) {
     f.kind = Fault::Kind::ErrorOn;
     f.text = upper(value);
   } else {
-    throw std::invalid_argument("unknown fault \"" + fault +
-                                "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N, endless-file=SIZE, endless-listing, damaged-listing, dot-entries, odd-names)");
+    throw std::invalid_argument(
+        "unknown fault \"" + fault +
+        "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
+        "hangup-after=N, endless-file=SIZE, endless-listing, damaged-listing, dot-entries, odd-names)");
   }
   return f;
 }

@@ -14,14 +14,14 @@ struct Fault {
     RefuseGet,
     Split,
     HangupAfter,
-    EndlessFile,     // count: the size announced
+    EndlessFile,  // count: the size announced
     EndlessListing,
     DamagedListing,
     DotEntries,
     OddNames,
   };
   Kind kind = Kind::SilentAfter;
-  long count = 0;  // SilentAfter, HangupAfter: requests; Split: bytes per piece; EndlessFile: size
+  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; EndlessFile: size
   int gapMs = 20;              // Split: pause between pieces
   std::string text;            // ErrorOn: the request named, upper case
   std::size_t startCount = 0;  // requests the phone had understood when the fault was set

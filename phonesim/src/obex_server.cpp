@@ -335,9 +335,9 @@ std::string ObexServer::listingText(const QStringList& folder) const {
   }
   if (faults_.damagedListing) {
     extra += "<file name=\"half.txt\" size=\"12\"\n";  // its tag never closes
-    extra += "<file name=\"\" size=\"3\"/>\n";          // no name
+    extra += "<file name=\"\" size=\"3\"/>\n";         // no name
     extra += "#~junk~#&%<<\"\n";
-    extra += "<folder name=\"\n";                         // its name never closes
+    extra += "<folder name=\"\n";  // its name never closes
   }
   xml.insert(xml.rfind("</folder-listing>"), extra);
   return xml;

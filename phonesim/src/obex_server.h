@@ -22,12 +22,12 @@ struct ObexSettings {
 
 // The faults that change what the OBEX server answers.
 struct ObexFaults {
-  bool refuseGet = false;                     // a file request gets the 8-byte refusal
-  std::optional<std::uint32_t> endlessFile;   // a file announces this size and never ends
-  bool endlessListing = false;                // a listing goes on with more entries forever
-  bool damagedListing = false;                // unclosed tags and junk among the entries
-  bool dotEntries = false;                    // entries "." and ".." (also as references)
-  bool oddNames = false;                      // names with a NUL, a "/" or a "\\"
+  bool refuseGet = false;                    // a file request gets the 8-byte refusal
+  std::optional<std::uint32_t> endlessFile;  // a file announces this size and never ends
+  bool endlessListing = false;               // a listing goes on with more entries forever
+  bool damagedListing = false;               // unclosed tags and junk among the entries
+  bool dotEntries = false;                   // entries "." and ".." (also as references)
+  bool oddNames = false;                     // names with a NUL, a "/" or a "\\"
 };
 
 class ObexServer {
@@ -55,7 +55,7 @@ class ObexServer {
     std::size_t sent = 0;
     bool file = false;
     bool first = true;
-    bool endless = false;  // more data is made up as it is sent; the last answer never comes
+    bool endless = false;                    // made up as it goes: the last answer never comes
     std::optional<std::uint32_t> announced;  // the Length header, when it is not the data's
   };
   struct PutOperation {

@@ -33,7 +33,7 @@ struct SharedState {
   QDialog* composeDialog = nullptr;
 
   // phone listings and memory figures
-  QByteArray listingBuffer;  // the listing text gathered so far
+  QByteArray listingBuffer;     // the listing text gathered so far
   bool listingStopped = false;  // a listing was broken off: its late parts are not taken
   quint8 listingPending = 0;
   QByteArray smsBuffer;

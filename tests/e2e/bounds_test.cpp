@@ -241,7 +241,7 @@ struct NameCase {
   const char* what;
   QString caption;
   enum Command { Enter, Copy, Delete } command;
-  QString message;  // shown, with the name after it
+  QString message;      // shown, with the name after it
   std::string request;  // the request that must not go out
 };
 

@@ -119,14 +119,14 @@ TEST(FolderListing, CharacterReferencesInNamesAreDecoded) {
 // Around each broken entry stand two whole ones, which must survive it.
 TEST(FolderListing, OnlyEntriesThatReadWholeAreShownAndTheRestMakeItDamaged) {
   const QByteArray cases[] = {
-      "<folder name=\"open",                              // the name never closes
-      "<folder name=\"open\n",                           // ... and the next tag comes first
-      "<file name=\"half.txt\" size=\"12\"\n",           // the tag never closes
-      "<file name=\"\" size=\"3\"/>\n",                  // an empty name
-      "<file size=\"3\"/>\n",                            // no name at all
-      "<file name=\"a<b\"/>\n",                          // a tag inside the value
-      "<folder name=noquote/>\n",                         // a value without quotes
-      "<file name=\"x\" size/>\n",                       // an attribute without a value
+      "<folder name=\"open",                    // the name never closes
+      "<folder name=\"open\n",                  // ... and the next tag comes first
+      "<file name=\"half.txt\" size=\"12\"\n",  // the tag never closes
+      "<file name=\"\" size=\"3\"/>\n",         // an empty name
+      "<file size=\"3\"/>\n",                   // no name at all
+      "<file name=\"a<b\"/>\n",                 // a tag inside the value
+      "<folder name=noquote/>\n",               // a value without quotes
+      "<file name=\"x\" size/>\n",              // an attribute without a value
   };
   const std::vector<obex::ListingEntry> whole{row("[A]", {"  <DIR>"}), row("z.txt", {"1"})};
   for (const QByteArray& broken : cases) {
@@ -137,17 +137,17 @@ TEST(FolderListing, OnlyEntriesThatReadWholeAreShownAndTheRestMakeItDamaged) {
     EXPECT_TRUE(read.damaged);
   }
   // Junk between whole entries drops nothing: the listing is not damaged.
-  const obex::FolderListing junk = obex::readFolderListing(
-      listing("<folder name=\"A\"/>\n#~junk&%\"\n<file name='z.txt' size=\"1\" >\n"), false);
+  const obex::FolderListing junk =
+      obex::readFolderListing(listing("<folder name=\"A\"/>\n#~junk&%\"\n<file name='z.txt' size=\"1\" >\n"), false);
   EXPECT_EQ(junk.entries, whole);
   EXPECT_FALSE(junk.damaged);
 }
 
 TEST(FolderListing, DotEntriesAreLeftOutWithoutAWord) {
-  const obex::FolderListing read = obex::readFolderListing(
-      listing("<folder name=\".\"/>\n<folder name=\"..\"/>\n<folder name=\"&#x2E;&#x2E;\"/>\n"
-              "<folder name=\"&#46;\"/>\n<file name=\"..\"/>\n<folder name=\"...\"/>\n"),
-      true);
+  const obex::FolderListing read =
+      obex::readFolderListing(listing("<folder name=\".\"/>\n<folder name=\"..\"/>\n<folder name=\"&#x2E;&#x2E;\"/>\n"
+                                      "<folder name=\"&#46;\"/>\n<file name=\"..\"/>\n<folder name=\"...\"/>\n"),
+                              true);
   EXPECT_EQ(read.entries, (std::vector<obex::ListingEntry>{row("[..]"), row("[...]", {"  <DIR>"})}));
   EXPECT_FALSE(read.damaged);
 }
