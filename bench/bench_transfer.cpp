@@ -13,7 +13,8 @@
 // - a folder of 50 files of 1 KiB each way: the time per file and where it goes (the requests,
 //   the line time, the phone's answer delays, and the PC's own time before each request);
 // - a 10 MiB download's peak resident memory over the idle footprint, which must stay under
-//   three times the file, and the upload of that file back, which must stay under its size;
+//   4 MiB whatever the file's size (it goes to its file as it arrives), and the upload of that
+//   file back, which must stay under its size;
 //   the emulator then runs as its own process (unpaced), so that only the program's memory
 //   counts. The program exits with 1 when a bound does not hold.
 #include <phonesim/emulator.h>
@@ -379,8 +380,9 @@ qint64 statusKib(const char* field) {
 }
 
 // Resets the peak resident memory (when the system lets us), runs `job` and reports its peak
-// over what was resident before it, as a multiple of `size`. False when that is not under `limit`.
-bool peakOfJob(const char* what, qint64 size, double limit, const std::function<double()>& job) {
+// over what was resident before it, also as a multiple of `size`. False when that is not
+// under `limitKib`.
+bool peakOfJob(const char* what, qint64 size, qint64 limitKib, const std::function<double()>& job) {
   QApplication::processEvents();
   QFile clear(QStringLiteral("/proc/self/clear_refs"));
   const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
@@ -394,15 +396,15 @@ bool peakOfJob(const char* what, qint64 size, double limit, const std::function<
   const double times = over * 1024.0 / size;
   std::printf(
       "peak memory, %lld MiB %s (unpaced, %.2f s): before %lld KiB, peak %lld KiB, %lld KiB over "
-      "= %.2f x the file (limit %.0f) %s%s\n",
-      size / (1024 * 1024), what, seconds, base, peak, over, times, limit, times < limit ? "OK" : "OVER",
+      "= %.2f x the file (limit %lld KiB) %s%s\n",
+      size / (1024 * 1024), what, seconds, base, peak, over, times, limitKib, over < limitKib ? "OK" : "OVER",
       peakReset ? "" : " (the peak could not be reset: measured from the peak so far)");
-  return times < limit;
+  return over < limitKib;
 }
 
 // The peaks are measured with the emulator in a process of its own, so that its copy of the
-// file and its trace do not count as the program's. The download holds the file (under three
-// times its size); the upload reads it block by block (well under its size).
+// file and its trace do not count as the program's. The download writes each answer to its
+// file as it comes, and the upload reads the file block by block: both hold a few packets.
 void peakMemory(const Options& o) {
   const qint64 size = o.memoryMib * 1024 * 1024;
   QTemporaryDir root;
@@ -422,14 +424,17 @@ void peakMemory(const Options& o) {
     Session session(device);
     session.w.PCFolderListing(pc.path());
     session.selectPhoneRow(QStringLiteral("big.bin"));
-    const bool downloadUnder = peakOfJob("download", size, 3, [&] { return session.timed(&TForm3::copyPhoneToPC); });
+    constexpr qint64 kDownloadLimitKib = 4 * 1024;
+    const bool downloadUnder =
+        peakOfJob("download", size, kDownloadLimitKib, [&] { return session.timed(&TForm3::copyPhoneToPC); });
     if (fileSize(pc.filePath(QStringLiteral("big.bin"))) != size) fail("the large download did not arrive whole");
     if (!QFile::rename(pc.filePath(QStringLiteral("big.bin")), pc.filePath(QStringLiteral("up.bin"))))
       fail("cannot rename the downloaded file");
     session.selectPCRow(pc.path(), QStringLiteral("up.bin"));
-    const bool uploadUnder = peakOfJob("upload", size, 1, [&] { return session.timed(&TForm3::copyPCToPhone); });
+    const bool uploadUnder =
+        peakOfJob("upload", size, size / 1024, [&] { return session.timed(&TForm3::copyPCToPhone); });
     if (fileSize(root.filePath(QStringLiteral("mmc/up.bin"))) != size) fail("the large upload did not arrive whole");
-    if (!downloadUnder) fail("the download's peak memory is over three times the file");
+    if (!downloadUnder) fail("the download's peak memory is not under 4 MiB");
     if (!uploadUnder) fail("the upload's peak memory is not under the file's size");
   }
   phone.terminate();

@@ -52,6 +52,9 @@ ECHO_AND_OK = b"AT^SQWE=0\r\r\nOK\r\n"
 REFUSAL = bytes([0xC4, 0x00, 0x08]) + CONNECTION
 FILE_DATA = (answer(CONTINUE, CONNECTION + bytes([0xC3, 0x00, 0x00, 0x00, 0x0A]) + header(BODY, b"ten ")) +
              answer(OK, CONNECTION + header(END_OF_BODY, b"bytes.")))
+# A file announced as 4 bytes whose second answer carries more than that.
+FILE_OVERRUN = (answer(CONTINUE, CONNECTION + bytes([0xC3, 0x00, 0x00, 0x00, 0x04]) + header(BODY, b"ten ")) +
+                answer(CONTINUE, CONNECTION + header(BODY, b"more")))
 PUT_OK = answer(OK, CONNECTION)
 PUT_CONTINUE = answer(CONTINUE, CONNECTION)
 
@@ -108,6 +111,7 @@ def transfer_seeds():
         "upload-listing": bytes([upload, 5, subfolder]) + chunks(MEMORY + LISTING_PARTS),
         "download-header": bytes([download, 11, download_out]) + chunks(FILE_DATA, 128),
         "download-refused": bytes([download, 11, download_out]) + chunks(REFUSAL),
+        "download-overrun": bytes([download, 11, download_out]) + chunks(FILE_OVERRUN, 128),
         "download-echo": bytes([download, 1, 0]) + chunks(ECHO_AND_OK, 10),
         "delete": bytes([delete, 10, subfolder]) + chunks(PUT_OK + LISTING_PARTS),
         "rename": bytes([rename, 9, 0]) + chunks(PUT_OK + LAST_PART_ONLY),
@@ -125,6 +129,9 @@ def listing_seeds():
         "memory": bytes([0]) + MEMORY,
         "error": bytes([0]) + b"\r\nERROR\r\n",
         "text": LISTING,
+        "damaged": (b'<folder-listing><folder name="." /><folder name="&#x2E;&#x2E;"/><file name="half" size="1"\n'
+                    b'<file name="" size="3"/>junk"<<<folder name="a\x00b"/><file name="x" size/><folder name="'
+                    b'\n</folder-listing>'),
     }
 
 

@@ -44,6 +44,18 @@ Fault parseFault(const std::string& fault) {
   } else if (name == "cms-error" && hasValue) {
     f.kind = Fault::Kind::CmsError;
     f.count = positiveNumber(value, fault, 0);
+  } else if (name == "endless-listing" && !hasValue) {
+    f.kind = Fault::Kind::EndlessListing;
+  } else if (name == "damaged-listing" && !hasValue) {
+    f.kind = Fault::Kind::DamagedListing;
+  } else if (name == "dot-entries" && !hasValue) {
+    f.kind = Fault::Kind::DotEntries;
+  } else if (name == "odd-names" && !hasValue) {
+    f.kind = Fault::Kind::OddNames;
+  } else if (name == "endless-file" && hasValue) {
+    f.kind = Fault::Kind::EndlessFile;
+    f.count = positiveNumber(value, fault, 0);
+    if (f.count > 0xFFFFFFFFl) throw std::invalid_argument("fault \"" + fault + "\": a size fits in 32 bits");
   } else if (name == "silent-after" && hasValue) {
     f.kind = Fault::Kind::SilentAfter;
     f.count = positiveNumber(value, fault, 0);
@@ -68,7 +80,8 @@ Fault parseFault(const std::string& fault) {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
                                 "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
-                                "no-sms-prompt, cms-error=N, ignore-escape)");
+                                "no-sms-prompt, cms-error=N, ignore-escape, endless-file=SIZE, "
+                                "endless-listing, damaged-listing, dot-entries, odd-names)");
   }
   return f;
 }

@@ -19,10 +19,16 @@ struct Fault {
     NoSmsPrompt,
     CmsError,
     IgnoreEscape,
-    Refuse
+    Refuse,
+    EndlessFile,  // count: the size announced
+    EndlessListing,
+    DamagedListing,
+    DotEntries,
+    OddNames,
   };
   Kind kind = Kind::SilentAfter;
-  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; CmsError: the code
+  long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; CmsError: the code;
+                               // EndlessFile: the size announced
   int gapMs = 20;              // Split: pause between pieces
   std::string text;            // ErrorOn, Refuse: the request named, upper case; RefuseFolder,
                                // LoopFolder: a folder name as listed
@@ -32,7 +38,8 @@ struct Fault {
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
-// "cms-error=500", "ignore-escape". Throws std::invalid_argument with a plain message.
+// "cms-error=500", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
+// "dot-entries", "odd-names". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether an ErrorOn text names a request: an AT command line (the text may start with or

@@ -105,6 +105,7 @@ std::vector<std::string> ObexServer::classify(const Packet& r) const {
 }
 
 std::string ObexServer::handle(const Packet& request, const ObexFaults& faults) {
+  faults_ = faults;
   const std::uint8_t op = request.opcode();
   if (op != kOpGet) {
     get_.reset();
@@ -281,7 +282,7 @@ std::string ObexServer::get(const Packet& request, const ObexFaults& faults) {
     return query ? getMemory(*query) : reply(kRspBadRequest);
   }
   if (merged.find(kHdrType)) return typeOf(merged) == kListingType ? getListing(merged, faults) : reply(kRspNotFound);
-  if (merged.find(kHdrName)) return getFile(merged, faults.refuseGet);
+  if (merged.find(kHdrName)) return getFile(merged);
   if (get_) return nextGetAnswer();
   return reply(kRspBadRequest);
 }
@@ -317,7 +318,7 @@ std::string ObexServer::getListing(const Packet& request, const ObexFaults& faul
   QStringList folder = folder_;
   if (name) folder << *name;
   if (tree_.kind(folder) != FileTree::Kind::Folder) return reply(kRspNotFound);
-  std::string listing = tree_.listing(folder);
+  std::string listing = listingText(folder);
   if (!folder.isEmpty() && faults.loopFolders.contains(folder.last())) {
     // The folder lists itself among its entries, first of all.
     const std::string self = "<folder name=\"" + xmlEscaped(folder.last()).toStdString() + "\"/>\n";
@@ -325,23 +326,66 @@ std::string ObexServer::getListing(const Packet& request, const ObexFaults& faul
     const std::size_t at = listing.find(opening);
     if (at != std::string::npos) listing.insert(at + opening.size(), self);
   }
-  get_ = GetOperation{std::move(listing), 0, false, true};
+  get_ = GetOperation{std::move(listing), 0, false, true, false, std::nullopt};
+
+  if (faults_.endlessListing) {
+    // The listing's end never comes: its entries go on and on.
+    std::string& xml = get_->data;
+    xml.erase(xml.rfind("</folder-listing>"));
+    get_->endless = true;
+  }
   return nextGetAnswer();
 }
 
-std::string ObexServer::getFile(const Packet& request, bool refuseGet) {
+std::string ObexServer::listingText(const QStringList& folder) const {
+  std::string xml = tree_.listing(folder);
+  if (faults_.dotEntries) {
+    const std::size_t opening = xml.find('\n', xml.find("<folder-listing")) + 1;
+    xml.insert(opening, "<folder name=\".\"/>\n<folder name=\"..\"/>\n<folder name=\"&#x2E;&#x2E;\"/>\n");
+  }
+  std::string extra;
+  if (faults_.oddNames) {
+    extra += std::string("<folder name=\"") + '\0' + "\"/>\n";
+    extra += "<folder name=\"a/b\"/>\n<file name=\"c\\d.txt\" size=\"5\"/>\n";
+  }
+  if (faults_.damagedListing) {
+    extra += "<file name=\"half.txt\" size=\"12\"\n";  // its tag never closes
+    extra += "<file name=\"\" size=\"3\"/>\n";         // no name
+    extra += "#~junk~#&%<<\"\n";
+    extra += "<folder name=\"\n";  // its name never closes
+  }
+  xml.insert(xml.rfind("</folder-listing>"), extra);
+  return xml;
+}
+
+void ObexServer::extendEndless(GetOperation& g, std::size_t wanted) const {
+  g.data.erase(0, g.sent);  // what has gone is not kept
+  g.sent = 0;
+  for (std::size_t n = 0; g.data.size() < wanted; ++n) {
+    if (g.file)
+      g.data.append(wanted - g.data.size(), 'e');
+    else
+      g.data += "<file name=\"more-" + std::to_string(n) + ".txt\" size=\"1\"/>\n";
+  }
+}
+
+std::string ObexServer::getFile(const Packet& request) {
   bool bad = false;
   auto name = nameOf(request, &bad);
   if (bad) return reply(kRspForbidden);
   if (!name) return reply(kRspBadRequest);
-  if (refuseGet) return reply(kRspForbidden);
+  if (faults_.refuseGet) return reply(kRspForbidden);
   QStringList path = folder_;
   path << *name;
   if (tree_.kind(path) != FileTree::Kind::File) return reply(kRspNotFound);
   QFile file(tree_.absolute(path));
   if (!file.open(QIODevice::ReadOnly)) return reply(kRspInternalError);
   QByteArray data = file.readAll();
-  get_ = GetOperation{data.toStdString(), 0, true, true};
+  get_ = GetOperation{data.toStdString(), 0, true, true, false, std::nullopt};
+  if (faults_.endlessFile) {
+    get_->endless = true;
+    get_->announced = *faults_.endlessFile;
+  }
   return nextGetAnswer();
 }
 
@@ -352,11 +396,13 @@ std::string ObexServer::nextGetAnswer() {
   std::size_t room = limit > framing ? limit - framing : 1;
   std::size_t listingPart = settings_.listingPart > 0 ? settings_.listingPart : kDataPerAnswer;
   std::size_t chunk = std::min(room, g.file ? kDataPerAnswer : listingPart);
+  if (g.endless) extendEndless(g, chunk + 1);
   std::string piece = g.data.substr(g.sent, chunk);
   g.sent += piece.size();
   bool last = g.sent >= g.data.size();
   std::vector<Header> headers;
-  if (g.file && g.first) headers.push_back(numberHeader(kHdrLength, static_cast<std::uint32_t>(g.data.size())));
+  if (g.file && g.first)
+    headers.push_back(numberHeader(kHdrLength, g.announced.value_or(static_cast<std::uint32_t>(g.data.size()))));
   headers.push_back(bytesHeader(last ? kHdrEndOfBody : kHdrBody, std::move(piece)));
   g.first = false;
   if (last) get_.reset();

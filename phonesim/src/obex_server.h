@@ -22,10 +22,15 @@ struct ObexSettings {
 
 // The faults that change what the OBEX server answers.
 struct ObexFaults {
-  bool refuseGet = false;      // a file request gets the 8-byte refusal
-  QStringList refusedFolders;  // entering a folder of one of these names is refused (C4)
-  QStringList loopFolders;     // a folder of one of these names lists itself, and entering
-                               // that entry stays in the same folder
+  bool refuseGet = false;                    // a file request gets the 8-byte refusal
+  std::optional<std::uint32_t> endlessFile;  // a file announces this size and never ends
+  bool endlessListing = false;               // a listing goes on with more entries forever
+  bool damagedListing = false;               // unclosed tags and junk among the entries
+  bool dotEntries = false;                   // entries "." and ".." (also as references)
+  bool oddNames = false;                     // names with a NUL, a "/" or a "\\"
+  QStringList refusedFolders;                // entering a folder of one of these names is refused (C4)
+  QStringList loopFolders;                   // a folder of one of these names lists itself, and entering
+                                             // that entry stays in the same folder
 };
 
 class ObexServer {
@@ -55,6 +60,8 @@ class ObexServer {
     std::size_t sent = 0;
     bool file = false;
     bool first = true;
+    bool endless = false;                    // made up as it goes: the last answer never comes
+    std::optional<std::uint32_t> announced;  // the Length header, when it is not the data's
   };
   struct PutOperation {
     QStringList folder;
@@ -72,7 +79,11 @@ class ObexServer {
   std::string get(const obex::Packet& request, const ObexFaults& faults);
   std::string getMemory(const obex::Parameter& query);
   std::string getListing(const obex::Packet& request, const ObexFaults& faults);
-  std::string getFile(const obex::Packet& request, bool refuseGet);
+  std::string getFile(const obex::Packet& request);
+  // The folder's listing with the listing faults applied.
+  std::string listingText(const QStringList& folder) const;
+  // Tops up an endless answer so that it has at least `wanted` bytes left to send.
+  void extendEndless(GetOperation& g, std::size_t wanted) const;
   std::string nextGetAnswer();
   std::string put(const obex::Packet& request);
   std::string putMove(const std::vector<obex::Parameter>& parameters);
@@ -99,6 +110,7 @@ class ObexServer {
 
   FileTree& tree_;
   ObexSettings settings_;
+  ObexFaults faults_;
   bool connected_ = false;
   std::size_t clientMaxPacket_ = 255;
   QStringList folder_;

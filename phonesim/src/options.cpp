@@ -67,8 +67,9 @@ std::string usageText() {
          "  --log FILE            protocol trace, one line per read or write\n"
          "  --fault FAULT         silent-after=N, error-on=TEXT, refuse-get, split=N[:MS],\n"
          "                        hangup-after=N, refuse-folder=NAME, loop-folder=NAME,\n"
-         "                        refuse=REQUEST, no-sms-prompt, cms-error=N, ignore-escape\n"
-         "                        (may be repeated)\n"
+         "                        refuse=REQUEST, no-sms-prompt, cms-error=N, ignore-escape,\n"
+         "                        endless-file=SIZE, endless-listing, damaged-listing,\n"
+         "                        dot-entries, odd-names (may be repeated)\n"
          "\n"
          "BYTES take a K, M or G suffix (binary multiples).\n";
 }

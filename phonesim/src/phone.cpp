@@ -23,9 +23,34 @@ void Phone::hangUp() {
 ObexFaults Phone::obexFaults(const std::string& request) const {
   ObexFaults set;
   for (const Fault& f : faults_) {
-    if (f.kind == Fault::Kind::RefuseGet) set.refuseGet = request == "GET-FILE";
-    if (f.kind == Fault::Kind::RefuseFolder) set.refusedFolders << QString::fromStdString(f.text);
-    if (f.kind == Fault::Kind::LoopFolder) set.loopFolders << QString::fromStdString(f.text);
+    switch (f.kind) {
+      case Fault::Kind::RefuseGet:
+        set.refuseGet = request == "GET-FILE";
+        break;
+      case Fault::Kind::RefuseFolder:
+        set.refusedFolders << QString::fromStdString(f.text);
+        break;
+      case Fault::Kind::LoopFolder:
+        set.loopFolders << QString::fromStdString(f.text);
+        break;
+      case Fault::Kind::EndlessFile:
+        set.endlessFile = static_cast<std::uint32_t>(f.count);
+        break;
+      case Fault::Kind::EndlessListing:
+        set.endlessListing = true;
+        break;
+      case Fault::Kind::DamagedListing:
+        set.damagedListing = true;
+        break;
+      case Fault::Kind::DotEntries:
+        set.dotEntries = true;
+        break;
+      case Fault::Kind::OddNames:
+        set.oddNames = true;
+        break;
+      default:
+        break;
+    }
   }
   return set;
 }

@@ -182,6 +182,9 @@ TEST_F(Faults, UnknownFaultsAreRefused) {
   EXPECT_THROW(phone->addFault("refuse-folder="), std::invalid_argument);
   EXPECT_THROW(phone->addFault("cms-error"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("no-sms-prompt=1"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("endless-file"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("endless-file=4294967296"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("dot-entries=1"), std::invalid_argument);
 }
 
 }  // namespace

@@ -230,6 +230,11 @@ class TForm3 : public QMainWindow {
   void Button5Click();
   void EnterPhoneFolder(const QString& name);
   void startNavigation();
+  // Escape: the navigation or listing under way stops and its gathered text is freed.
+  void stopPhoneListing();
+  // The message naming `name` when it cannot go to the phone in a request: a NUL, "/" or
+  // "\\" in it (not a plain name), or more than `longest` characters; nullopt when it can.
+  std::optional<QString> unsendableNameText(const QString& name, int longest) const;
 
   // Goes to the phone folder `path` from the root, as a walk from the root reaches it.
   void openPhoneFolder(const QStringList& path);

@@ -33,7 +33,8 @@ struct SharedState {
   QDialog* composeDialog = nullptr;
 
   // phone listings and memory figures
-  QByteArray listingBuffer;  // the listing text gathered so far
+  QByteArray listingBuffer;     // the listing text gathered so far
+  bool listingStopped = false;  // a listing was broken off: its late parts are not taken
   quint8 listingPending = 0;
   QByteArray smsBuffer;
   // The SMS page's request that the phone has yet to answer: its answer is gathered in
@@ -72,7 +73,6 @@ struct SharedState {
   QString renameOldName, renameNewName, phoneTargetPath;
   bool awaitingFileHeader = false;
   int timeoutCount = 0;
-  QByteArray downloadData;
 
   // SMS
   QString serviceCentre;

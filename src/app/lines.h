@@ -165,4 +165,10 @@ enum LanguageLine : int {
   kLineAskDeleteFolderContents = 119,  // after a folder name: the question before a whole tree is deleted
   kLineConnectObexFirst = 120,         // a phone command while the window is not connected for file work
   // 121 to 151 hold "-" until a text takes them
+  kLineListingDamaged = 140,   // a phone listing with entries that could not be read
+  kLineNameTooLong = 141,      // before a phone name too long for its request
+  kLineNameNotSendable = 142,  // before a phone name with a NUL, "/" or "\\" in it
+  kLineListingTooLong = 143,   // a phone listing that passed the cap on its size
+  kLineDownloadOverrun = 144,  // before a file the phone sent more of than it announced
+  // 115 to 139 and 145 to 151 hold "-" until a text takes them
 };

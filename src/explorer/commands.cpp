@@ -70,6 +70,10 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
     deletePhoneRows();
     return true;
   }
+  if (plainKey(event, Qt::Key_Escape)) {
+    stopPhoneListing();
+    return true;
+  }
   if (ctrlT(event)) {
     copyPhoneToPC();
     return true;

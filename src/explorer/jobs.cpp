@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "link/steps.h"
 #include "obex/Unit6.h"
+#include "obex/packets.h"
 #include "platform/Prompts.h"
 
 int TForm3::runTransferJob() {
@@ -122,6 +123,8 @@ void TForm3::RenameOnPhone() {
 void TForm3::DownloadFile(const QString& name) {
   // A name from the phone becomes a PC file name only when it names nothing but that file.
   if (!isPlainName(name)) throw Chyba(line(kLineCannotOpenFile) + name);
+  // Refused before the line is handed over: the request could not carry the name.
+  if (const auto refusal = unsendableNameText(name, obex::kMaxGetFileName)) throw Chyba(*refusal);
   state.downloadName = name;
   state.downloadJob = 1;
   state.commandStep = MainStep::kToAtMode;
@@ -129,6 +132,7 @@ void TForm3::DownloadFile(const QString& name) {
   state.downloadJob = 0;
   state.phoneReady = 1;
   if (result == TransferResult::kOk) return;
+  if (result == TransferResult::kOverrun) throw Chyba(line(kLineDownloadOverrun) + name);
   throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
 }
 

@@ -7,6 +7,7 @@
 #include "core/Chyba.h"
 #include "core/paths.h"
 #include "obex/Unit6.h"
+#include "obex/packets.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -42,6 +43,7 @@ void TForm3::deletePhoneRows() {
       }
       const PaneRow row = ListMO->rowAt(current);
       state.phoneDeleteName = row.name();
+      if (const auto refusal = unsendableNameText(state.phoneDeleteName, obex::kMaxDeleteName)) throw Chyba(*refusal);
       // While other rows stay selected the job leaves the pane's rows as they are; the job
       // for the last one lists the folder again.
       try {

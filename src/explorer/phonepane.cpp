@@ -7,9 +7,11 @@
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
+#include "core/names.h"
 #include "core/paths.h"
 #include "link/steps.h"
 #include "obex/packets.h"
+#include "platform/Prompts.h"
 
 namespace {
 
@@ -23,6 +25,24 @@ void showPhonePathChange(TForm3& form) {
 }
 
 }  // namespace
+
+std::optional<QString> TForm3::unsendableNameText(const QString& name, int longest) const {
+  if (!isPlainName(name)) return line(kLineNameNotSendable) + visibleName(name);
+  if (name.size() > longest) return line(kLineNameTooLong) + name;
+  return std::nullopt;
+}
+
+void TForm3::stopPhoneListing() {
+  const bool underWay = Timer->isActive() || Timer9->isActive() || !state.listingBuffer.isEmpty();
+  if (!underWay) return;
+  Timer->stop();
+  Timer9->stop();
+  state.listingBuffer = QByteArray();  // its memory goes back at once
+  state.listingStopped = true;         // the answer to the last request for more is dropped
+  state.commandStep = MainStep::kIdle;
+  state.phoneReady = 1;
+  ListMO->unsetCursor();
+}
 
 void TForm3::startNavigation() {
   // Parts left over from a listing the phone never finished must not run into this one.
@@ -42,8 +62,12 @@ void TForm3::ListMODblClick() {
       state.phonePath.removeLast();
     } else {
       const QString name = row.name();
-      if (name.isEmpty()) return;     // a folder with no name is never entered
-      obex::EnterFolderPacket(name);  // refuses a name the phone could not parse
+      if (name.isEmpty()) return;  // a folder with no name is never entered
+      // A name the phone could not parse is refused before anything is sent; the link stays.
+      if (const auto refusal = unsendableNameText(name, obex::kMaxEnterFolderName)) {
+        platform::prompts().message(*refusal, platform::Icon::Error);
+        return;
+      }
       state.phonePath.append(name);
     }
     showPhonePathChange(*this);
@@ -73,7 +97,7 @@ void TForm3::Button5Click() {
 
 void TForm3::EnterPhoneFolder(const QString& name) {
   if (name.isEmpty()) throw Chyba(QStringLiteral("A folder without a name cannot be entered"));
-  obex::EnterFolderPacket(name);  // throws Chyba for a name too long to send
+  if (const auto refusal = unsendableNameText(name, obex::kMaxEnterFolderName)) throw Chyba(*refusal);
   state.phonePath.append(name);
   showPhonePathChange(*this);
 }

@@ -58,7 +58,6 @@ TForm6::TForm6(TForm3& form)
 
   s.awaitingFileHeader = true;
   s.timeoutCount = 0;
-  s.downloadData.clear();
   s.phoneTargetPath = phonePathLabel(s.phonePath);
   replacing_ = s.uploadJob && s.replaceOnPhone;
 
@@ -285,6 +284,7 @@ void TForm6::FormClose() {
   Timer1->stop();
   TimerOK->stop();
   uploadFile_.close();
+  downloadFile_.reset();  // an unfinished download's temporary file goes with its data
   ComPort1->close();
   form_.state.pathWalkIndex = 0;
 }
@@ -294,6 +294,7 @@ void TForm6::reject() { endRun(TransferResult::kCancel); }
 void TForm6::endRun(int result) {
   Timer1->stop();
   TimerOK->stop();
+  downloadFile_.reset();
   done(result);
 }
 

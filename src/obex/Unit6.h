@@ -2,7 +2,9 @@
 // rename, new folder) runs on the phone, shows its progress and ends with a result code.
 #pragma once
 #include <QFile>
+#include <QSaveFile>
 #include <QTimer>
+#include <memory>
 
 #include "app/FormDialog.h"
 #include "core/Chyba.h"
@@ -20,6 +22,7 @@ inline constexpr int kFolderRefused = 4;  // the walk met a folder the phone wou
 inline constexpr int kTooMuch = 7;        // an upload the phone stopped answering, a download too big
 inline constexpr int kPathLong = 9;       // the phone path and the name exceed 71 characters
 inline constexpr int kRefused = 10;       // the phone answered the job's request with a refusal
+inline constexpr int kOverrun = 11;       // a download of more data than the phone announced
 }  // namespace TransferResult
 
 class TForm6 : public FormDialog {
@@ -103,7 +106,10 @@ class TForm6 : public FormDialog {
   // download
   void takeDownloadAnswer(int count);
   bool takeFileHeader(const QByteArray& answer);
-  void writeDownloadedFile();
+  bool openDownloadTarget();
+  bool writeDownloadData(const QByteArray& bytes);
+  void finishDownloadedFile();
+  void failDownloadWrite();
   void showProgress(qint64 position);
 
   TForm3& form_;
@@ -120,4 +126,7 @@ class TForm6 : public FormDialog {
   bool awaitingJobAnswer_ = false;
   qint64 downloadSize_ = 0;
   qint64 receivedBytes_ = 0;
+  // The download's data go here as they arrive; it replaces the PC file only when complete,
+  // and is thrown away with the dialog otherwise.
+  std::unique_ptr<QSaveFile> downloadFile_;
 };

@@ -1,5 +1,6 @@
 // The download step of the transfer dialog and its answers: the file's size from the first
-// answer, each further part asked for, and the whole file written once it is complete.
+// answer, each further part asked for and written as it comes, and the file put in place
+// once it is complete.
 #include <QDir>
 #include <QSaveFile>
 
@@ -20,8 +21,6 @@ constexpr quint8 kResponseSuccess = 0xA0;
 constexpr quint8 kResponseContinue = 0x90;
 // Between the answers of a download the watchdog only looks for bytes left waiting.
 constexpr int kDownloadPollMs = 10;
-// Memory for the file is reserved up to this; a larger file grows the buffer as it comes.
-constexpr qint64 kMostReserved = 64ll * 1024 * 1024;
 
 }  // namespace
 
@@ -40,7 +39,8 @@ void TForm6::StahnoutSoubor() {
 }
 
 // Each call gets one whole answer: the line's framing has gathered it, however the phone or
-// the line cut it. Its data are taken from its Body or End-of-Body header.
+// the line cut it. Its data are taken from its Body or End-of-Body header and go straight to
+// the temporary file, so the program holds one answer at a time whatever the file's size.
 void TForm6::takeDownloadAnswer(int count) {
   SharedState& s = form_.state;
   TimerOK->setInterval(kDownloadPollMs);
@@ -48,20 +48,22 @@ void TForm6::takeDownloadAnswer(int count) {
   if (s.awaitingFileHeader && !takeFileHeader(answer)) return;
 
   const std::optional<obex::ResponseParts> parts = obex::readResponse(answer);
-  const bool carriesData = parts && parts->hasBody &&
-                           (parts->code == kResponseContinue || parts->code == kResponseSuccess) &&
-                           receivedBytes_ + parts->body.size() <= downloadSize_;
+  const bool carriesData =
+      parts && parts->hasBody && (parts->code == kResponseContinue || parts->code == kResponseSuccess);
   if (!carriesData) {
-    // An answer without file data, or with more than the file holds: the phone has broken
-    // off, and nothing is written.
-    endRun(TransferResult::kCancel);
+    endRun(TransferResult::kCancel);  // the phone has broken off: nothing is written
     return;
   }
-  s.downloadData += parts->body;
+  if (receivedBytes_ + parts->body.size() > downloadSize_) {
+    // More than the phone announced: it is not the file it said, and no more is asked for.
+    endRun(TransferResult::kOverrun);
+    return;
+  }
+  if (!writeDownloadData(parts->body)) return;
   receivedBytes_ += parts->body.size();
   showProgress(receivedBytes_);
   if (receivedBytes_ == downloadSize_) {
-    writeDownloadedFile();
+    finishDownloadedFile();
   } else if (parts->code == kResponseSuccess) {
     endRun(TransferResult::kCancel);  // the phone's last answer came before the file's end
   } else {
@@ -90,7 +92,7 @@ bool TForm6::takeFileHeader(const QByteArray& answer) {
     endRun(TransferResult::kTooMuch);
     return false;
   }
-  s.downloadData.reserve(std::min(downloadSize_, kMostReserved));
+  if (!openDownloadTarget()) return false;
   receivedBytes_ = 0;
   showProgress(0);
   s.awaitingFileHeader = false;
@@ -98,20 +100,38 @@ bool TForm6::takeFileHeader(const QByteArray& answer) {
 }
 
 // The file goes to a temporary file beside its target, which replaces the target only once
-// every byte is written and flushed: a failed download leaves the PC file as it was.
-void TForm6::writeDownloadedFile() {
+// every byte is written and flushed: a failed or cancelled download leaves the PC file as it
+// was.
+bool TForm6::openDownloadTarget() {
+  const SharedState& s = form_.state;
+  downloadFile_ = std::make_unique<QSaveFile>(withTrailingSeparator(s.currentPCPath) + s.downloadName);
+  if (downloadFile_->open(QIODevice::WriteOnly)) return true;
+  failDownloadWrite();
+  return false;
+}
+
+bool TForm6::writeDownloadData(const QByteArray& bytes) {
+  if (downloadFile_->write(bytes) == bytes.size()) return true;
+  failDownloadWrite();
+  return false;
+}
+
+void TForm6::finishDownloadedFile() {
   SharedState& s = form_.state;
-  QSaveFile file(withTrailingSeparator(s.currentPCPath) + s.downloadName);
-  const bool written =
-      file.open(QIODevice::WriteOnly) && file.write(s.downloadData) == s.downloadData.size() && file.commit();
-  s.downloadData.clear();
-  s.downloadData.squeeze();
+  const bool written = downloadFile_->commit();
+  downloadFile_.reset();
   if (!written) {
-    form_.VyvolejVyjimku(form_.line(kLineCannotOpenFile) + s.currentPCPath + s.downloadName);
+    failDownloadWrite();
     return;
   }
   s.phoneReady = 1;
   s.commandStep = DialogStep::kDone;
   Timer1->start();
   stepSoon();
+}
+
+void TForm6::failDownloadWrite() {
+  const SharedState& s = form_.state;
+  downloadFile_.reset();  // the temporary file goes; the PC file stays as it was
+  form_.VyvolejVyjimku(form_.line(kLineCannotOpenFile) + s.currentPCPath + s.downloadName);
 }

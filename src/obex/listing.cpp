@@ -1,7 +1,7 @@
 // The explorer page's answers: memory figures, listing parts and the folder-listing entries.
-// The listing is scanned on its raw bytes with positions only; just the names and the
-// attribute values that become texts are decoded, so a listing of any length is read in one
-// pass.
+// The listing is scanned on its raw bytes, one entry tag after the other; just the names and
+// the attribute values that become texts are decoded, so a listing of any length is read in
+// one pass.
 #include "obex/listing.h"
 
 #include <QStringDecoder>
@@ -31,10 +31,6 @@ constexpr quint8 kKindBytes = 0x40;       // two-byte length follows
 constexpr quint8 kKindOneByte = 0x80;     // one value byte follows
 constexpr int kLengthPrefixedHeader = 3;  // identifier and two length bytes
 
-constexpr string_view kFolderName = "folder name=\"";
-constexpr string_view kFileName = "file name=\"";
-constexpr string_view kSize = "size=\"";
-constexpr string_view kModified = "modified=\"";
 constexpr int kModifiedValueLength = 15;  // YYYYMMDDThhmmss
 
 constexpr string_view kListingEnd = "</folder-listing>";
@@ -47,61 +43,6 @@ constexpr string_view kError = "ERROR";
 string_view view(QByteArrayView bytes) { return string_view(bytes.data(), size_t(bytes.size())); }
 
 bool contains(string_view text, string_view pattern) { return text.find(pattern) != npos; }
-
-// Where the values of the attributes the entries need begin, each kind in text order. One pass
-// over the listing finds them all: every one of the patterns ends in =" .
-struct AttributeIndex {
-  std::vector<size_t> folderNames, fileNames, sizes, modified;
-};
-
-AttributeIndex indexAttributes(string_view text) {
-  AttributeIndex index;
-  for (size_t equals = text.find('='); equals != npos; equals = text.find('=', equals + 1)) {
-    if (equals + 1 >= text.size() || text[equals + 1] != '"') continue;
-    const string_view before = text.substr(0, equals + 2);
-    const size_t value = equals + 2;
-    // The letter before '=' tells which patterns can end here.
-    if (equals > 0 && text[equals - 1] == 'd') {
-      if (before.ends_with(kModified)) index.modified.push_back(value);
-    } else if (equals > 0 && text[equals - 1] == 'e') {
-      if (before.ends_with(kSize))
-        index.sizes.push_back(value);
-      else if (before.ends_with(kFileName))
-        index.fileNames.push_back(value);
-      else if (before.ends_with(kFolderName))
-        index.folderNames.push_back(value);
-    }
-  }
-  return index;
-}
-
-// The values of one attribute kind, asked for in growing order: the value of its first
-// occurrence whose pattern begins at or after a position.
-class ValueCursor {
- public:
-  ValueCursor(const std::vector<size_t>& values, size_t patternLength)
-      : values_(values), patternLength_(patternLength) {}
-
-  size_t firstFrom(size_t from) {
-    const size_t wanted = from + patternLength_;
-    if (next_ > 0 && values_[next_ - 1] >= wanted)  // asked for an earlier position: look it up
-      next_ = size_t(std::lower_bound(values_.begin(), values_.end(), wanted) - values_.begin());
-    while (next_ < values_.size() && values_[next_] < wanted) ++next_;
-    return next_ < values_.size() ? values_[next_] : npos;
-  }
-
- private:
-  const std::vector<size_t>& values_;
-  size_t patternLength_;
-  size_t next_ = 0;
-};
-
-// The end of a quoted value that starts at `start`: its closing quotation mark, or the end
-// of the text when there is none.
-size_t valueEnd(string_view text, size_t start) {
-  const size_t quote = text.find('"', start);
-  return quote == npos ? text.size() : quote;
-}
 
 bool isAscii(string_view bytes) {
   // Eight bytes at a time: any of them with its top bit set makes the text non-ASCII.
@@ -188,55 +129,103 @@ QString folderCaption(string_view raw) {
   return caption;
 }
 
-// The date text for the modification value starting at `valueStart`.
-QString dateTextAt(string_view text, size_t valueStart) {
-  const size_t length = std::min<size_t>(kModifiedValueLength, text.size() - valueStart);
-  if (length < size_t(kModifiedValueLength))
-    return listingDateText(QString::fromLatin1(text.data() + valueStart, qsizetype(length)));
-  const char* v = text.data() + valueStart;
+// The values of one entry tag, as they stand between their quotation marks.
+struct EntryTag {
+  bool folder = false;
+  bool whole = false;  // the tag closes, and every attribute in it is quoted whole
+  std::optional<string_view> name, size, modified;
+  size_t end = npos;  // where reading goes on
+};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether `text` holds the element name `word` at `at`, ended as a tag's name ends.
+bool elementNameAt(string_view text, size_t at, string_view word) {
+  if (text.substr(at, word.size()) != word) return false;
+  const size_t after = at + word.size();
+  return after < text.size() && (isSpace(text[after]) || text[after] == '/' || text[after] == '>');
+}
+
+// Where an attribute of an entry tag is kept; nullptr for one the rows do not show.
+std::optional<string_view>* attributeSlot(EntryTag& tag, string_view key) {
+  if (key == "name") return &tag.name;
+  if (key == "size") return &tag.size;
+  if (key == "modified") return &tag.modified;
+  return nullptr;
+}
+
+// Reads the attributes of the tag whose name ends before `at`, up to its ">" or "/>". A "<"
+// before the tag's end (also inside a value) breaks it: the text goes on from there.
+EntryTag readEntryTag(string_view text, size_t at, bool folder) {
+  EntryTag tag;
+  tag.folder = folder;
+  const auto broken = [&](size_t from) {
+    tag.end = text.find('<', from);
+    return tag;
+  };
+  while (true) {
+    while (at < text.size() && isSpace(text[at])) ++at;
+    if (at >= text.size() || text[at] == '<') return broken(at);
+    if (text[at] == '>' || text.substr(at, 2) == "/>") {
+      tag.whole = true;
+      tag.end = at + (text[at] == '>' ? 1 : 2);
+      return tag;
+    }
+    const size_t keyStart = at;
+    while (at < text.size() && !isSpace(text[at]) && text[at] != '=' && text[at] != '<' && text[at] != '>') ++at;
+    const string_view key = text.substr(keyStart, at - keyStart);
+    if (key.empty() || at + 1 >= text.size() || text[at] != '=' || (text[at + 1] != '"' && text[at + 1] != '\''))
+      return broken(at);
+    const size_t valueStart = at + 2;
+    // The search stops at a "<" as well, so that a value that never closes costs no more
+    // than the text up to the next tag.
+    const char quoteAndTag[] = {text[at + 1], '<', '\0'};
+    const size_t close = text.find_first_of(quoteAndTag, valueStart);
+    if (close == npos || text[close] == '<') return broken(valueStart);
+    if (std::optional<string_view>* slot = attributeSlot(tag, key); slot && !*slot)
+      *slot = text.substr(valueStart, close - valueStart);
+    at = close + 1;
+  }
+}
+
+// The next entry tag at or after `from`; nullopt when the text holds no more.
+std::optional<EntryTag> nextEntryTag(string_view text, size_t from) {
+  constexpr string_view kFolderElement = "folder", kFileElement = "file";
+  for (size_t open = text.find('<', from); open != npos; open = text.find('<', open + 1)) {
+    if (elementNameAt(text, open + 1, kFolderElement))
+      return readEntryTag(text, open + 1 + kFolderElement.size(), true);
+    if (elementNameAt(text, open + 1, kFileElement)) return readEntryTag(text, open + 1 + kFileElement.size(), false);
+  }
+  return std::nullopt;
+}
+
+QString dateText(string_view value) {
+  if (value.size() < size_t(kModifiedValueLength))
+    return listingDateText(QString::fromLatin1(value.data(), qsizetype(value.size())));
+  const char* v = value.data();
   // The same positions as listingDateText, straight from the bytes.
   const char date[] = {v[6], v[7], '.',   v[4], v[5],  '.',   v[0], v[1],  v[2], v[3],
                        ' ',  v[9], v[10], ':',  v[11], v[12], ':',  v[13], v[14]};
   return QString::fromLatin1(date, qsizetype(std::size(date)));
 }
 
-void addFolderEntries(string_view text, const AttributeIndex& index, std::vector<ListingEntry>& entries) {
-  ValueCursor modified(index.modified, kModified.size());
-  size_t searchFrom = 0;
-  for (const size_t nameStart : index.folderNames) {
-    if (nameStart - kFolderName.size() < searchFrom) continue;  // it begins inside the last name
-    const size_t nameEnd = valueEnd(text, nameStart);
-    ListingEntry entry;
-    entry.caption = folderCaption(text.substr(nameStart, nameEnd - nameStart));
-    entry.texts.reserve(2);
+// The row of a whole entry tag; nullopt for "." and "..", which name no entry of the folder.
+std::optional<ListingEntry> entryOf(const EntryTag& tag) {
+  const string_view raw = *tag.name;
+  const bool plain = isAscii(raw) && raw.find('&') == npos;  // most names are their own bytes
+  const QString name = plain ? QString() : decodeName(raw);
+  if (plain ? (raw == "." || raw == "..") : (name == u"." || name == u"..")) return std::nullopt;
+  ListingEntry entry;
+  entry.texts.reserve(2);
+  if (tag.folder) {
+    entry.caption = plain ? folderCaption(raw) : QLatin1Char('[') + name + QLatin1Char(']');
     entry.texts.append(kDirSizeText);
-    if (const size_t date = modified.firstFrom(nameEnd); date != npos) entry.texts.append(dateTextAt(text, date));
-    entries.push_back(std::move(entry));
-    searchFrom = nameEnd;
+  } else {
+    entry.caption = plain ? QString::fromLatin1(raw.data(), qsizetype(raw.size())) : name;
+    if (tag.size) entry.texts.append(decodeText(*tag.size));
   }
-}
-
-void addFileEntries(string_view text, const AttributeIndex& index, std::vector<ListingEntry>& entries) {
-  // The next file is looked for right after the last name, so an entry whose size had to be
-  // taken from a later entry does not hide the entries in between.
-  ValueCursor sizes(index.sizes, kSize.size());
-  ValueCursor modified(index.modified, kModified.size());
-  size_t searchFrom = 0;
-  for (const size_t nameStart : index.fileNames) {
-    if (nameStart - kFileName.size() < searchFrom) continue;
-    const size_t nameEnd = valueEnd(text, nameStart);
-    ListingEntry entry;
-    entry.caption = decodeName(text.substr(nameStart, nameEnd - nameStart));
-    entry.texts.reserve(2);
-    size_t dateFrom = nameEnd;
-    if (const size_t size = sizes.firstFrom(nameEnd); size != npos) {
-      entry.texts.append(decodeText(text.substr(size, valueEnd(text, size) - size)));
-      dateFrom = size;
-    }
-    if (const size_t date = modified.firstFrom(dateFrom); date != npos) entry.texts.append(dateTextAt(text, date));
-    entries.push_back(std::move(entry));
-    searchFrom = nameEnd;
-  }
+  if (tag.modified) entry.texts.append(dateText(*tag.modified));
+  return entry;
 }
 
 // Whether `more`, appended to `gathered`, completes the listing. Only the seam and the new
@@ -323,15 +312,26 @@ QString listingDateText(QStringView value) {
   return text;
 }
 
-std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool withParentRow) {
+FolderListing readFolderListing(QByteArrayView listingText, bool withParentRow) {
   const string_view text = view(listingText);
-  const AttributeIndex index = indexAttributes(text);
-  std::vector<ListingEntry> entries;
-  entries.reserve(index.folderNames.size() + index.fileNames.size() + 1);
-  if (withParentRow) entries.push_back(ListingEntry{QStringLiteral("[..]"), {}});
-  addFolderEntries(text, index, entries);
-  addFileEntries(text, index, entries);
-  return entries;
+  FolderListing listing;
+  std::vector<ListingEntry> files;
+  if (withParentRow) listing.entries.push_back(ListingEntry{QStringLiteral("[..]"), {}});
+  for (std::optional<EntryTag> tag = nextEntryTag(text, 0); tag; tag = nextEntryTag(text, tag->end)) {
+    if (!tag->whole || !tag->name || tag->name->empty()) {
+      listing.damaged = true;
+    } else if (std::optional<ListingEntry> entry = entryOf(*tag)) {
+      (tag->folder ? listing.entries : files).push_back(std::move(*entry));
+    }
+    if (tag->end == npos) break;
+  }
+  listing.entries.insert(listing.entries.end(), std::make_move_iterator(files.begin()),
+                         std::make_move_iterator(files.end()));
+  return listing;
+}
+
+std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool withParentRow) {
+  return readFolderListing(listingText, withParentRow).entries;
 }
 
 std::optional<ResponseParts> readResponse(QByteArrayView answer) {
@@ -371,7 +371,12 @@ std::optional<QByteArray> answerBody(QByteArrayView answer) {
 
 ListingStep takeListingAnswer(QByteArrayView answer, QByteArray& listingBuffer) {
   ListingPiece piece = classifyAnswer(answer, listingBuffer);
-  if (piece.step != ListingStep::NotListing) listingBuffer += piece.text;
+  if (piece.step == ListingStep::NotListing) return piece.step;
+  if (listingBuffer.size() + piece.text.size() > kMaxListingText) {
+    listingBuffer = QByteArray();  // its memory goes back at once
+    return ListingStep::TooLong;
+  }
+  listingBuffer += piece.text;
   return piece.step;
 }
 

@@ -31,11 +31,21 @@ std::optional<quint32> MemorySizeAnswer(QByteArrayView answer);
 // reordered.
 QString listingDateText(QStringView value);
 
+// A complete folder listing read: its entries, and whether any entry was dropped as damaged.
+struct FolderListing {
+  std::vector<ListingEntry> entries;
+  bool damaged = false;
+};
+
 // The entries of a complete folder listing, in listing order (not sorted): "[..]" when
 // withParentRow, then every folder as "[name]", "  <DIR>" and its date, then every file as
 // name, its size text unchanged and its date; a text is added only when the entry gives it.
-// Names are UTF-8 with XML character references decoded; each attribute is taken from its
-// first occurrence after the entry's name.
+// Names are UTF-8 with XML character references decoded. Only entries that read whole are
+// taken: a <folder> or <file> tag that closes with ">" or "/>" before any other "<", whose
+// attributes are all quoted and whose name is not empty; its attributes are its own. A tag
+// that is not whole is dropped and makes the listing damaged. Entries named "." or ".." are
+// left out without a word: the pane's own "[..]" is the only way up.
+FolderListing readFolderListing(QByteArrayView listingText, bool withParentRow);
 std::vector<ListingEntry> parseFolderListing(QByteArrayView listingText, bool withParentRow);
 
 // What one whole OBEX response carries: its code (0x90 more to come, 0xA0 the last), the
@@ -53,7 +63,11 @@ std::optional<ResponseParts> readResponse(QByteArrayView answer);
 // are not a well-formed OBEX response carrying a body.
 std::optional<QByteArray> answerBody(QByteArrayView answer);
 
-enum class ListingStep { NotListing, Part, Complete };
+enum class ListingStep { NotListing, Part, Complete, TooLong };
+
+// The most listing text gathered: far above what 100 000 entries take, and a bound on what a
+// phone that never ends its listing can make the program hold.
+inline constexpr qsizetype kMaxListingText = 64 * 1024 * 1024;
 
 // Takes one whole answer while a listing may be under way; `listingBuffer` is the gathered
 // listing text so far (bodies only).
@@ -66,7 +80,8 @@ enum class ListingStep { NotListing, Part, Complete };
 // answer before any of those); with `listingBuffer` holding text, any OBEX answer with a body
 // continues it. The listing is complete when the gathered text holds "</folder-listing>"
 // (it may be split between two answers). An answer that is not OBEX-framed but holds listing
-// text is gathered as it stands.
+// text is gathered as it stands. TooLong: the gathered text would pass kMaxListingText; the
+// buffer is emptied and its memory freed, and the listing is over.
 ListingStep takeListingAnswer(QByteArrayView answer, QByteArray& listingBuffer);
 
 // An error report: the answer contains "ERROR" and is not part of a folder listing (a file

@@ -56,7 +56,8 @@ void showListing(TForm3& form, const QByteArray& listing) {
   form.ListMO->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
-  std::vector<PaneRow> rows = paneRows(obex::parseFolderListing(listing, s.phonePathDepth > 1));
+  obex::FolderListing read = obex::readFolderListing(listing, s.phonePathDepth > 1);
+  std::vector<PaneRow> rows = paneRows(std::move(read.entries));
   s.phoneReady = 1;
   if (!rows.empty()) {
     if (s.transferDialog) {
@@ -72,6 +73,27 @@ void showListing(TForm3& form, const QByteArray& listing) {
     s.pathWalkIndex = 0;
   }
   form.FormResize();
+  if (read.damaged) platform::prompts().message(form.line(kLineListingDamaged), platform::Icon::Warning);
+}
+
+// After a listing was broken off, the phone's answer to the last request for more may still
+// come: it is dropped, until an answer of the next exchange shows the line has moved on.
+bool isLateListingPart(TForm3& form, const QByteArray& answer) {
+  SharedState& s = form.state;
+  if (!s.listingStopped) return false;
+  QByteArray scratch;
+  if (obex::takeListingAnswer(answer, scratch) != obex::ListingStep::NotListing) return true;
+  s.listingStopped = false;
+  return false;
+}
+
+void stopTooLongListing(TForm3& form) {
+  SharedState& s = form.state;
+  s.listingStopped = true;
+  s.commandStep = MainStep::kIdle;
+  s.phoneReady = 1;
+  form.ListMO->unsetCursor();
+  platform::prompts().message(form.line(kLineListingTooLong), platform::Icon::Error);
 }
 
 // The answer to a folder change: anything but success means the phone stayed where it was.
@@ -110,6 +132,7 @@ void explorerAnswer(TForm3& form, int count) {
     form.VyvolejVyjimku(kPhoneError);
     return;
   }
+  if (isLateListingPart(form, answer)) return;
   switch (obex::takeListingAnswer(answer, s.listingBuffer)) {
     case obex::ListingStep::Part:
       // The phone has more: ask for it. No watchdog is armed for this request.
@@ -123,6 +146,9 @@ void explorerAnswer(TForm3& form, int count) {
       showListing(form, listing);
       return;
     }
+    case obex::ListingStep::TooLong:
+      stopTooLongListing(form);  // no more is asked for
+      return;
     case obex::ListingStep::NotListing:
       return;  // the answer only freed the line
   }

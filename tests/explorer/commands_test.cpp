@@ -231,16 +231,16 @@ TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
   w.Timer->stop();
 }
 
+// The refusal names the folder, and the link stays.
 TEST_F(Commands, AFolderNameTooLongToSendIsRefusedBeforeThePathChanges) {
   connectedForFiles();
-  w.ListMO->setRows({folderRow(QString(121, u'n'))});
+  const QString name(121, u'n');
+  w.ListMO->setRows({folderRow(name)});
   w.ListMO->selectOnly(0);
   w.ListMODblClick();
-  ASSERT_EQ(prompts.messages().size(), 1);
-  EXPECT_TRUE(prompts.messages().at(0).startsWith(w.line(kLineErrorPrefix)));
-  EXPECT_TRUE(prompts.messages().at(0).endsWith(QStringLiteral(" ListMODblClick")));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNameTooLong) + name});
   EXPECT_TRUE(w.state.phonePath.isEmpty());
-  EXPECT_FALSE(w.port->isOpen());
+  EXPECT_TRUE(w.port->isOpen());
   EXPECT_TRUE(phone.take(100).isEmpty());
 }
 

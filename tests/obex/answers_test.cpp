@@ -23,7 +23,7 @@ const QByteArray kListing =
 
 std::vector<obex::ListingEntry> kListingRows() {
   return {obex::ListingEntry{"[ERRORS]", {"  <DIR>", "16.03.2006 14:25:01"}},
-          obex::ListingEntry{QString::fromUtf8("[Hudba ěšč]"), {"  <DIR>", "02.01.2007 03:04:05"}},
+          obex::ListingEntry{QString::fromUtf8("[Hudba ěšč]"), {"  <DIR>"}},
           obex::ListingEntry{"ERRORLOG.TXT", {"1234", "02.01.2007 03:04:05"}}, obex::ListingEntry{"R&B.mp3", {"99"}}};
 }
 

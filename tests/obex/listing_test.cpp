@@ -58,13 +58,12 @@ TEST(FolderListing, FoldersFirstThenFilesEachInListingOrder) {
                                                    row("a", {"1"})}));
 }
 
-TEST(FolderListing, MissingAttributeIsTakenFromTheNextEntryWithoutHidingIt) {
+TEST(FolderListing, EachEntryHasOnlyItsOwnAttributes) {
   const auto rows =
       parse(listing("<folder name=\"F\"/>\n"
                     "<file name=\"first\"/>\n"
                     "<file name=\"second\" size=\"7\" modified=\"20060316T142501\"/>\n"));
-  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[F]", {"  <DIR>", "16.03.2006 14:25:01"}),
-                                                   row("first", {"7", "16.03.2006 14:25:01"}),
+  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[F]", {"  <DIR>"}), row("first"),
                                                    row("second", {"7", "16.03.2006 14:25:01"})}));
 }
 
@@ -117,9 +116,40 @@ TEST(FolderListing, CharacterReferencesInNamesAreDecoded) {
   }
 }
 
-TEST(FolderListing, NameWithoutClosingQuoteRunsToTheEnd) {
-  const auto rows = parse("<folder-listing><folder name=\"open");
-  EXPECT_EQ(rows, (std::vector<obex::ListingEntry>{row("[open]", {"  <DIR>"})}));
+// Around each broken entry stand two whole ones, which must survive it.
+TEST(FolderListing, OnlyEntriesThatReadWholeAreShownAndTheRestMakeItDamaged) {
+  const QByteArray cases[] = {
+      "<folder name=\"open",                    // the name never closes
+      "<folder name=\"open\n",                  // ... and the next tag comes first
+      "<file name=\"half.txt\" size=\"12\"\n",  // the tag never closes
+      "<file name=\"\" size=\"3\"/>\n",         // an empty name
+      "<file size=\"3\"/>\n",                   // no name at all
+      "<file name=\"a<b\"/>\n",                 // a tag inside the value
+      "<folder name=noquote/>\n",               // a value without quotes
+      "<file name=\"x\" size/>\n",              // an attribute without a value
+  };
+  const std::vector<obex::ListingEntry> whole{row("[A]", {"  <DIR>"}), row("z.txt", {"1"})};
+  for (const QByteArray& broken : cases) {
+    SCOPED_TRACE(broken.toStdString());
+    const obex::FolderListing read = obex::readFolderListing(
+        listing("<folder name=\"A\"/>\n" + broken + "<file name=\"z.txt\" size=\"1\"/>\n"), false);
+    EXPECT_EQ(read.entries, whole);
+    EXPECT_TRUE(read.damaged);
+  }
+  // Junk between whole entries drops nothing: the listing is not damaged.
+  const obex::FolderListing junk =
+      obex::readFolderListing(listing("<folder name=\"A\"/>\n#~junk&%\"\n<file name='z.txt' size=\"1\" >\n"), false);
+  EXPECT_EQ(junk.entries, whole);
+  EXPECT_FALSE(junk.damaged);
+}
+
+TEST(FolderListing, DotEntriesAreLeftOutWithoutAWord) {
+  const obex::FolderListing read =
+      obex::readFolderListing(listing("<folder name=\".\"/>\n<folder name=\"..\"/>\n<folder name=\"&#x2E;&#x2E;\"/>\n"
+                                      "<folder name=\"&#46;\"/>\n<file name=\"..\"/>\n<folder name=\"...\"/>\n"),
+                              true);
+  EXPECT_EQ(read.entries, (std::vector<obex::ListingEntry>{row("[..]"), row("[...]", {"  <DIR>"})}));
+  EXPECT_FALSE(read.damaged);
 }
 
 TEST(FolderListing, ErrorInNamesIsJustAName) {
