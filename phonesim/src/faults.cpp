@@ -48,13 +48,13 @@ Fault parseFault(const std::string& fault) {
     auto colon = value.find(':');
     f.count = positiveNumber(value.substr(0, colon), fault, 1);
     if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
-  } else if (name == "error-on" && hasValue && !value.empty()) {
-    f.kind = Fault::Kind::ErrorOn;
+  } else if ((name == "error-on" || name == "unended" || name == "unanswered") && hasValue && !value.empty()) {
+    f.kind = name == "error-on" ? Fault::Kind::ErrorOn : name == "unended" ? Fault::Kind::Unended : Fault::Kind::Unanswered;
     f.text = upper(value);
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +
                                 "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
-                                "hangup-after=N)");
+                                "hangup-after=N, unended=TEXT, unanswered=TEXT)");
   }
   return f;
 }

@@ -8,20 +8,20 @@
 namespace phonesim {
 
 struct Fault {
-  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter };
+  enum class Kind { SilentAfter, ErrorOn, RefuseGet, Split, HangupAfter, Unended, Unanswered };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece
   int gapMs = 20;              // Split: pause between pieces
-  std::string text;            // ErrorOn: the request named, upper case
+  std::string text;            // ErrorOn, Unended, Unanswered: the request named, upper case
   std::size_t startCount = 0;  // requests the phone had understood when the fault was set
   bool fired = false;          // HangupAfter: it happens once
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5". Throws std::invalid_argument with a plain message.
+// "hangup-after=5", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
-// Whether an ErrorOn text names a request: an AT command line (the text may start with or
+// Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names a request: an AT command line (the text may start with or
 // leave out "AT", "+" or "^") or one of the OBEX request names ("GET", "GET-FILE", ...).
 bool errorOnMatches(const std::string& faultText, bool atMode, const std::string& commandBody,
                     const std::vector<std::string>& obexNames);

@@ -66,7 +66,7 @@ std::string usageText() {
          "  --answer-delay MS     thinking time before an answer (default 30)\n"
          "  --log FILE            protocol trace, one line per read or write\n"
          "  --fault FAULT         silent-after=N, error-on=TEXT, refuse-get, split=N[:MS],\n"
-         "                        hangup-after=N (may be repeated)\n"
+         "                        hangup-after=N, unended=TEXT, unanswered=TEXT (may be repeated)\n"
          "\n"
          "BYTES take a K, M or G suffix (binary multiples).\n";
 }

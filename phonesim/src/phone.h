@@ -43,7 +43,9 @@ class Phone {
   Output takeAt(std::string& input);
   Output takeObex(std::string& input);
   // Books a complete request and decides, by the faults, whether it gets its own answer.
-  bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
+  bool faultFor(Fault::Kind kind, bool atMode, const std::string& body, const std::vector<std::string>& names) const;
+  // The answer as the unended and unanswered faults leave it.
+  void spoil(bool atMode, const std::string& body, const std::vector<std::string>& names, Output& out) const;
   void book(RequestRecord record, Output& out);
   bool muted() const;
 
