@@ -132,4 +132,9 @@ enum LanguageLine : int {
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
   // 115 to 151 hold "-" until a text takes them
+  // waits that end: an answer cut short, a phone that went quiet
+  kLineAnswerIncomplete = 146,  // an answer that stopped coming before its end
+  kLinePhoneSilent = 147,       // the connecting dialog gave up on a phone that stopped answering
+  kLineTransferWaiting = 148,   // in the transfer window while the phone says nothing
+  // 149 to 151 hold "-"
 };

@@ -119,9 +119,29 @@ void TForm3::Posli(const QByteArray& packet, int highIndex) {
 }
 
 void TForm3::Timer9Timer() {
+  if (port->answerUnderWay()) {
+    // The phone has begun to answer: its answer ends whole or cut short, not by this timer.
+    Timer9->setInterval(kWatchdogLaterMs);
+    Timer9->stop();
+    return;
+  }
   PortRxChar(port->waitingCount());
   Timer9->setInterval(kWatchdogLaterMs);
   Timer9->stop();
+}
+
+void TForm3::answerCutShort() {
+  state.listingBuffer.clear();
+  state.smsBuffer.clear();
+  const QString what = line(kLineAnswerIncomplete);
+  if (state.connectDialog) {
+    state.connectDialog->giveUp(what);
+  } else if (state.composeDialog) {
+    // The compose window runs its own exchange; it is only told, as of an error answer.
+    platform::prompts().message(what, platform::Icon::Error);
+  } else {
+    VyvolejVyjimku(what);
+  }
 }
 
 void TForm3::VyvolejVyjimku(const QString& message) {

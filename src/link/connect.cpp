@@ -20,6 +20,13 @@ namespace {
 // The status bar's text after the port name, by the speed of the port.
 QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedText(baud); }
 
+// The connecting dialog's give-up box: the design's text, and why when the dialog knows.
+void showConnectFailed(const TForm3& form, const TForm5& dialog) {
+  QString text = form.line(kLineConnectFailed);
+  if (!dialog.giveUpReason().isEmpty()) text += u' ' + dialog.giveUpReason();
+  platform::prompts().message(text, platform::Icon::Error);
+}
+
 // The menu and the status bar of a window connected for file or SMS work.
 void showConnected(TForm3& form) {
   form.Pipojit1->setTitle(form.line(kLineDisconnect));
@@ -104,7 +111,7 @@ void TForm3::Przkumnk1Click() {
     activatePhonePane();
     showConnected(*this);
   } else {
-    platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
+    showConnectFailed(*this, *dialog);
     port->close();
   }
 }
@@ -125,7 +132,7 @@ void TForm3::Ostan1Click() {
   if (dialog->exec() == QDialog::Accepted) {
     showConnected(*this);
   } else {
-    platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
+    showConnectFailed(*this, *dialog);
   }
 }
 
@@ -154,6 +161,7 @@ void TForm3::connectPhoneSignals() {
   port->setFraming(cutFirstAnswer);
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
+  connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));
 
   auto guardedKeys = [](auto handler) {
     return [handler](QKeyEvent* event) {
