@@ -183,6 +183,7 @@ class TForm3 : public QMainWindow {
   // An answer on the line in use stopped short of its end: the gathered parts go with it,
   // and the user hears of it (from the connecting dialog as its reason to give up).
   void answerCutShort();
+  bool listingUnanswered() const;
   // The line requests go out on: the transfer dialog's while it is open, else mainLine().
   PhoneLine lineInUse() const;
   PhoneLine mainLine() const;

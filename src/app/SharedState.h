@@ -35,6 +35,8 @@ struct SharedState {
   // phone listings and memory figures
   QByteArray listingBuffer;  // the listing text gathered so far
   quint8 listingPending = 0;
+  // The main window has asked for a listing, or for its next part, and no byte has come since.
+  bool listingAwaited = false;
   QByteArray smsBuffer;
   int pathWalkIndex = 0;
   QStringList phonePath;   // folder names from the phone's root

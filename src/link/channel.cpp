@@ -125,9 +125,22 @@ void TForm3::Timer9Timer() {
     Timer9->stop();
     return;
   }
-  PortRxChar(port->waitingCount());
+  const int waiting = port->waitingCount();
+  PortRxChar(waiting);
   Timer9->setInterval(kWatchdogLaterMs);
   Timer9->stop();
+  if (waiting == 0 && listingUnanswered()) {
+    state.listingAwaited = false;
+    state.listingBuffer.clear();
+    VyvolejVyjimku(line(kLinePhoneSilent));
+  }
+}
+
+// The navigation's last request, for the listing or for its next part, has had its watchdog
+// period without a byte: the pane would stay empty with nothing to say why.
+bool TForm3::listingUnanswered() const {
+  if (state.connectDialog || state.transferDialog || !port->isOpen()) return false;
+  return state.listingAwaited && Page->currentWidget() == TabSheet1;
 }
 
 void TForm3::answerCutShort() {

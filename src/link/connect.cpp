@@ -37,6 +37,7 @@ void showConnected(TForm3& form) {
 }  // namespace
 
 void TForm3::startExchange(quint8 step) {
+  state.listingAwaited = false;
   state.commandStep = step;
   state.phoneReady = 1;
   Timer->start();
@@ -70,6 +71,7 @@ void TForm3::TimerTimer() {
       Timer->stop();
       break;
     case MainStep::kListing: {
+      state.listingAwaited = true;
       const QByteArray packet = obex::ListingGetPacket();
       Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
       break;

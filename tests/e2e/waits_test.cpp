@@ -124,6 +124,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnendedAnswers,
                              Unended{"MessageListing", "unended=CMGL", 0, true}),
                          [](const auto& test) { return std::string(test.param.what); });
 
+// --- a listing the phone does not answer ---------------------------------------------
+
+struct Unanswered {
+  const char* what;
+  const char* fault;
+  int listingPart;
+};
+
+void PrintTo(const Unanswered& c, std::ostream* out) { *out << c.what; }
+
+class UnansweredListings : public PhoneTest, public ::testing::WithParamInterface<Unanswered> {
+ protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = PhoneTest::phoneOptions();
+    options.listingPart = GetParam().listingPart;
+    return options;
+  }
+};
+
+// The phone hears the request for a folder's listing, or for its next part, and says nothing:
+// after the watchdog's period the user is told that the phone does not answer, and nothing of
+// a part gathered before stays behind.
+TEST_P(UnansweredListings, EndWithThePhoneDoesNotAnswer) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  phone->addFault(GetParam().fault);
+  prompts.shown.clear();
+  w.ListMO->selectOnly(rowIndex(QStringLiteral("[Pictures]")));
+  w.ListMODblClick();
+  ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, 15000));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePhoneSilent)});
+  EXPECT_TRUE(w.state.listingBuffer.isEmpty());
+  expectNotConnectedAfterFailure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnansweredListings,
+                         ::testing::Values(Unanswered{"Listing", "unanswered=GET-LISTING", 0},
+                                           // Pictures holds a folder and a file: three parts of 100 bytes.
+                                           Unanswered{"NextPart", "unanswered=GET-CONTINUE", 100}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
 // --- the connecting dialog -----------------------------------------------------------
 
 struct Stall {
