@@ -49,7 +49,9 @@ Fault parseFault(const std::string& fault) {
     f.count = positiveNumber(value.substr(0, colon), fault, 1);
     if (colon != std::string::npos) f.gapMs = static_cast<int>(positiveNumber(value.substr(colon + 1), fault, 0));
   } else if ((name == "error-on" || name == "unended" || name == "unanswered") && hasValue && !value.empty()) {
-    f.kind = name == "error-on" ? Fault::Kind::ErrorOn : name == "unended" ? Fault::Kind::Unended : Fault::Kind::Unanswered;
+    f.kind = name == "error-on"  ? Fault::Kind::ErrorOn
+             : name == "unended" ? Fault::Kind::Unended
+                                 : Fault::Kind::Unanswered;
     f.text = upper(value);
   } else {
     throw std::invalid_argument("unknown fault \"" + fault +

@@ -18,11 +18,13 @@ struct Fault {
 };
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
-// "hangup-after=5", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument with a plain message.
+// "hangup-after=5", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument
+// with a plain message.
 Fault parseFault(const std::string& fault);
 
-// Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names a request: an AT command line (the text may start with or
-// leave out "AT", "+" or "^") or one of the OBEX request names ("GET", "GET-FILE", ...).
+// Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names this
+// one: an AT command line (the text may start with or leave out "AT", "+" or "^") or one of the
+// OBEX request names ("GET", "GET-FILE", ...).
 bool errorOnMatches(const std::string& faultText, bool atMode, const std::string& commandBody,
                     const std::vector<std::string>& obexNames);
 

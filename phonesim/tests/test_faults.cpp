@@ -114,7 +114,7 @@ TEST_F(Faults, UnendedAnswersStopShortOfTheirEndAndUnansweredRequestsGetNone) {
   EXPECT_NE(line->drain().find("<file name=\"a\""), std::string::npos);  // the rest it has, no more
   line->write(kGetA);
   EXPECT_EQ(line->drain(), "");
-  EXPECT_EQ(phone->requests().back().name, "GET-FILE");  // heard
+  EXPECT_EQ(phone->requests().back().name, "GET-FILE");                           // heard
   EXPECT_EQ(obex(bytes({OP_DISCONNECT, 0x00, 0x08, HDR_CONNID, CONN_ID})), kOk);  // and the phone goes on
 }
 
