@@ -27,6 +27,7 @@
 #include "app/Unit2.h"
 #include "app/configvalues.h"
 #include "app/tracewindow.h"
+#include "core/Chyba.h"
 #include "explorer/FolderCopyProgress.h"
 #include "explorer/Unit8.h"
 #include "java/Unit9.h"
@@ -315,6 +316,49 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
   return saved ? 0 : 1;
 }
 
+// A download whose file request the phone never answers, grabbed once the dialog says that the
+// phone does not answer (its silence period made short for the picture), in the language `code`.
+int renderWaitingTransfer(const QString& output, const QString& code, const QString& configHome) {
+  QTemporaryDir pcFolder(QDir::tempPath() + QStringLiteral("/Downloads-XXXXXX"));
+  phonesim::Options options = demoPhoneOptions();
+  options.faults = {"unanswered=GET-FILE"};
+  phonesim::Emulator phone(options);
+  phone.start();
+  writeFile(QString::fromStdString(phone.rootPath()) + QStringLiteral("/mmc/") + kTransferredName,
+            transferredContent());
+  writePhoneSettings(configHome, phone, code);
+  YesPrompts prompts;
+  platform::Prompts* before = platform::setPrompts(&prompts);
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  connectToMemoryCard(form, pcFolder.path());
+
+  bool saved = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    TForm6* dialog = form.state.transferDialog;
+    if (!dialog || !dialog->isVisible()) return;
+    if (dialog->SilenceTimer->interval() == TForm6::kSilenceMs) dialog->SilenceTimer->setInterval(300);
+    if (!dialog->Label3->isVisible()) return;
+    saved = withTitleBar(*dialog).save(output);
+    dialog->reject();
+  });
+  watch.start(2);
+  selectRow(*form.ListMO, kTransferredName);
+  form.activatePhonePane();
+  try {
+    form.copyPhoneToPC();
+  } catch (const Chyba&) {
+    // The cancelled download says it did not finish, as it should.
+  }
+  watch.stop();
+  form.FormCloseQuery();
+  platform::setPrompts(before);
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 // The SMS page connected to the demo phone with all its messages listed, the first one in
 // the preview, in the language `code`.
 int renderSmsPage(const QString& output, const QString& code, const QString& configHome) {
@@ -406,8 +450,8 @@ int main(int argc, char** argv) {
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download") || is("--compose") || is("--sms") || is("--trace") ||
-                     is("--folder-copy");
+                     is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
+                     is("--trace") || is("--folder-copy");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
@@ -416,6 +460,7 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
                  "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
                  "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
+                 "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
                  "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
                  "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
@@ -439,6 +484,7 @@ int main(int argc, char** argv) {
   if (is("--java")) return renderJavaInstaller(output, extra, config.path());
   if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);
+  if (is("--waiting")) return renderWaitingTransfer(output, code, config.path());
   if (is("--transfer-window")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Window);
   if (is("--sms")) return renderSmsPage(output, code, config.path());
   if (is("--trace")) return renderTrace(output, code, config.path());

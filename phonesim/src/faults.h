@@ -25,13 +25,15 @@ struct Fault {
     DamagedListing,
     DotEntries,
     OddNames,
+    Unended,
+    Unanswered,
   };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; CmsError: the code;
                                // EndlessFile: the size announced
   int gapMs = 20;              // Split: pause between pieces
-  std::string text;            // ErrorOn, Refuse: the request named, upper case; RefuseFolder,
-                               // LoopFolder: a folder name as listed
+  std::string text;            // ErrorOn, Refuse, Unended, Unanswered: the request named, upper case;
+                               // RefuseFolder, LoopFolder: a folder name as listed
   std::size_t startCount = 0;  // requests the phone had understood when the fault was set
   bool fired = false;          // HangupAfter: it happens once
 };
@@ -39,11 +41,13 @@ struct Fault {
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
-// "dot-entries", "odd-names". Throws std::invalid_argument with a plain message.
+// "dot-entries", "odd-names", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument with a plain
+// message.
 Fault parseFault(const std::string& fault);
 
-// Whether an ErrorOn text names a request: an AT command line (the text may start with or
-// leave out "AT", "+" or "^") or one of the OBEX request names ("GET", "GET-FILE", ...).
+// Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names this
+// one: an AT command line (the text may start with or leave out "AT", "+" or "^") or one of the
+// OBEX request names ("GET", "GET-FILE", ...).
 bool errorOnMatches(const std::string& faultText, bool atMode, const std::string& commandBody,
                     const std::vector<std::string>& obexNames);
 

@@ -69,7 +69,8 @@ std::string usageText() {
          "                        hangup-after=N, refuse-folder=NAME, loop-folder=NAME,\n"
          "                        refuse=REQUEST, no-sms-prompt, cms-error=N, ignore-escape,\n"
          "                        endless-file=SIZE, endless-listing, damaged-listing,\n"
-         "                        dot-entries, odd-names (may be repeated)\n"
+         "                        dot-entries, odd-names, unended=TEXT, unanswered=TEXT\n"
+         "                        (may be repeated)\n"
          "\n"
          "BYTES take a K, M or G suffix (binary multiples).\n";
 }

@@ -104,9 +104,10 @@ Phone::Output Phone::take(std::string& input) {
   return mode_ == LineMode::At ? takeAt(input) : takeObex(input);
 }
 
-bool Phone::errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const {
+bool Phone::faultFor(Fault::Kind kind, bool atMode, const std::string& body,
+                     const std::vector<std::string>& names) const {
   for (const Fault& f : faults_)
-    if (f.kind == Fault::Kind::ErrorOn && errorOnMatches(f.text, atMode, body, names)) return true;
+    if (f.kind == kind && errorOnMatches(f.text, atMode, body, names)) return true;
   return false;
 }
 
@@ -114,6 +115,24 @@ bool Phone::refuseFaultFor(const std::vector<std::string>& names) const {
   for (const Fault& f : faults_)
     if (f.kind == Fault::Kind::Refuse && std::find(names.begin(), names.end(), f.text) != names.end()) return true;
   return false;
+}
+
+// An unanswered request gets nothing after its echo. An unended AT answer stops short of the
+// line end of its final result code; an unended OBEX answer claims 65 535 bytes and brings only
+// the bytes it has. The request itself is carried out either way.
+void Phone::spoil(bool atMode, const std::string& body, const std::vector<std::string>& names, Output& out) const {
+  if (!out.answer) return;
+  if (faultFor(Fault::Kind::Unanswered, atMode, body, names)) {
+    out.answer.reset();
+    return;
+  }
+  if (!faultFor(Fault::Kind::Unended, atMode, body, names)) return;
+  std::string& answer = *out.answer;
+  if (atMode && answer.size() >= 2 && answer.compare(answer.size() - 2, 2, "\r\n") == 0) {
+    answer.resize(answer.size() - 2);
+  } else if (!atMode && answer.size() >= 3) {
+    answer[1] = answer[2] = '\xFF';
+  }
 }
 
 void Phone::book(RequestRecord record, Output& out) {
@@ -132,7 +151,10 @@ Phone::Output Phone::takeAt(std::string& input) {
   AtInterpreter::Input in = at_.take(input);
   out.echo = std::move(in.echo);
   if (!in.line && !in.pdu) return out;
-  bool refused = in.line ? errorFaultFor(true, in.line->substr(2), {}) : errorFaultFor(false, {}, {"PDU"});
+  const bool atLine = in.line.has_value();
+  const std::string body = atLine ? in.line->substr(2) : std::string();
+  const std::vector<std::string> names = atLine ? std::vector<std::string>{} : std::vector<std::string>{"PDU"};
+  bool refused = faultFor(Fault::Kind::ErrorOn, atLine, body, names);
   RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU", in.line ? *in.line + "\r" : *in.pdu};
   const Fault* cmsError = in.pdu ? fault(Fault::Kind::CmsError) : nullptr;
   if (in.line && fault(Fault::Kind::NoSmsPrompt) && promptsForMessage(*in.line)) {
@@ -142,6 +164,7 @@ Phone::Output Phone::takeAt(std::string& input) {
     out.answer = refused ? kError : "\r\n+CMS ERROR: " + std::to_string(cmsError->count) + "\r\n";
   } else {
     out.answer = at_.execute(in);
+    spoil(atLine, body, names, out);
   }
   if (at_.enteredObex()) {
     at_.clearObexRequest();
@@ -183,7 +206,7 @@ Phone::Output Phone::takeObex(std::string& input) {
     packet = obex::parse(bytes, obex::fieldsLength(static_cast<std::uint8_t>(bytes[0])));
   }
   std::vector<std::string> names = packet ? obex_.classify(*packet) : std::vector<std::string>{"INVALID"};
-  if (errorFaultFor(false, {}, names)) {
+  if (faultFor(Fault::Kind::ErrorOn, false, {}, names)) {
     out.answer = kError;
   } else if (packet && refuseFaultFor(names)) {
     out.answer = obex_.refusal();
@@ -191,6 +214,7 @@ Phone::Output Phone::takeObex(std::string& input) {
     out.answer = ObexServer::badRequest();
   } else {
     out.answer = obex_.handle(*packet, obexFaults(names.back()));
+    spoil(false, {}, names, out);
   }
   book(RequestRecord{RequestRecord::Mode::Obex, names.back(), bytes}, out);
   return out;

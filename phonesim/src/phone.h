@@ -44,10 +44,13 @@ class Phone {
   Output takeObex(std::string& input);
   // The faults of the OBEX server for the request named `request` ("GET-FILE", ...).
   ObexFaults obexFaults(const std::string& request) const;
-  // Books a complete request and decides, by the faults, whether it gets its own answer.
-  bool errorFaultFor(bool atMode, const std::string& body, const std::vector<std::string>& names) const;
   // A request a `refuse` fault names: answered Forbidden and not carried out.
   bool refuseFaultFor(const std::vector<std::string>& names) const;
+  // Whether a fault of that kind names the request.
+  bool faultFor(Fault::Kind kind, bool atMode, const std::string& body, const std::vector<std::string>& names) const;
+  // The answer as the unended and unanswered faults leave it.
+  void spoil(bool atMode, const std::string& body, const std::vector<std::string>& names, Output& out) const;
+  // Books a complete request and decides, by the faults, whether it gets its own answer.
   void book(RequestRecord record, Output& out);
   bool muted() const;
   bool has(Fault::Kind kind) const;

@@ -173,6 +173,31 @@ TEST_F(Faults, IgnoreEscapeKeepsThePhoneInObexMode) {
   EXPECT_EQ(phone->mode(), LineMode::Obex);
 }
 
+TEST_F(Faults, UnendedAnswersStopShortOfTheirEndAndUnansweredRequestsGetNone) {
+  options.faults = {"unended=CMGL", "unended=GET-LISTING", "unanswered=GET-FILE", "unanswered=ATI"};
+  writeFile("mmc/a", "1");
+  startPhone();
+  line->write("AT+CMGL=4\r");
+  const std::string listing = line->readUntil("\r\nOK");
+  EXPECT_EQ(listing.substr(0, 10), "AT+CMGL=4\r");
+  EXPECT_NE(listing.find("+CMGL: "), std::string::npos);
+  EXPECT_EQ(line->drain(), "");  // the line end of the OK never comes
+  line->write("ATI\r");
+  EXPECT_EQ(line->drain(), "ATI\r");  // the echo, and nothing after it
+  EXPECT_EQ(at("AT+CGMI"), "AT+CGMI\r\r\nKorven\r\n\r\nOK\r\n");
+
+  connect();
+  EXPECT_EQ(obex(kEnterMmc), kOk);
+  line->write(kListingGet);
+  const std::string head = line->read(3);
+  EXPECT_EQ(head, bytes({RSP_SUCCESS, 0xFF, 0xFF}));
+  EXPECT_NE(line->drain().find("<file name=\"a\""), std::string::npos);  // the rest it has, no more
+  line->write(kGetA);
+  EXPECT_EQ(line->drain(), "");
+  EXPECT_EQ(phone->requests().back().name, "GET-FILE");                           // heard
+  EXPECT_EQ(obex(bytes({OP_DISCONNECT, 0x00, 0x08, HDR_CONNID, CONN_ID})), kOk);  // and the phone goes on
+}
+
 TEST_F(Faults, UnknownFaultsAreRefused) {
   startPhone();
   EXPECT_THROW(phone->addFault("silent-after=x"), std::invalid_argument);
@@ -185,6 +210,8 @@ TEST_F(Faults, UnknownFaultsAreRefused) {
   EXPECT_THROW(phone->addFault("endless-file"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("endless-file=4294967296"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("dot-entries=1"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("unended="), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("unanswered"), std::invalid_argument);
 }
 
 }  // namespace

@@ -184,6 +184,10 @@ class TForm3 : public QMainWindow {
   void Posli(const QByteArray& packet, int highIndex);
   void Timer9Timer();
   void VyvolejVyjimku(const QString& message);
+  // An answer on the line in use stopped short of its end: the gathered parts go with it,
+  // and the user hears of it (from the connecting dialog as its reason to give up).
+  void answerCutShort();
+  bool listingUnanswered() const;
   // The line requests go out on: the transfer dialog's while it is open, else mainLine().
   PhoneLine lineInUse() const;
   PhoneLine mainLine() const;

@@ -36,6 +36,8 @@ struct SharedState {
   QByteArray listingBuffer;     // the listing text gathered so far
   bool listingStopped = false;  // a listing was broken off: its late parts are not taken
   quint8 listingPending = 0;
+  // The main window has asked for a listing, or for its next part, and no byte has come since.
+  bool listingAwaited = false;
   QByteArray smsBuffer;
   // The SMS page's request that the phone has yet to answer: its answer is gathered in
   // smsBuffer, and anything the phone says while none is waiting is not.

@@ -171,4 +171,9 @@ enum LanguageLine : int {
   kLineListingTooLong = 143,   // a phone listing that passed the cap on its size
   kLineDownloadOverrun = 144,  // before a file the phone sent more of than it announced
   // 115 to 139 and 145 to 151 hold "-" until a text takes them
+  // waits that end: an answer cut short, a phone that went quiet
+  kLineAnswerIncomplete = 146,  // an answer that stopped coming before its end
+  kLinePhoneSilent = 147,       // the connecting dialog gave up on a phone that stopped answering
+  kLineTransferWaiting = 148,   // in the transfer window while the phone says nothing
+  // 149 to 151 hold "-"
 };

@@ -65,6 +65,10 @@ TForm5::TForm5(TForm3& main) : FormDialog(&main), main_(main) {
   Timer1 = new QTimer(this);
   Timer1->setInterval(kOpenRetryMs);
   connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+  GiveUpTimer = new QTimer(this);
+  GiveUpTimer->setSingleShot(true);
+  GiveUpTimer->setInterval(kGiveUpMs);
+  connect(GiveUpTimer, &QTimer::timeout, this, guarded([this] { giveUp(main_.line(kLinePhoneSilent)); }));
 }
 
 QString TForm5::speedText(qint32 baud) { return QString::number(baud) + QStringLiteral(" Bd"); }
@@ -75,6 +79,13 @@ void TForm5::FormShow() {
   rychlost->setText(main_.line(kLineSpeedLabel) + speedText(main_.port->baudRate()));
   fitToTexts();
   Timer1->start();
+  GiveUpTimer->start();
+}
+
+void TForm5::giveUp(const QString& reason) {
+  if (!isVisible()) return;  // already ended: the first reason stands
+  giveUpReason_ = reason;
+  reject();
 }
 
 // The dialog grows to show a long port name whole; the three lines stay centred on it.
@@ -117,6 +128,7 @@ void TForm5::Timer1Timer() {
 
 void TForm5::FormClose() {
   Timer1->stop();
+  GiveUpTimer->stop();
   SharedState& s = main_.state;
   s.commandStep = 0;
   main_.Timer9->stop();

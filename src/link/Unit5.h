@@ -28,6 +28,10 @@ class TForm5 : public FormDialog {
   QLabel* Label2 = nullptr;
   QLabel* rychlost = nullptr;
   QTimer* Timer1 = nullptr;  // one attempt to open the port every 2000 ms
+  // Ends the attempt with the result cancel once kGiveUpMs have passed since the dialog
+  // appeared, whatever the phone does meanwhile.
+  QTimer* GiveUpTimer = nullptr;
+  static constexpr int kGiveUpMs = 30000;
 
   void FormShow() override;
   void Timer1Timer();
@@ -35,10 +39,14 @@ class TForm5 : public FormDialog {
   // button; a later end (a listing that completes behind a give-up) is ignored.
   void FormClose() override;
   void fitToTexts();
+  // Ends the attempt with the result cancel; `reason` follows the give-up message.
+  void giveUp(const QString& reason);
+  const QString& giveUpReason() const { return giveUpReason_; }
 
   // The dialog text for a line speed ("115200 Bd").
   static QString speedText(qint32 baud);
 
  private:
   TForm3& main_;
+  QString giveUpReason_;
 };

@@ -119,9 +119,42 @@ void TForm3::Posli(const QByteArray& packet, int highIndex) {
 }
 
 void TForm3::Timer9Timer() {
-  PortRxChar(port->waitingCount());
+  if (port->answerUnderWay()) {
+    // The phone has begun to answer: its answer ends whole or cut short, not by this timer.
+    Timer9->setInterval(kWatchdogLaterMs);
+    Timer9->stop();
+    return;
+  }
+  const int waiting = port->waitingCount();
+  PortRxChar(waiting);
   Timer9->setInterval(kWatchdogLaterMs);
   Timer9->stop();
+  if (waiting == 0 && listingUnanswered()) {
+    state.listingAwaited = false;
+    state.listingBuffer.clear();
+    VyvolejVyjimku(line(kLinePhoneSilent));
+  }
+}
+
+// The navigation's last request, for the listing or for its next part, has had its watchdog
+// period without a byte: the pane would stay empty with nothing to say why.
+bool TForm3::listingUnanswered() const {
+  if (state.connectDialog || state.transferDialog || !port->isOpen()) return false;
+  return state.listingAwaited && Page->currentWidget() == TabSheet1;
+}
+
+void TForm3::answerCutShort() {
+  state.listingBuffer.clear();
+  state.smsBuffer.clear();
+  const QString what = line(kLineAnswerIncomplete);
+  if (state.connectDialog) {
+    state.connectDialog->giveUp(what);
+  } else if (state.composeDialog) {
+    // The compose window runs its own exchange; it is only told, as of an error answer.
+    platform::prompts().message(what, platform::Icon::Error);
+  } else {
+    VyvolejVyjimku(what);
+  }
 }
 
 void TForm3::VyvolejVyjimku(const QString& message) {

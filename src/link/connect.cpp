@@ -20,6 +20,13 @@ namespace {
 // The status bar's text after the port name, by the speed of the port.
 QString speedSuffix(qint32 baud) { return QStringLiteral(" & ") + TForm5::speedText(baud); }
 
+// The connecting dialog's give-up box: the design's text, and why when the dialog knows.
+void showConnectFailed(const TForm3& form, const TForm5& dialog) {
+  QString text = form.line(kLineConnectFailed);
+  if (!dialog.giveUpReason().isEmpty()) text += u' ' + dialog.giveUpReason();
+  platform::prompts().message(text, platform::Icon::Error);
+}
+
 }  // namespace
 
 void TForm3::showConnectionState() {
@@ -30,6 +37,7 @@ void TForm3::showConnectionState() {
 }
 
 void TForm3::startExchange(quint8 step) {
+  state.listingAwaited = false;
   state.commandStep = step;
   state.phoneReady = 1;
   Timer->start();
@@ -63,6 +71,7 @@ void TForm3::TimerTimer() {
       Timer->stop();
       break;
     case MainStep::kListing: {
+      state.listingAwaited = true;
       const QByteArray packet = obex::ListingGetPacket();
       Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
       break;
@@ -105,7 +114,7 @@ void TForm3::Przkumnk1Click() {
     activatePhonePane();
     showConnectionState();
   } else {
-    platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
+    showConnectFailed(*this, *dialog);
     port->close();
   }
 }
@@ -126,7 +135,7 @@ void TForm3::Ostan1Click() {
   if (dialog->exec() == QDialog::Accepted) {
     showConnectionState();
   } else {
-    platform::prompts().message(line(kLineConnectFailed), platform::Icon::Error);
+    showConnectFailed(*this, *dialog);
   }
 }
 
@@ -166,6 +175,7 @@ void TForm3::connectPhoneSignals() {
   port->setFraming(cutFirstAnswer);
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
+  connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));
 
   auto guardedKeys = [](auto handler) {
     return [handler](QKeyEvent* event) {

@@ -27,6 +27,7 @@ constexpr int kLabelMargin = 80;     // the dialog is at least this much wider t
 constexpr int kProgressMargin = 58;  // the bar is this much narrower than the dialog
 constexpr int kEchoLength = 10;      // an echoed AT line: the answer is still to come
 constexpr int kHalfway = 50;         // where a one-packet job's bar starts
+constexpr int kNoteGap = 8;          // between the bar and the note below it, and below the note
 const QString kSixBlanks = QStringLiteral("      ");
 constexpr quint8 kContinueCode = 0x90;
 constexpr quint8 kSuccessCode = 0xA0;
@@ -47,6 +48,7 @@ TForm6::TForm6(TForm3& form)
       ComPort1(new platform::TComPort(this)),
       Timer1(new QTimer(this)),
       TimerOK(new QTimer(this)),
+      SilenceTimer(new QTimer(this)),
       form_(form) {
   SharedState& s = form_.state;
   buildControls();
@@ -55,6 +57,9 @@ TForm6::TForm6(TForm3& form)
   connect(ComPort1, &platform::TComPort::rxChar, this,
           [this](int count) { runGuarded([&] { ComPort1RxChar(count); }); });
   connect(ComPort1, &platform::TComPort::lost, this, [this](const QString& why) { form_.VyvolejVyjimku(why); });
+  connect(ComPort1, &platform::TComPort::incompleteAnswer, this, guarded([this] { form_.answerCutShort(); }));
+  connect(ComPort1, &platform::TComPort::bytesArrived, this, [this] { phoneSpoke(); });
+  connect(SilenceTimer, &QTimer::timeout, this, [this] { showSilenceNote(); });
 
   s.awaitingFileHeader = true;
   s.timeoutCount = 0;
@@ -79,6 +84,7 @@ TForm6::TForm6(TForm3& form)
   ProgressBar1->setFixedWidth(width() - kProgressMargin);
   TimerOK->start();
   Timer1->start();
+  SilenceTimer->start();
   stepSoon();  // the line is free: the first step need not wait for the first tick
 }
 
@@ -105,6 +111,12 @@ void TForm6::buildControls() {
   ProgressBar1->setGeometry(kProgressPlace);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setTextVisible(false);
+  Label3 = new QLabel(this);
+  Label3->setAlignment(Qt::AlignCenter);
+  Label3->setWordWrap(true);
+  Label3->hide();
+  SilenceTimer->setSingleShot(true);
+  SilenceTimer->setInterval(kSilenceMs);
   Timer1->setInterval(kStepMs);
   TimerOK->setInterval(kFirstWatchdogMs);
   // The watchdog also times the pause after an upload's last packet: a coarse timer would
@@ -151,6 +163,22 @@ void TForm6::chooseCaptionAndLabels() {
 void TForm6::fitWidthToLabels() {
   for (const QLabel* label : {Label2, Label1})
     if (width() < label->width() + kLabelMargin) resize(label->width() + kLabelMargin, height());
+}
+
+// The note goes below the bar, across the window, which grows to hold it.
+void TForm6::showSilenceNote() {
+  if (Label3->isVisible()) return;
+  Label3->setText(form_.line(kLineTransferWaiting));
+  const int top = kProgressPlace.bottom() + kNoteGap;
+  const int width = this->width() - 2 * kSourcePlace.x();
+  Label3->setGeometry(kSourcePlace.x(), top, width, Label3->heightForWidth(width));
+  Label3->show();
+  resize(this->width(), std::max(height(), Label3->geometry().bottom() + kNoteGap));
+}
+
+void TForm6::phoneSpoke() {
+  Label3->hide();
+  if (ComPort1->isOpen()) SilenceTimer->start();
 }
 
 void TForm6::Timer1Timer() {
@@ -272,6 +300,11 @@ void TForm6::TimerOKTimer() {
     }
     return;  // a download's wait is not counted and goes on
   }
+  if (ComPort1->answerUnderWay()) {
+    // The phone has begun to answer: its answer ends whole or cut short, not by this timer.
+    TimerOK->stop();
+    return;
+  }
   ++s.timeoutCount;
   TimerOK->setInterval(kWatchdogAfterExpiryMs);
   s.phoneReady = 1;
@@ -283,6 +316,7 @@ void TForm6::TimerOKTimer() {
 void TForm6::FormClose() {
   Timer1->stop();
   TimerOK->stop();
+  SilenceTimer->stop();
   uploadFile_.close();
   downloadFile_.reset();  // an unfinished download's temporary file goes with its data
   ComPort1->close();
@@ -295,6 +329,7 @@ void TForm6::endRun(int result) {
   Timer1->stop();
   TimerOK->stop();
   downloadFile_.reset();
+  SilenceTimer->stop();
   done(result);
 }
 

@@ -39,8 +39,13 @@ class TForm6 : public FormDialog {
   platform::TComPort* ComPort1;
   QTimer* Timer1;   // the dialog's step timer, every 30 ms
   QTimer* TimerOK;  // the dialog's answer watchdog
+  // Runs while the phone says nothing; when it expires the window says that the phone does not
+  // answer, and the user may wait on or close it. Every byte from the phone restarts it.
+  QTimer* SilenceTimer;
+  static constexpr int kSilenceMs = 10000;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;  // the note that the phone does not answer, hidden until then
   QProgressBar* ProgressBar1 = nullptr;
   bool downloadMark = false;  // set when the dialog was opened for a download
   bool linkFailed = false;    // the failure path ran while the dialog was open
@@ -77,6 +82,8 @@ class TForm6 : public FormDialog {
   void buildControls();
   void chooseCaptionAndLabels();
   void fitWidthToLabels();
+  void showSilenceNote();
+  void phoneSpoke();
   void runStep();
   // The step that runs next runs as soon as an answer frees the line, not on the next tick.
   void stepSoon();

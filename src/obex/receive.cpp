@@ -135,8 +135,13 @@ void explorerAnswer(TForm3& form, int count) {
   if (isLateListingPart(form, answer)) return;
   switch (obex::takeListingAnswer(answer, s.listingBuffer)) {
     case obex::ListingStep::Part:
-      // The phone has more: ask for it. No watchdog is armed for this request.
+      // The phone has more: ask for it, and wait for it as for any request (the transfer
+      // dialog keeps its own watchdog running while a listing is gathered).
       form.Timer->stop();
+      if (!s.transferDialog) {
+        s.listingAwaited = true;
+        armWatchdog(in);
+      }
       in.port->writeBytes(obex::ContinueGetPacket());
       s.phoneReady = 0;
       return;
@@ -170,7 +175,10 @@ void smsAnswer(TForm3& form, int count) {
 }  // namespace
 
 void TForm3::PortRxChar(int count) {
-  if (count > 0) state.unansweredCount = 0;
+  if (count > 0) {
+    state.unansweredCount = 0;
+    state.listingAwaited = false;  // an answer came; a listing part asks again below
+  }
   if (Page->currentWidget() == TabSheet1)
     explorerAnswer(*this, count);
   else if (Page->currentWidget() == TabSheet2)

@@ -16,10 +16,6 @@ namespace {
 
 // The phone's longest answers are a little over 4 KB; the design asks for 64 KB buffers.
 constexpr qint64 kMinimumReadBuffer = 65534;
-// A phone does not pause this long inside one answer: the first part of an answer that got no
-// byte for so long is line noise (or the remains of an answer the phone gave up), and the
-// bytes that come now begin a new answer.
-constexpr qint64 kStalePartialAnswerMs = 1000;
 
 bool isPseudoTerminal(const QString& device) { return device.startsWith(QLatin1String("/dev/pts/")); }
 
@@ -63,15 +59,22 @@ QString openFailureMessage(const QString& device, OpenFailure reason, const QStr
 }
 
 TComPort::TComPort(QObject* parent)
-    : QObject(parent), serial_(new QSerialPort(this)), quietTimer_(new QTimer(this)), deliverTimer_(new QTimer(this)) {
+    : QObject(parent),
+      serial_(new QSerialPort(this)),
+      quietTimer_(new QTimer(this)),
+      deliverTimer_(new QTimer(this)),
+      answerGapTimer_(new QTimer(this)) {
   quietTimer_->setSingleShot(true);
   quietTimer_->setTimerType(Qt::PreciseTimer);
   quietTimer_->setInterval(quietMs_);
   deliverTimer_->setSingleShot(true);
   deliverTimer_->setInterval(0);
+  answerGapTimer_->setSingleShot(true);
+  answerGapTimer_->setInterval(kAnswerGapMs);
   connect(serial_, &QSerialPort::readyRead, this, &TComPort::collectIncoming);
   connect(quietTimer_, &QTimer::timeout, this, &TComPort::emitReceived);
   connect(deliverTimer_, &QTimer::timeout, this, &TComPort::deliverWholeAnswers);
+  connect(answerGapTimer_, &QTimer::timeout, this, &TComPort::dropIncompleteAnswer);
   connect(serial_, &QSerialPort::errorOccurred, this, &TComPort::noticeError);
 }
 
@@ -187,6 +190,7 @@ void TComPort::throwOpenFailure(const QString& device) {
 void TComPort::close() {
   quietTimer_->stop();
   deliverTimer_->stop();
+  answerGapTimer_->stop();
   received_.clear();
   openedDevice_.clear();
   if (serial_->isOpen()) serial_->close();
@@ -229,6 +233,7 @@ QByteArray TComPort::readText(int count) {
   collectIncoming();
   const QByteArray taken = received_.left(count);
   received_.remove(0, taken.size());
+  watchAnswerGap(false);
   return taken;
 }
 
@@ -249,6 +254,13 @@ int TComPort::waitingCount() {
   return quietTimer_->isActive() ? 0 : static_cast<int>(received_.size());
 }
 
+bool TComPort::answerUnderWay() {
+  if (!isOpen() || !framing_) return false;
+  takeWhatTheDeviceHolds();
+  collectIncoming();
+  return !received_.isEmpty() && cutWaiting().kind == AnswerCut::Kind::Incomplete;
+}
+
 void TComPort::setQuietInterval(int milliseconds) {
   quietMs_ = std::max(0, milliseconds);
   quietTimer_->setInterval(quietMs_);
@@ -265,11 +277,11 @@ void TComPort::collectIncoming() {
   const QByteArray incoming = serial_->readAll();
   if (incoming.isEmpty()) return;
   if (observer_) observer_(openedDevice_, Direction::Received, incoming);
-  dropStalePartialAnswer();
   received_.append(incoming);
-  sinceLastArrival_.start();
   quietTimer_->start();
   if (framing_) deliverTimer_->start();
+  watchAnswerGap(true);
+  emit bytesArrived();
 }
 
 // Bytes that have reached the device count as waiting, as in a driver's input buffer: a
@@ -279,9 +291,24 @@ void TComPort::takeWhatTheDeviceHolds() {
   if (serial_->error() == QSerialPort::TimeoutError) serial_->clearError();
 }
 
-void TComPort::dropStalePartialAnswer() {
-  if (!framing_ || received_.isEmpty() || sinceLastArrival_.elapsed() <= kStalePartialAnswerMs) return;
-  if (cutWaiting().kind == AnswerCut::Kind::Incomplete) received_.clear();
+void TComPort::watchAnswerGap(bool arrival) {
+  const bool underWay = framing_ && !received_.isEmpty() && cutWaiting().kind == AnswerCut::Kind::Incomplete;
+  if (!underWay)
+    answerGapTimer_->stop();
+  else if (arrival || !answerGapTimer_->isActive())
+    answerGapTimer_->start();
+}
+
+// The line has brought no byte for kAnswerGapMs. An answer that has begun by now will not be
+// finished: what came of it goes, and the next answer finds the line clean.
+void TComPort::dropIncompleteAnswer() {
+  takeWhatTheDeviceHolds();
+  collectIncoming();
+  if (answerGapTimer_->isActive() || received_.isEmpty() || cutWaiting().kind != AnswerCut::Kind::Incomplete) return;
+  const int dropped = static_cast<int>(received_.size());
+  received_.clear();
+  quietTimer_->stop();
+  emit incompleteAnswer(dropped);
 }
 
 void TComPort::deliverWholeAnswers() {
@@ -302,7 +329,7 @@ void TComPort::receiveForTesting(QByteArrayView bytes, bool lineQuiet) {
 }
 
 // The line has been quiet: bytes that fit no framing are handed over as they stand. An
-// incomplete answer goes on waiting for its rest (or for the watchdog of its request).
+// incomplete answer goes on waiting for its rest (or for the answer gap to end it).
 void TComPort::emitReceived() {
   if (received_.isEmpty()) return;
   switch (cutWaiting().kind) {

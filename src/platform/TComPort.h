@@ -2,7 +2,6 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -41,11 +40,17 @@ enum class Direction { Sent, Received };
 // through. An empty observer costs one test per chunk.
 using LineObserver = std::function<void(const QString& device, Direction direction, QByteArrayView bytes)>;
 
+// A phone thinks between answers, not inside one: at 115 200 Bd a byte comes every 0.09 ms, so an
+// answer that has begun and then brings no byte for this long has stopped short of its end.
+inline constexpr int kAnswerGapMs = 5000;
+
 // 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS off.
 // The receive event fires on the GUI thread. With a framing set, it fires once for each whole
 // answer, however many pieces the line delivered it in, and bytes that fit no framing are
 // handed over once the line has been quiet for quietInterval() milliseconds. Without one,
-// everything is handed over by that quiet-line rule.
+// everything is handed over by that quiet-line rule. An answer that is still incomplete after
+// kAnswerGapMs without a byte is dropped, so that the line starts clean, and incompleteAnswer
+// says so.
 class TComPort : public QObject {
   Q_OBJECT
  public:
@@ -76,6 +81,8 @@ class TComPort : public QObject {
   // answer that the waiting bytes begin with, 0 while it is still incomplete, and unframed
   // bytes once the line is quiet; without one, every byte received and not yet read.
   int waitingCount();
+  // Whether the waiting bytes begin an answer whose rest has not come yet (with a framing).
+  bool answerUnderWay();
 
   void setFraming(AnswerFraming framing);
   // Set to an empty function to stop watching.
@@ -97,6 +104,10 @@ class TComPort : public QObject {
   void rxChar(int count);
   // The device went away while the port was open; the port is closed already.
   void lost(const QString& why);
+  // An answer stopped short: kAnswerGapMs went by without a byte; its bytes are gone.
+  void incompleteAnswer(int droppedBytes);
+  // Bytes came from the far end (whole answers or not).
+  void bytesArrived();
 
  private:
   void noticeError(int error);
@@ -104,7 +115,9 @@ class TComPort : public QObject {
   // Fetches what the device holds without waiting, also when the event loop has not run since
   // it came (a handler that paused).
   void takeWhatTheDeviceHolds();
-  void dropStalePartialAnswer();
+  void dropIncompleteAnswer();
+  // Runs the answer-gap timer exactly while an answer is under way; an arrival restarts it.
+  void watchAnswerGap(bool arrival);
   void emitReceived();
   void deliverWholeAnswers();
   AnswerCut cutWaiting() const;
@@ -115,10 +128,10 @@ class TComPort : public QObject {
 
   QSerialPort* serial_ = nullptr;
   QTimer* quietTimer_ = nullptr;
-  QTimer* deliverTimer_ = nullptr;  // hands whole answers over from the event loop, not from inside a read
+  QTimer* deliverTimer_ = nullptr;    // hands whole answers over from the event loop, not from inside a read
+  QTimer* answerGapTimer_ = nullptr;  // restarted by every arrival
   AnswerFraming framing_;
   LineObserver observer_;
-  QElapsedTimer sinceLastArrival_;
   QByteArray received_;
   QString portName_;
   QString openedDevice_;  // the device the open port was opened on

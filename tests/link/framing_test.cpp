@@ -117,12 +117,23 @@ TEST_F(FramedPort, BytesOfNoFramingAreHandedOverWhenTheLineIsQuiet) {
   EXPECT_EQ(answers, std::vector<QByteArray>{"<folder-listing>"});
 }
 
-// A piece that the phone never finished is dropped when, long after, a new answer begins,
-// so that the new answer is not read as its rest.
-TEST_F(FramedPort, AStalePieceDoesNotSwallowTheNextAnswer) {
+// A pause inside an answer shorter than the answer gap keeps it one answer; a piece that the
+// phone never finished is dropped once the line has been quiet for the gap, the port says so,
+// and the next answer is not read as its rest.
+TEST_F(FramedPort, APieceLeftForTheAnswerGapIsDroppedAndSaidSo) {
+  std::vector<int> dropped;
+  QObject::connect(&port, &platform::TComPort::incompleteAnswer, [&](int bytes) { dropped.push_back(bytes); });
   phone.send(kMemoryAnswer.left(5));
   pumpEvents(1200);
-  EXPECT_TRUE(answers.empty());
+  phone.send(kMemoryAnswer.mid(5));
+  ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, std::vector<QByteArray>{kMemoryAnswer});
+
+  answers.clear();
+  phone.send(kMemoryAnswer.left(5));
+  ASSERT_TRUE(waitUntil([&] { return !dropped.empty(); }, platform::kAnswerGapMs + 2000));
+  EXPECT_EQ(dropped, std::vector<int>{5});
+  EXPECT_FALSE(port.answerUnderWay());
   phone.send("\r\nOK\r\n");
   ASSERT_TRUE(waitUntil([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, std::vector<QByteArray>{"\r\nOK\r\n"});
@@ -132,23 +143,26 @@ TEST_F(FramedPort, AStalePieceDoesNotSwallowTheNextAnswer) {
 
 using WholeAnswers = WindowTest;
 
-// The phone stopped in the middle of an answer: the watchdog frees the line as when no answer
-// came, and the piece is not taken for an answer.
-TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsWithTheWatchdog) {
+// The phone stopped in the middle of an answer: the watchdog leaves the line to the answer
+// under way, which ends once the line has been quiet for the answer gap; the piece is not
+// taken for an answer, and the user is told that the answer was incomplete.
+TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsAfterTheAnswerGapWithAWord) {
   w.port->open();
-  w.Label2->setText(QStringLiteral("before"));
+  w.state.phoneFreeBytes = 1234;
   w.state.commandStep = 90;
   w.state.listingPending = 1;
   w.state.phoneReady = 0;
   w.Timer9->setInterval(200);
   w.Timer9->start();  // as the memory request armed it
   phone.send(kMemoryAnswer.left(10));
-  ASSERT_TRUE(waitUntil([&] { return w.state.phoneReady == 1; }, 2000));
-  EXPECT_FALSE(w.Timer9->isActive());
+  ASSERT_TRUE(waitUntil([&] { return !w.Timer9->isActive(); }, 2000));
   EXPECT_EQ(w.Timer9->interval(), 3000);
-  EXPECT_EQ(w.Label2->text(), QStringLiteral("before"));
-  EXPECT_EQ(w.state.listingPending, 1);
-  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_EQ(w.state.phoneReady, 0);  // the answer has begun: not freed as if none came
+  ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, platform::kAnswerGapMs + 2000));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLineAnswerIncomplete)});
+  EXPECT_EQ(w.state.phoneFreeBytes, 1234);  // the piece was no memory figure
+  EXPECT_TRUE(w.Label2->text().isEmpty());  // the failure path empties the phone's labels
+  EXPECT_FALSE(w.port->isOpen());
 }
 
 }  // namespace
