@@ -148,6 +148,9 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   showConnectionState();
   if (fromExplorerItem) activatePCPane();
   Timer->stop();
+  // A request still unanswered ends here, so that its watchdog has nothing to report later.
+  Timer9->stop();
+  state.smsRequest = SharedState::SmsRequest::None;
 }
 
 void TForm3::clearPhonePane() {

@@ -212,6 +212,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
                                            FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),
                          [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
 
+// A request the phone has not answered yet ends with the connection: no late "did not answer".
+TEST_F(SmsList, DisconnectingUnderAnUnansweredListingLeavesNoWatchdogBehind) {
+  phone->addFault("silent-after=0");
+  QTest::mouseClick(w.bNacist, Qt::LeftButton);
+  ASSERT_TRUE(w.Timer9->isActive());
+  w.Ostan1Click();  // disconnects
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(w.state.smsRequest, SharedState::SmsRequest::None);
+  EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
 TEST_F(SmsList, ListingTheUnreadAgainFindsNoneSaysSoAndEmptiesThePreview) {
   load(w.Radio1, indexesWithStatus(0).size());
   ASSERT_FALSE(w.RichSMS->toPlainText().isEmpty());
