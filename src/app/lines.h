@@ -131,32 +131,6 @@ enum LanguageLine : int {
   kLineRemoveFavourite = 112,   // the favourite menus: removing a favourite
   kLineSettingsNotSaved = 113,  // before the settings file's path
   kLineProtocolTrace = 114,     // the menu item and the caption of the trace window
-  // the compose window's send and store
-  kLineSmsNoAnswer = 124,    // the phone did not answer a line of the send or store
-  kLineSmsRefused = 125,     // before the phone's final result code
-  kLineSmsStillObex = 126,   // the phone answered in OBEX mode after the escape
-  kLineNumberForm = 127,     // the destination number's expected form
-  kLineMessageStored = 128,  // the phone stored the message
-  kLineDiscardText = 129,    // Escape with a typed text
-  // 115 to 151 hold "-" until a text takes them
-  // the Java installer's .jad made from a manifest: each before a path
-  kLineJarDamaged = 121,             // the .jar is no zip archive, or its manifest is damaged
-  kLineJarWithoutManifest = 122,     // the .jar holds no META-INF/MANIFEST.MF
-  kLineManifestNotAttributes = 123,  // the manifest is not made of "Name: value" lines
-  // the settings' "..." buttons: why a typed port name is refused
-  kLinePortNameMissing = 135,
-  kLinePortNameTooLong = 136,      // "%1": the longest path the system opens, in characters
-  kLinePortNameNotAPath = 137,     // before the name as typed
-  kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
-  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
-  kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
-  kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
-  kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
-  // the SMS page's own
-  kLineAskDeleteSms = 132,   // before the message it names
-  kLineSmsNotDeleted = 133,  // before the phone's answer, or line 124 or 126
-  kLineReplyToName = 134,    // why Reply is off for a sender that is a name
-
   // phone file commands
   kLinePhoneRefusedDelete = 115,       // after a name: a delete the phone answered with a refusal
   kLinePhoneRefusedRename = 116,       // after a name: a rename the phone refused
@@ -164,16 +138,42 @@ enum LanguageLine : int {
   kLinePhoneRefusedUpload = 118,       // after a name: an upload the phone refused
   kLineAskDeleteFolderContents = 119,  // after a folder name: the question before a whole tree is deleted
   kLineConnectObexFirst = 120,         // a phone command while the window is not connected for file work
-  // 121 to 151 hold "-" until a text takes them
+  // the Java installer's .jad made from a manifest: each before a path
+  kLineJarDamaged = 121,             // the .jar is no zip archive, or its manifest is damaged
+  kLineJarWithoutManifest = 122,     // the .jar holds no META-INF/MANIFEST.MF
+  kLineManifestNotAttributes = 123,  // the manifest is not made of "Name: value" lines
+  // the compose window's send and store, and the SMS page's requests
+  kLineSmsNoAnswer = 124,    // the phone did not answer a line of the send, the store or a request
+  kLineSmsRefused = 125,     // before the phone's final result code
+  kLineSmsStillObex = 126,   // the phone answered in OBEX mode after the escape
+  kLineNumberForm = 127,     // the destination number's expected form
+  kLineMessageStored = 128,  // the phone stored the message
+  kLineDiscardText = 129,    // Escape with a typed text
+  // 130 and 131 hold "-"
+  kLineAskDeleteSms = 132,   // before the message it names
+  kLineSmsNotDeleted = 133,  // before the phone's answer, or line 124 or 126
+  kLineReplyToName = 134,    // why Reply is off for a sender that is a name
+  // the settings' "..." buttons: why a typed port name is refused
+  kLinePortNameMissing = 135,
+  kLinePortNameTooLong = 136,   // "%1": the longest path the system opens, in characters
+  kLinePortNameNotAPath = 137,  // before the name as typed
+  // 138 and 139 hold "-"
+  // what the phone lists and sends
   kLineListingDamaged = 140,   // a phone listing with entries that could not be read
   kLineNameTooLong = 141,      // before a phone name too long for its request
   kLineNameNotSendable = 142,  // before a phone name with a NUL, "/" or "\\" in it
   kLineListingTooLong = 143,   // a phone listing that passed the cap on its size
   kLineDownloadOverrun = 144,  // before a file the phone sent more of than it announced
-  // 115 to 139 and 145 to 151 hold "-" until a text takes them
+  // 145 holds "-"
   // waits that end: an answer cut short, a phone that went quiet
   kLineAnswerIncomplete = 146,  // an answer that stopped coming before its end
   kLinePhoneSilent = 147,       // the connecting dialog gave up on a phone that stopped answering
   kLineTransferWaiting = 148,   // in the transfer window while the phone says nothing
   // 149 to 151 hold "-"
+  // folder trees on the phone
+  kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
+  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
+  kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
+  kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
+  kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
 };
