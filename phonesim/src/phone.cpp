@@ -66,11 +66,7 @@ const Fault* Phone::fault(Fault::Kind kind) const {
   return nullptr;
 }
 
-bool Phone::has(Fault::Kind kind) const {
-  for (const Fault& f : faults_)
-    if (f.kind == kind) return true;
-  return false;
-}
+bool Phone::has(Fault::Kind kind) const { return fault(kind) != nullptr; }
 
 bool Phone::promptsForMessage(const std::string& line) {
   std::string body;

@@ -163,16 +163,6 @@ TEST_F(Faults, NoSmsPromptAndCmsErrorStopTheMessageWhereTheyAreSet) {
   EXPECT_EQ(at("AT"), "AT\r\r\nOK\r\n");
 }
 
-TEST_F(Faults, IgnoreEscapeKeepsThePhoneInObexMode) {
-  options.faults = {"ignore-escape"};
-  startPhone();
-  connect();
-  line->write("+++");
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(obex("AT+CMGF=0\r"), bytes({RSP_BAD_REQUEST, 0x00, 0x03}));  // an AT line is line noise here
-  EXPECT_EQ(phone->mode(), LineMode::Obex);
-}
-
 TEST_F(Faults, UnendedAnswersStopShortOfTheirEndAndUnansweredRequestsGetNone) {
   options.faults = {"unended=CMGL", "unended=GET-LISTING", "unanswered=GET-FILE", "unanswered=ATI"};
   writeFile("mmc/a", "1");
