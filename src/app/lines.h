@@ -148,7 +148,7 @@ enum LanguageLine : int {
   kLinePortNameTooLong = 136,      // "%1": the longest path the system opens, in characters
   kLinePortNameNotAPath = 137,     // before the name as typed
   kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
-  kLinePhoneRefusedFolders = 153,  // before the phone paths a tree copy or delete could not open
+  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
