@@ -326,15 +326,19 @@ class TForm3 : public QMainWindow {
   void copyPhoneToPC();
   void deletePCRows();
   void deletePhoneRows();
+  // How the delete of a phone folder tree ended: all of it gone; kept, because the phone
+  // would not open a folder in it (that folder and those above it stay, the walk has noted
+  // which); or stopped, when the line failed or a job did not end well.
+  enum class TreeDeleteEnd { Deleted, Kept, Stopped };
   // Deletes the folder `name` of the phone folder shown and everything in it, entering each
-  // folder as the phone pane does. False when the line failed or a folder could not be
-  // entered; throws PhoneRefusal when the phone refuses a delete.
-  bool deletePhoneFolderTree(const QString& name);
+  // folder as the phone pane does; throws PhoneRefusal when the phone refuses a delete.
+  TreeDeleteEnd deletePhoneFolderTree(const QString& name);
   // One delete job for `name` in the folder phonePath; false when it did not end well.
   // Throws PhoneRefusal (the path, the name and line 115) when the phone refuses it.
   bool deletePhoneObject(const QString& name);
   // The phone folders the phone refused to delete because they hold something: each is
-  // deleted with its contents after the question that says so.
+  // deleted with its contents after the question that says so. The folders the phone will
+  // not open are skipped and named together at the end.
   void deleteRefusedPhoneFolders(const QStringList& folders);
   // While the window is not connected for file work a phone command only says to connect
   // with OBEX first: true then.
@@ -414,6 +418,18 @@ class TForm3 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // While it lives the walk gathers the folders the phone will not open, in place of a
+  // message for each; when it goes they are named in one message, however the command ended.
+  class RefusedFolderReport {
+   public:
+    explicit RefusedFolderReport(TForm3& form);
+    ~RefusedFolderReport();
+    RefusedFolderReport(const RefusedFolderReport&) = delete;
+    RefusedFolderReport& operator=(const RefusedFolderReport&) = delete;
+
+   private:
+    TForm3& form_;
+  };
   // One copy command of the phone pane: it gathers the folders the phone will not open and
   // names them at its end, and owns the progress window while folders are copied.
   class PhoneTreeCopy {
@@ -425,6 +441,7 @@ class TForm3 : public QMainWindow {
 
    private:
     TForm3& form_;
+    RefusedFolderReport refusals_;  // named after the progress window has gone
   };
   qsizetype treeCopyStartDepth_ = 0;
 

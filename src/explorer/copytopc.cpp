@@ -30,10 +30,8 @@ bool canReplace(const QString& target) {
 
 }  // namespace
 
-TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(form) {
+TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(form), refusals_(form) {
   form_.treeCopyStartDepth_ = form_.state.phonePath.size();
-  form_.state.refusedFolders.clear();
-  form_.state.gatherRefusedFolders = true;
   if (!withFolders) return;
   form_.folderCopyProgress = new FolderCopyProgress(&form_, form_.line(kLineCopyingFolder));
   form_.folderCopyProgress->show();
@@ -42,13 +40,6 @@ TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(for
 TForm3::PhoneTreeCopy::~PhoneTreeCopy() {
   delete form_.folderCopyProgress;
   form_.folderCopyProgress = nullptr;
-  form_.state.gatherRefusedFolders = false;
-  // One word at the end for every folder the phone would not open, however the copy ended.
-  if (!form_.state.refusedFolders.isEmpty())
-    platform::prompts().message(
-        form_.line(kLinePhoneRefusedFolders) + form_.state.refusedFolders.join(QStringLiteral(", ")),
-        platform::Icon::Warning);
-  form_.state.refusedFolders.clear();
 }
 
 ConflictAction TForm3::downloadConflict(const QString& name, bool exists) {

@@ -1,6 +1,7 @@
 // Delete, rename and new folder on the phone pane: each hands its work to a transfer job. A
 // folder the phone will not delete because it holds something is deleted with its contents,
-// level by level, after a question that says so.
+// level by level, after a question that says so; a folder in it that the phone will not open
+// stays, with the folders above it, and is named at the end.
 #include <QScopeGuard>
 
 #include "app/ComPort.h"
@@ -65,6 +66,9 @@ void TForm3::deletePhoneRows() {
 void TForm3::deleteRefusedPhoneFolders(const QStringList& folders) {
   if (folders.isEmpty()) return;
   const qsizetype depth = state.phonePath.size();
+  // Declared first so that the folders the phone would not open are named last, once the
+  // pane is back.
+  const RefusedFolderReport refusals(*this);
   // Whatever happens below, the pane ends in the folder the command started in, listed anew.
   const auto backToStart = qScopeGuard([this, depth] {
     if (!connectedForFileWork()) return;
@@ -75,25 +79,39 @@ void TForm3::deleteRefusedPhoneFolders(const QStringList& folders) {
   });
   for (const QString& name : folders) {
     if (platform::prompts().question(name + line(kLineAskDeleteFolderContents)) != platform::Answer::Yes) continue;
-    if (!deletePhoneFolderTree(name)) return;
+    if (deletePhoneFolderTree(name) == TreeDeleteEnd::Stopped) return;
   }
 }
 
-bool TForm3::deletePhoneFolderTree(const QString& name) {
-  const qsizetype depth = state.phonePath.size();
+TForm3::TreeDeleteEnd TForm3::deletePhoneFolderTree(const QString& name) {
+  const QStringList parent = state.phonePath;
+  const qsizetype refusedBefore = state.refusedFolders.size();
   state.listingPending = 1;
   EnterPhoneFolder(name);  // the walk from the root, as every folder of the pane is entered
-  const bool entered = waitForPhoneListing() && state.phonePath.size() == depth + 1 && state.phonePath.last() == name;
-  if (!entered) return false;  // nothing is deleted in a folder that was not listed
+  if (!waitForPhoneListing()) return TreeDeleteEnd::Stopped;
+  // The phone would not open it: the walk has noted it and listed the parent, where the
+  // phone stayed. It stays, and the delete goes on beside it.
+  if (state.refusedFolders.size() > refusedBefore && state.phonePath == parent) return TreeDeleteEnd::Kept;
+  const bool entered = state.phonePath.size() == parent.size() + 1 && state.phonePath.last() == name;
+  if (!entered) return TreeDeleteEnd::Stopped;  // nothing is deleted in a folder that was not listed
   QStringList captions;
   for (const PaneRow& row : ListMO->rows()) captions << row.caption;
+  bool keptInside = false;
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};
     if (row.isParent()) continue;
-    if (row.isFolder() ? !deletePhoneFolderTree(row.name()) : !deletePhoneObject(caption)) return false;
+    if (!row.isFolder()) {
+      if (!deletePhoneObject(caption)) return TreeDeleteEnd::Stopped;
+      continue;
+    }
+    const TreeDeleteEnd end = deletePhoneFolderTree(row.name());
+    if (end == TreeDeleteEnd::Stopped) return end;
+    keptInside = keptInside || end == TreeDeleteEnd::Kept;
   }
-  cutPhonePath(depth);
-  return deletePhoneObject(name);
+  cutPhonePath(parent.size());
+  // A folder that still holds something the phone would not open stays too.
+  if (keptInside) return TreeDeleteEnd::Kept;
+  return deletePhoneObject(name) ? TreeDeleteEnd::Deleted : TreeDeleteEnd::Stopped;
 }
 
 bool TForm3::deletePhoneObject(const QString& name) {

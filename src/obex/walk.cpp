@@ -180,6 +180,20 @@ bool TForm3::stopWalkAtRefusedFolder() {
   return true;
 }
 
+TForm3::RefusedFolderReport::RefusedFolderReport(TForm3& form) : form_(form) {
+  form_.state.refusedFolders.clear();
+  form_.state.gatherRefusedFolders = true;
+}
+
+TForm3::RefusedFolderReport::~RefusedFolderReport() {
+  form_.state.gatherRefusedFolders = false;
+  if (!form_.state.refusedFolders.isEmpty())
+    platform::prompts().message(
+        form_.line(kLinePhoneRefusedFolders) + form_.state.refusedFolders.join(QStringLiteral(", ")),
+        platform::Icon::Warning);
+  form_.state.refusedFolders.clear();
+}
+
 // The phone would not open a memory: the pane is at the root, with nothing above it.
 void TForm3::showRootAfterRefusal() {
   Label2->clear();

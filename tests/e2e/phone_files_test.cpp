@@ -1,6 +1,7 @@
 // Delete, rename and new folder on the phone pane, by their keys, against the emulator; a
 // folder with contents deleted as a whole; every phone command of a window that is no longer
 // connected for file work.
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <functional>
@@ -137,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(Answers, PhoneTreeDelete,
                                                {},
                                                {"Pictures", "Pictures/a.jpg", "Pictures/Holiday/beach.jpg"}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A folder inside the tree that the phone lists but will not open stays, and so does every
+// folder above it; everything else of the selection goes, and one message at the end names
+// the folders the phone would not open.
+TEST_F(PhoneFiles, AFolderTreeDeleteSkipsTheFoldersThePhoneWillNotOpenAndNamesThemAtItsEnd) {
+  for (const char* file : {"tree/a.txt", "tree/z.txt", "tree/sub/s.txt", "tree/no/n.txt"}) {
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QFileInfo(QStringLiteral("mmc/") + QString::fromUtf8(file)).path()));
+    writeFile(QStringLiteral("mmc/") + QString::fromUtf8(file), 5);
+  }
+  connectIntoCard();
+  phone->addFault("refuse-folder=no");
+  prompts.answers = {platform::Answer::Yes, platform::Answer::Yes};
+  selectRows(w.ListMO, {"[tree]", "notes.txt"});
+  press(w.ListMO, QKeyCombination(Qt::Key_F8));
+  ASSERT_TRUE(waitListed());
+
+  EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone), "tree" + w.line(kLineAskDeleteFolderContents)}));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePhoneRefusedFolders) + QStringLiteral("mmc\\tree\\no\\")});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
+  QStringList onCard;
+  QDirIterator entries(tree.filePath("mmc"), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (entries.hasNext()) onCard << QDir(tree.filePath("mmc")).relativeFilePath(entries.next());
+  onCard.sort();
+  EXPECT_EQ(onCard, (QStringList{"ERRORLOG.TXT", "ERRORS", "Pictures", "Pictures/Holiday", "Pictures/Holiday/beach.jpg",
+                                 "Pictures/a.jpg", "tree", "tree/no", "tree/no/n.txt", kCzechFolder,
+                                 kCzechFolder + "/song.mid"}));
+  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_GE(rowIndex("[tree]"), 0) << captions().join(u'|').toStdString();
+  EXPECT_EQ(rowIndex("notes.txt"), -1);
+  EXPECT_TRUE(w.state.refusedFolders.isEmpty());
+  EXPECT_TRUE(w.phonePaneActive());
+}
 
 TEST_F(PhoneFiles, ARefusedRenameNamesTheRowAndLeavesItAndThePhonePaneActive) {
   connectIntoCard();
