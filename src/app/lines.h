@@ -172,7 +172,7 @@ enum LanguageLine : int {
   // 149 to 151 hold "-"
   // folder trees on the phone
   kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
-  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy could not open
+  kLinePhoneRefusedFolders = 153,  // before the phone paths a copy or a delete could not open
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
