@@ -150,6 +150,15 @@ def settings_seeds():
     }
 
 
+def manifest_seeds():
+    return {
+        "plain": b"Manifest-Version: 1.0\r\nMIDlet-Name: Hra\r\nMIDlet-Version: 1.0\r\n",
+        "folded": b"Manifest-Version: 1.0\nMIDlet-1: Hra, /icon.png,\n  cz.hra.Main\nMIDlet-Jar-Size: 1\n",
+        "sections": b"MIDlet-Name: Hra\n\nName: cz/hra/Main.class\nSHA1-Digest: abc=\n",
+        "bom": b"\xef\xbb\xbfMIDlet-Name: Hra\rMIDlet-Jar-URL: old.jar\r",
+    }
+
+
 def write(target, seeds):
     folder = CORPUS / target
     if folder.exists():
@@ -167,6 +176,7 @@ def main():
     write("fuzz_smslist", {"cmgl-%d" % i: c.encode() for i, c in enumerate(CMGL)})
     write("fuzz_language", {path.stem: path.read_bytes() for path in sorted(LNG.glob("*.txt"))})
     write("fuzz_settings", settings_seeds())
+    write("fuzz_manifest", manifest_seeds())
 
 
 if __name__ == "__main__":
