@@ -1,4 +1,4 @@
-// The compose window's exchange with the phone, and how an AT answer is read.
+// The compose window's exchange with the phone.
 #include "sms/smsexchange.h"
 
 #include <QTimer>
@@ -7,16 +7,9 @@
 
 namespace {
 
-constexpr quint8 kObexFinalBit = 0x80;  // every OBEX response code has it
 // The phone hears "+++" as the escape only when the line stays quiet after it for a moment.
 constexpr int kEscapeSettleMs = 100;
 constexpr char kEsc = 27;  // leaves a message text the phone is waiting for
-
-bool isFinalResultCode(const QByteArray& line) {
-  return line == "OK" || line == "ERROR" || line.startsWith("+CME ERROR:") || line.startsWith("+CMS ERROR:");
-}
-
-bool isEcho(const QByteArray& line) { return line.size() >= 2 && (line.first(2).toUpper() == "AT"); }
 
 bool hasLineStarting(const QStringList& lines, const QByteArray& prefix) {
   for (const QString& line : lines)
@@ -25,32 +18,6 @@ bool hasLineStarting(const QStringList& lines, const QByteArray& prefix) {
 }
 
 }  // namespace
-
-AtReply readAtReply(const QByteArray& gathered) {
-  AtReply reply;
-  if (gathered.isEmpty()) return reply;
-  if (quint8(gathered[0]) & kObexFinalBit) {
-    reply.kind = AtReply::Kind::Obex;
-    return reply;
-  }
-  QByteArray normalised = gathered;
-  normalised.replace('\r', '\n');
-  for (const QByteArray& line : normalised.split('\n')) {
-    if (line.isEmpty() || isEcho(line)) continue;
-    if (line.startsWith("> ") || line == ">") {
-      reply.kind = AtReply::Kind::Prompt;
-      return reply;
-    }
-    if (isFinalResultCode(line)) {
-      reply.kind = line == "OK" ? AtReply::Kind::Ok : AtReply::Kind::Error;
-      reply.result = QString::fromLatin1(line);
-      return reply;
-    }
-    reply.info << QString::fromLatin1(line);
-  }
-  reply.info.clear();  // not whole yet
-  return reply;
-}
 
 SmsExchange::SmsExchange(std::function<void()> escape, Writer write, QObject* parent)
     : QObject(parent), escape_(std::move(escape)), write_(std::move(write)) {

@@ -7,6 +7,7 @@
 
 #include "core/Chyba.h"
 #include "sms/Text2pdu.h"
+#include "sms/atreply.h"
 
 namespace {
 
@@ -136,13 +137,20 @@ std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& 
 }
 
 SmsAnswer smsAnswerKind(QByteArrayView answer) {
-  constexpr char kObexFinalBit = char(0x80);  // every OBEX response code has it
-  if (!answer.isEmpty() && (answer[0] & kObexFinalBit)) return SmsAnswer::Obex;
-  if (answer.size() >= 2 && answer.first(2).compare("AT", Qt::CaseInsensitive) == 0) return SmsAnswer::Echo;
   const QByteArray text = answer.toByteArray();
-  if (text.contains("ERROR")) return SmsAnswer::Refusal;
-  if (text.contains("CPMS")) return SmsAnswer::Storage;
-  return answer.trimmed().endsWith("OK") ? SmsAnswer::Final : SmsAnswer::Part;
+  const AtReply reply = readAtReply(text);
+  switch (reply.kind) {
+    case AtReply::Kind::Obex:
+      return SmsAnswer::Obex;
+    case AtReply::Kind::Error:
+      return SmsAnswer::Refusal;
+    case AtReply::Kind::Ok:
+      return text.contains("CPMS") ? SmsAnswer::Storage : SmsAnswer::Final;
+    case AtReply::Kind::Prompt:
+    case AtReply::Kind::None:
+      break;
+  }
+  return isAtEcho(text) ? SmsAnswer::Echo : SmsAnswer::Part;
 }
 
 QString smsRowSummary(const SmsRow& row) {
