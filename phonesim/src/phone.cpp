@@ -107,12 +107,6 @@ bool Phone::faultFor(Fault::Kind kind, bool atMode, const std::string& body,
   return false;
 }
 
-bool Phone::refuseFaultFor(const std::vector<std::string>& names) const {
-  for (const Fault& f : faults_)
-    if (f.kind == Fault::Kind::Refuse && std::find(names.begin(), names.end(), f.text) != names.end()) return true;
-  return false;
-}
-
 // An unanswered request gets nothing after its echo. An unended AT answer stops short of the
 // line end of its final result code; an unended OBEX answer claims 65 535 bytes and brings only
 // the bytes it has. The request itself is carried out either way.
@@ -204,7 +198,7 @@ Phone::Output Phone::takeObex(std::string& input) {
   std::vector<std::string> names = packet ? obex_.classify(*packet) : std::vector<std::string>{"INVALID"};
   if (faultFor(Fault::Kind::ErrorOn, false, {}, names)) {
     out.answer = kError;
-  } else if (packet && refuseFaultFor(names)) {
+  } else if (packet && faultFor(Fault::Kind::Refuse, false, {}, names)) {
     out.answer = obex_.refusal();
   } else if (!packet) {
     out.answer = ObexServer::badRequest();

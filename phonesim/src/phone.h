@@ -44,9 +44,8 @@ class Phone {
   Output takeObex(std::string& input);
   // The faults of the OBEX server for the request named `request` ("GET-FILE", ...).
   ObexFaults obexFaults(const std::string& request) const;
-  // A request a `refuse` fault names: answered Forbidden and not carried out.
-  bool refuseFaultFor(const std::vector<std::string>& names) const;
-  // Whether a fault of that kind names the request.
+  // Whether a fault of that kind names the request (a `refuse` fault: answered Forbidden and not
+  // carried out).
   bool faultFor(Fault::Kind kind, bool atMode, const std::string& body, const std::vector<std::string>& names) const;
   // The answer as the unended and unanswered faults leave it.
   void spoil(bool atMode, const std::string& body, const std::vector<std::string>& names, Output& out) const;

@@ -167,7 +167,7 @@ enum LanguageLine : int {
   // 145 holds "-"
   // waits that end: an answer cut short, a phone that went quiet
   kLineAnswerIncomplete = 146,  // an answer that stopped coming before its end
-  kLinePhoneSilent = 147,       // the connecting dialog gave up on a phone that stopped answering
+  kLinePhoneSilent = 147,       // a listing request, or the connecting dialog, the phone left unanswered
   kLineTransferWaiting = 148,   // in the transfer window while the phone says nothing
   // 149 to 151 hold "-"
   // folder trees on the phone
