@@ -10,7 +10,7 @@ build=build-fuzz
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKORVEN_BUILD_FUZZ=ON -DKORVEN_BUILD_TESTS=OFF -DKORVEN_BUILD_BENCH=OFF >/dev/null
+    -DKORVEN_BUILD_FUZZ=ON -DKORVEN_WERROR=ON -DKORVEN_BUILD_TESTS=OFF -DKORVEN_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --target fuzz_targets -j "$(nproc)"
 

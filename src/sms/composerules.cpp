@@ -13,7 +13,6 @@ namespace {
 // Relative validity octet values: 0-143 are (v + 1) × 5 minutes, 144-167 are 12 hours plus
 // (v - 143) × 30 minutes, 168-196 are (v - 166) days.
 constexpr int kLastFiveMinuteStep = 143;
-constexpr int kLastHalfHourStep = 167;
 constexpr int kDayBase = 166;
 constexpr int kMinutesPerDay = 24 * 60;
 
