@@ -346,7 +346,8 @@ void TForm3::connectSettings() {
   });
 }
 
-// In one update, so that an open port would move only once; while connected it stays as it is.
+// The port takes a new name and speed, in one update, only while it is closed: a connection
+// keeps the port it was opened on.
 void TForm3::followPortSettings(const QString& name, qint32 baudRate) {
   if (port->isOpen()) return;
   port->beginUpdate();
@@ -357,9 +358,8 @@ void TForm3::followPortSettings(const QString& name, qint32 baudRate) {
 
 void TForm3::writeSettings(const std::function<void(platform::ConfigStore&)>& write) const { settings->write(write); }
 
-// The dialog shows the port as it is (a connection may hold it) and the rest as the settings
-// hold it; whatever the result, the PC pane goes on showing its folder, in the texts of the
-// language now chosen.
+// The port for file work shows as the port has it, the rest as the settings hold it. Whatever
+// the result, the PC pane goes on showing its folder, in the texts of the language now chosen.
 void TForm3::Nastaven1Click() {
   SettingsDialogInput input{.values = settings->values(),
                             .portOpen = port->isOpen(),

@@ -36,7 +36,6 @@ class Settings : public QObject {
  public:
   explicit Settings(QString filePath = platform::ConfigStore::userFilePath(), QObject* parent = nullptr);
 
-  QString filePath() const { return filePath_; }
   const SettingsValues& values() const { return values_; }
 
   // Reads the five values once, as the program starts, and tells nobody: the window takes them
