@@ -1,5 +1,6 @@
-// Fuzz target: the settings file read back, every value the program reads at start-up taken
-// as the type it is read as, and the favourite folders kept beside them.
+// Fuzz target: the settings file read back as the program starts (the settings object's rules
+// for the five values), the service centre as the compose window reads it, and the favourite
+// folders kept beside them.
 #include <QDir>
 #include <QFile>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/configvalues.h"
+#include "app/settings.h"
 #include "explorer/favourites.h"
 #include "harness.h"
 #include "platform/ConfigStore.h"
@@ -33,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   file.close();
 
+  Settings settings(settingsPath());
+  settings.read();
+  if (!isLineSpeed(settings.values().baudRate)) std::abort();  // the port only ever gets one of the four
+
   platform::ConfigStore store(settingsPath());
   if (!store.openForReading()) return 0;
-  for (const QString& name : {kValuePortName, kValueJavaPortName, kValueLanguage, kValueOperator})
-    readOrRefuse([&] { return store.readString(name); });
-  for (const QString& name : {kValueBaudRate, kValueJavaBaudRate})
-    readOrRefuse([&] { return store.readInteger(name); });
+  readOrRefuse([&] { return store.readString(kValueOperator); });
   (void)readFavourites(store);
   return 0;
 }

@@ -27,9 +27,10 @@
 #include <QTreeWidget>
 #include <utility>
 
-#include "app/configvalues.h"
+#include "app/Unit2.h"
 #include "app/language.h"
 #include "app/layout.h"
+#include "app/settings.h"
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
@@ -38,6 +39,7 @@
 #include "obex/Unit6.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
+#include "platform/SerialPorts.h"
 #include "platform/Volumes.h"
 
 namespace {
@@ -45,7 +47,6 @@ namespace {
 constexpr int kDesignedWidth = 905;
 constexpr int kDesignedHeight = 746;
 constexpr int kLabel1Left = 136;
-const QString kDesignedPortName = QStringLiteral("ttyS0");  // the first serial port of the PC
 const QString kPhoneModel = QStringLiteral("Korven KX-1");
 
 QFont tahoma(int points, bool bold) {
@@ -87,19 +88,6 @@ void setupPane(PaneList* pane, bool dateRightAligned) {
   pane->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-// The speed for a stored figure: one of the four the phone speaks, else 14400 Bd.
-qint32 speedForStoredValue(qint32 stored) {
-  switch (stored) {
-    case 14400:
-    case 115200:
-    case 128000:
-    case 256000:
-      return stored;
-    default:
-      return 14400;
-  }
-}
-
 }  // namespace
 
 TForm3::TForm3(QWidget* parent, const QString& languageFolder)
@@ -107,8 +95,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   setWindowTitle(platform::kAppTitle);
   setFont(tahoma(8, true));
   port = new platform::TComPort(this);
-  port->setPortName(kDesignedPortName);
-  port->setBaudRate(14400);
+  settings = new Settings(platform::ConfigStore::userFilePath(), this);
   Timer = new QTimer(this);
   Timer->setInterval(20);
   Timer9 = new QTimer(this);
@@ -140,6 +127,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Page->setCurrentIndex(0);
   buildStatusBar();
   connectSignals();
+  connectSettings();
 
   resize(kDesignedWidth, kDesignedHeight);
   FormCreate();
@@ -350,42 +338,53 @@ QString TForm3::statusPanelText(int panel) const { return statusPanels.at(panel)
 
 // --- start-up ---------------------------------------------------------------
 
-void TForm3::readConfiguration() {
-  platform::ConfigStore store;
-  if (!store.openForReading()) {
-    state.languageCode = QStringLiteral("english");
-    port->setBaudRate(14400);
-    return;
-  }
-  try {
-    port->setPortName(store.readString(kValuePortName));
-  } catch (const platform::ConfigError&) {
-    port->setPortName(QString());  // a port name stored as a number names no port
-  }
-  try {
-    port->setBaudRate(speedForStoredValue(store.readInteger(kValueBaudRate)));
-    state.javaBaudRate = store.readInteger(kValueJavaBaudRate);
-    state.javaPortName = store.readString(kValueJavaPortName);
-    state.languageCode = store.readString(kValueLanguage);
-  } catch (const platform::ConfigError&) {
-    state.javaPortName = kDesignedPortName;
-  }
+void TForm3::connectSettings() {
+  connect(settings, &Settings::portChanged, this, &TForm3::followPortSettings);
+  connect(settings, &Settings::languageChanged, this, &TForm3::LoadLanguage);
+  connect(settings, &Settings::storeFailed, this, [this](const QString& filePath) {
+    platform::prompts().message(line(kLineSettingsNotSaved) + filePath, platform::Icon::Error);
+  });
 }
 
-void TForm3::writeSettings(const std::function<void(platform::ConfigStore&)>& write) const {
-  platform::ConfigStore store;
-  try {
-    write(store);
-  } catch (const platform::ConfigError&) {
-    platform::prompts().message(line(kLineSettingsNotSaved) + store.filePath(), platform::Icon::Error);
+// The port takes a new name and speed, in one update, only while it is closed: a connection
+// keeps the port it was opened on.
+void TForm3::followPortSettings(const QString& name, qint32 baudRate) {
+  if (port->isOpen()) return;
+  port->beginUpdate();
+  port->setPortName(name);
+  if (isLineSpeed(baudRate)) port->setBaudRate(baudRate);
+  port->endUpdate();
+}
+
+void TForm3::writeSettings(const std::function<void(platform::ConfigStore&)>& write) const { settings->write(write); }
+
+// The port for file work shows as the port has it, the rest as the settings hold it. Whatever
+// the result, the PC pane goes on showing its folder, in the texts of the language now chosen.
+void TForm3::Nastaven1Click() {
+  SettingsDialogInput input{.values = settings->values(),
+                            .portOpen = port->isOpen(),
+                            .systemPorts = platform::serialPortNames(),
+                            .languageLines = state.languageLines,
+                            .portChosen = [this](const QString& name) { settings->choosePort(name); }};
+  input.values.portName = port->portName();
+  input.values.baudRate = port->baudRate();
+  {
+    TSetForm dialog(std::move(input), this);
+    if (dialog.exec() == QDialog::Accepted)
+      settings->apply(dialog.chosen());
+    else
+      settings->hold(dialog.chosen());
   }
+  relistPCFolder();
+  RefreshPCPaneLayout();
 }
 
 void TForm3::FormCreate() {
   state.unansweredCount = 0;
-  readConfiguration();
+  settings->read();
+  followPortSettings(settings->values().portName, settings->values().baudRate);
   readFavouriteFolders();
-  LoadLanguage(state.languageCode);
+  LoadLanguage(settings->values().languageCode);
   FillDriveList();
   chooseStartDrive();
   const platform::VolumeSpace space = platform::volumeSpace(QStringLiteral("/"));

@@ -17,6 +17,7 @@
 #include "sms/smsrows.h"
 
 class QAction;
+class Settings;
 class TraceWindow;
 class FolderCopyProgress;
 namespace platform {
@@ -46,6 +47,8 @@ class TForm3 : public QMainWindow {
   ~TForm3() override;
 
   SharedState state;
+  // The port, the Java port and the language, as read at start and chosen since.
+  Settings* settings = nullptr;
 
   // --- controls ---------------------------------------------------------
   QAction* Nastaven1 = nullptr;
@@ -148,16 +151,20 @@ class TForm3 : public QMainWindow {
   QString statusPanelText(int panel) const;
   // Reads "Desktop" or "Personal"; throws Chyba with language line 49 when unknown.
   QString ReadShellFolder(const QString& valueName) const;
-  // The settings dialog: shows it, applies and stores its choices on OK (app/Unit2.cpp).
+  // The settings dialog: shows the settings in use, and hands what the user chose to the
+  // settings object (stored on OK, held in memory when the dialog is closed by its frame).
   void Nastaven1Click();
+  // The port for file work follows the settings while it is closed.
+  void followPortSettings(const QString& name, qint32 baudRate);
   // On: the trace window shows and every port the program opens reports its chunks to it
   // (the transfer dialog's port takes the main port's observer). Off, as the program starts
   // and when the window is closed: no port reports anything and the window hides, keeping
   // what it holds.
   void setTraceOn(bool on);
   bool traceOn() const { return TraceItem->isChecked(); }
-  // Runs `write` on the settings file. A file that cannot be written is reported with its
-  // path; what the user chose still holds in memory until the program ends.
+  // Runs `write` on the settings file (through the settings object). A file that cannot be
+  // written is reported with its path; what the user chose still holds in memory until the
+  // program ends.
   void writeSettings(const std::function<void(platform::ConfigStore&)>& write) const;
 
   // --- PC pane (explorer/pcpane.cpp) --------------------------------------
@@ -452,7 +459,7 @@ class TForm3 : public QMainWindow {
   void connectSignals();
   void applyLanguageCaptions();
   void applyTraceCaptions();
-  void readConfiguration();
+  void connectSettings();
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
   void layoutSmsPage();
   void setTabWidth(int width);

@@ -10,13 +10,8 @@ class TForm6;
 class QDialog;
 
 struct SharedState {
-  // interface language
-  QString languageCode;
+  // interface texts (the language, the port and the Java port are held by TForm3::settings)
   QStringList languageLines;  // entry 0 holds language line 1
-
-  // the Java installation port
-  QString javaPortName;
-  qint32 javaBaudRate = 0;
 
   // the command channel
   quint8 commandStep = 0;   // a byte: 255 + 1 is 0

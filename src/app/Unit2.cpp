@@ -1,4 +1,4 @@
-// TSetForm: the settings dialog, and TForm3::Nastaven1Click, which shows it, applies it and stores it.
+// TSetForm: the settings dialog. It shows the values it is given and gives back the ones chosen.
 #include "app/Unit2.h"
 
 #include <QAbstractItemView>
@@ -9,12 +9,11 @@
 #include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
-#include <memory>
+#include <utility>
 
-#include "app/ComPort.h"
-#include "app/configvalues.h"
+#include "app/language.h"
+#include "app/lines.h"
 #include "link/channel.h"
-#include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/SerialPorts.h"
 
@@ -50,14 +49,6 @@ constexpr int kDialogRightMargin = 8;
 // Room in an open port list beside its longest name for the frame and the scroll bar.
 constexpr int kOpenListMargin = 24;
 
-const QString kLanguageCodes[] = {QStringLiteral("CZ"), QStringLiteral("EN"), QStringLiteral("DE")};
-
-int languageEntry(const QString& code) {
-  if (code == kLanguageCodes[0]) return 0;
-  if (code == kLanguageCodes[2]) return 2;
-  return 1;  // "EN", and whatever else names no language file
-}
-
 QToolButton* addButton(QWidget* group) {
   auto* button = new QToolButton(group);
   button->setText(QStringLiteral("..."));
@@ -66,12 +57,18 @@ QToolButton* addButton(QWidget* group) {
 
 QComboBox* speedList(QWidget* group) {
   auto* list = new QComboBox(group);
-  for (qint32 baud : TSetForm::kSpeeds) list->addItem(TSetForm::speedText(baud));
+  for (qint32 baud : kLineSpeeds) list->addItem(TSetForm::speedText(baud));
   list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return list;
 }
 
 }  // namespace
+
+QList<LanguageEntry> designedLanguages() {
+  return {{QStringLiteral("CZ"), QStringLiteral("čeština")},
+          {QStringLiteral("EN"), QStringLiteral("english")},
+          {QStringLiteral("DE"), QStringLiteral("deutsch")}};
+}
 
 SettingsLayout settingsDialogLayout(const SettingsMeasures& m) {
   SettingsLayout l;
@@ -140,14 +137,14 @@ void PortList::paintEvent(QPaintEvent* /*event*/) {
 
 // --- TSetForm ---------------------------------------------------------------
 
-TSetForm::TSetForm(TForm3& main) : FormDialog(&main), main_(main) {
-  setFont(main.font());  // a dialog does not take its parent's font by itself
+TSetForm::TSetForm(SettingsDialogInput input, QWidget* parent) : FormDialog(parent), input_(std::move(input)) {
+  if (parent) setFont(parent->font());  // a dialog does not take its parent's font by itself
   setModal(true);
   setWindowTitle(QStringLiteral("Nastavení"));
   Label1 = new QLabel(QStringLiteral("Jazyk: "), this);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   cbJazyk = new QComboBox(this);
-  cbJazyk->addItems({QStringLiteral("čeština"), QStringLiteral("english"), QStringLiteral("deutsch")});
+  for (const LanguageEntry& language : input_.languages) cbJazyk->addItem(language.name);
   cbJazyk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
   GroupBox1 = new QGroupBox(QStringLiteral("Komunikace"), this);
@@ -174,47 +171,60 @@ QString TSetForm::speedText(qint32 baud) { return QString::number(baud) + QStrin
 qint32 TSetForm::speedValue(const QString& text) { return text.left(std::max<qsizetype>(0, text.size() - 3)).toInt(); }
 
 int TSetForm::speedIndex(qint32 baud) {
-  const auto* found = std::find(kSpeeds.begin(), kSpeeds.end(), baud);
-  return found == kSpeeds.end() ? 0 : static_cast<int>(found - kSpeeds.begin());
+  const auto* found = std::find(kLineSpeeds.begin(), kLineSpeeds.end(), baud);
+  return found == kLineSpeeds.end() ? 0 : static_cast<int>(found - kLineSpeeds.begin());
 }
 
-bool TSetForm::isLineSpeed(qint32 baud) { return std::find(kSpeeds.begin(), kSpeeds.end(), baud) != kSpeeds.end(); }
+QString TSetForm::line(int n) const {
+  return n >= 1 && n <= input_.languageLines.size() ? input_.languageLines.at(n - 1) : QString();
+}
+
+// The entry of the code; a code that names no entry ("english" on a first run, "FR", "cz")
+// shows the entry that stands for it, English.
+int TSetForm::languageEntry(const QString& code) const {
+  for (const QString& wanted : {code, languageFileCode(code)})
+    for (int i = 0; i < input_.languages.size(); ++i)
+      if (input_.languages.at(i).code == wanted) return i;
+  return 0;
+}
 
 void TSetForm::FormCreate() {
-  cbJazyk->setCurrentIndex(languageEntry(main_.state.languageCode));
-  GroupBox1->setTitle(main_.line(kLineCommunication));
-  Label1->setText(main_.line(kLineLanguage));
-  setWindowTitle(main_.line(kLineSettings));
-  GroupBox2->setTitle(main_.line(kLineJavaInstallation));
-  fillPortList(cPortu, main_.port->portName());
-  cPortu->setCurrentIndex(cPortu->findText(main_.port->portName()));
-  fillPortList(cPortu2, main_.state.javaPortName);
+  cbJazyk->setCurrentIndex(languageEntry(input_.values.languageCode));
+  GroupBox1->setTitle(line(kLineCommunication));
+  Label1->setText(line(kLineLanguage));
+  setWindowTitle(line(kLineSettings));
+  GroupBox2->setTitle(line(kLineJavaInstallation));
+  fillPortList(cPortu, input_.values.portName);
+  cPortu->setCurrentIndex(cPortu->findText(input_.values.portName));
+  fillPortList(cPortu2, input_.values.javaPortName);
   fitToTexts();
 }
 
 // The ports the system reports, and the name in use when the system does not report it
 // (a full device path, a link the user typed in), so that the list can show it chosen.
 void TSetForm::fillPortList(PortList* list, const QString& nameInUse) {
-  QStringList names = platform::serialPortNames();
+  QStringList names = input_.systemPorts;
   if (!nameInUse.isEmpty() && !names.contains(nameInUse)) names << nameInUse;
   list->addItems(names);
   list->setCurrentIndex(-1);
 }
 
 void TSetForm::FormShow() {
-  Rychlost->setCurrentIndex(speedIndex(main_.port->baudRate()));
-  if (main_.port->isOpen()) {
+  Rychlost->setCurrentIndex(speedIndex(input_.values.baudRate));
+  if (input_.portOpen) {
     // The port and speed for file work cannot change while the phone is connected.
     Rychlost->setEnabled(false);
     cPortu->setEnabled(false);
     Button2->setEnabled(false);
   }
-  rychlost2->setCurrentIndex(speedIndex(main_.state.javaBaudRate));
-  cPortu2->setCurrentIndex(cPortu2->findText(main_.state.javaPortName));
+  rychlost2->setCurrentIndex(speedIndex(input_.values.javaBaudRate));
+  cPortu2->setCurrentIndex(cPortu2->findText(input_.values.javaPortName));
   fitToTexts();
 }
 
-void TSetForm::cPortuChange() { main_.port->setPortName(cPortu->currentText()); }
+void TSetForm::cPortuChange() {
+  if (input_.portChosen) input_.portChosen(cPortu->currentText());
+}
 
 void TSetForm::Button1Click() { accept(); }
 
@@ -226,7 +236,7 @@ void TSetForm::Button3Click() { addPortName(cPortu2); }
 // refused is reported with the reason, and the list stays as it was.
 void TSetForm::addPortName(PortList* list) {
   const std::optional<QString> text =
-      platform::prompts().inputBox(platform::kAppTitle, main_.line(kLinePortNamePrompt), platform::kPortNamePreset);
+      platform::prompts().inputBox(platform::kAppTitle, line(kLinePortNamePrompt), platform::kPortNamePreset);
   if (!text) return;
   if (const platform::PortNameFault fault = platform::portNameFault(*text); fault != platform::PortNameFault::None) {
     platform::prompts().message(portNameRefusal(fault, *text), platform::Icon::Error);
@@ -240,21 +250,29 @@ void TSetForm::addPortName(PortList* list) {
 QString TSetForm::portNameRefusal(platform::PortNameFault fault, const QString& text) const {
   switch (fault) {
     case platform::PortNameFault::Missing:
-      return main_.line(kLinePortNameMissing);
+      return line(kLinePortNameMissing);
     case platform::PortNameFault::TooLong:
-      return main_.line(kLinePortNameTooLong).arg(platform::longestPortPath());
+      return line(kLinePortNameTooLong).arg(platform::longestPortPath());
     case platform::PortNameFault::NotAPath:
     case platform::PortNameFault::None:
       break;
   }
-  return main_.line(kLinePortNameNotAPath) + u'\n' + text;
+  return line(kLinePortNameNotAPath) + u'\n' + text;
 }
 
-void TSetForm::FormClose() {
-  SharedState& s = main_.state;
-  s.languageCode = kLanguageCodes[std::clamp(cbJazyk->currentIndex(), 0, 2)];
-  s.javaPortName = cPortu2->currentText();
-  s.javaBaudRate = speedValue(rychlost2->currentText());
+void TSetForm::FormClose() { closedWith_ = chosen(); }
+
+SettingsValues TSetForm::chosen() const {
+  if (closedWith_) return *closedWith_;
+  const int language = cbJazyk->currentIndex();
+  return SettingsValues{
+      .portName = cPortu->currentText(),
+      .baudRate = speedValue(Rychlost->currentText()),
+      .javaPortName = cPortu2->currentText(),
+      .javaBaudRate = speedValue(rychlost2->currentText()),
+      .languageCode = language >= 0 && language < input_.languages.size() ? input_.languages.at(language).code
+                                                                          : input_.values.languageCode,
+  };
 }
 
 // The dialog grows where its texts need more room than designed; the designed size is the least.
@@ -283,46 +301,4 @@ void TSetForm::fitToTexts() {
   rychlost2->setGeometry(l.speedList);
   Button1->setGeometry(l.button1);
   setFixedSize(l.size);
-}
-
-// --- the main window's settings item ------------------------------------------
-
-namespace {
-
-// The port and speed for file work change only while the port is closed, in one update.
-void applyFileWorkPort(TForm3& main, const TSetForm& dialog) {
-  if (main.port->isOpen()) return;
-  main.port->beginUpdate();
-  main.port->setPortName(dialog.cPortu->currentText());
-  const qint32 speed = TSetForm::speedValue(dialog.Rychlost->currentText());
-  if (TSetForm::isLineSpeed(speed)) main.port->setBaudRate(speed);
-  main.port->endUpdate();
-}
-
-// Writes the five values read at start. A settings file that cannot be written is reported;
-// the choices still hold until the program ends.
-void storeSettings(const TForm3& main, const TSetForm& dialog) {
-  main.writeSettings([&](platform::ConfigStore& store) {
-    store.writeString(kValuePortName, dialog.cPortu->currentText());
-    store.writeString(kValueJavaPortName, dialog.cPortu2->currentText());
-    store.writeInteger(kValueBaudRate, TSetForm::speedValue(dialog.Rychlost->currentText()));
-    store.writeInteger(kValueJavaBaudRate, TSetForm::speedValue(dialog.rychlost2->currentText()));
-    store.writeString(kValueLanguage, main.state.languageCode);
-  });
-}
-
-}  // namespace
-
-void TForm3::Nastaven1Click() {
-  {
-    const auto dialog = std::make_unique<TSetForm>(*this);  // freed at the brace, also when a step fails
-    if (dialog->exec() == QDialog::Accepted) {
-      applyFileWorkPort(*this, *dialog);
-      LoadLanguage(state.languageCode);
-      storeSettings(*this, *dialog);
-    }
-  }
-  // The PC pane goes on showing its folder, in the texts of the language now chosen.
-  relistPCFolder();
-  RefreshPCPaneLayout();
 }

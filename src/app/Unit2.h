@@ -2,17 +2,20 @@
 #pragma once
 #include <QComboBox>
 #include <QDialog>
+#include <QList>
 #include <QRect>
-#include <array>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "app/FormDialog.h"
+#include "app/settings.h"
 #include "platform/SerialPorts.h"
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class TForm3;
 
 // What the dialog's texts need, measured in the font in use.
 struct SettingsMeasures {
@@ -50,15 +53,34 @@ class PortList : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// An entry of the language list: the language file's code and the name the list shows.
+struct LanguageEntry {
+  QString code;
+  QString name;
+};
+// The designed list: "čeština", "english", "deutsch".
+QList<LanguageEntry> designedLanguages();
+
+// What the settings dialog shows, and whom it tells of a port chosen while it is open.
+struct SettingsDialogInput {
+  SettingsValues values;
+  bool portOpen = false;    // connected: the port and speed for file work cannot change
+  QStringList systemPorts;  // the ports the system reports, sorted as text
+  QList<LanguageEntry> languages = designedLanguages();
+  QStringList languageLines;  // entry 0 holds language line 1
+  // The user chose an entry of the port list for file work: the port takes it at once.
+  std::function<void(const QString& portName)> portChosen = {};
+};
+
 class TSetForm : public FormDialog {
   Q_OBJECT
  public:
-  explicit TSetForm(TForm3& main);
+  explicit TSetForm(SettingsDialogInput input, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;
   QComboBox* cbJazyk = nullptr;
   QGroupBox* GroupBox1 = nullptr;
-  PortList* cPortu = nullptr;      // bound to the main window's port
+  PortList* cPortu = nullptr;      // the port for file and SMS work
   QToolButton* Button2 = nullptr;  // "...": adds a port name to cPortu
   QComboBox* Rychlost = nullptr;
   QGroupBox* GroupBox2 = nullptr;
@@ -76,18 +98,22 @@ class TSetForm : public FormDialog {
   void cPortuChange();  // the user chose an entry of cPortu
   void fitToTexts();
 
-  // The four line speeds of the speed lists, by index.
-  static constexpr std::array<qint32, 4> kSpeeds{14400, 115200, 128000, 256000};
+  // The values the lists show: as the user has chosen them so far, and, once the dialog has
+  // closed (by OK or by its frame), as they were at that moment.
+  SettingsValues chosen() const;
+
   static QString speedText(qint32 baud);          // "115200 Bd"
   static qint32 speedValue(const QString& text);  // the text without its last three characters, as a number
   static int speedIndex(qint32 baud);             // the entry for a speed; 0 for any other
-  static bool isLineSpeed(qint32 baud);           // one of the four
 
  private:
+  QString line(int n) const;
+  int languageEntry(const QString& code) const;
   void addPortName(PortList* list);
   // Why a typed port name cannot join a list, as the user is told.
   QString portNameRefusal(platform::PortNameFault fault, const QString& text) const;
   void fillPortList(PortList* list, const QString& nameInUse);
 
-  TForm3& main_;
+  SettingsDialogInput input_;
+  std::optional<SettingsValues> closedWith_;
 };

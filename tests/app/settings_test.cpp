@@ -47,13 +47,16 @@ class SettingsDialog : public WindowTest {
 }  // namespace
 
 TEST_F(SettingsDialog, ThePortListsShowTheSystemsPortsAndTheNamesInUse) {
-  w.state.javaPortName = QStringLiteral("/dev/serial/by-id/usb-phone-if00");
+  const QString javaLink = QStringLiteral("/dev/serial/by-id/usb-phone-if00");
+  SettingsValues held = w.settings->values();
+  held.javaPortName = javaLink;
+  w.settings->hold(held);
   const QStringList reported = platform::serialPortNames();
   withSettingsDialog(w, [&](TSetForm& d) {
     EXPECT_EQ(entries(d.cPortu), reported + QStringList{phone.devicePath()});
     EXPECT_EQ(d.cPortu->currentText(), phone.devicePath());
-    EXPECT_EQ(entries(d.cPortu2), reported + QStringList{w.state.javaPortName});
-    EXPECT_EQ(d.cPortu2->currentText(), w.state.javaPortName);
+    EXPECT_EQ(entries(d.cPortu2), reported + QStringList{javaLink});
+    EXPECT_EQ(d.cPortu2->currentText(), javaLink);
     EXPECT_EQ(entries(d.Rychlost), (QStringList{"14400 Bd", "115200 Bd", "128000 Bd", "256000 Bd"}));
     EXPECT_EQ(entries(d.rychlost2), entries(d.Rychlost));
     EXPECT_EQ(entries(d.cbJazyk), (QStringList{"čeština", "english", "deutsch"}));
@@ -99,7 +102,7 @@ TEST_F(SettingsDialog, ClosingByTheFrameKeepsTheLanguageInMemoryAndTheNextOkLoad
     d.cbJazyk->setCurrentIndex(2);
     d.close();
   });
-  EXPECT_EQ(w.state.languageCode, "DE");
+  EXPECT_EQ(w.settings->values().languageCode, "DE");
   EXPECT_EQ(w.Nastaven1->text(), englishCaption);
   EXPECT_FALSE(home.settingsExist());
   EXPECT_EQ(w.state.currentPCPath, folder.path() + u'/') << "the PC pane goes on showing its folder";
@@ -149,14 +152,14 @@ TEST_F(SettingsDialog, TheAddButtonAsksForAFullPathAndAddsWhatTheRuleAccepts) {
     EXPECT_EQ(shown.text, w.line(kLinePortNamePrompt));
     EXPECT_EQ(shown.detail, "/dev/");
   }
-  EXPECT_EQ(w.state.javaPortName, "/dev/rfcomm0");
+  EXPECT_EQ(w.settings->values().javaPortName, "/dev/rfcomm0");
   EXPECT_EQ(stored().value(kValueJavaPortName), "/dev/rfcomm0");
   EXPECT_EQ(w.port->portName(), phone.devicePath());
 }
 
 TEST_F(SettingsDialog, FirstRunShowsTheLowestJavaSpeedAndNoJavaPortAndStoresThem) {
-  ASSERT_EQ(w.state.javaBaudRate, 0);
-  ASSERT_EQ(w.state.javaPortName, "");
+  ASSERT_EQ(w.settings->values().javaBaudRate, 0);
+  ASSERT_EQ(w.settings->values().javaPortName, "");
   withSettingsDialog(w, [](TSetForm& d) {
     EXPECT_EQ(d.rychlost2->currentText(), "14400 Bd");
     EXPECT_EQ(d.cPortu2->currentIndex(), -1);
@@ -165,7 +168,7 @@ TEST_F(SettingsDialog, FirstRunShowsTheLowestJavaSpeedAndNoJavaPortAndStoresThem
   EXPECT_EQ(stored().value(kValueJavaBaudRate), 14400);
   EXPECT_EQ(stored().value(kValueJavaPortName), "");
   EXPECT_EQ(stored().value(kValueLanguage), "EN");
-  EXPECT_EQ(w.state.javaBaudRate, 14400);
+  EXPECT_EQ(w.settings->values().javaBaudRate, 14400);
 }
 
 TEST_F(SettingsDialog, ARestartReadsBackEveryValueWritten) {
@@ -184,9 +187,9 @@ TEST_F(SettingsDialog, ARestartReadsBackEveryValueWritten) {
   TForm3 restarted;
   EXPECT_EQ(restarted.port->portName(), "/dev/ttyUSB7");
   EXPECT_EQ(restarted.port->baudRate(), 128000);
-  EXPECT_EQ(restarted.state.javaPortName, "rfcomm3");
-  EXPECT_EQ(restarted.state.javaBaudRate, 256000);
-  EXPECT_EQ(restarted.state.languageCode, "CZ");
+  EXPECT_EQ(restarted.settings->values().javaPortName, "rfcomm3");
+  EXPECT_EQ(restarted.settings->values().javaBaudRate, 256000);
+  EXPECT_EQ(restarted.settings->values().languageCode, "CZ");
   EXPECT_EQ(restarted.Nastaven1->text(), languageLine("CZ", kLineSettings));
   withSettingsDialog(restarted, [](TSetForm& d) {
     EXPECT_EQ(d.cbJazyk->currentText(), "čeština");
@@ -211,7 +214,7 @@ TEST_F(SettingsDialog, SettingsThatCannotBeWrittenAreReportedAndTheChoicesStillH
   });
   ASSERT_EQ(prompts.messages(), QStringList{languageLine("DE", kLineSettingsNotSaved) + home.settingsPath()});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
-  EXPECT_EQ(w.state.languageCode, "DE");
+  EXPECT_EQ(w.settings->values().languageCode, "DE");
   EXPECT_EQ(w.Nastaven1->text(), languageLine("DE", kLineSettings));
   EXPECT_EQ(w.port->portName(), "/dev/ttyACM1");
 }
@@ -303,7 +306,9 @@ class SettingsLanguage : public SettingsDialog, public ::testing::WithParamInter
 // dialog, and no two controls of one row or column overlap.
 TEST_P(SettingsLanguage, ShowsTheLanguagesTextsWholeAtLeastAtTheDesignedSize) {
   const QString code = QString::fromLatin1(GetParam());
-  w.state.languageCode = code;
+  SettingsValues held = w.settings->values();
+  held.languageCode = code;
+  w.settings->hold(held);
   w.LoadLanguage(code);
   withSettingsDialog(w, [&](TSetForm& d) {
     EXPECT_EQ(d.windowTitle(), languageLine(code, kLineSettings));

@@ -15,6 +15,7 @@
 
 #include "app/ComPort.h"
 #include "app/language.h"
+#include "app/settings.h"
 #include "explorer/pclisting.h"
 #include "support/config_home.h"
 #include "support/printers.h"
@@ -53,9 +54,9 @@ TEST_P(StartUp, ReadsTheSettingsByTheirRules) {
   TForm3 form;
   EXPECT_EQ(form.port->portName(), c.portName);
   EXPECT_EQ(form.port->baudRate(), c.baud);
-  EXPECT_EQ(form.state.javaPortName, c.javaPortName);
-  EXPECT_EQ(form.state.javaBaudRate, c.javaBaud);
-  EXPECT_EQ(form.state.languageCode, c.languageCode);
+  EXPECT_EQ(form.settings->values().javaPortName, c.javaPortName);
+  EXPECT_EQ(form.settings->values().javaBaudRate, c.javaBaud);
+  EXPECT_EQ(form.settings->values().languageCode, c.languageCode);
   EXPECT_EQ(form.line(kLineSettings), languageLine(c.loadedFile, 1));
   EXPECT_EQ(form.Nastaven1->text(), languageLine(c.loadedFile, 1));
   EXPECT_TRUE(prompts.shown.empty());
@@ -104,7 +105,7 @@ TEST(StartUpFiles, AnUnparsableSettingsFileCountsAsNoneAndIsKept) {
   ScriptedPrompts prompts;
   ASSERT_TRUE(home.writeSettingsFile("{ not json"));
   TForm3 form;
-  EXPECT_EQ(form.state.languageCode, "english");
+  EXPECT_EQ(form.settings->values().languageCode, "english");
   QFile again(home.settingsPath());
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), QByteArray("{ not json"));
