@@ -111,8 +111,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   port->setBaudRate(14400);
   Timer = new QTimer(this);
   Timer->setInterval(20);
-  Timer9 = new QTimer(this);
-  Timer9->setInterval(3500);
+  session = new PhoneSession(this);
+  session->setLine(port);
+  Timer9 = session->watchdog();
 
   buildMenus();
   Bevel1 = new QFrame(this);

@@ -130,7 +130,9 @@ class TForm3 : public QMainWindow {
   platform::TComPort* port = nullptr;
   TraceWindow* traceWindow = nullptr;  // made the first time the trace is turned on
   QTimer* Timer = nullptr;             // the 20 ms step timer
-  QTimer* Timer9 = nullptr;            // the answer watchdog
+  // The one phone session: every write to the phone, on the line in use, goes through it.
+  PhoneSession* session = nullptr;
+  QTimer* Timer9 = nullptr;  // the answer watchdog: the session's
 
   // --- start-up, language, layout (app) -----------------------------------
   void FormCreate();
@@ -189,8 +191,12 @@ class TForm3 : public QMainWindow {
   void answerCutShort();
   bool listingUnanswered() const;
   // The line requests go out on: the transfer dialog's while it is open, else mainLine().
-  PhoneLine lineInUse() const;
-  PhoneLine mainLine() const;
+  // Either puts the session on that line.
+  PhoneLine lineInUse();
+  PhoneLine mainLine();
+  // Every whole answer on the line in use that no session request waits for (the session's
+  // listener): read as PortRxChar reads it.
+  void takeUnpairedAnswer(int count);
 
   // --- connecting and the step timer (link/connect.cpp) -------------------
   void TimerTimer();

@@ -173,9 +173,11 @@ void TForm3::connectPhoneSignals() {
   connect(Przkumnk1, &QAction::triggered, this, guarded([this] { Przkumnk1Click(); }));
   connect(Ostan1, &QAction::triggered, this, guarded([this] { Ostan1Click(); }));
   connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
-  connect(Timer9, &QTimer::timeout, this, guarded([this] { Timer9Timer(); }));
-  // The receive handler sees one whole answer at a time, however the line cut it up.
+  connect(session, &PhoneSession::expired, this, guarded([this] { Timer9Timer(); }));
+  // The receive handler sees one whole answer at a time, however the line cut it up; the
+  // session hands it what no request of its own waits for.
   port->setFraming(cutFirstAnswer);
+  session->setListener([this](int count) { takeUnpairedAnswer(count); });
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
   connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));

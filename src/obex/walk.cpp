@@ -80,7 +80,7 @@ class MemoryQuery {
     s_.listingPending = 1;
     s_.commandStep = marker;
     // The query arms no watchdog of its own: its wait is bounded instead.
-    form_.lineInUse().port->writeBytes(obex::MemoryQueryPacket(memory, figure));
+    form_.lineInUse().session->send(obex::MemoryQueryPacket(memory, figure));
     return waitFor([&] { return s_.listingPending == 0; }, &marker);
   }
 
