@@ -114,6 +114,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   session = new PhoneSession(this);
   session->setLine(port);
   Timer9 = session->watchdog();
+  sequence = new ConnectSequence(state.commandStep, this);
 
   buildMenus();
   Bevel1 = new QFrame(this);
@@ -393,7 +394,7 @@ void TForm3::FormCreate() {
   state.pcDriveFreeBytes = space.freeBytes;
   state.phoneFreeBytes = 0;
   showDriveSpace(space.freeBytes, space.totalBytes, true);
-  state.commandStep = 0;
+  sequence->stop();
   state.smsBuffer.clear();
   state.askOverwrite = 1;
   state.renameJob = state.deleteJob = state.uploadJob = state.downloadJob = 0;

@@ -11,6 +11,7 @@
 #include "explorer/conflict.h"
 #include "explorer/favourites.h"
 #include "java/installoutcome.h"
+#include "link/ConnectSequence.h"
 #include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
@@ -133,6 +134,8 @@ class TForm3 : public QMainWindow {
   // The one phone session: every write to the phone, on the line in use, goes through it.
   PhoneSession* session = nullptr;
   QTimer* Timer9 = nullptr;  // the answer watchdog: the session's
+  // The steps of connecting, kept in state.commandStep.
+  ConnectSequence* sequence = nullptr;
 
   // --- start-up, language, layout (app) -----------------------------------
   void FormCreate();
@@ -216,6 +219,8 @@ class TForm3 : public QMainWindow {
   bool runConnectionStep(quint8 step);
   // commandStep = step, phoneReady = 1, Timer enabled
   void startExchange(quint8 step);
+  // The step timer met a job's step (6 to 9) left in commandStep.
+  void runLeftJobStep();
   // Wires the menu items, timers, port, phone pane, keys, popup menu and speed buttons.
   void connectPhoneSignals();
 

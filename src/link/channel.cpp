@@ -96,11 +96,11 @@ void TForm3::posliStr(const QByteArray& command) {
     VyvolejVyjimku(line(kLinePortClosed));
     return;
   }
-  if (state.commandStep == MainStep::kToAtMode) out.session->send(kEscape);
+  if (sequence->step() == ConnectSequence::Step::ToAtMode) out.session->send(kEscape);
   platform::blockingPause(kPauseBeforeCommandMs);
   sendOnLine(out, command + kCarriageReturn);
   if (state.connectDialog) ++state.unansweredCount;
-  ++state.commandStep;  // a byte: 255 becomes 0
+  sequence->commandLineSent();
 }
 
 void TForm3::Posli(const QByteArray& packet, int highIndex) {
@@ -113,18 +113,18 @@ void TForm3::Posli(const QByteArray& packet, int highIndex) {
 
   if (state.unansweredCount == kGiveUpAfterUnanswered) {
     // Both AT lines of the connection went unanswered: the phone is not there.
-    state.commandStep = MainStep::kIdle;
+    sequence->stop();
     Timer9->stop();
     if (state.connectDialog) state.connectDialog->reject();
     state.unansweredCount = 0;
     return;
   }
-  if (state.commandStep == MainStep::kConnect) {
+  if (sequence->step() == ConnectSequence::Step::Connect) {
     Button3->setEnabled(false);
     Button5->setEnabled(false);
   }
   sendOnLine(out, packet.left(highIndex + 1));
-  state.commandStep = state.commandStep == MainStep::kListing ? MainStep::kIdle : state.commandStep + 1;
+  sequence->packetSent();
 }
 
 void TForm3::Timer9Timer() {
@@ -174,7 +174,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   Pipojit1->setTitle(QStringLiteral("Připojit"));
 
   clearPhonePane();
-  state.commandStep = MainStep::kIdle;
+  sequence->stop();
 
   QPointer<TForm6> transfer = state.transferDialog;
   if (transfer) {

@@ -38,44 +38,53 @@ void TForm3::showConnectionState() {
 
 void TForm3::startExchange(quint8 step) {
   state.listingAwaited = false;
-  state.commandStep = step;
+  sequence->start(ConnectSequence::Step(step));
   state.phoneReady = 1;
   Timer->start();
 }
 
 bool TForm3::runConnectionStep(quint8 step) {
-  switch (step) {
-    case MainStep::kToAtMode:
-      posliStr(QByteArrayLiteral("AT^SQWE=0"));  // step 1: "+++" and the pause go first
-      return true;
-    case MainStep::kToObexMode:
+  if (!ConnectSequence::isSharedStep(step)) return false;
+  switch (ConnectSequence::Step(step)) {
+    case ConnectSequence::Step::ToAtMode:
+      posliStr(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
+      break;
+    case ConnectSequence::Step::ToObexMode:
       posliStr(QByteArrayLiteral("AT^SQWE=3"));
-      return true;
-    case MainStep::kConnect: {
+      break;
+    case ConnectSequence::Step::Connect: {
       const QByteArray packet = obex::ConnectPacket();
       Posli(packet, packet.size() - 1);
-      return true;
+      break;
     }
-    case MainStep::kWalk:
-      MOFolderListing();
-      return true;
     default:
-      return false;
+      MOFolderListing();  // the walk
+      break;
   }
+  return true;
 }
 
 void TForm3::TimerTimer() {
   if (runConnectionStep(state.commandStep)) return;
-  switch (state.commandStep) {
-    case MainStep::kIdle:
+  switch (sequence->step()) {
+    case ConnectSequence::Step::Idle:
       Timer->stop();
-      break;
-    case MainStep::kListing: {
+      return;
+    case ConnectSequence::Step::Listing: {
       state.listingAwaited = true;
       const QByteArray packet = obex::ListingGetPacket();
-      Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
-      break;
+      Posli(packet, packet.size() - 1);  // the sequence ends with it
+      return;
     }
+    default:
+      runLeftJobStep();
+      return;
+  }
+}
+
+// A job's step left in commandStep from before: the job runs from the main window.
+void TForm3::runLeftJobStep() {
+  switch (state.commandStep) {
     case MainStep::kDeleteOnPhone:
       DeleteOnPhone();
       break;
@@ -131,7 +140,7 @@ void TForm3::Ostan1Click() {
     delete dialog;
     state.connectDialog = nullptr;
   });
-  state.commandStep = MainStep::kSmsConnect;
+  sequence->start(ConnectSequence::Step::SmsConnect);
   if (dialog->exec() == QDialog::Accepted) {
     showConnectionState();
   } else {

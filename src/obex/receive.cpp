@@ -50,7 +50,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   SharedState& s = form.state;
   if (s.connectDialog) s.connectDialog->accept();
   s.phoneReady = 1;
-  s.commandStep = MainStep::kIdle;
+  form.sequence->stop();
   form.ListMO->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
@@ -88,7 +88,7 @@ bool isLateListingPart(TForm3& form, const QByteArray& answer) {
 void stopTooLongListing(TForm3& form) {
   SharedState& s = form.state;
   s.listingStopped = true;
-  s.commandStep = MainStep::kIdle;
+  form.sequence->stop();
   s.phoneReady = 1;
   form.ListMO->unsetCursor();
   platform::prompts().message(form.line(kLineListingTooLong), platform::Icon::Error);
