@@ -57,9 +57,11 @@ bool TForm3::runConnectionStep(quint8 step) {
       Posli(packet, packet.size() - 1);
       break;
     }
-    default:
-      MOFolderListing();  // the walk
+    case ConnectSequence::Step::Walk:
+      MOFolderListing();
       break;
+    default:
+      break;  // no other step is shared
   }
   return true;
 }

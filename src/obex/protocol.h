@@ -34,8 +34,7 @@ inline constexpr quint8 kHdrConnectionId = 0xCB;
 inline constexpr quint8 kHeaderKindMask = 0xC0;
 inline constexpr quint8 kKindText = 0x00;     // UTF-16 text, a two-byte length follows
 inline constexpr quint8 kKindBytes = 0x40;    // a byte sequence, a two-byte length follows
-inline constexpr quint8 kKindOneByte = 0x80;  // one value byte follows
-inline constexpr quint8 kKindFourBytes = 0xC0;
+inline constexpr quint8 kKindOneByte = 0x80;  // one value byte follows; 0xC0: four value bytes
 
 // Lengths of packets and answers, in bytes.
 inline constexpr int kPacketHeadLength = 3;      // the opcode or response code and the length

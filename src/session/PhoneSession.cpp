@@ -96,7 +96,7 @@ void PhoneSession::finish(SessionAnswer::End end, const QByteArray& bytes) {
   watchdog_->stop();
   AnswerHandler handler = std::move(pending_->handler);
   pending_.reset();
-  if (end != SessionAnswer::End::Aborted && owedAnswers_ > 0) owedAnswers_ = 0;
+  if (end != SessionAnswer::End::Aborted) owedAnswers_ = 0;  // what was owed is past
   if (handler) handler(SessionAnswer{end, bytes});
 }
 
