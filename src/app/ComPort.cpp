@@ -98,8 +98,10 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   settings = new Settings(platform::ConfigStore::userFilePath(), this);
   Timer = new QTimer(this);
   Timer->setInterval(20);
-  Timer9 = new QTimer(this);
-  Timer9->setInterval(3500);
+  session = new PhoneSession(this);
+  session->setLine(port);
+  Timer9 = session->watchdog();
+  sequence = new ConnectSequence(state.commandStep, this);
 
   buildMenus();
   Bevel1 = new QFrame(this);
@@ -391,7 +393,7 @@ void TForm3::FormCreate() {
   state.pcDriveFreeBytes = space.freeBytes;
   state.phoneFreeBytes = 0;
   showDriveSpace(space.freeBytes, space.totalBytes, true);
-  state.commandStep = 0;
+  sequence->stop();
   state.smsBuffer.clear();
   state.askOverwrite = 1;
   state.renameJob = state.deleteJob = state.uploadJob = state.downloadJob = 0;

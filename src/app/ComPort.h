@@ -11,6 +11,7 @@
 #include "explorer/conflict.h"
 #include "explorer/favourites.h"
 #include "java/installoutcome.h"
+#include "link/ConnectSequence.h"
 #include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
@@ -133,7 +134,11 @@ class TForm3 : public QMainWindow {
   platform::TComPort* port = nullptr;
   TraceWindow* traceWindow = nullptr;  // made the first time the trace is turned on
   QTimer* Timer = nullptr;             // the 20 ms step timer
-  QTimer* Timer9 = nullptr;            // the answer watchdog
+  // The one phone session: every write to the phone, on the line in use, goes through it.
+  PhoneSession* session = nullptr;
+  QTimer* Timer9 = nullptr;  // the answer watchdog: the session's
+  // The steps of connecting, kept in state.commandStep.
+  ConnectSequence* sequence = nullptr;
 
   // --- start-up, language, layout (app) -----------------------------------
   void FormCreate();
@@ -196,8 +201,12 @@ class TForm3 : public QMainWindow {
   void answerCutShort();
   bool listingUnanswered() const;
   // The line requests go out on: the transfer dialog's while it is open, else mainLine().
-  PhoneLine lineInUse() const;
-  PhoneLine mainLine() const;
+  // Either puts the session on that line.
+  PhoneLine lineInUse();
+  PhoneLine mainLine();
+  // Every whole answer on the line in use that no session request waits for (the session's
+  // listener): read as PortRxChar reads it.
+  void takeUnpairedAnswer(int count);
 
   // --- connecting and the step timer (link/connect.cpp) -------------------
   void TimerTimer();
@@ -217,6 +226,8 @@ class TForm3 : public QMainWindow {
   bool runConnectionStep(quint8 step);
   // commandStep = step, phoneReady = 1, Timer enabled
   void startExchange(quint8 step);
+  // The step timer met a job's step (6 to 9) left in commandStep.
+  void runLeftJobStep();
   // Wires the menu items, timers, port, phone pane, keys, popup menu and speed buttons.
   void connectPhoneSignals();
 

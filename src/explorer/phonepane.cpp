@@ -39,7 +39,7 @@ void TForm3::stopPhoneListing() {
   Timer9->stop();
   state.listingBuffer = QByteArray();  // its memory goes back at once
   state.listingStopped = true;         // the answer to the last request for more is dropped
-  state.commandStep = MainStep::kIdle;
+  sequence->stop();
   state.phoneReady = 1;
   ListMO->unsetCursor();
 }

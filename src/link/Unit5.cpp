@@ -118,7 +118,7 @@ void TForm5::Timer1Timer() {
     // SMS work needs only the open port and a phone that listens to AT commands. The
     // escape asks for no answer, so a phone that is switched off still connects.
     main_.escapeToAtMode();
-    s.commandStep = 0;
+    main_.sequence->stop();
     accept();
     return;
   }
@@ -130,7 +130,7 @@ void TForm5::FormClose() {
   Timer1->stop();
   GiveUpTimer->stop();
   SharedState& s = main_.state;
-  s.commandStep = 0;
+  main_.sequence->stop();
   main_.Timer9->stop();
   main_.Timer->stop();
   s.unansweredCount = 0;

@@ -1,4 +1,5 @@
-// The command channel: the two sends, the answer watchdog, the failure path and HexToInt.
+// The command channel: the two sends through the phone session, the line in use, the answer
+// watchdog, the failure path and HexToInt.
 #include "link/channel.h"
 
 #include <QMenu>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kPauseBeforeCommandMs = 20;
-constexpr int kWatchdogLaterMs = 3000;
 constexpr int kGiveUpAfterUnanswered = 2;
 
 const QByteArray kEscape = QByteArrayLiteral("+++");
@@ -66,17 +66,26 @@ void armWatchdog(const PhoneLine& line, int periodMs) {
 
 void sendOnLine(const PhoneLine& line, const QByteArray& bytes, int periodMs) {
   armWatchdog(line, periodMs);
-  line.port->writeBytes(bytes);
+  line.session->send(bytes);
 }
 
-PhoneLine TForm3::mainLine() const { return {port, Timer9, false}; }
-
-PhoneLine TForm3::lineInUse() const {
-  if (TForm6* dialog = state.transferDialog) return {dialog->ComPort1, dialog->TimerOK, true};
-  return mainLine();
+PhoneLine TForm3::mainLine() {
+  session->setLine(port);
+  return {port, Timer9, false, session};
 }
 
-void TForm3::escapeToAtMode() { port->writeText(kEscape); }
+PhoneLine TForm3::lineInUse() {
+  TForm6* dialog = state.transferDialog;
+  if (!dialog) return mainLine();
+  if (session->line() != dialog->ComPort1) {
+    session->setLine(dialog->ComPort1);
+    // The dialog's port goes with the dialog; the session must not be left on it.
+    connect(dialog->ComPort1, &QObject::destroyed, session, [this] { session->setLine(port); });
+  }
+  return {dialog->ComPort1, dialog->TimerOK, true, session};
+}
+
+void TForm3::escapeToAtMode() { mainLine().session->send(kEscape); }
 
 void TForm3::posliStr(const QByteArray& command) {
   if (state.phoneReady == 0) return;  // the line is taken: dropped, never queued
@@ -87,11 +96,11 @@ void TForm3::posliStr(const QByteArray& command) {
     VyvolejVyjimku(line(kLinePortClosed));
     return;
   }
-  if (state.commandStep == MainStep::kToAtMode) out.port->writeText(kEscape);
+  if (sequence->step() == ConnectSequence::Step::ToAtMode) out.session->send(kEscape);
   platform::blockingPause(kPauseBeforeCommandMs);
   sendOnLine(out, command + kCarriageReturn);
   if (state.connectDialog) ++state.unansweredCount;
-  ++state.commandStep;  // a byte: 255 becomes 0
+  sequence->commandLineSent();
 }
 
 void TForm3::Posli(const QByteArray& packet, int highIndex) {
@@ -104,30 +113,30 @@ void TForm3::Posli(const QByteArray& packet, int highIndex) {
 
   if (state.unansweredCount == kGiveUpAfterUnanswered) {
     // Both AT lines of the connection went unanswered: the phone is not there.
-    state.commandStep = MainStep::kIdle;
+    sequence->stop();
     Timer9->stop();
     if (state.connectDialog) state.connectDialog->reject();
     state.unansweredCount = 0;
     return;
   }
-  if (state.commandStep == MainStep::kConnect) {
+  if (sequence->step() == ConnectSequence::Step::Connect) {
     Button3->setEnabled(false);
     Button5->setEnabled(false);
   }
   sendOnLine(out, packet.left(highIndex + 1));
-  state.commandStep = state.commandStep == MainStep::kListing ? MainStep::kIdle : state.commandStep + 1;
+  sequence->packetSent();
 }
 
 void TForm3::Timer9Timer() {
   if (port->answerUnderWay()) {
     // The phone has begun to answer: its answer ends whole or cut short, not by this timer.
-    Timer9->setInterval(kWatchdogLaterMs);
+    Timer9->setInterval(PhoneSession::kLaterMs);
     Timer9->stop();
     return;
   }
   const int waiting = port->waitingCount();
   PortRxChar(waiting);
-  Timer9->setInterval(kWatchdogLaterMs);
+  Timer9->setInterval(PhoneSession::kLaterMs);
   Timer9->stop();
   if (waiting == 0 && listingUnanswered()) {
     state.listingAwaited = false;
@@ -144,6 +153,7 @@ bool TForm3::listingUnanswered() const {
 }
 
 void TForm3::answerCutShort() {
+  session->answerLost();
   state.listingBuffer.clear();
   state.smsBuffer.clear();
   const QString what = line(kLineAnswerIncomplete);
@@ -164,7 +174,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   Pipojit1->setTitle(QStringLiteral("Připojit"));
 
   clearPhonePane();
-  state.commandStep = MainStep::kIdle;
+  sequence->stop();
 
   QPointer<TForm6> transfer = state.transferDialog;
   if (transfer) {

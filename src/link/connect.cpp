@@ -38,44 +38,55 @@ void TForm3::showConnectionState() {
 
 void TForm3::startExchange(quint8 step) {
   state.listingAwaited = false;
-  state.commandStep = step;
+  sequence->start(ConnectSequence::Step(step));
   state.phoneReady = 1;
   Timer->start();
 }
 
 bool TForm3::runConnectionStep(quint8 step) {
-  switch (step) {
-    case MainStep::kToAtMode:
-      posliStr(QByteArrayLiteral("AT^SQWE=0"));  // step 1: "+++" and the pause go first
-      return true;
-    case MainStep::kToObexMode:
+  if (!ConnectSequence::isSharedStep(step)) return false;
+  switch (ConnectSequence::Step(step)) {
+    case ConnectSequence::Step::ToAtMode:
+      posliStr(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
+      break;
+    case ConnectSequence::Step::ToObexMode:
       posliStr(QByteArrayLiteral("AT^SQWE=3"));
-      return true;
-    case MainStep::kConnect: {
+      break;
+    case ConnectSequence::Step::Connect: {
       const QByteArray packet = obex::ConnectPacket();
       Posli(packet, packet.size() - 1);
-      return true;
+      break;
     }
-    case MainStep::kWalk:
+    case ConnectSequence::Step::Walk:
       MOFolderListing();
-      return true;
+      break;
     default:
-      return false;
+      break;  // no other step is shared
   }
+  return true;
 }
 
 void TForm3::TimerTimer() {
   if (runConnectionStep(state.commandStep)) return;
-  switch (state.commandStep) {
-    case MainStep::kIdle:
+  switch (sequence->step()) {
+    case ConnectSequence::Step::Idle:
       Timer->stop();
-      break;
-    case MainStep::kListing: {
+      return;
+    case ConnectSequence::Step::Listing: {
       state.listingAwaited = true;
       const QByteArray packet = obex::ListingGetPacket();
-      Posli(packet, packet.size() - 1);  // Posli turns step 5 into 0
-      break;
+      Posli(packet, packet.size() - 1);  // the sequence ends with it
+      return;
     }
+    default:
+      runLeftJobStep();
+      return;
+  }
+}
+
+// A job's step left in commandStep from before: the job runs from the main window.
+void TForm3::runLeftJobStep() {
+  switch (state.commandStep) {
     case MainStep::kDeleteOnPhone:
       DeleteOnPhone();
       break;
@@ -131,7 +142,7 @@ void TForm3::Ostan1Click() {
     delete dialog;
     state.connectDialog = nullptr;
   });
-  state.commandStep = MainStep::kSmsConnect;
+  sequence->start(ConnectSequence::Step::SmsConnect);
   if (dialog->exec() == QDialog::Accepted) {
     showConnectionState();
   } else {
@@ -173,9 +184,11 @@ void TForm3::connectPhoneSignals() {
   connect(Przkumnk1, &QAction::triggered, this, guarded([this] { Przkumnk1Click(); }));
   connect(Ostan1, &QAction::triggered, this, guarded([this] { Ostan1Click(); }));
   connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
-  connect(Timer9, &QTimer::timeout, this, guarded([this] { Timer9Timer(); }));
-  // The receive handler sees one whole answer at a time, however the line cut it up.
+  connect(session, &PhoneSession::expired, this, guarded([this] { Timer9Timer(); }));
+  // The receive handler sees one whole answer at a time, however the line cut it up; the
+  // session hands it what no request of its own waits for.
   port->setFraming(cutFirstAnswer);
+  session->setListener([this](int count) { takeUnpairedAnswer(count); });
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
   connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));

@@ -1,21 +1,20 @@
 // Finding the end of the phone's first whole answer among the bytes waiting on the line.
 #include "link/framing.h"
 
+#include "obex/protocol.h"
+
 namespace {
 
 using platform::AnswerCut;
-
-constexpr quint8 kObexFinalBit = 0x80;      // every OBEX response code has it
-constexpr qsizetype kObexHeaderLength = 3;  // response code and two length bytes
 
 AnswerCut whole(qsizetype length) { return {AnswerCut::Kind::Whole, length}; }
 constexpr AnswerCut kIncomplete{AnswerCut::Kind::Incomplete, 0};
 constexpr AnswerCut kUnframed{AnswerCut::Kind::Unframed, 0};
 
 AnswerCut cutObexAnswer(QByteArrayView waiting) {
-  if (waiting.size() < kObexHeaderLength) return kIncomplete;
+  if (waiting.size() < obex::kPacketHeadLength) return kIncomplete;
   const qsizetype length = (quint8(waiting[1]) << 8) | quint8(waiting[2]);
-  if (length < kObexHeaderLength) return kUnframed;  // no OBEX answer is that short
+  if (length < obex::kPacketHeadLength) return kUnframed;  // no OBEX answer is that short
   return waiting.size() >= length ? whole(length) : kIncomplete;
 }
 
@@ -52,10 +51,14 @@ AnswerCut cutResultAnswer(QByteArrayView waiting) {
 
 }  // namespace
 
+bool isCommandEcho(QByteArrayView answer) {
+  return !answer.isEmpty() && startsWithAt(answer) && cutEcho(answer).length == answer.size();
+}
+
 platform::AnswerCut cutFirstAnswer(QByteArrayView waiting) {
   if (waiting.isEmpty()) return kIncomplete;
   const char first = waiting[0];
-  if (quint8(first) & kObexFinalBit) return cutObexAnswer(waiting);
+  if (quint8(first) & obex::kFinalBit) return cutObexAnswer(waiting);
   if (startsWithAt(waiting)) return cutEcho(waiting);
   if (first == '\r' || first == '\n') return cutResultAnswer(waiting);
   return kUnframed;

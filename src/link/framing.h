@@ -11,3 +11,6 @@
 // is whole after the CR LF of its final result code (OK, ERROR, +CME ERROR:, +CMS ERROR:,
 // CONNECT) or at the "> " prompt. Anything else fits no framing.
 platform::AnswerCut cutFirstAnswer(QByteArrayView waiting);
+// Whether a whole answer is the phone's echo of a command line ("AT..." and its carriage
+// return), which comes before the command's result.
+bool isCommandEcho(QByteArrayView answer);

@@ -11,14 +11,15 @@
 #include "obex/Unit6.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
+#include "obex/protocol.h"
 #include "platform/Prompts.h"
 
 namespace {
 
 // The phone's refusal of a file request: a bare answer without headers.
 constexpr int kRefusalLength = 8;
-constexpr quint8 kResponseSuccess = 0xA0;
-constexpr quint8 kResponseContinue = 0x90;
+using obex::kResponseContinue;
+using obex::kResponseSuccess;
 // Between the answers of a download the watchdog only looks for bytes left waiting.
 constexpr int kDownloadPollMs = 10;
 

@@ -10,26 +10,13 @@
 #include <string_view>
 
 #include "core/rows.h"
+#include "obex/protocol.h"
 
 namespace obex {
 namespace {
 
 using std::string_view;
 constexpr size_t npos = string_view::npos;
-
-constexpr int kMemoryAnswerLength = 17;
-constexpr quint8 kResponseSuccess = 0xA0;
-constexpr quint8 kResponseContinue = 0x90;
-constexpr int kMemoryFigureOffset = 13;
-
-constexpr quint8 kHdrBody = 0x48;
-constexpr quint8 kHdrEndOfBody = 0x49;
-constexpr quint8 kHdrLength = 0xC3;
-constexpr quint8 kHeaderKindMask = 0xC0;
-constexpr quint8 kKindText = 0x00;        // two-byte length follows
-constexpr quint8 kKindBytes = 0x40;       // two-byte length follows
-constexpr quint8 kKindOneByte = 0x80;     // one value byte follows
-constexpr int kLengthPrefixedHeader = 3;  // identifier and two length bytes
 
 constexpr int kModifiedValueLength = 15;  // YYYYMMDDThhmmss
 

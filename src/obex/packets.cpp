@@ -4,27 +4,10 @@
 #include <cstdio>
 
 #include "core/Chyba.h"
+#include "obex/protocol.h"
 
 namespace obex {
 namespace {
-
-// Opcodes (bit 7 is the final bit).
-constexpr quint8 kOpConnect = 0x80;
-constexpr quint8 kOpPut = 0x02;
-constexpr quint8 kOpPutFinal = 0x82;
-constexpr quint8 kOpGetFinal = 0x83;
-constexpr quint8 kOpSetPathFinal = 0x85;
-
-// Header identifiers.
-constexpr quint8 kHdrName = 0x01;
-constexpr quint8 kHdrType = 0x42;
-constexpr quint8 kHdrTime = 0x44;
-constexpr quint8 kHdrTarget = 0x46;
-constexpr quint8 kHdrBody = 0x48;
-constexpr quint8 kHdrEndOfBody = 0x49;
-constexpr quint8 kHdrAppParameters = 0x4C;
-constexpr quint8 kHdrLength = 0xC3;
-constexpr quint8 kHdrConnectionId = 0xCB;
 
 constexpr char kConnectionId[] = {'\x02', '\x4E', '\x80', '\x4C'};
 constexpr char kFileBrowsingUuid[] = {'\x6B', '\x01', '\xCB', '\x31', '\x41', '\x06', '\x11', '\xD4',
@@ -148,6 +131,12 @@ QByteArray ListingGetPacket() {
 
 QByteArray ContinueGetPacket() {
   Packet p(kOpGetFinal);
+  p.connectionId();
+  return p.finish();
+}
+
+QByteArray AbortPacket() {
+  Packet p(kOpAbort);
   p.connectionId();
   return p.finish();
 }

@@ -28,6 +28,7 @@ enum class Figure { Free, Total };
 QByteArray ConnectPacket();      // 26 bytes, CONNECT to the file-browsing service
 QByteArray ListingGetPacket();   // 33 bytes, GET x-obex/folder-listing
 QByteArray ContinueGetPacket();  // 8 bytes, GET for the next part of a long answer
+QByteArray AbortPacket();        // 8 bytes, ABORT of the GET or PUT under way
 QByteArray MemoryQueryPacket(Memory memory, Figure figure);
 
 // Built packets; each throws Chyba(nameTooLongText(name)) for a name beyond its limit.

@@ -10,21 +10,19 @@
 #include "core/digits.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
+#include "link/framing.h"
 #include "link/steps.h"
 #include "obex/Unit6.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
+#include "obex/protocol.h"
 #include "platform/Prompts.h"
 #include "sms/Unit7.h"
 
 namespace {
 
-// An echoed mode-switch line ("AT^SQWE=0" and CR) or "AT+CMGL=n" and CR: not an answer yet.
-constexpr int kEchoLength = 10;
 // The transfer dialog waits this long for the OK after an echo.
 constexpr int kEchoWatchdogMs = 1500;
-
-constexpr quint8 kResponseSuccess = 0xA0;
 
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
@@ -52,7 +50,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   SharedState& s = form.state;
   if (s.connectDialog) s.connectDialog->accept();
   s.phoneReady = 1;
-  s.commandStep = MainStep::kIdle;
+  form.sequence->stop();
   form.ListMO->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
@@ -90,7 +88,7 @@ bool isLateListingPart(TForm3& form, const QByteArray& answer) {
 void stopTooLongListing(TForm3& form) {
   SharedState& s = form.state;
   s.listingStopped = true;
-  s.commandStep = MainStep::kIdle;
+  form.sequence->stop();
   s.phoneReady = 1;
   form.ListMO->unsetCursor();
   platform::prompts().message(form.line(kLineListingTooLong), platform::Icon::Error);
@@ -99,16 +97,16 @@ void stopTooLongListing(TForm3& form) {
 // The answer to a folder change: anything but success means the phone stayed where it was.
 // The walk takes the refusal on its next tick.
 void takeFolderAnswer(SharedState& s, const QByteArray& answer) {
-  if (!s.folderAnswerAwaited || answer.isEmpty() || answer.size() == kEchoLength) return;
+  if (!s.folderAnswerAwaited || answer.isEmpty() || isCommandEcho(answer)) return;
   if (obex::isErrorReport(answer, s.listingBuffer)) return;  // the failure path takes it
   s.folderAnswerAwaited = false;
-  s.folderRefused = quint8(answer.at(0)) != kResponseSuccess;
+  s.folderRefused = quint8(answer.at(0)) != obex::kResponseSuccess;
 }
 
 void explorerAnswer(TForm3& form, int count) {
   SharedState& s = form.state;
   const PhoneLine in = form.lineInUse();
-  const QByteArray answer = in.port->readText(count);
+  const QByteArray answer = in.session->line()->readText(count);
   form.Timer9->stop();
   takeFolderAnswer(s, answer);
   if (s.transferDialog) s.transferDialog->takeJobAnswer(answer);
@@ -122,7 +120,7 @@ void explorerAnswer(TForm3& form, int count) {
     s.phoneReady = 1;
     return;
   }
-  if (answer.size() == kEchoLength) {
+  if (isCommandEcho(answer)) {
     armWatchdog(in, kEchoWatchdogMs);
   } else if (!s.transferDialog) {
     s.phoneReady = 1;
@@ -142,7 +140,7 @@ void explorerAnswer(TForm3& form, int count) {
         s.listingAwaited = true;
         armWatchdog(in);
       }
-      in.port->writeBytes(obex::ContinueGetPacket());
+      in.session->send(obex::ContinueGetPacket());
       s.phoneReady = 0;
       return;
     case obex::ListingStep::Complete: {
@@ -163,18 +161,22 @@ void smsAnswer(TForm3& form, int count) {
   SharedState& s = form.state;
   if (s.composeDialog) {
     // The compose window runs its own exchange and reads its answers.
-    const QByteArray answer = form.port->readText(count);
+    const QByteArray answer = form.session->line()->readText(count);
     if (auto* compose = qobject_cast<TForm7*>(s.composeDialog)) compose->takeAnswer(answer);
     return;
   }
   form.Timer9->stop();
   // The port hands over whole answers: the SMS page takes each as it comes.
-  form.takeSmsAnswer(form.port->readText(count));
+  form.takeSmsAnswer(form.session->line()->readText(count));
 }
 
 }  // namespace
 
-void TForm3::PortRxChar(int count) {
+// The line in use has `count` bytes waiting whole: a request of the session's own takes them,
+// else takeUnpairedAnswer does.
+void TForm3::PortRxChar(int count) { lineInUse().session->answerWaiting(count); }
+
+void TForm3::takeUnpairedAnswer(int count) {
   if (count > 0) {
     state.unansweredCount = 0;
     state.listingAwaited = false;  // an answer came; a listing part asks again below

@@ -80,7 +80,7 @@ class MemoryQuery {
     s_.listingPending = 1;
     s_.commandStep = marker;
     // The query arms no watchdog of its own: its wait is bounded instead.
-    form_.lineInUse().port->writeBytes(obex::MemoryQueryPacket(memory, figure));
+    form_.lineInUse().session->send(obex::MemoryQueryPacket(memory, figure));
     return waitFor([&] { return s_.listingPending == 0; }, &marker);
   }
 
@@ -134,7 +134,7 @@ void TForm3::MOFolderListing() {
       if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
     } else if (state.phonePath.isEmpty()) {
       Label2->clear();
-      state.commandStep = MainStep::kListing;
+      sequence->walkEnded();
       return;
     } else if (enterNextFolder()) {
       return;  // its answer comes first
@@ -215,7 +215,7 @@ void TForm3::endWalk() {
     sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
   else if (state.phonePath.isEmpty())
     showRootAfterRefusal();
-  if (sizesRead) state.commandStep = MainStep::kListing;
+  if (sizesRead) sequence->walkEnded();
 }
 
 void TForm3::PruchodOBEX(const QString& name) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "core/ByteLine.h"
+
 class QSerialPort;
 class QTimer;
 
@@ -51,7 +53,7 @@ inline constexpr int kAnswerGapMs = 5000;
 // everything is handed over by that quiet-line rule. An answer that is still incomplete after
 // kAnswerGapMs without a byte is dropped, so that the line starts clean, and incompleteAnswer
 // says so.
-class TComPort : public QObject {
+class TComPort : public QObject, public ByteLine {
   Q_OBJECT
  public:
   explicit TComPort(QObject* parent = nullptr);
@@ -72,17 +74,17 @@ class TComPort : public QObject {
 
   void open();   // throws EComPort with a readable reason; does nothing when already open
   void close();  // never throws; bytes not yet read are dropped
-  bool isOpen() const;
+  bool isOpen() const override;
 
-  void writeText(const QByteArray& text);    // throws EComPort
-  void writeBytes(const QByteArray& bytes);  // throws EComPort
-  QByteArray readText(int count);            // up to `count` waiting bytes (none when closed)
+  void writeText(const QByteArray& text);             // throws EComPort
+  void writeBytes(const QByteArray& bytes) override;  // throws EComPort
+  QByteArray readText(int count) override;            // up to `count` waiting bytes (none when closed)
   // The bytes ready to be handed over (0 when closed): with a framing, the length of the whole
   // answer that the waiting bytes begin with, 0 while it is still incomplete, and unframed
   // bytes once the line is quiet; without one, every byte received and not yet read.
-  int waitingCount();
+  int waitingCount() override;
   // Whether the waiting bytes begin an answer whose rest has not come yet (with a framing).
-  bool answerUnderWay();
+  bool answerUnderWay() override;
 
   void setFraming(AnswerFraming framing);
   // Set to an empty function to stop watching.

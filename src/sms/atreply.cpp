@@ -1,9 +1,9 @@
 // How the phone's answer to one AT command line reads.
 #include "sms/atreply.h"
 
-namespace {
+#include "obex/protocol.h"
 
-constexpr quint8 kObexFinalBit = 0x80;  // every OBEX response code has it
+namespace {
 
 bool isFinalResultCode(const QByteArray& line) {
   return line == "OK" || line == "ERROR" || line.startsWith("+CME ERROR:") || line.startsWith("+CMS ERROR:");
@@ -16,7 +16,7 @@ bool isAtEcho(QByteArrayView text) { return text.size() >= 2 && text.first(2).co
 AtReply readAtReply(const QByteArray& gathered) {
   AtReply reply;
   if (gathered.isEmpty()) return reply;
-  if (quint8(gathered[0]) & kObexFinalBit) {
+  if (quint8(gathered[0]) & obex::kFinalBit) {
     reply.kind = AtReply::Kind::Obex;
     return reply;
   }

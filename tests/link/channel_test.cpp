@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -102,6 +103,39 @@ TEST_F(Channel, WithATransferDialogCommandsGoToItsPortAndArmItsWatchdog) {
   EXPECT_EQ(dialog.TimerOK->interval(), 2500);
   EXPECT_FALSE(w.Timer9->isActive());
   w.state.transferDialog = nullptr;
+}
+
+// The session writes on the dialog's port while the dialog lives, and on the main port again
+// once it has gone, so that nothing is ever written to a port that no longer exists.
+TEST_F(Channel, TheSessionFollowsTheTransferDialogsPortAndComesBack) {
+  {
+    TForm6 dialog(w);
+    dialog.Timer1->stop();
+    w.state.transferDialog = &dialog;
+    w.lineInUse();
+    EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(dialog.ComPort1));
+    w.state.transferDialog = nullptr;
+  }
+  EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(w.port));
+  w.port->open();
+  w.session->send(kPacket);
+  EXPECT_EQ(phone.take(1000), kPacket);
+}
+
+// A request of the session's own gets its answer; the window's receive handler never sees it.
+TEST_F(Channel, ASessionRequestTakesItsAnswerBeforeTheWindowsHandler) {
+  w.port->open();
+  std::optional<SessionAnswer> heard;
+  w.session->request(kPacket, 2000, [&](const SessionAnswer& answer) { heard = answer; });
+  EXPECT_EQ(phone.take(1000), kPacket);
+  const QByteArray success = bytes({kOk, 0x00, 0x03});
+  w.state.unansweredCount = kProbe;
+  phone.send(success);
+  ASSERT_TRUE(waitUntil([&] { return heard.has_value(); }, 2000));
+  EXPECT_TRUE(heard->answered());
+  EXPECT_EQ(heard->bytes, success);
+  EXPECT_EQ(w.state.unansweredCount, kProbe) << "the window's handler ran on the session's answer";
+  EXPECT_FALSE(w.Timer9->isActive());
 }
 
 // --- Posli ----------------------------------------------------------------------

@@ -49,6 +49,11 @@ TEST(FixedPackets, ContinueGet) {
   EXPECT_PACKET(obex::ContinueGetPacket(), bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3}));
 }
 
+TEST(FixedPackets, Abort) {
+  constexpr int kAbort = 0xFF;  // final by its own value
+  EXPECT_PACKET(obex::AbortPacket(), bytes({kAbort, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3}));
+}
+
 TEST(FixedPackets, MemoryQueries) {
   struct Case {
     obex::Memory memory;
