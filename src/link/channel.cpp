@@ -14,6 +14,7 @@
 #include "obex/Unit6.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
+#include "sms/smspage.h"
 
 namespace {
 
@@ -145,11 +146,11 @@ bool TForm3::listingUnanswered() const {
 
 void TForm3::answerCutShort() {
   state.listingBuffer.clear();
-  state.smsBuffer.clear();
+  smsPage().dropGathered();
   const QString what = line(kLineAnswerIncomplete);
   if (state.connectDialog) {
     state.connectDialog->giveUp(what);
-  } else if (state.composeDialog) {
+  } else if (smsPage().composing()) {
     // The compose window runs its own exchange; it is only told, as of an error answer.
     platform::prompts().message(what, platform::Icon::Error);
   } else {
