@@ -32,7 +32,6 @@ class SmsPage : public QObject {
   enum class Request { None, Listing, Delete };
 
   // --- controls -----------------------------------------------------------
-  QWidget* TabSheet2() const { return page_; }
   QTreeWidget* ListSMS() const { return ListSMS_; }
   QPushButton* bNacist() const { return bNacist_; }
   QPushButton* button9() const { return button9_; }    // new message

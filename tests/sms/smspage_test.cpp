@@ -267,6 +267,28 @@ TEST_F(SmsPageRules, EntriesThatCannotBeDecodedKeepTheCellsMadeBeforeTheFailure)
   EXPECT_TRUE(prompts.shown.empty());
 }
 
+// The main window's line for the page: the escape, the command line after it, and the
+// watchdog until the answer has come; with the port closed, the failure path.
+TEST_F(SmsPageRules, OnTheMainWindowsLineARequestGoesAfterTheEscapeAndWaitsForItsAnswer) {
+  w.port->open();
+  w.Page->setCurrentWidget(w.TabSheet2);
+  w.bNacistClick();
+  EXPECT_EQ(phone.read(13), QByteArray("+++AT+CMGL=0\r"));
+  EXPECT_TRUE(w.Timer9->isActive());
+  answer("\r\nOK\r\n");
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoMessages)});
+}
+
+TEST_F(SmsPageRules, ADeleteWithThePortClosedTakesTheFailurePath) {
+  QTreeWidget* list = w.smsPage().ListSMS();
+  list->setCurrentItem(new QTreeWidgetItem(list, {QStringLiteral("1")}));
+  w.Button6Click();  // the question is answered yes
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePortClosed)});
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
+}
+
 class FilterCaptions : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FilterCaptions, FitTheirButtons) {
