@@ -23,11 +23,6 @@ class SmsLine {
   virtual void release() = 0;
   // The failure path: the message is shown and the port closes.
   virtual void fail(const QString& message) = 0;
-
- protected:
-  SmsLine() = default;
-  SmsLine(const SmsLine&) = default;
-  SmsLine& operator=(const SmsLine&) = default;
 };
 
 // The compose window's line: it writes its own lines and reads its own answers, which whoever
@@ -46,11 +41,6 @@ class MessageSender {
   // Keeps the number for the sends to come; `inSettings`: also in the settings file (a file
   // that cannot be written is reported, and the number still holds until the program ends).
   virtual void setServiceCentre(const QString& number, bool inSettings) = 0;
-
- protected:
-  MessageSender() = default;
-  MessageSender(const MessageSender&) = default;
-  MessageSender& operator=(const MessageSender&) = default;
 };
 
 // Language line n (1 to 156) of `lines`; empty when the file had no such line.
