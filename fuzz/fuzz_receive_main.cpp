@@ -6,6 +6,8 @@
 //   flags bit 1: explorer: the connecting dialog is open; SMS: the compose window is open
 //   flags bit 2: the phone pane shows a subfolder (its listing gets the parent row)
 //   flags bit 3: SMS: the page waits for a delete's answer, else for a listing's
+//
+// The SMS page's request goes out as the user sends it (with the pause before each AT line).
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -17,8 +19,20 @@
 #include "app/ComPort.h"
 #include "harness.h"
 #include "link/Unit5.h"
+#include "sms/Unit7.h"
+#include "sms/smspage.h"
 
 namespace {
+
+// The compose window's line: it writes nothing, and its exchange waits for nothing.
+class SilentSender : public MessageSender {
+ public:
+  bool lineOpen() const override { return true; }
+  void escapeToAtMode() override {}
+  void writeLine(const QByteArray&) override {}
+  QString serviceCentre() const override { return QStringLiteral("+420603052000"); }
+  void setServiceCentre(const QString&, bool) override {}
+};
 
 struct MainWindowRig {
   MainWindowRig() : window(nullptr, fuzzing::languageFolder()) {
@@ -42,12 +56,25 @@ void resetWindow(MainWindowRig& r) {
   w.Timer9->stop();
   w.state = r.fresh;
   w.ListMO->clearRows();
-  w.ListSMS->clear();
+  w.smsPage().ListSMS()->clear();
+  w.smsPage().lineClosed();
+  w.smsPage().dropGathered();
   w.Label2->clear();
   if (!w.port->isOpen()) w.port->open();
   w.state.phoneReady = 0;
   fuzzing::clearPrompts();
   r.line.drain();
+}
+
+// The page waits for the answer to a listing, or to the delete of the message it shows.
+void startSmsRequest(TForm3& w, bool deleting) {
+  SmsPage& page = w.smsPage();
+  if (!deleting) {
+    page.bNacistClick();
+    return;
+  }
+  page.ListSMS()->setCurrentItem(new QTreeWidgetItem(page.ListSMS(), {QStringLiteral("1")}));
+  page.Button6Click();  // the scripted question answers yes
 }
 
 }  // namespace
@@ -64,22 +91,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   resetWindow(r);
   fuzzing::ChunkedStream stream(data, size);
   const std::uint8_t flags = stream.takeByte();
-  w.state.commandStep = stream.takeByte();
+  const std::uint8_t step = stream.takeByte();
 
   const bool smsPage = flags & 1;
   w.Page->setCurrentWidget(smsPage ? w.TabSheet2 : w.TabSheet1);
   std::unique_ptr<QDialog> besides;
+  if (smsPage) startSmsRequest(w, flags & 8);
+  w.state.commandStep = step;  // after the request, whose send counts the step on
   if (flags & 2) {
     if (smsPage) {
-      besides = std::make_unique<QDialog>(&w);  // the handler only asks whether one is open
-      w.state.composeDialog = besides.get();
+      static SilentSender sender;
+      auto* compose = new TForm7(sender, w.state.languageLines, &w);
+      besides.reset(compose);
+      w.smsPage().routeAnswersTo(compose);
     } else {
       auto* connecting = new TForm5(w);
       besides.reset(connecting);
       w.state.connectDialog = connecting;
     }
   }
-  if (smsPage) w.state.smsRequest = (flags & 8) ? SharedState::SmsRequest::Delete : SharedState::SmsRequest::Listing;
   if (flags & 4) {
     w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
     w.state.phonePathDepth = 3;
@@ -93,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w.port->receiveForTesting({}, true);  // the line goes quiet at last
 
   w.state.connectDialog = nullptr;
-  w.state.composeDialog = nullptr;
+  w.smsPage().routeAnswersTo(nullptr);
   besides.reset();
   QCoreApplication::sendPostedEvents();
   return 0;

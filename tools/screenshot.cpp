@@ -35,6 +35,7 @@
 #include "phonesim/emulator.h"
 #include "platform/Prompts.h"
 #include "sms/Unit7.h"
+#include "sms/smspage.h"
 
 namespace {
 
@@ -374,10 +375,10 @@ int renderSmsPage(const QString& output, const QString& code, const QString& con
     std::fprintf(stderr, "korven-screenshot: could not connect to the emulated phone\n");
     return 1;
   }
-  form.Radio2->setChecked(true);
+  form.smsPage().Radio2()->setChecked(true);
   form.bNacistClick();
   const auto listed = static_cast<int>(phone.messages().size());
-  if (!waitFor([&] { return form.ListSMS->topLevelItemCount() == listed; }, 10000)) {
+  if (!waitFor([&] { return form.smsPage().ListSMS()->topLevelItemCount() == listed; }, 10000)) {
     std::fprintf(stderr, "korven-screenshot: the messages were not listed\n");
     return 1;
   }

@@ -9,28 +9,23 @@
 #include <QDebug>
 #include <QDir>
 #include <QFrame>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <utility>
 
 #include "app/Unit2.h"
 #include "app/language.h"
 #include "app/layout.h"
 #include "app/settings.h"
+#include "app/smsroute.h"
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
@@ -41,6 +36,7 @@
 #include "platform/Prompts.h"
 #include "platform/SerialPorts.h"
 #include "platform/Volumes.h"
+#include "sms/smspage.h"
 
 namespace {
 
@@ -115,7 +111,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Page->tabBar()->setFocusPolicy(Qt::NoFocus);
   setCentralWidget(Page);
   buildExplorerPage();
-  buildSmsPage();
+  TabSheet2 = new QWidget;
+  smsRoute_ = std::make_unique<SmsRoute>(*this);
+  smsPage_ = new SmsPage(TabSheet2, *smsRoute_, *smsRoute_);
   TabSheet3 = new QWidget;
   Calendar = new QCalendarWidget(TabSheet3);
   Calendar->move(0, 0);
@@ -134,7 +132,6 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   resize(kDesignedWidth, kDesignedHeight);
   FormCreate();
   connectPhoneSignals();
-  connectSmsSignals();
   Timer->start();  // enabled as created: its first tick finds step 0 and stops it
   previousOverwriteDialog_ = platform::setOverwriteDialog(
       [this](const QString& message, const QString& title) { return showOverwriteDialog(message, title); });
@@ -255,52 +252,6 @@ void TForm3::buildExplorerPage() {
   }
 }
 
-void TForm3::buildSmsPage() {
-  TabSheet2 = new QWidget;
-  QWidget* p = TabSheet2;
-  ListSMS = placed(new QTreeWidget(p), 16, 0, 833, 385);
-  ListSMS->setRootIsDecorated(false);
-  ListSMS->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Datum"), QStringLiteral("Jméno"),
-                            QStringLiteral("Číslo"), QStringLiteral("Text")});
-  const int widths[] = {35, 140, 90, 110, 395};
-  for (int i = 0; i < 5; ++i) ListSMS->setColumnWidth(i, widths[i]);
-  ListSMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListSMS->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListSMS->setSelectionMode(QAbstractItemView::SingleSelection);
-
-  const std::pair<QPushButton**, std::pair<const char*, int>> buttons[] = {
-      {&bNacist, {"Načíst SMS", 16}}, {&button9, {"Nová SMS", 154}}, {&Button8, {"Odpovědět", 299}},
-      {&button7, {"Předat", 436}},    {&button6, {"Smazat", 573}},   {&button10, {"Zálohovat", 719}}};
-  for (const auto& [member, design] : buttons)
-    *member = placed(new QPushButton(QString::fromUtf8(design.first), p), design.second, 406, 125, 33);
-  TabSheet2->installEventFilter(this);  // the page lays itself out whenever its size changes
-
-  // A little wider than designed, up to the preview's left edge: the longer captions need it.
-  RadioGroup1 = placed(new QGroupBox(QStringLiteral("Filtr:"), p), 8, 474, 192, 121);
-  const std::pair<QRadioButton**, std::pair<const char*, int>> radios[] = {{&Radio1, {"Přijaté nepřečtené", 28}},
-                                                                           {&rPrijate, {"Přijaté přečtené", 44}},
-                                                                           {&rNeOdeslane, {"Uložené neodeslané", 60}},
-                                                                           {&rOdeslane, {"Uložené odeslané", 76}},
-                                                                           {&Radio2, {"Všechny (bez filtru)", 92}}};
-  for (const auto& [member, design] : radios)
-    *member = placed(new QRadioButton(QString::fromUtf8(design.first), RadioGroup1), 8, design.second, 178, 16);
-  Radio1->setChecked(true);
-
-  GroupBox1 = placed(new QGroupBox(QStringLiteral("Náhled SMS"), p), 208, 474, 617, 121);
-  auto* headModel = new QStandardItemModel(0, 3, GroupBox1);
-  headModel->setHorizontalHeaderLabels({QString(), QString(), QString()});
-  HeadSMS = new QHeaderView(Qt::Horizontal, GroupBox1);
-  HeadSMS->setModel(headModel);
-  HeadSMS->setGeometry(8, 18, 601, 20);
-  HeadSMS->resizeSection(0, 150);
-  HeadSMS->resizeSection(1, 150);
-  HeadSMS->resizeSection(2, 1500);
-  HeadSMS->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // the number shows in its wide section
-  RichSMS = new QTextEdit(GroupBox1);                              // editable: a forward takes what it holds
-  RichSMS->setAcceptRichText(false);
-  RichSMS->setGeometry(8, 40, 601, 73);
-}
-
 void TForm3::buildStatusBar() {
   Status = new QStatusBar(this);
   setStatusBar(Status);
@@ -329,7 +280,6 @@ void TForm3::connectSignals() {
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
-  connectComposeButtons();
   for (PaneList* pane : {listPC, ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
@@ -394,7 +344,7 @@ void TForm3::FormCreate() {
   state.phoneFreeBytes = 0;
   showDriveSpace(space.freeBytes, space.totalBytes, true);
   sequence->stop();
-  state.smsBuffer.clear();
+  smsPage_->dropGathered();
   state.askOverwrite = 1;
   state.renameJob = state.deleteJob = state.uploadJob = state.downloadJob = 0;
   state.currentPCPath = QStringLiteral("/");
@@ -468,24 +418,7 @@ void TForm3::applyLanguageCaptions() {
   applyTraceCaptions();
   for (PaneList* pane : {listPC, ListMO})
     for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
-  ListSMS->headerItem()->setText(1, line(kLineDateColumn));
-  ListSMS->headerItem()->setText(2, line(kLineNameColumn));
-  ListSMS->headerItem()->setText(3, line(kLineNumberColumn));
-  ListSMS->headerItem()->setText(4, line(kLineTextColumn));
-
-  RadioGroup1->setTitle(line(kLineFilter));
-  Radio1->setText(line(kLineReceivedUnread));
-  rPrijate->setText(line(kLineReceivedRead));
-  Radio2->setText(line(kLineAllMessages));
-  rOdeslane->setText(line(kLineStoredSent));
-  rNeOdeslane->setText(line(kLineStoredUnsent));
-  fitFilterCaptions();
-  bNacist->setText(line(kLineLoadSms));
-  button9->setText(line(kLineNewSms));
-  Button8->setText(line(kLineReply));
-  button7->setText(line(kLineForward));
-  button6->setText(line(kLineDelete));
-  button10->setText(line(kLineExport));
+  smsPage_->applyCaptions(state.languageLines);
 
   sbKopirovat->setText(QStringLiteral("CTRL + T ") + line(kLineCopy));
   pKopirovat->setText(line(kLineCopy));
@@ -506,7 +439,6 @@ void TForm3::applyLanguageCaptions() {
   Pidataktulnadres2->setText(line(kLineAddCurrentFolder));
   RemoveFavouritePC->setTitle(line(kLineRemoveFavourite));
   RemoveFavouriteMO->setTitle(line(kLineRemoveFavourite));
-  GroupBox1->setTitle(line(kLineSmsPreview));
   Button16->setToolTip(line(kLineFavouriteFolders));
   Button17->setToolTip(line(kLineFavouriteFolders));
   FillDriveList();
@@ -579,23 +511,13 @@ void TForm3::RefreshPCPaneLayout() {
   listPC->resize(listPC->width() - 1, listPC->height());
 }
 
-bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TabSheet2 && event->type() == QEvent::Resize) layoutSmsPage();
-  return QMainWindow::eventFilter(watched, event);
-}
+// --- SMS page: the designed handlers are the page's --------------------------
 
-// The SMS page keeps its controls' distances to the edges they are anchored to.
-void TForm3::layoutSmsPage() {
-  constexpr int kDesignedPageWidth = 865;
-  constexpr int kDesignedPageHeight = 605;
-  const int dx = TabSheet2->width() - kDesignedPageWidth;
-  const int dy = TabSheet2->height() - kDesignedPageHeight;
-  ListSMS->setGeometry(16, 0, std::max(100, 833 + dx), std::max(60, 385 + dy));
-  const int buttonTop = 406 + dy;
-  for (QPushButton* b : {bNacist, button9, Button8, button7, button6}) b->move(b->x(), buttonTop);
-  button10->move(719 + dx, buttonTop);
-  RadioGroup1->move(8, 474 + dy);
-  GroupBox1->setGeometry(208, 474 + dy, std::max(200, 617 + dx), 121);
-  HeadSMS->resize(GroupBox1->width() - 16, HeadSMS->height());
-  RichSMS->resize(GroupBox1->width() - 16, RichSMS->height());
-}
+void TForm3::bNacistClick() { smsPage_->bNacistClick(); }
+void TForm3::ListSMSColumnClick(int column) { smsPage_->ListSMSColumnClick(column); }
+void TForm3::ListSMSSelectItem(QTreeWidgetItem* item) { smsPage_->ListSMSSelectItem(item); }
+void TForm3::Button6Click() { smsPage_->Button6Click(); }
+void TForm3::Button10Click() { smsPage_->Button10Click(); }
+void TForm3::Button9Click() { smsPage_->Button9Click(); }
+void TForm3::Button8Click() { smsPage_->Button8Click(); }
+void TForm3::Button7Click() { smsPage_->Button7Click(); }

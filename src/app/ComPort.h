@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/SharedState.h"
 #include "app/lines.h"
@@ -15,10 +16,11 @@
 #include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
-#include "sms/smsrows.h"
 
 class QAction;
 class Settings;
+class SmsPage;
+class SmsRoute;
 class TraceWindow;
 class FolderCopyProgress;
 namespace platform {
@@ -27,17 +29,12 @@ class ConfigStore;
 class QCalendarWidget;
 class QComboBox;
 class QFrame;
-class QGroupBox;
-class QHeaderView;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 class TForm3 : public QMainWindow {
@@ -111,23 +108,8 @@ class TForm3 : public QMainWindow {
   QAction* pSmazat = nullptr;
   QAction* Instalovat = nullptr;
 
-  // SMS page
-  QTreeWidget* ListSMS = nullptr;
-  QPushButton* bNacist = nullptr;
-  QPushButton* button9 = nullptr;
-  QPushButton* Button8 = nullptr;
-  QPushButton* button7 = nullptr;
-  QPushButton* button6 = nullptr;
-  QPushButton* button10 = nullptr;
-  QGroupBox* RadioGroup1 = nullptr;
-  QRadioButton* Radio1 = nullptr;
-  QRadioButton* rPrijate = nullptr;
-  QRadioButton* rNeOdeslane = nullptr;
-  QRadioButton* rOdeslane = nullptr;
-  QRadioButton* Radio2 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QHeaderView* HeadSMS = nullptr;
-  QTextEdit* RichSMS = nullptr;
+  // SMS page: its controls and its state are the page's own
+  SmsPage& smsPage() const { return *smsPage_; }
 
   QCalendarWidget* Calendar = nullptr;
 
@@ -282,51 +264,21 @@ class TForm3 : public QMainWindow {
   // The designed place of a clicked "*" button's menu, in screen coordinates.
   QPoint favouriteMenuPoint(const QToolButton* button) const;
 
-  // --- SMS page: list, delete, export (sms/) ---
-  // Asks the phone for the messages of the chosen filter (sms/smslist.cpp).
+  // --- SMS page (sms/smspage.cpp): the handlers are the page's ----------------
   void bNacistClick();
-  // Adds a row for every entry of a message listing; line 48 when it holds none.
-  void ParseSmsList(const QByteArray& answer);
-  // A whole listing has gathered in smsBuffer: its rows are shown sorted by index, the first
-  // selected, the list focused, and smsBuffer is emptied.
-  void takeSmsListing();
   void ListSMSColumnClick(int column);
   void ListSMSSelectItem(QTreeWidgetItem* item);
-  // Sends an AT command of the SMS page after the escape back to AT mode, and waits for its
-  // answer, which takeSmsAnswer receives (an empty one when the watchdog found none).
-  void sendSmsRequest(const QByteArray& command, SharedState::SmsRequest request);
-  void takeSmsAnswer(const QByteArray& answer);
-  // No request waits any more, the line is free and the watchdog off; gives the one that waited.
-  SharedState::SmsRequest endSmsRequest();
-  // Ends the request and says why it failed (a delete: that the message was not deleted).
-  void failSmsRequest(const QString& why);
-  void clearSmsPreview();
-  // Reply is off, and its tooltip says why, while the row selected comes from a name.
-  void followSelectionWithReply(const SmsRow* row);
-  // The rows of ListSMS from top to bottom.
-  std::vector<SmsRow> smsRowsShown() const;
-  // Deletes the selected message in the phone once the user has agreed, and lists the
-  // messages again (sms/export.cpp).
-  void Button6Click();
-  // Saves the list as a spreadsheet file.
-  void Button10Click();
-  void connectSmsSignals();
-  // A filter caption wider than its radio button is shown in a smaller size of the same font.
-  void fitFilterCaptions();
+  void Button6Click();   // delete the selected message
+  void Button10Click();  // export the list
+  void Button9Click();   // the compose window: a new message,
+  void Button8Click();   // a reply,
+  void Button7Click();   // a forward
 
   // --- overwrite question (explorer/Unit8.cpp) ----------------------------
   // Asks, through the prompts, whether a copy overwrites a file that exists at its target.
   platform::OverwriteAnswer OverwriteQuestion(const QString& message, const QString& title);
   // Shows TForm8 modally and gives its answer: what the Qt prompts show for the question.
   platform::OverwriteAnswer showOverwriteDialog(const QString& message, const QString& title);
-
-  // --- compose window (sms/) ------------------------------------------------
-  // New message, reply and forward: each shows the compose window TForm7 modally, held in
-  // state.composeDialog while it is open.
-  void Button9Click();
-  void Button8Click();
-  void Button7Click();
-  void connectComposeButtons();
 
   // --- commands and keys (explorer/commands.cpp) --------------------------
   bool listPCKeyDown(QKeyEvent* event);
@@ -433,7 +385,6 @@ class TForm3 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // While it lives the walk gathers the folders the phone will not open, in place of a
@@ -465,16 +416,16 @@ class TForm3 : public QMainWindow {
 
   void buildMenus();
   void buildExplorerPage();
-  void buildSmsPage();
   void buildStatusBar();
   void connectSignals();
   void applyLanguageCaptions();
   void applyTraceCaptions();
   void connectSettings();
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
-  void layoutSmsPage();
   void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
   platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
+  std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
+  SmsPage* smsPage_ = nullptr;
 };

@@ -7,7 +7,6 @@
 
 class TForm5;
 class TForm6;
-class QDialog;
 
 struct SharedState {
   // interface texts (the language, the port and the Java port are held by TForm3::settings)
@@ -25,7 +24,6 @@ struct SharedState {
 
   TForm5* connectDialog = nullptr;
   TForm6* transferDialog = nullptr;
-  QDialog* composeDialog = nullptr;
 
   // phone listings and memory figures
   QByteArray listingBuffer;     // the listing text gathered so far
@@ -33,11 +31,6 @@ struct SharedState {
   quint8 listingPending = 0;
   // The main window has asked for a listing, or for its next part, and no byte has come since.
   bool listingAwaited = false;
-  QByteArray smsBuffer;
-  // The SMS page's request that the phone has yet to answer: its answer is gathered in
-  // smsBuffer, and anything the phone says while none is waiting is not.
-  enum class SmsRequest { None, Listing, Delete };
-  SmsRequest smsRequest = SmsRequest::None;
   int pathWalkIndex = 0;
   QStringList phonePath;   // folder names from the phone's root
   int phonePathDepth = 1;  // phonePath's length + 1
@@ -70,9 +63,6 @@ struct SharedState {
   QString renameOldName, renameNewName, phoneTargetPath;
   bool awaitingFileHeader = false;
   int timeoutCount = 0;
-
-  // SMS
-  QString serviceCentre;
 
   // Language line n (1 to 156); empty when the file had no such line.
   QString line(int n) const { return n >= 1 && n <= languageLines.size() ? languageLines.at(n - 1) : QString(); }

@@ -15,6 +15,7 @@
 #include "obex/Unit6.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
+#include "sms/smspage.h"
 
 namespace {
 
@@ -155,11 +156,11 @@ bool TForm3::listingUnanswered() const {
 void TForm3::answerCutShort() {
   session->answerLost();
   state.listingBuffer.clear();
-  state.smsBuffer.clear();
+  smsPage().dropGathered();
   const QString what = line(kLineAnswerIncomplete);
   if (state.connectDialog) {
     state.connectDialog->giveUp(what);
-  } else if (state.composeDialog) {
+  } else if (smsPage().composing()) {
     // The compose window runs its own exchange; it is only told, as of an error answer.
     platform::prompts().message(what, platform::Icon::Error);
   } else {

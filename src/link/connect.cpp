@@ -14,6 +14,7 @@
 #include "link/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
+#include "sms/smspage.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   Timer->stop();
   // A request still unanswered ends here, so that its watchdog has nothing to report later.
   Timer9->stop();
-  state.smsRequest = SharedState::SmsRequest::None;
+  smsPage().lineClosed();
 }
 
 void TForm3::clearPhonePane() {

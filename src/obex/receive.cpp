@@ -17,7 +17,7 @@
 #include "obex/packets.h"
 #include "obex/protocol.h"
 #include "platform/Prompts.h"
-#include "sms/Unit7.h"
+#include "sms/smspage.h"
 
 namespace {
 
@@ -157,17 +157,12 @@ void explorerAnswer(TForm3& form, int count) {
   }
 }
 
+// The port hands over whole answers: the page takes each as it comes, or hands it to the
+// compose window, which runs its own exchange and its own wait.
 void smsAnswer(TForm3& form, int count) {
-  SharedState& s = form.state;
-  if (s.composeDialog) {
-    // The compose window runs its own exchange and reads its answers.
-    const QByteArray answer = form.session->line()->readText(count);
-    if (auto* compose = qobject_cast<TForm7*>(s.composeDialog)) compose->takeAnswer(answer);
-    return;
-  }
-  form.Timer9->stop();
-  // The port hands over whole answers: the SMS page takes each as it comes.
-  form.takeSmsAnswer(form.session->line()->readText(count));
+  SmsPage& page = form.smsPage();
+  if (!page.composing()) form.Timer9->stop();
+  page.takeAnswer(form.session->line()->readText(count));
 }
 
 }  // namespace

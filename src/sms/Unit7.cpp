@@ -1,5 +1,5 @@
 // TForm7: the compose window, its typing rules and the send and store sequences it writes
-// straight to the main window's port.
+// through its message sender.
 #include "sms/Unit7.h"
 
 #include <QCheckBox>
@@ -13,13 +13,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <utility>
 
-#include "app/ComPort.h"
 #include "app/configvalues.h"
+#include "app/lines.h"
 #include "link/channel.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
-#include "platform/TComPort.h"
 #include "platform/Text.h"
 #include "sms/composerules.h"
 
@@ -63,8 +63,9 @@ std::optional<platform::ConfigStore> openServiceCentreKey() {
 
 }  // namespace
 
-TForm7::TForm7(TForm3& main) : FormDialog(&main), beep([] { platform::beep(); }), main_(main) {
-  QFont plain = main.font();  // the main window's face, without its bold
+TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
+    : FormDialog(parent), beep([] { platform::beep(); }), sender_(sender), lines_(std::move(lines)) {
+  QFont plain = parent->font();  // the main window's face, without its bold
   plain.setBold(false);
   setFont(plain);
   setModal(true);
@@ -75,8 +76,8 @@ TForm7::TForm7(TForm3& main) : FormDialog(&main), beep([] { platform::beep(); })
   // The counter follows the text, however it changed: typed, pasted, cleared or preset.
   connect(RichSMS, &QTextEdit::textChanged, this, [this] { RichSMSKeyUp(); });
 
-  exchange_ =
-      new SmsExchange([this] { main_.escapeToAtMode(); }, [this](const QByteArray& bytes) { write(bytes); }, this);
+  exchange_ = new SmsExchange([this] { sender_.escapeToAtMode(); },
+                              [this](const QByteArray& bytes) { sender_.writeLine(bytes); }, this);
   connect(exchange_, &SmsExchange::errorAnswered, this,
           [] { platform::prompts().message(kPhoneError, platform::Icon::Error); });
   connect(exchange_, &SmsExchange::finished, this, [this](const SmsEnd& end) { exchangeFinished(end); });
@@ -142,45 +143,44 @@ void TForm7::FormShow() {
 void TForm7::applyCaptions() {
   const std::pair<QLabel*, int> labels[] = {
       {Label1, kLineNameColumn}, {Label2, kLineNumberColumn}, {Label4, kLineCharacters}};
-  for (const auto& [label, line] : labels) label->setText(main_.line(line));
-  RadioG1->setTitle(main_.line(kLineValidity));
-  Radio1->setText(main_.line(kLineDays));
-  Radio2->setText(main_.line(kLineHours));
-  status->setText(main_.line(kLineDeliveryReport));
-  RadioG2->setTitle(main_.line(kLineSmsToSend));
+  for (const auto& [label, n] : labels) label->setText(line(n));
+  RadioG1->setTitle(line(kLineValidity));
+  Radio1->setText(line(kLineDays));
+  Radio2->setText(line(kLineHours));
+  status->setText(line(kLineDeliveryReport));
+  RadioG2->setTitle(line(kLineSmsToSend));
   const std::pair<QPushButton*, int> buttons[] = {{Button2, kLineChangeServiceCentre},
                                                   {Button3, kLineClose},
                                                   {Button4, kLineComposeDelete},
                                                   {Button1, kLineStore},
                                                   {bOdeslat, kLineSend}};
-  for (const auto& [button, line] : buttons) button->setText(main_.line(line));
-  Kodesln1->setText(main_.line(kLineStoreToSend));
-  Dotelefonu1->setText(main_.line(kLineStoreToPhone));
+  for (const auto& [button, n] : buttons) button->setText(line(n));
+  Kodesln1->setText(line(kLineStoreToSend));
+  Dotelefonu1->setText(line(kLineStoreToPhone));
 }
 
 void TForm7::setUp() {
   applyCaptions();
   if (std::optional<platform::ConfigStore> store = openServiceCentreKey()) {
     try {
-      main_.state.serviceCentre = store->readString(kValueOperator);
+      sender_.setServiceCentre(store->readString(kValueOperator), false);
     } catch (const platform::ConfigError&) {
       // A number stored as something else than text: the one in memory stays.
     }
-    if (main_.state.serviceCentre.isEmpty()) {
+    if (sender_.serviceCentre().isEmpty()) {
       const std::optional<QString> entered =
-          platform::prompts().inputBox(platform::kAppTitle, main_.line(kLineServiceCentreNumber), QString());
+          platform::prompts().inputBox(platform::kAppTitle, line(kLineServiceCentreNumber), QString());
       if (!entered) {
         reject();
         return;
       }
       const ServiceCentreEntry entry = serviceCentreEntry(*entered);
       if (!entry.valid) {
-        platform::prompts().message(main_.line(kLineNumberLength), platform::Icon::Error);
+        platform::prompts().message(line(kLineNumberLength), platform::Icon::Error);
         reject();
         return;
       }
-      main_.state.serviceCentre = entry.number;
-      main_.writeSettings([&](platform::ConfigStore& settings) { settings.writeString(kValueOperator, entry.number); });
+      sender_.setServiceCentre(entry.number, true);
     }
   }
   if (!RichSMS->toPlainText().isEmpty()) {  // a forward: the text is there, the number is wanted
@@ -193,17 +193,17 @@ void TForm7::setUp() {
 
 void TForm7::Button2Click() {
   if (!openServiceCentreKey()) return;
-  const std::optional<QString> entered = platform::prompts().inputBox(
-      platform::kAppTitle, main_.line(kLineServiceCentreNumber), main_.state.serviceCentre);
+  const std::optional<QString> entered =
+      platform::prompts().inputBox(platform::kAppTitle, line(kLineServiceCentreNumber), sender_.serviceCentre());
   if (!entered) return;
   // A number of the wrong length is still used by the next send; it is only not kept.
   const ServiceCentreEntry entry = serviceCentreEntry(*entered);
-  main_.state.serviceCentre = entry.number;
   if (!entry.valid) {
-    platform::prompts().message(main_.line(kLineNumberLength), platform::Icon::Error);
+    sender_.setServiceCentre(entry.number, false);
+    platform::prompts().message(line(kLineNumberLength), platform::Icon::Error);
     return;
   }
-  main_.writeSettings([&](platform::ConfigStore& settings) { settings.writeString(kValueOperator, entry.number); });
+  sender_.setServiceCentre(entry.number, true);
 }
 
 void TForm7::Button4Click() {
@@ -247,13 +247,13 @@ void TForm7::RichSMSKeyUp() { Label3->setText(smsCounterText(RichSMS->toPlainTex
 std::optional<TText2pdu::Submit> TForm7::buildMessage() {
   const QString text = RichSMS->toPlainText();
   if (smsLength(text) > kMaxSmsLength) {
-    platform::prompts().message(main_.line(kLineTextTooLong), platform::Icon::Error);
+    platform::prompts().message(line(kLineTextTooLong), platform::Icon::Error);
     return std::nullopt;
   }
-  if (!main_.port->isOpen()) return std::nullopt;
+  if (!sender_.lineOpen()) return std::nullopt;
   const std::optional<QString> number = destinationDigits(Combo2->currentText());
   if (!number) {
-    platform::prompts().message(main_.line(kLineNumberForm), platform::Icon::Information);
+    platform::prompts().message(line(kLineNumberForm), platform::Icon::Information);
     return std::nullopt;
   }
   if (text.isEmpty()) return std::nullopt;  // a message needs a character: nothing is sent
@@ -261,8 +261,6 @@ std::optional<TText2pdu::Submit> TForm7::buildMessage() {
       validityOctet(Radio1->isChecked() ? ValidityUnit::Days : ValidityUnit::Hours, Platnost->value());
   return TText2pdu().texttosms(*number, text, validity, status->isChecked());
 }
-
-void TForm7::write(const QByteArray& text) { main_.port->writeText(text); }
 
 void TForm7::runExchange(QList<SmsStep> steps, int doneLine) {
   doneLine_ = doneLine;
@@ -283,16 +281,16 @@ void TForm7::exchangeFinished(const SmsEnd& end) {
   Button1->setEnabled(true);
   switch (end.outcome) {
     case SmsEnd::Outcome::Done:
-      platform::prompts().message(main_.line(doneLine_), platform::Icon::Information);
+      platform::prompts().message(line(doneLine_), platform::Icon::Information);
       return;
     case SmsEnd::Outcome::NoAnswer:
-      platform::prompts().message(main_.line(kLineSmsNoAnswer), platform::Icon::Error);
+      platform::prompts().message(line(kLineSmsNoAnswer), platform::Icon::Error);
       return;
     case SmsEnd::Outcome::Refused:
-      platform::prompts().message(main_.line(kLineSmsRefused) + end.answer, platform::Icon::Error);
+      platform::prompts().message(line(kLineSmsRefused) + end.answer, platform::Icon::Error);
       return;
     case SmsEnd::Outcome::StillObex:
-      platform::prompts().message(main_.line(kLineSmsStillObex), platform::Icon::Error);
+      platform::prompts().message(line(kLineSmsStillObex), platform::Icon::Error);
       return;
     case SmsEnd::Outcome::LineFailed:
       return;  // the port's own error is shown
@@ -310,7 +308,7 @@ void TForm7::bOdeslatClick() {
   const std::optional<TText2pdu::Submit> message = buildMessage();
   if (!message) return;
   runExchange(
-      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(main_.state.serviceCentre) + '"', false),
+      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false),
        messageCommand("AT+CMGS", *message), messageText(*message, "+CMGS:")},
       kLineMessageHandedOver);
 }
@@ -336,7 +334,7 @@ void TForm7::FormClose() { exchange_->cancel(); }
 
 void TForm7::escapePressed() {
   if (!RichSMS->toPlainText().isEmpty() &&
-      platform::prompts().question(main_.line(kLineDiscardText)) != platform::Answer::Yes)
+      platform::prompts().question(line(kLineDiscardText)) != platform::Answer::Yes)
     return;
   reject();
 }

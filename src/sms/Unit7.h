@@ -7,6 +7,7 @@
 #include "app/FormDialog.h"
 #include "sms/Text2pdu.h"
 #include "sms/smsexchange.h"
+#include "sms/smsline.h"
 
 class QAction;
 class QCheckBox;
@@ -18,12 +19,13 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTextEdit;
-class TForm3;
 
 class TForm7 : public FormDialog {
   Q_OBJECT
  public:
-  explicit TForm7(TForm3& main);
+  // Sends through `sender`, its texts the language lines; `parent` is the window it opens over,
+  // whose face it takes without the bold.
+  TForm7(MessageSender& sender, QStringList lines, QWidget* parent);
 
   QLabel* Label1 = nullptr;
   QComboBox* Combo1 = nullptr;  // the name: nothing fills or reads it
@@ -65,8 +67,7 @@ class TForm7 : public FormDialog {
   void RichSMSKeyUp();
   // Where Pop1 opens: below the right end of Button1, from the window's outer corner.
   QPoint popupPoint() const;
-  // A whole answer from the phone, which the main window's receive handler hands over while
-  // this window is open.
+  // A whole answer from the phone, which whoever holds this window hands over while it is open.
   void takeAnswer(const QByteArray& answer);
   // A send or a store is under way: its lines are out and an answer is awaited.
   bool exchangeRunning() const { return exchange_->running(); }
@@ -83,15 +84,15 @@ class TForm7 : public FormDialog {
   void applyCaptions();
   // The message as the phone takes it, or nothing when a check stopped it (and said why).
   std::optional<TText2pdu::Submit> buildMessage();
-  // Writes one line (or the PDU) straight to the main port.
-  void write(const QByteArray& text);
+  QString line(int n) const { return languageLine(lines_, n); }
   // Runs `steps` after the escape; `doneLine` is the language line shown once the phone has
   // taken the message.
   void runExchange(QList<SmsStep> steps, int doneLine);
   void exchangeFinished(const SmsEnd& end);
   void escapePressed();
 
-  TForm3& main_;
+  MessageSender& sender_;
+  QStringList lines_;
   SmsExchange* exchange_ = nullptr;
   int doneLine_ = 0;
 };

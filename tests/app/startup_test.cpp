@@ -17,6 +17,7 @@
 #include "app/language.h"
 #include "app/settings.h"
 #include "explorer/pclisting.h"
+#include "sms/smspage.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
@@ -140,7 +141,7 @@ TEST(StartUpFiles, AShortLanguageFileEmptiesTheLaterCaptions) {
   EXPECT_EQ(form.statusPanelText(0), "Zeile 43");
   EXPECT_EQ(form.Page->tabText(0), "Zeile 29");
   EXPECT_EQ(form.line(kLineAskDeletePC), "");
-  EXPECT_EQ(form.GroupBox1->title(), "") << "line 108 is beyond the file";
+  EXPECT_EQ(form.smsPage().GroupBox1()->title(), "") << "line 108 is beyond the file";
   EXPECT_EQ(form.state.languageLines.size(), kLanguageLineCount);
 }
 
@@ -157,7 +158,7 @@ TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
   EXPECT_EQ(form.statusPanelText(0), form.line(kLineNotConnected));
   EXPECT_EQ(form.statusPanelText(1), form.line(kLineOffline));
   EXPECT_EQ(form.listPC->headerItem()->text(1), form.line(kLineSizeColumn));
-  EXPECT_EQ(form.ListSMS->headerItem()->text(0), "#");
+  EXPECT_EQ(form.smsPage().ListSMS()->headerItem()->text(0), "#");
   EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 2), form.line(kLineDesktopFolder));
   EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 1), form.line(kLineDocumentsFolder));
 }

@@ -112,7 +112,7 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
         EXPECT_EQ(QString::fromStdString(phone->serviceCentre()), kCentre);
         EXPECT_EQ(d.Combo2->currentText(), kNumber);  // the window keeps its fields after a send
       }));
-  EXPECT_EQ(w.state.composeDialog, nullptr);
+  EXPECT_EQ(w.smsPage().composeWindow(), nullptr);
 }
 
 // The store menu is reached from its button; the stored message is listed as stored unsent.
@@ -150,10 +150,10 @@ TEST_F(ComposeTest, StoreWritesTheMessageIntoThePhonesStoreAndTheNextLoadShowsIt
   const auto unsent =
       std::count_if(stored.begin(), stored.end(), [](const phonesim::StoredMessage& m) { return m.status == 2; });
   prompts.shown.clear();
-  w.rNeOdeslane->setChecked(true);
+  w.smsPage().rNeOdeslane()->setChecked(true);
   w.bNacistClick();
-  ASSERT_TRUE(waitUntil([&] { return w.ListSMS->topLevelItemCount() == int(unsent); }));
-  const auto rows = w.ListSMS->findItems(QStringLiteral("Na pozdeji"), Qt::MatchExactly, 4);
+  ASSERT_TRUE(waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == int(unsent); }));
+  const auto rows = w.smsPage().ListSMS()->findItems(QStringLiteral("Na pozdeji"), Qt::MatchExactly, 4);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows.first()->text(0), QString::number(added->index));
   EXPECT_EQ(rows.first()->text(3), QStringLiteral("+") + kNumber);
@@ -179,9 +179,9 @@ TEST_F(ComposeTest, AnErrorAnswerIsReportedAndTheSendGoesOn) {
 }
 
 TEST_F(ComposeTest, AReplyGoesToTheSelectedRowsNumberAsItStands) {
-  w.ListSMS->setCurrentItem(
-      new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1"), QStringLiteral("21.03.2006 19:04:25"), QString(),
-                                      QStringLiteral("420603123456"), QStringLiteral("Ahoj, prijdu v sedm.")}));
+  w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(
+      w.smsPage().ListSMS(), {QStringLiteral("1"), QStringLiteral("21.03.2006 19:04:25"), QString(),
+                              QStringLiteral("420603123456"), QStringLiteral("Ahoj, prijdu v sedm.")}));
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button8Click(); },
       [&](TForm7& d) {
@@ -197,8 +197,8 @@ TEST_F(ComposeTest, AForwardOf160CharactersIsRefusedUntilThePreviewsLineBreakGoe
   QString message;
   while (message.size() < 160) message += QStringLiteral("Sraz v 19:30 u kina. ");
   message.truncate(160);
-  w.ListSMS->setCurrentItem(new QTreeWidgetItem(w.ListSMS, {QStringLiteral("4")}));
-  w.RichSMS->setPlainText(message + u'\n');  // after the selection, which fills the preview
+  w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("4")}));
+  w.smsPage().RichSMS()->setPlainText(message + u'\n');  // after the selection, which fills the preview
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button7Click(); },
       [&](TForm7& d) {

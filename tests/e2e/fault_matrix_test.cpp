@@ -264,7 +264,7 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
       case Step::Store:
         connectForSms();
         w.Page->setCurrentWidget(w.TabSheet2);
-        w.Radio2->setChecked(true);  // all messages
+        w.smsPage().Radio2()->setChecked(true);  // all messages
         return;
       default:
         connectForFiles();
@@ -365,7 +365,7 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
   // Nothing runs any more: no step timer, no watchdog, no dialog, no listing under way.
   bool idle() const {
     return !w.Timer->isActive() && !w.Timer9->isActive() && !w.state.transferDialog && !w.state.connectDialog &&
-           !w.state.composeDialog && w.state.listingBuffer.isEmpty();
+           !w.smsPage().composing() && w.state.listingBuffer.isEmpty();
   }
 
   // Waits until the window has been idle and the line quiet for a while: a navigation the
@@ -437,8 +437,8 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
         EXPECT_EQ(captions(), QStringList{QStringLiteral("[..]")});
         return;
       case Step::SmsLoad:
-        EXPECT_EQ(w.ListSMS->topLevelItemCount(), int(phone->messages().size()));
-        EXPECT_GT(w.ListSMS->topLevelItemCount(), 0);
+        EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), int(phone->messages().size()));
+        EXPECT_GT(w.smsPage().ListSMS()->topLevelItemCount(), 0);
         return;
       case Step::Send:
         ASSERT_EQ(phone->sentMessages().size(), 1u);

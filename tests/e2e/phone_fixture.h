@@ -17,6 +17,7 @@
 #include "app/ComPort.h"
 #include "core/digits.h"
 #include "explorer/pclisting.h"
+#include "sms/smspage.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"

@@ -55,32 +55,34 @@ class SmsList : public PhoneTest {
   void load(QRadioButton* filter, qsizetype expectedRows) {
     filter->setChecked(true);
     const std::size_t before = phone->requests().size();
-    QTest::mouseClick(w.bNacist, Qt::LeftButton);
+    QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil(
         [&] {
-          return phone->requests().size() > before && w.state.smsBuffer.isEmpty() &&
-                 w.ListSMS->topLevelItemCount() == expectedRows;
+          return phone->requests().size() > before && w.smsPage().requestWaiting() == SmsPage::Request::None &&
+                 w.smsPage().ListSMS()->topLevelItemCount() == expectedRows;
         },
         listingWaitMs))
-        << w.ListSMS->topLevelItemCount() << " rows; buffer " << w.state.smsBuffer.toStdString();
+        << w.smsPage().ListSMS()->topLevelItemCount() << " rows";
   }
 
-  void loadAll() { load(w.Radio2, qsizetype(phone->messages().size())); }
+  void loadAll() { load(w.smsPage().Radio2(), qsizetype(phone->messages().size())); }
 
   QTreeWidgetItem* rowWithIndex(int index) const {
-    for (int i = 0; i < w.ListSMS->topLevelItemCount(); ++i)
-      if (w.ListSMS->topLevelItem(i)->text(0) == QString::number(index)) return w.ListSMS->topLevelItem(i);
+    for (int i = 0; i < w.smsPage().ListSMS()->topLevelItemCount(); ++i)
+      if (w.smsPage().ListSMS()->topLevelItem(i)->text(0) == QString::number(index))
+        return w.smsPage().ListSMS()->topLevelItem(i);
     return nullptr;
   }
 
   QStringList column(int c) const {
     QStringList texts;
-    for (int i = 0; i < w.ListSMS->topLevelItemCount(); ++i) texts << w.ListSMS->topLevelItem(i)->text(c);
+    for (int i = 0; i < w.smsPage().ListSMS()->topLevelItemCount(); ++i)
+      texts << w.smsPage().ListSMS()->topLevelItem(i)->text(c);
     return texts;
   }
 
   void clickHeader(int c) {
-    QHeaderView* header = w.ListSMS->header();
+    QHeaderView* header = w.smsPage().ListSMS()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(c) + 10, header->height() / 2));
   }
@@ -100,8 +102,8 @@ class SmsList : public PhoneTest {
 
   void expectPreviewEmpty() const {
     for (int section = 0; section < 3; ++section)
-      EXPECT_TRUE(w.HeadSMS->model()->headerData(section, Qt::Horizontal).toString().isEmpty()) << section;
-    EXPECT_TRUE(w.RichSMS->toPlainText().isEmpty()) << w.RichSMS->toPlainText().toStdString();
+      EXPECT_TRUE(w.smsPage().HeadSMS()->model()->headerData(section, Qt::Horizontal).toString().isEmpty()) << section;
+    EXPECT_TRUE(w.smsPage().RichSMS()->toPlainText().isEmpty()) << w.smsPage().RichSMS()->toPlainText().toStdString();
   }
 
   QString exportFolder() const {
@@ -113,7 +115,7 @@ class SmsList : public PhoneTest {
 
 struct FilterCase {
   const char* name;
-  QRadioButton* TForm3::*radio;
+  QRadioButton* (SmsPage::*radio)() const;
   int listed;  // the status the command lists: "AT+CMGL=" and this
 };
 
@@ -123,7 +125,7 @@ TEST_P(SmsFilters, EachFilterSendsItsListingAndShowsItsMessages) {
   const FilterCase& filter = GetParam();
   const QStringList expected = indexesWithStatus(filter.listed);
   ASSERT_FALSE(expected.isEmpty());
-  load(w.*filter.radio, expected.size());
+  load((w.smsPage().*filter.radio)(), expected.size());
   EXPECT_EQ(column(0), expected);
   const QByteArray command = "AT+CMGL=" + QByteArray::number(filter.listed) + "\r";
   EXPECT_TRUE(wire().contains(command)) << wire().toStdString();
@@ -136,11 +138,11 @@ TEST_P(SmsFilters, EachFilterSendsItsListingAndShowsItsMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Radios, SmsFilters,
-                         ::testing::Values(FilterCase{"ReceivedUnread", &TForm3::Radio1, 0},
-                                           FilterCase{"ReceivedRead", &TForm3::rPrijate, 1},
-                                           FilterCase{"StoredUnsent", &TForm3::rNeOdeslane, 2},
-                                           FilterCase{"StoredSent", &TForm3::rOdeslane, 3},
-                                           FilterCase{"All", &TForm3::Radio2, 4}),
+                         ::testing::Values(FilterCase{"ReceivedUnread", &SmsPage::Radio1, 0},
+                                           FilterCase{"ReceivedRead", &SmsPage::rPrijate, 1},
+                                           FilterCase{"StoredUnsent", &SmsPage::rNeOdeslane, 2},
+                                           FilterCase{"StoredSent", &SmsPage::rOdeslane, 3},
+                                           FilterCase{"All", &SmsPage::Radio2, 4}),
                          [](const ::testing::TestParamInfo<FilterCase>& param) { return param.param.name; });
 
 // Disconnecting sends nothing, so file work leaves the phone in OBEX mode; the SMS connection
@@ -190,17 +192,17 @@ TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
     connectForFiles();
     w.Page->setCurrentWidget(w.TabSheet2);
   }
-  ASSERT_GT(w.ListSMS->topLevelItemCount(), 0);
-  ASSERT_FALSE(w.RichSMS->toPlainText().isEmpty());
+  ASSERT_GT(w.smsPage().ListSMS()->topLevelItemCount(), 0);
+  ASSERT_FALSE(w.smsPage().RichSMS()->toPlainText().isEmpty());
   phone->addFault(c.phoneFault);
-  QTest::mouseClick(w.bNacist, Qt::LeftButton);
+  QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
   const QString expected =
       c.line ? w.line(c.line) : w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone");
   EXPECT_EQ(prompts.messages(), QStringList{expected});
-  EXPECT_EQ(w.ListSMS->topLevelItemCount(), 0);
+  EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 0);
   expectPreviewEmpty();
-  EXPECT_EQ(w.state.smsRequest, SharedState::SmsRequest::None);
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
   expectTimersStopped();
   EXPECT_EQ(w.port->isOpen(), c.line != 0);
 }
@@ -215,25 +217,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
 // A request the phone has not answered yet ends with the connection: no late "did not answer".
 TEST_F(SmsList, DisconnectingUnderAnUnansweredListingLeavesNoWatchdogBehind) {
   phone->addFault("silent-after=0");
-  QTest::mouseClick(w.bNacist, Qt::LeftButton);
+  QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
   ASSERT_TRUE(w.Timer9->isActive());
   w.Ostan1Click();  // disconnects
   EXPECT_FALSE(w.Timer9->isActive());
-  EXPECT_EQ(w.state.smsRequest, SharedState::SmsRequest::None);
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(SmsList, ListingTheUnreadAgainFindsNoneSaysSoAndEmptiesThePreview) {
-  load(w.Radio1, indexesWithStatus(0).size());
-  ASSERT_FALSE(w.RichSMS->toPlainText().isEmpty());
-  w.Radio1->setChecked(true);
-  QTest::mouseClick(w.bNacist, Qt::LeftButton);
+  load(w.smsPage().Radio1(), indexesWithStatus(0).size());
+  ASSERT_FALSE(w.smsPage().RichSMS()->toPlainText().isEmpty());
+  w.smsPage().Radio1()->setChecked(true);
+  QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoMessages)});
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
-  EXPECT_EQ(w.ListSMS->topLevelItemCount(), 0);
+  EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 0);
   expectPreviewEmpty();
-  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
   prompts.shown.clear();
   loadAll();
   EXPECT_TRUE(prompts.messages().isEmpty());
@@ -300,17 +301,18 @@ TEST_F(SmsList, TheFirstRowIsSelectedAndPreviewedAndSelectingAnotherShowsIt) {
   loadAll();
   const auto expectPreview = [&](const QTreeWidgetItem* row) {
     for (int section = 0; section < 3; ++section)
-      EXPECT_EQ(w.HeadSMS->model()->headerData(section, Qt::Horizontal).toString(), cell(row, section + 1));
-    EXPECT_EQ(w.RichSMS->toPlainText(), cell(row, 4) + u'\n');
+      EXPECT_EQ(w.smsPage().HeadSMS()->model()->headerData(section, Qt::Horizontal).toString(), cell(row, section + 1));
+    EXPECT_EQ(w.smsPage().RichSMS()->toPlainText(), cell(row, 4) + u'\n');
   };
-  ASSERT_EQ(w.ListSMS->currentItem(), w.ListSMS->topLevelItem(0));
-  EXPECT_TRUE(w.ListSMS->topLevelItem(0)->isSelected());
-  EXPECT_EQ(w.focusWidget(), w.ListSMS);
-  expectPreview(w.ListSMS->topLevelItem(0));
+  ASSERT_EQ(w.smsPage().ListSMS()->currentItem(), w.smsPage().ListSMS()->topLevelItem(0));
+  EXPECT_TRUE(w.smsPage().ListSMS()->topLevelItem(0)->isSelected());
+  EXPECT_EQ(w.focusWidget(), w.smsPage().ListSMS());
+  expectPreview(w.smsPage().ListSMS()->topLevelItem(0));
 
-  QTreeWidgetItem* fourth = w.ListSMS->topLevelItem(3);
-  QTest::mouseClick(w.ListSMS->viewport(), Qt::LeftButton, {}, w.ListSMS->visualItemRect(fourth).center());
-  EXPECT_EQ(w.ListSMS->currentItem(), fourth);
+  QTreeWidgetItem* fourth = w.smsPage().ListSMS()->topLevelItem(3);
+  QTest::mouseClick(w.smsPage().ListSMS()->viewport(), Qt::LeftButton, {},
+                    w.smsPage().ListSMS()->visualItemRect(fourth).center());
+  EXPECT_EQ(w.smsPage().ListSMS()->currentItem(), fourth);
   expectPreview(fourth);
 }
 
@@ -326,19 +328,19 @@ class SmsDelete : public SmsList, public ::testing::WithParamInterface<DeleteCas
 
 TEST_P(SmsDelete, AsksNamingTheMessageThenDeletesAndListsAgainOrSaysWhyNot) {
   const DeleteCase& c = GetParam();
-  EXPECT_TRUE(w.button6->isEnabled());
-  QTest::mouseClick(w.button6, Qt::LeftButton);  // nothing listed, nothing selected
+  EXPECT_TRUE(w.smsPage().button6()->isEnabled());
+  QTest::mouseClick(w.smsPage().button6(), Qt::LeftButton);  // nothing listed, nothing selected
   EXPECT_TRUE(prompts.shown.empty());
 
   loadAll();
-  const int rows = w.ListSMS->topLevelItemCount();
+  const int rows = w.smsPage().ListSMS()->topLevelItemCount();
   QTreeWidgetItem* victim = rowWithIndex(4);
   ASSERT_NE(victim, nullptr);
   ASSERT_EQ(cell(victim, 3), QStringLiteral("Korven"));
-  w.ListSMS->setCurrentItem(victim);
+  w.smsPage().ListSMS()->setCurrentItem(victim);
   if (*c.phoneFault) phone->addFault(c.phoneFault);
   prompts.answers.push_back(c.answer);
-  QTest::mouseClick(w.button6, Qt::LeftButton);
+  QTest::mouseClick(w.smsPage().button6(), Qt::LeftButton);
 
   ASSERT_FALSE(prompts.shown.empty());
   EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("question"));
@@ -354,17 +356,17 @@ TEST_P(SmsDelete, AsksNamingTheMessageThenDeletesAndListsAgainOrSaysWhyNot) {
     return;
   }
   if (c.deleted) {
-    ASSERT_TRUE(waitUntil([&] { return w.ListSMS->topLevelItemCount() == rows - 1; }, listingWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == rows - 1; }, listingWaitMs));
     EXPECT_FALSE(store().contains(4));
     EXPECT_EQ(rowWithIndex(4), nullptr);
-    EXPECT_EQ(w.ListSMS->currentItem(), w.ListSMS->topLevelItem(0));
+    EXPECT_EQ(w.smsPage().ListSMS()->currentItem(), w.smsPage().ListSMS()->topLevelItem(0));
     EXPECT_EQ(prompts.shown.size(), 1u) << prompts.messages().join(u'|').toStdString();
   } else {
     ASSERT_TRUE(waitUntil([&] { return prompts.shown.size() == 2; }, listingWaitMs));
     const QString why = c.failure < 0 ? QStringLiteral("ERROR") : w.line(c.failure);
     EXPECT_EQ(prompts.shown[1].text, w.line(kLineSmsNotDeleted) + why);
     EXPECT_TRUE(store().contains(4));
-    EXPECT_EQ(w.ListSMS->topLevelItemCount(), rows);
+    EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), rows);
     EXPECT_TRUE(w.port->isOpen());
     expectTimersStopped();
   }
@@ -387,18 +389,18 @@ TEST_F(SmsList, AnAlphanumericSenderShowsItsNameAndCannotBeRepliedTo) {
   QTreeWidgetItem* named = rowWithIndex(4);
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(cell(named, 3), QStringLiteral("Korven"));
-  EXPECT_TRUE(w.Button8->isEnabled());  // the first row is from a number
-  w.ListSMS->setCurrentItem(named);
-  EXPECT_EQ(w.HeadSMS->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Korven"));
-  EXPECT_FALSE(w.Button8->isEnabled());
-  EXPECT_EQ(w.Button8->toolTip(), w.line(kLineReplyToName));
-  QTest::mouseClick(w.Button8, Qt::LeftButton);
-  EXPECT_EQ(w.state.composeDialog, nullptr);
+  EXPECT_TRUE(w.smsPage().Button8()->isEnabled());  // the first row is from a number
+  w.smsPage().ListSMS()->setCurrentItem(named);
+  EXPECT_EQ(w.smsPage().HeadSMS()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Korven"));
+  EXPECT_FALSE(w.smsPage().Button8()->isEnabled());
+  EXPECT_EQ(w.smsPage().Button8()->toolTip(), w.line(kLineReplyToName));
+  QTest::mouseClick(w.smsPage().Button8(), Qt::LeftButton);
+  EXPECT_EQ(w.smsPage().composeWindow(), nullptr);
   EXPECT_TRUE(w.findChildren<QDialog*>().isEmpty());
 
-  w.ListSMS->setCurrentItem(rowWithIndex(1));
-  EXPECT_TRUE(w.Button8->isEnabled());
-  EXPECT_TRUE(w.Button8->toolTip().isEmpty());
+  w.smsPage().ListSMS()->setCurrentItem(rowWithIndex(1));
+  EXPECT_TRUE(w.smsPage().Button8()->isEnabled());
+  EXPECT_TRUE(w.smsPage().Button8()->toolTip().isEmpty());
 }
 
 TEST_F(SmsList, AnEmptyListExportsNothing) {
@@ -491,7 +493,7 @@ TEST_F(SmsList, TheExportHoldsTheSendersAsTheListShowsThem) {
 TEST_F(SmsStore, OneMessageExportsToAFileOf117Bytes) {
   w.LoadLanguage(QStringLiteral("CZ"));  // a name cell of 5 characters, one of them beyond ASCII
   writeStore({received(3, "+420123456789", "2006-03-21T19:04:25+01:00", "abc")});
-  load(w.Radio2, 1);
+  load(w.smsPage().Radio2(), 1);
   prompts.fileNames.push_back(pcDir.filePath(QStringLiteral("one")));
   w.Button10Click();
   QFile file(pcDir.filePath(QStringLiteral("one.xls")));
@@ -539,7 +541,7 @@ TEST_F(SmsStore, AReaderOfItsOwnReadsBackEveryCellOfA50RowExport) {
                                  .arg(i, 2, 10, QLatin1Char('0')),
                              QStringLiteral("Zprava %1: Grüße für Müller, 100 % ÄÖÜ ß").arg(i)));
   writeStore(messages);
-  load(w.Radio2, 50);
+  load(w.smsPage().Radio2(), 50);
   prompts.fileNames.push_back(pcDir.filePath(QStringLiteral("fifty.xls")));
   w.Button10Click();
 
@@ -553,7 +555,8 @@ TEST_F(SmsStore, AReaderOfItsOwnReadsBackEveryCellOfA50RowExport) {
   for (int r = 0; r < 50; ++r) {
     const QJsonArray cells = sheet[r].toArray();
     ASSERT_EQ(cells.size(), 5) << r;
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(cells[c].toString(), w.ListSMS->topLevelItem(r)->text(c)) << r << "," << c;
+    for (int c = 0; c < 5; ++c)
+      EXPECT_EQ(cells[c].toString(), w.smsPage().ListSMS()->topLevelItem(r)->text(c)) << r << "," << c;
   }
   EXPECT_EQ(sheet[6].toArray()[4].toString(), QStringLiteral("Zprava 7: Grüße für Müller, 100 % ÄÖÜ ß"));
   EXPECT_EQ(sheet[6].toArray()[2].toString(), w.line(kLineNameColumn));

@@ -68,7 +68,7 @@ class UnendedAnswers : public PhoneTest, public ::testing::WithParamInterface<Un
   // Opens the card's folder, or loads all messages; does not wait for the outcome.
   void startTheRequest() {
     if (GetParam().sms) {
-      w.Radio2->setChecked(true);
+      w.smsPage().Radio2()->setChecked(true);
       w.bNacistClick();
     } else {
       const int row = rowIndex(QStringLiteral("[mmc]"));
@@ -78,7 +78,7 @@ class UnendedAnswers : public PhoneTest, public ::testing::WithParamInterface<Un
     }
   }
 
-  int rowsShown() const { return GetParam().sms ? w.ListSMS->topLevelItemCount() : w.ListMO->rowCount(); }
+  int rowsShown() const { return GetParam().sms ? w.smsPage().ListSMS()->topLevelItemCount() : w.ListMO->rowCount(); }
 };
 
 // The answer is dropped once the phone has said nothing for the answer's gap, the user is told
@@ -89,11 +89,10 @@ TEST_P(UnendedAnswers, AreDroppedWithAWordAndTheNextAnswerStartsClean) {
   phone->addFault(GetParam().fault);
   startTheRequest();
   ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, kPastTheGapMs))
-      << "rows " << rowsShown() << ", buffer " << w.state.listingBuffer.size() << " / " << w.state.smsBuffer.size();
+      << "rows " << rowsShown() << ", buffer " << w.state.listingBuffer.size();
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLineAnswerIncomplete)});
   EXPECT_EQ(rowsShown(), 0);
   EXPECT_TRUE(w.state.listingBuffer.isEmpty());
-  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
   EXPECT_FALSE(w.port->isOpen());
   expectTimersStopped();
 

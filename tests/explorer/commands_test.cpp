@@ -79,7 +79,8 @@ TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
 
 TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreEnabled) {
   EXPECT_TRUE(w.Nastaven1->isEnabled());
-  for (QPushButton* button : {w.bNacist, w.button9, w.Button8, w.button7, w.button6, w.button10})
+  for (QPushButton* button : {w.smsPage().bNacist(), w.smsPage().button9(), w.smsPage().Button8(),
+                              w.smsPage().button7(), w.smsPage().button6(), w.smsPage().button10()})
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
 }
 

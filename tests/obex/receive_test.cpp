@@ -105,19 +105,20 @@ TEST_F(Receive, OnAnotherPageTheBytesStayWaiting) {
 TEST_F(Receive, OnTheSmsPageTheListingAskedForIsGatheredWithoutEchoesAndStorageLines) {
   w.port->open();
   w.Page->setCurrentWidget(w.TabSheet2);
-  answer("\r\nOK\r\n");  // nothing was asked: nothing is gathered
-  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
+  answer("\r\nOK\r\n");  // nothing was asked: nothing is gathered, nothing is said
+  EXPECT_TRUE(prompts.shown.empty());
   w.bNacistClick();
   answer("AT+CMGL=0\r");
-  answer("\r\n+CPMS: 1,20\r\n\r\nOK\r\n");
-  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
+  answer("\r\n+CPMS: 1,20\r\n\r\nOK\r\n");  // not the listing: it is still awaited
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::Listing);
+  EXPECT_TRUE(prompts.shown.empty());
   answer("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n");
-  EXPECT_TRUE(w.state.smsBuffer.isEmpty());
-  ASSERT_EQ(w.ListSMS->topLevelItemCount(), 1);
-  EXPECT_EQ(w.ListSMS->topLevelItem(0)->text(0), QStringLiteral("1"));
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
+  ASSERT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 1);
+  EXPECT_EQ(w.smsPage().ListSMS()->topLevelItem(0)->text(0), QStringLiteral("1"));
   EXPECT_TRUE(prompts.messages().isEmpty());
   answer("\r\n+CMGL: 2,1,,5\r\n00\r\n\r\nOK\r\n");  // a second answer to the one listing
-  EXPECT_EQ(w.ListSMS->topLevelItemCount(), 1);
+  EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 1);
 }
 
 // --- the memory query -------------------------------------------------------------

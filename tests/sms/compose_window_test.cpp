@@ -66,11 +66,13 @@ TEST_F(ComposeWindowTest, TheCaptionsAreTheLanguageLinesAndTheDesignedSettingsHo
     EXPECT_TRUE(d.Button1->isEnabled());  // the store menu can be reached
     EXPECT_EQ(d.Label3->text(), QStringLiteral("0 / 160"));
     EXPECT_TRUE(d.RichSMS->hasFocus());
-    EXPECT_EQ(w.state.composeDialog, &d);
+    EXPECT_EQ(w.smsPage().composeWindow(), &d);
+    EXPECT_TRUE(prompts.shown.empty());  // the stored number is taken without asking
+    prompts.inputs = {std::nullopt};
+    d.Button2->click();
+    EXPECT_EQ(prompts.shown.back().detail, kStoredCentre);  // and it is the one in use
   }));
-  EXPECT_EQ(w.state.composeDialog, nullptr);
-  EXPECT_TRUE(prompts.shown.empty());  // the stored number is taken without asking
-  EXPECT_EQ(w.state.serviceCentre, kStoredCentre);
+  EXPECT_EQ(w.smsPage().composeWindow(), nullptr);
 }
 
 TEST_F(ComposeWindowTest, EveryCaptionFitsItsControlInEachLanguage) {
@@ -104,8 +106,7 @@ TEST_F(ComposeWindowTest, WithNoServiceCentreStoredTheSetUpAsksForOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entered.value_or(QStringLiteral("(cancelled)")).toStdString());
-    QFile::remove(home.settingsPath());
-    w.state.serviceCentre.clear();
+    QFile::remove(home.settingsPath());  // no file reads as no number, whatever was in memory
     prompts.shown.clear();
     prompts.inputs = {c.entered};
     EXPECT_EQ(compose([](TForm7&) {}), c.staysOpen);
@@ -135,12 +136,14 @@ TEST_F(ComposeWindowTest, ChangingTheServiceCentreKeepsAWrongNumberInMemoryOnly)
     d.Button2->click();
     EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNumberLength)});
     EXPECT_EQ(lastShown()->icon, Icon::Error);
-    EXPECT_EQ(w.state.serviceCentre, QStringLiteral("12345"));
     EXPECT_EQ(storedServiceCentre(), QStringLiteral("+420777000111"));
 
-    prompts.inputs = {std::nullopt};
-    d.Button2->click();
-    EXPECT_EQ(w.state.serviceCentre, QStringLiteral("12345"));
+    for (int cancelled = 0; cancelled < 2; ++cancelled) {  // the wrong number holds, also after a cancel
+      prompts.inputs = {std::nullopt};
+      d.Button2->click();
+      EXPECT_EQ(prompts.shown.back().detail, QStringLiteral("12345"));
+    }
+    EXPECT_EQ(storedServiceCentre(), QStringLiteral("+420777000111"));
     EXPECT_TRUE(d.isVisible());
   }));
 }
@@ -231,8 +234,8 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
       w.port->close();
     }
     // Reply opens the window whether or not the port is open.
-    auto* row = new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1"), {}, {}, c.number, {}});
-    w.ListSMS->setCurrentItem(row);
+    auto* row = new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("1"), {}, {}, c.number, {}});
+    w.smsPage().ListSMS()->setCurrentItem(row);
     EXPECT_TRUE(whileComposing(
         w, [&] { w.Button8Click(); },
         [&](TForm7& d) {
@@ -249,19 +252,19 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
           }
         }));
     EXPECT_EQ(phone.take(50), QByteArray());
-    w.ListSMS->clear();
+    w.smsPage().ListSMS()->clear();
   }
 }
 
 TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
   EXPECT_FALSE(whileComposing(
-      w, [&] { w.Button8->click(); }, [](TForm7&) {}));
-  auto* row =
-      new QTreeWidgetItem(w.ListSMS, {QStringLiteral("3"), QStringLiteral("21.03.2006 19:04:25"),
-                                      QStringLiteral("Jana"), QStringLiteral("420603123456"), QStringLiteral("Ahoj")});
-  w.ListSMS->setCurrentItem(row);
+      w, [&] { w.smsPage().Button8()->click(); }, [](TForm7&) {}));
+  auto* row = new QTreeWidgetItem(w.smsPage().ListSMS(),
+                                  {QStringLiteral("3"), QStringLiteral("21.03.2006 19:04:25"), QStringLiteral("Jana"),
+                                   QStringLiteral("420603123456"), QStringLiteral("Ahoj")});
+  w.smsPage().ListSMS()->setCurrentItem(row);
   EXPECT_TRUE(whileComposing(
-      w, [&] { w.Button8->click(); },
+      w, [&] { w.smsPage().Button8()->click(); },
       [](TForm7& d) {
         EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("420603123456"));
         EXPECT_TRUE(d.RichSMS->toPlainText().isEmpty());
@@ -270,13 +273,13 @@ TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
 }
 
 TEST_F(ComposeWindowTest, ForwardTakesThePreviewTextAndWantsTheNumber) {
-  w.RichSMS->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));
+  w.smsPage().RichSMS()->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));
   EXPECT_FALSE(whileComposing(
-      w, [&] { w.button7->click(); }, [](TForm7&) {}));
-  w.ListSMS->setCurrentItem(new QTreeWidgetItem(w.ListSMS, {QStringLiteral("1")}));
-  w.RichSMS->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));  // the selection filled the preview
+      w, [&] { w.smsPage().button7()->click(); }, [](TForm7&) {}));
+  w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("1")}));
+  w.smsPage().RichSMS()->setPlainText(QStringLiteral("Ahoj, prijdu v sedm.\n"));  // the selection filled the preview
   EXPECT_TRUE(whileComposing(
-      w, [&] { w.button7->click(); },
+      w, [&] { w.smsPage().button7()->click(); },
       [](TForm7& d) {
         EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Ahoj, prijdu v sedm.\n"));
         EXPECT_EQ(d.Label3->text(), QStringLiteral("21 / 160"));

@@ -1,45 +1,300 @@
-// The SMS page's own rules without a phone: listings that hold no messages or undecodable
-// entries, and the filter captions in each language.
+// The SMS page on its own: a scripted line answers its requests (a listing, an empty listing,
+// a delete, error answers, silence, a closed port), and the page's own rules without a phone:
+// listings that hold no messages or undecodable entries, and the filter captions in each language.
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "app/language.h"
+#include "sms/smspage.h"
 #include "support/window_fixture.h"
 
 namespace {
 
-class SmsPage : public WindowTest {};
+// The line as the page sees it: what was asked, and what the page did with the line.
+class ScriptedLine : public SmsLine {
+ public:
+  bool open = true;
+  QList<QByteArray> requests;
+  int awaited = 0;   // pieces after which the page waited for the rest
+  int released = 0;  // requests the page ended
+  QStringList failures;
 
-TEST_F(SmsPage, AListingWithoutAnEmptyAlphaFieldShowsLine48AndNoRows) {
-  w.ParseSmsList("\r\n+CMGL: 1,1,\"Eva\",23\r\n07912460305002F0\r\n\r\nOK\r\n");
-  EXPECT_EQ(w.ListSMS->topLevelItemCount(), 0);
+  bool isOpen() const override { return open; }
+  bool request(const QByteArray& command) override {
+    if (!open) {
+      failures << QStringLiteral("closed");
+      return false;
+    }
+    requests << command;
+    return true;
+  }
+  void awaitRest() override { ++awaited; }
+  void release() override { ++released; }
+  void fail(const QString& message) override {
+    failures << message;
+    open = false;
+  }
+};
+
+class NoSender : public MessageSender {
+ public:
+  bool lineOpen() const override { return false; }
+  void escapeToAtMode() override {}
+  void writeLine(const QByteArray&) override {}
+  QString serviceCentre() const override { return {}; }
+  void setServiceCentre(const QString&, bool) override {}
+};
+
+QStringList englishLines() { return readLanguageFile(languageFolder(), QStringLiteral("EN")).value_or(QStringList()); }
+
+// Two messages from a number, in the phone's PDU form (SMS-DELIVER, 7-bit: "hi" and "ok").
+const QByteArray kTwoMessages =
+    "\r\n+CMGL: 7,1,,22\r\n07912460305002F0040C91246030123456000060301291405280"
+    "02E834"
+    "\r\n+CMGL: 3,1,,22\r\n07912460305002F0040C91246030123456000060301291405280"
+    "02EF35\r\n\r\nOK\r\n";
+
+class SmsPageOnALine : public ::testing::Test {
+ protected:
+  SmsPageOnALine() : page(&sheet, line, sender) {
+    sheet.resize(865, 605);
+    page.applyCaptions(lines);
+  }
+  QString text(int n) const { return languageLine(lines, n); }
+  QStringList rowIndexes() const {
+    QStringList indexes;
+    for (int i = 0; i < page.ListSMS()->topLevelItemCount(); ++i) indexes << page.ListSMS()->topLevelItem(i)->text(0);
+    return indexes;
+  }
+  void listAll() {
+    page.Radio2()->setChecked(true);
+    page.bNacist()->click();
+  }
+
+  TempConfigHome home;
+  ScriptedPrompts prompts;
+  const QStringList lines = englishLines();
+  ScriptedLine line;
+  NoSender sender;
+  QWidget sheet;
+  SmsPage page;
+};
+
+TEST_F(SmsPageOnALine, AListingInPiecesShowsItsRowsByIndexTheFirstSelectedAndPreviewed) {
+  listAll();
+  ASSERT_EQ(line.requests, QList<QByteArray>{"AT+CMGL=4"});
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Listing);
+  page.takeAnswer("AT+CMGL=4\r");                    // the echo
+  page.takeAnswer("\r\n+CPMS: 2,20,2,20,2,20\r\n");  // a storage report, not the answer
+  page.takeAnswer(kTwoMessages.left(60));            // a part
+  EXPECT_EQ(line.awaited, 3);
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
+  page.takeAnswer(kTwoMessages.mid(60));
+  EXPECT_EQ(line.released, 1);
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
+  EXPECT_EQ(rowIndexes(), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+  EXPECT_EQ(page.ListSMS()->currentItem(), page.ListSMS()->topLevelItem(0));
+  EXPECT_EQ(page.RichSMS()->toPlainText(), QStringLiteral("ok\n"));
+  EXPECT_TRUE(prompts.shown.empty());
+
+  page.takeAnswer("\r\nOK\r\n");  // nobody asked: nothing changes, nothing is said
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 2);
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SmsPageOnALine, EachFilterAsksForItsOwnListing) {
+  QRadioButton* const filters[] = {page.Radio1(), page.rPrijate(), page.rNeOdeslane(), page.rOdeslane(), page.Radio2()};
+  for (QRadioButton* filter : filters) {
+    filter->setChecked(true);
+    page.bNacistClick();
+  }
+  EXPECT_EQ(line.requests, (QList<QByteArray>{"AT+CMGL=0", "AT+CMGL=1", "AT+CMGL=2", "AT+CMGL=3", "AT+CMGL=4"}));
+}
+
+TEST_F(SmsPageOnALine, AnEmptyListingSaysThereAreNoMessagesAndLeavesThePreviewEmpty) {
+  listAll();
+  page.takeAnswer(kTwoMessages);
+  listAll();
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
+  EXPECT_TRUE(page.RichSMS()->toPlainText().isEmpty());
+  page.takeAnswer("\r\nOK\r\n");
+  EXPECT_EQ(prompts.messages(), QStringList{text(kLineNoMessages)});
+  EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
+  EXPECT_EQ(line.released, 2);
+}
+
+TEST_F(SmsPageOnALine, ADeleteAgreedToDeletesTheSelectedMessageAndListsAgain) {
+  listAll();
+  page.takeAnswer(kTwoMessages);
+  page.ListSMS()->setCurrentItem(page.ListSMS()->topLevelItem(1));
+  prompts.answers.push_back(platform::Answer::Yes);
+  page.button6()->click();
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_TRUE(prompts.shown[0].text.startsWith(text(kLineAskDeleteSms)));
+  EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("7, +420603214365")))
+      << prompts.shown[0].text.toStdString();
+  ASSERT_EQ(line.requests.last(), QByteArray("AT+CMGD=7"));
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Delete);
+  page.takeAnswer("\r\nOK\r\n");
+  EXPECT_EQ(line.requests.last(), QByteArray("AT+CMGL=4"));  // the list shows what the phone holds now
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Listing);
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
+
+  prompts.answers.push_back(platform::Answer::No);
+  page.takeAnswer(QByteArray(kTwoMessages).replace("+CMGL: 7", "+CMGL: 9"));
+  page.button6()->click();
+  EXPECT_EQ(line.requests.size(), 3) << "a delete not agreed to asks nothing";
+}
+
+struct FailedRequest {
+  const char* name;
+  bool deleting;
+  QByteArray answer;  // empty: the watchdog found none
+  int line;           // the message's language line, before the phone's words
+  const char* phoneWords;
+  bool failurePath;  // the failure path instead of a message of the page
+};
+
+class SmsPageFailure : public SmsPageOnALine, public ::testing::WithParamInterface<FailedRequest> {};
+
+TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
+  const FailedRequest& c = GetParam();
+  listAll();
+  page.takeAnswer(kTwoMessages);
+  if (c.deleting) {
+    prompts.answers.push_back(platform::Answer::Yes);
+    page.Button6Click();
+    prompts.shown.clear();
+  } else {
+    listAll();
+  }
+  page.takeAnswer(c.answer);
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
+  EXPECT_EQ(line.released, 2);
+  if (c.failurePath) {
+    EXPECT_EQ(line.failures, QStringList{QStringLiteral("Received Error from phone")});
+    EXPECT_TRUE(prompts.shown.empty());
+  } else {
+    const QString why = c.line ? text(c.line) : QString::fromLatin1(c.phoneWords);
+    EXPECT_EQ(prompts.messages(), QStringList{c.deleting ? text(kLineSmsNotDeleted) + why : why});
+    EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
+    EXPECT_TRUE(line.failures.isEmpty());
+  }
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), c.deleting ? 2 : 0) << "a failed delete keeps the list";
+
+  prompts.shown.clear();
+  page.takeAnswer("\r\nOK\r\n");  // a late answer finds nobody waiting
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SmsPageFailure,
+                         ::testing::Values(FailedRequest{"ListingUnanswered", false, {}, kLineSmsNoAnswer, "", false},
+                                           FailedRequest{"ListingRefused", false, "\r\nERROR\r\n", 0, "", true},
+                                           FailedRequest{"ListingInObexMode", false, QByteArray::fromHex("a00003"),
+                                                         kLineSmsStillObex, "", false},
+                                           FailedRequest{"DeleteUnanswered", true, {}, kLineSmsNoAnswer, "", false},
+                                           FailedRequest{"DeleteRefused", true, "\r\n+CMS ERROR: 321\r\n", 0,
+                                                         "+CMS ERROR: 321", false},
+                                           FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"),
+                                                         kLineSmsStillObex, "", false}),
+                         [](const ::testing::TestParamInfo<FailedRequest>& param) { return param.param.name; });
+
+TEST_F(SmsPageOnALine, WithThePortClosedNothingIsAskedAndNoRequestWaits) {
+  line.open = false;
+  listAll();
+  EXPECT_TRUE(line.requests.isEmpty());
+  EXPECT_TRUE(line.failures.isEmpty()) << "Load SMS does nothing while not connected";
+
+  // A delete on a list loaded before the port closed takes the failure path.
+  line.open = true;
+  listAll();
+  page.takeAnswer(kTwoMessages);
+  line.open = false;
+  prompts.answers.push_back(platform::Answer::Yes);
+  page.Button6Click();
+  EXPECT_EQ(line.failures, QStringList{QStringLiteral("closed")});
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
+}
+
+TEST_F(SmsPageOnALine, ALineClosedUnderARequestLeavesNothingWaiting) {
+  listAll();
+  page.lineClosed();
+  page.takeAnswer({});  // a watchdog that ran out after all
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
+}
+
+TEST_F(SmsPageOnALine, AnAnswerCutShortIsNotPartOfTheNextOne) {
+  listAll();
+  page.takeAnswer(kTwoMessages.left(60));
+  page.dropGathered();
+  page.takeAnswer("\r\nOK\r\n");  // the rest of the listing never came; only its end did
+  EXPECT_EQ(prompts.messages(), QStringList{text(kLineNoMessages)});
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
+}
+
+// --- the page's own rules, in the main window -----------------------------------
+
+class SmsPageRules : public WindowTest {};
+
+TEST_F(SmsPageRules, AListingWithoutAnEmptyAlphaFieldShowsLine48AndNoRows) {
+  w.smsPage().ParseSmsList("\r\n+CMGL: 1,1,\"Eva\",23\r\n07912460305002F0\r\n\r\nOK\r\n");
+  EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 0);
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].text, w.line(kLineNoMessages));
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
 }
 
-TEST_F(SmsPage, EntriesThatCannotBeDecodedKeepTheCellsMadeBeforeTheFailure) {
+TEST_F(SmsPageRules, EntriesThatCannotBeDecodedKeepTheCellsMadeBeforeTheFailure) {
   // 4: the first octet is not hexadecimal; 5: no service centre of the expected form.
-  w.ParseSmsList("\r\n+CMGL: 4,1,,23\r\n07912460305002F0ZZ0C91\r\n+CMGL: 5,1,,23\r\n0011000C91\r\n\r\nOK\r\n");
-  ASSERT_EQ(w.ListSMS->topLevelItemCount(), 2);
-  const QTreeWidgetItem* notHex = w.ListSMS->topLevelItem(0);
+  w.smsPage().ParseSmsList(
+      "\r\n+CMGL: 4,1,,23\r\n07912460305002F0ZZ0C91\r\n+CMGL: 5,1,,23\r\n0011000C91\r\n\r\nOK\r\n");
+  ASSERT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 2);
+  const QTreeWidgetItem* notHex = w.smsPage().ListSMS()->topLevelItem(0);
   EXPECT_EQ(notHex->text(0), QStringLiteral("4"));
   EXPECT_EQ(notHex->text(2), QString()) << "the index only";
-  const QTreeWidgetItem* noCentre = w.ListSMS->topLevelItem(1);
+  const QTreeWidgetItem* noCentre = w.smsPage().ListSMS()->topLevelItem(1);
   EXPECT_EQ(noCentre->text(2), w.line(kLineNameColumn));
   EXPECT_EQ(noCentre->text(3), QString());
 
-  w.RichSMS->setPlainText(QStringLiteral("before"));
-  w.ListSMS->setCurrentItem(w.ListSMS->topLevelItem(0));  // no cells: the preview is only emptied
-  EXPECT_EQ(w.RichSMS->toPlainText(), QString());
+  w.smsPage().RichSMS()->setPlainText(QStringLiteral("before"));
+  w.smsPage().ListSMS()->setCurrentItem(
+      w.smsPage().ListSMS()->topLevelItem(0));  // no cells: the preview is only emptied
+  EXPECT_EQ(w.smsPage().RichSMS()->toPlainText(), QString());
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The main window's line for the page: the escape, the command line after it, and the
+// watchdog until the answer has come; with the port closed, the failure path.
+TEST_F(SmsPageRules, OnTheMainWindowsLineARequestGoesAfterTheEscapeAndWaitsForItsAnswer) {
+  w.port->open();
+  w.Page->setCurrentWidget(w.TabSheet2);
+  w.bNacistClick();
+  EXPECT_EQ(phone.read(13), QByteArray("+++AT+CMGL=0\r"));
+  EXPECT_TRUE(w.Timer9->isActive());
+  answer("\r\nOK\r\n");
+  EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoMessages)});
+}
+
+TEST_F(SmsPageRules, ADeleteWithThePortClosedTakesTheFailurePath) {
+  QTreeWidget* list = w.smsPage().ListSMS();
+  list->setCurrentItem(new QTreeWidgetItem(list, {QStringLiteral("1")}));
+  w.Button6Click();  // the question is answered yes
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePortClosed)});
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
 }
 
 class FilterCaptions : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FilterCaptions, FitTheirButtons) {
   w.LoadLanguage(QString::fromLatin1(GetParam()));
-  for (QRadioButton* radio : {w.Radio1, w.rPrijate, w.rNeOdeslane, w.rOdeslane, w.Radio2})
+  const SmsPage& page = w.smsPage();
+  for (QRadioButton* radio : {page.Radio1(), page.rPrijate(), page.rNeOdeslane(), page.rOdeslane(), page.Radio2()})
     EXPECT_LE(radio->sizeHint().width(), radio->width()) << radio->text().toStdString();
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/ComPort.h"
 #include "sms/Unit7.h"
+#include "sms/smspage.h"
 #include "support/wait.h"
 
 // Runs `open`, which shows the compose window modally (Button9Click and the like). Once the
@@ -26,7 +27,7 @@ inline bool whileComposing(TForm3& w, const std::function<void()>& open, const s
   bool acted = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TForm7*>(w.state.composeDialog);
+    TForm7* dialog = w.smsPage().composeWindow();
     if (!dialog || !dialog->isVisible()) return;
     poll.stop();
     // One turn of the loop later: the set-up, queued as the window showed, has run by then.

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/ComPort.h"
+#include "sms/smspage.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/pseudo_terminal.h"

@@ -1,0 +1,144 @@
+// SmsPage: the SMS page of the main window: its controls, the message list loaded from the
+// phone, sorting and preview, delete, the spreadsheet export, and the openers of the compose
+// window. It asks the phone through an SmsLine and knows nothing of the window it sits in.
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+#include <vector>
+
+#include "sms/smsline.h"
+#include "sms/smsrows.h"
+
+class QGroupBox;
+class QHeaderView;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TForm7;
+
+class SmsPage : public QObject {
+  Q_OBJECT
+ public:
+  // Builds the controls on `page` (the page control's second sheet) as designed; the page lays
+  // them out again whenever its size changes.
+  SmsPage(QWidget* page, SmsLine& line, MessageSender& sender);
+
+  // The request of the page that the phone has yet to answer: its answer is gathered, and
+  // anything the phone says while none is waiting is not.
+  enum class Request { None, Listing, Delete };
+
+  // --- controls -----------------------------------------------------------
+  QTreeWidget* ListSMS() const { return ListSMS_; }
+  QPushButton* bNacist() const { return bNacist_; }
+  QPushButton* button9() const { return button9_; }    // new message
+  QPushButton* Button8() const { return Button8_; }    // reply
+  QPushButton* button7() const { return button7_; }    // forward
+  QPushButton* button6() const { return button6_; }    // delete
+  QPushButton* button10() const { return button10_; }  // export
+  QGroupBox* RadioGroup1() const { return RadioGroup1_; }
+  QRadioButton* Radio1() const { return Radio1_; }  // received unread
+  QRadioButton* rPrijate() const { return rPrijate_; }
+  QRadioButton* rNeOdeslane() const { return rNeOdeslane_; }
+  QRadioButton* rOdeslane() const { return rOdeslane_; }
+  QRadioButton* Radio2() const { return Radio2_; }  // all messages
+  QGroupBox* GroupBox1() const { return GroupBox1_; }
+  QHeaderView* HeadSMS() const { return HeadSMS_; }
+  QTextEdit* RichSMS() const { return RichSMS_; }
+
+  // The captions in the language loaded; the page keeps the lines for its messages.
+  void applyCaptions(const QStringList& lines);
+  // The controls keep their distances to the edges of the page they are anchored to.
+  void layoutSmsPage();
+  // A filter caption wider than its radio button is shown in a smaller size of the same font.
+  void fitFilterCaptions();
+
+  // --- the message list ---------------------------------------------------
+  // Asks the phone for the messages of the chosen filter.
+  void bNacistClick();
+  // Adds a row for every entry of a message listing; line 48 when it holds none.
+  void ParseSmsList(const QByteArray& answer);
+  void ListSMSColumnClick(int column);
+  void ListSMSSelectItem(QTreeWidgetItem* item);
+  // The rows of ListSMS from top to bottom.
+  std::vector<SmsRow> smsRowsShown() const;
+  // Deletes the selected message in the phone once the user has agreed, and lists the
+  // messages again.
+  void Button6Click();
+  // Saves the list as a spreadsheet file.
+  void Button10Click();
+
+  // --- the compose window -------------------------------------------------
+  // New message, reply and forward: each shows the compose window TForm7 modally; while it is
+  // open the phone's answers go to it.
+  void Button9Click();
+  void Button8Click();
+  void Button7Click();
+  bool composing() const { return compose_ != nullptr; }
+  TForm7* composeWindow() const { return compose_; }
+  // The compose window that takes the phone's answers in place of the page (null: the page).
+  void routeAnswersTo(TForm7* window) { compose_ = window; }
+
+  // --- what the line hands over -------------------------------------------
+  // One whole answer of the phone while the page is shown (empty: the watchdog found none).
+  void takeAnswer(const QByteArray& answer);
+  // An answer stopped short of its end: what was gathered of it goes.
+  void dropGathered() { smsBuffer_.clear(); }
+  // The port was closed by a disconnect: the request waiting ends, so that no late word comes.
+  void lineClosed() { request_ = Request::None; }
+  Request requestWaiting() const { return request_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void connectSignals();
+  QString line(int n) const { return languageLine(lines_, n); }
+  // Sends an AT command of the page after the escape back to AT mode, and waits for its
+  // answer, which takeSmsAnswer receives.
+  void sendSmsRequest(const QByteArray& command, Request request);
+  void takeSmsAnswer(const QByteArray& answer);
+  // A whole listing has gathered: its rows are shown sorted by index, the first selected, the
+  // list focused, and what was gathered goes.
+  void takeSmsListing();
+  // No request waits any more, the line is free and the watchdog off; gives the one that waited.
+  Request endSmsRequest();
+  // Ends the request and says why it failed (a delete: that the message was not deleted).
+  void failSmsRequest(const QString& why);
+  void clearSmsPreview();
+  // Reply is off, and its tooltip says why, while the row selected comes from a name.
+  void followSelectionWithReply(const SmsRow* row);
+  // Shows the compose window modally after `preset` has filled its fields.
+  template <typename Preset>
+  void runComposeDialog(Preset preset);
+  bool rowSelected() const;
+
+  QWidget* page_;
+  SmsLine& line_;
+  MessageSender& sender_;
+  QStringList lines_;
+  QByteArray smsBuffer_;  // the answer gathered so far
+  Request request_ = Request::None;
+  TForm7* compose_ = nullptr;
+
+  QTreeWidget* ListSMS_ = nullptr;
+  QPushButton* bNacist_ = nullptr;
+  QPushButton* button9_ = nullptr;
+  QPushButton* Button8_ = nullptr;
+  QPushButton* button7_ = nullptr;
+  QPushButton* button6_ = nullptr;
+  QPushButton* button10_ = nullptr;
+  QGroupBox* RadioGroup1_ = nullptr;
+  QRadioButton* Radio1_ = nullptr;
+  QRadioButton* rPrijate_ = nullptr;
+  QRadioButton* rNeOdeslane_ = nullptr;
+  QRadioButton* rOdeslane_ = nullptr;
+  QRadioButton* Radio2_ = nullptr;
+  QGroupBox* GroupBox1_ = nullptr;
+  QHeaderView* HeadSMS_ = nullptr;
+  QTextEdit* RichSMS_ = nullptr;
+};
