@@ -148,10 +148,12 @@ class TForm3 : public QMainWindow {
   // path; what the user chose still holds in memory until the program ends.
   void writeSettings(const std::function<void(platform::ConfigStore&)>& write) const;
 
-  // --- PC pane (explorer/pcpane.cpp): the designed handlers, held by pcPane ----
+  // --- PC pane: its designed handlers, forwarded to pcPane (explorer/pcpane.cpp) ----
   void PCFolderListing(const QString& path);
   void FillDriveList();
   void Combo1Change();
+  // The PC pane's folder listed again (its nearest existing parent when it is gone), with the
+  // drive space of its volume; the active pane stays active.
   void relistPCFolder();
   void Button1Click();
   void Button2Click();
@@ -233,7 +235,7 @@ class TForm3 : public QMainWindow {
   // False when the link failed or the navigation ended without one.
   bool waitForPhoneListing();
 
-  // --- favourite folders (explorer/favouritemenus.cpp): held by favouriteMenus ---
+  // --- favourite folders: the designed handlers, forwarded to favouriteMenus ---
   void PopDirPCPopup();
   void PopDirMOPopup();
   void Pidataktulnadres1Click();
