@@ -12,7 +12,6 @@
 
 #include "link/channel.h"
 #include "platform/ConfigStore.h"
-#include "platform/Prompts.h"
 
 namespace {
 
