@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     best = std::min(best, clock.nsecsElapsed() / 1e6);
   }
-  std::printf("pc_listing files=%d rows=%d best_ms=%.1f budget_ms=1500 %s\n", fileCount, form.listPC->rowCount(), best,
-              best < 1500 ? "OK" : "OVER");
+  std::printf("pc_listing files=%d rows=%d best_ms=%.1f budget_ms=1500 %s\n", fileCount,
+              form.pcPane->listPC()->rowCount(), best, best < 1500 ? "OK" : "OVER");
   return 0;
 }

@@ -223,9 +223,9 @@ class Session {
 
   void selectPCRow(const QString& folder, const QString& caption) {
     w.PCFolderListing(folder);
-    const int row = rowOf(w.listPC->rows(), caption);
+    const int row = rowOf(w.pcPane->listPC()->rows(), caption);
     if (row < 0) fail("the PC pane has no row " + caption);
-    w.listPC->selectOnly(row);
+    w.pcPane->listPC()->selectOnly(row);
   }
 
   bool waitListed() {

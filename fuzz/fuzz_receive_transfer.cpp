@@ -53,8 +53,9 @@ TransferRig& rig() {
 void prepareJob(TransferRig& r, Job job, std::uint8_t details) {
   SharedState& s = r.window.state;
   s = r.fresh;
-  s.currentPCPath = r.pcFolder;
-  s.pcDriveFreeBytes = s.phoneFreeBytes = qint64(1) << 30;
+  r.window.pcPane->setCurrentPCPath(r.pcFolder);
+  r.window.pcPane->setPcDriveFreeBytes(qint64(1) << 30);
+  s.phoneFreeBytes = qint64(1) << 30;
   if (details & 1) s.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
   s.phonePathDepth = int(s.phonePath.size()) + 1;
   switch (job) {

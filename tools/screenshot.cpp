@@ -135,7 +135,7 @@ int renderMainWindow(const QString& output, const QString& pcFolder, const QStri
   form.show();
   QApplication::processEvents();
   connectToMemoryCard(form, pcFolder);
-  form.listPC->setFocus();
+  form.pcPane->listPC()->setFocus();
   form.activatePCPane();
   QApplication::processEvents();
   const bool saved = form.grab().save(output);
@@ -227,7 +227,7 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   form.show();
   QApplication::processEvents();
   connectToMemoryCard(form, folder);
-  selectRow(*form.listPC, QStringLiteral("hra.jar"));
+  selectRow(*form.pcPane->listPC(), QStringLiteral("hra.jar"));
   bool saved = false;
   QTimer watch;
   whenShown<TForm9>(watch, form, [&](TForm9& dialog) {
@@ -301,7 +301,7 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
   });
   watch.start(2);
   if (direction == Direction::Upload) {
-    selectRow(*form.listPC, kTransferredName);
+    selectRow(*form.pcPane->listPC(), kTransferredName);
     form.activatePCPane();
     form.copyPCToPhone();  // returns when the transfer has ended
   } else {

@@ -29,7 +29,9 @@
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
+#include "explorer/favouritemenus.h"
 #include "explorer/pclisting.h"
+#include "explorer/pcpane.h"
 #include "link/channel.h"
 #include "obex/Unit6.h"
 #include "platform/ConfigStore.h"
@@ -42,7 +44,6 @@ namespace {
 
 constexpr int kDesignedWidth = 905;
 constexpr int kDesignedHeight = 746;
-constexpr int kLabel1Left = 136;
 const QString kPhoneModel = QStringLiteral("Korven KX-1");
 
 QFont tahoma(int points, bool bold) {
@@ -183,12 +184,14 @@ void TForm3::applyTraceCaptions() {
 void TForm3::buildExplorerPage() {
   TabSheet1 = new QWidget;
   QWidget* p = TabSheet1;
-  Combo1 = placed(new QComboBox(p), 0, 1, 113, 20);
-  Combo1->setEditable(false);
-  Combo1->setFocusPolicy(Qt::NoFocus);
-  Label1 = placed(new QLabel(p), kLabel1Left, 5, 260, 14);
-  Button1 = placed(new QPushButton(QStringLiteral("\\"), p), 400, 1, 19, 20);
-  Button2 = placed(new QPushButton(QStringLiteral(".."), p), 421, 1, 19, 20);
+  // The controls are made row by row, the PC pane's before the phone pane's: the later
+  // of two that touch draws over the other.
+  pcPane = new PcPane(p, {.line = [this](int n) { return line(n); },
+                          .activate = [this] { activatePCPane(); },
+                          .phonePaneActive = [this] { return phonePaneActive(); },
+                          .activatePhonePane = [this] { activatePhonePane(); },
+                          .layOut = [this] { FormResize(); }});
+  pcPane->createDriveRow();
   Combo2 = placed(new QComboBox(p), 448, 1, 113, 20);
   Combo2->addItem(kPhoneModel);
   Combo2->setFocusPolicy(Qt::NoFocus);
@@ -197,11 +200,10 @@ void TForm3::buildExplorerPage() {
   Button5 = placed(new QPushButton(QStringLiteral(".."), p), 864, 1, 19, 20);
   Button3->setEnabled(false);
   Button5->setEnabled(false);
-  for (QPushButton* b : {Button1, Button2, Button3, Button5}) b->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* b : {Button3, Button5}) b->setFocusPolicy(Qt::NoFocus);
 
-  sPCCesta = placed(new PathLabel(QStringLiteral("/"), p), 0, 24, 417, 17);
+  pcPane->createPathLabel();
   sMOCesta = placed(new PathLabel(p), 448, 24, 409, 17);
-  sPCCesta->setActive(true);
   sMOCesta->setActive(false);
   Button16 = placed(new QToolButton(p), 421, 22, 19, 19);
   Button17 = placed(new QToolButton(p), 864, 22, 19, 19);
@@ -210,9 +212,19 @@ void TForm3::buildExplorerPage() {
     button->setToolTip(QStringLiteral("Oblíbené adresáře"));
     button->setFocusPolicy(Qt::NoFocus);
   }
-  buildFavouriteMenus();
+  favouriteMenus = new FavouriteMenus(this, Button16, Button17,
+                                      {.pcFolder = [this] { return pcPane->currentPCPath(); },
+                                       .phoneFolder = [this] { return state.phonePath; },
+                                       .openPCFolder = [this](const QString& folder) { pcPane->openFolder(folder); },
+                                       .openPhoneFolder =
+                                           [this](const QStringList& path) {
+                                             if (!refusePhoneCommandOffline()) openPhoneFolder(path);
+                                           },
+                                       .phoneFolderOpenable = [this] { return connectedForFileWork(); },
+                                       .writeSettings = [this](const auto& write) { writeSettings(write); }});
 
-  listPC = placed(new PaneList(p), 0, 40, 441, 513);
+  pcPane->createList();
+  PaneList* listPC = pcPane->listPC();
   ListMO = placed(new PaneList(p), 447, 40, 442, 513);
   setupPane(listPC, false);
   setupPane(ListMO, true);
@@ -271,16 +283,9 @@ void TForm3::connectSignals() {
   // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
   connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
   connect(TraceItem, &QAction::triggered, this, [this](bool on) { setTraceOn(on); });
-  connect(listPC, &PaneList::focused, this, guarded([this] { activatePCPane(); }));
-  connect(listPC, &PaneList::clicked, this, guarded([this] { activatePCPane(); }));
-  connect(sPCCesta, &PathLabel::clicked, this, guarded([this] { activatePCPane(); }));
-  connect(listPC, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));
-  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { listPCOpen(true); }));
-  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
-  connect(Combo1, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
+  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { pcPane->listPCOpen(true); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
-  for (PaneList* pane : {listPC, ListMO})
+  for (PaneList* pane : {pcPane->listPC(), ListMO})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
 }
@@ -335,33 +340,21 @@ void TForm3::FormCreate() {
   state.unansweredCount = 0;
   settings->read();
   followPortSettings(settings->values().portName, settings->values().baudRate);
-  readFavouriteFolders();
+  favouriteMenus->readFavouriteFolders();
   LoadLanguage(settings->values().languageCode);
-  FillDriveList();
-  chooseStartDrive();
-  const platform::VolumeSpace space = platform::volumeSpace(QStringLiteral("/"));
-  state.pcDriveFreeBytes = space.freeBytes;
+  pcPane->start();
   state.phoneFreeBytes = 0;
-  showDriveSpace(space.freeBytes, space.totalBytes, true);
   sequence->stop();
   smsPage_->dropGathered();
   state.askOverwrite = 1;
   state.renameJob = state.deleteJob = state.uploadJob = state.downloadJob = 0;
-  state.currentPCPath = QStringLiteral("/");
   state.phonePathDepth = 1;
   state.listingBuffer.clear();
   state.pathWalkIndex = 0;
   state.openRetries = 0;
 }
 
-void TForm3::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
-  const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
-  Label1->setText(line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") + line(kLineTotal) +
-                  GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
-  Label1->adjustSize();
-}
-
-void TForm3::FormShow() { PCFolderListing(state.currentPCPath); }
+void TForm3::FormShow() { PCFolderListing(pcPane->currentPCPath()); }
 
 void TForm3::showEvent(QShowEvent* event) {
   if (!shown_) centreOnScreen();  // before the window is mapped, so it never shows elsewhere
@@ -416,7 +409,7 @@ void TForm3::applyLanguageCaptions() {
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
   applyTraceCaptions();
-  for (PaneList* pane : {listPC, ListMO})
+  for (PaneList* pane : {pcPane->listPC(), ListMO})
     for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
   smsPage_->applyCaptions(state.languageLines);
 
@@ -435,10 +428,7 @@ void TForm3::applyLanguageCaptions() {
   for (int page = 0; page < 4; ++page) Page->setTabText(page, line(kLineFileManagerPage + page));
   // A connection outlives a change of language: the menu and the status bar keep saying so.
   showConnectionState();
-  Pidataktulnadres1->setText(line(kLineAddCurrentFolder));
-  Pidataktulnadres2->setText(line(kLineAddCurrentFolder));
-  RemoveFavouritePC->setTitle(line(kLineRemoveFavourite));
-  RemoveFavouriteMO->setTitle(line(kLineRemoveFavourite));
+  favouriteMenus->setCaptions(line(kLineAddCurrentFolder), line(kLineRemoveFavourite));
   Button16->setToolTip(line(kLineFavouriteFolders));
   Button17->setToolTip(line(kLineFavouriteFolders));
   FillDriveList();
@@ -454,24 +444,25 @@ void TForm3::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm3::FormResize() {
-  if (!listPC) return;
+  if (!pcPane || !pcPane->listPC()) return;
+  PaneList* listPC = pcPane->listPC();
   const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
   ExplorerControlSizes sizes;
-  sizes.button1Width = Button1->width();
+  sizes.button1Width = pcPane->Button1()->width();
   sizes.button3Width = Button3->width();
   sizes.button16Width = Button16->width();
   sizes.button17Width = Button17->width();
   sizes.combo2Width = Combo2->width();
-  sizes.sPCCestaLeft = sPCCesta->x();
+  sizes.sPCCestaLeft = pcPane->sPCCesta()->x();
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height(), sizes);
 
   setTabWidth(g.tabWidth);
   ListMO->setGeometry(g.listMOLeft, ListMO->y(), g.paneWidth, g.paneHeight);
   listPC->setGeometry(listPC->x(), listPC->y(), g.paneWidth, g.paneHeight);
   sMOCesta->setGeometry(g.sMOCestaLeft, sMOCesta->y(), g.sMOCestaWidth, sMOCesta->height());
-  sPCCesta->resize(g.sPCCestaWidth, sPCCesta->height());
-  Button1->move(g.button1Left, Button1->y());
-  Button2->move(g.button2Left, Button2->y());
+  pcPane->sPCCesta()->resize(g.sPCCestaWidth, pcPane->sPCCesta()->height());
+  pcPane->Button1()->move(g.button1Left, pcPane->Button1()->y());
+  pcPane->Button2()->move(g.button2Left, pcPane->Button2()->y());
   Button3->move(g.button3Left, Button3->y());
   Button5->move(g.button5Left, Button5->y());
   Combo2->move(g.combo2Left, Combo2->y());
@@ -485,8 +476,9 @@ void TForm3::FormResize() {
   applyNameColumnRule();
   Label2->move(g.label2Left, Label2->y());
   // A long free-space text moves left towards the drive list rather than under "\".
-  const int afterDriveList = Combo1->geometry().right() + 5;
-  Label1->move(labelLeft(kLabel1Left, Label1->width(), afterDriveList, Button1->x()), Label1->y());
+  QLabel* Label1 = pcPane->Label1();
+  const int afterDriveList = pcPane->Combo1()->geometry().right() + 5;
+  Label1->move(labelLeft(PcPane::kLabel1Left, Label1->width(), afterDriveList, pcPane->Button1()->x()), Label1->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());
 }
@@ -499,17 +491,14 @@ void TForm3::setTabWidth(int width) {
 }
 
 void TForm3::applyNameColumnRule() {
-  for (PaneList* pane : {listPC, ListMO}) {
+  for (PaneList* pane : {pcPane->listPC(), ListMO}) {
     const bool overflow = pane->rowCount() > pane->rowsPerPage();
     const int others = pane->columnWidth(1) + pane->columnWidth(2);
     pane->setColumnWidth(0, std::max(40, nameColumnWidth(pane->width(), others, overflow)));
   }
 }
 
-void TForm3::RefreshPCPaneLayout() {
-  listPC->resize(listPC->width() + 1, listPC->height());
-  listPC->resize(listPC->width() - 1, listPC->height());
-}
+void TForm3::RefreshPCPaneLayout() { pcPane->RefreshPCPaneLayout(); }
 
 // --- SMS page: the designed handlers are the page's --------------------------
 
@@ -521,3 +510,35 @@ void TForm3::Button10Click() { smsPage_->Button10Click(); }
 void TForm3::Button9Click() { smsPage_->Button9Click(); }
 void TForm3::Button8Click() { smsPage_->Button8Click(); }
 void TForm3::Button7Click() { smsPage_->Button7Click(); }
+
+// --- the panes: which one is active, and the designed handlers they hold -----
+
+void TForm3::activatePCPane() {
+  pcPane->setActive(true);
+  sMOCesta->setActive(false);
+  if (!pcPane->listPC()->hasFocus()) pcPane->listPC()->setFocus();
+}
+
+void TForm3::activatePhonePane() {
+  sMOCesta->setActive(true);
+  pcPane->setActive(false);
+  if (!ListMO->hasFocus()) ListMO->setFocus();
+}
+
+bool TForm3::pcPaneActive() const { return pcPane->isActive(); }
+bool TForm3::phonePaneActive() const { return sMOCesta->isActive(); }
+
+void TForm3::PCFolderListing(const QString& path) { pcPane->PCFolderListing(path); }
+void TForm3::FillDriveList() { pcPane->FillDriveList(); }
+void TForm3::Combo1Change() { pcPane->Combo1Change(); }
+void TForm3::relistPCFolder() { pcPane->relistPCFolder(); }
+void TForm3::Button1Click() { pcPane->Button1Click(); }
+void TForm3::Button2Click() { pcPane->Button2Click(); }
+void TForm3::deletePCRows() { pcPane->deletePCRows(); }
+void TForm3::renamePCRow() { pcPane->renamePCRow(); }
+void TForm3::newPCFolder() { pcPane->newPCFolder(); }
+
+void TForm3::PopDirPCPopup() { favouriteMenus->PopDirPCPopup(); }
+void TForm3::PopDirMOPopup() { favouriteMenus->PopDirMOPopup(); }
+void TForm3::Pidataktulnadres1Click() { favouriteMenus->Pidataktulnadres1Click(); }
+void TForm3::Pidataktulnadres2Click() { favouriteMenus->Pidataktulnadres2Click(); }

@@ -10,7 +10,8 @@
 #include "app/lines.h"
 #include "explorer/PaneList.h"
 #include "explorer/conflict.h"
-#include "explorer/favourites.h"
+#include "explorer/favouritemenus.h"
+#include "explorer/pcpane.h"
 #include "java/installoutcome.h"
 #include "link/ConnectSequence.h"
 #include "link/channel.h"
@@ -64,29 +65,16 @@ class TForm3 : public QMainWindow {
   QStatusBar* Status = nullptr;
   std::array<QLabel*, 3> statusPanels{};
 
-  // explorer page
-  QComboBox* Combo1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
+  // explorer page: the PC pane and the favourites' menus own theirs
+  PcPane* pcPane = nullptr;
+  FavouriteMenus* favouriteMenus = nullptr;
   QComboBox* Combo2 = nullptr;
   QLabel* Label2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button5 = nullptr;
-  PathLabel* sPCCesta = nullptr;
   PathLabel* sMOCesta = nullptr;
   QToolButton* Button16 = nullptr;
   QToolButton* Button17 = nullptr;
-  QMenu* PopDirPC = nullptr;
-  QMenu* PopDirMO = nullptr;
-  // In each "*" menu: the favourites, the separator, the add entry, the remove submenu.
-  QAction* N3 = nullptr;
-  QAction* N4 = nullptr;
-  QAction* Pidataktulnadres1 = nullptr;
-  QAction* Pidataktulnadres2 = nullptr;
-  QMenu* RemoveFavouritePC = nullptr;
-  QMenu* RemoveFavouriteMO = nullptr;
-  PaneList* listPC = nullptr;
   PaneList* ListMO = nullptr;
   QToolButton* sbKopirovat = nullptr;
   QToolButton* sbEditovat = nullptr;
@@ -154,15 +142,13 @@ class TForm3 : public QMainWindow {
   // program ends.
   void writeSettings(const std::function<void(platform::ConfigStore&)>& write) const;
 
-  // --- PC pane (explorer/pcpane.cpp) --------------------------------------
+  // --- PC pane: its designed handlers, forwarded to pcPane (explorer/pcpane.cpp) ----
   void PCFolderListing(const QString& path);
   void FillDriveList();
-  void chooseStartDrive();  // the entry of the root "/"
   void Combo1Change();
-  // Lists the folder the PC pane shows again (its nearest existing parent when it is gone),
-  // with the drive space of its volume; the active pane stays active.
+  // The PC pane's folder listed again (its nearest existing parent when it is gone), with the
+  // drive space of its volume; the active pane stays active.
   void relistPCFolder();
-  void listPCOpen(bool fromEditButton);  // double-click / Enter, or the F4 button
   void Button1Click();
   void Button2Click();
   void activatePCPane();
@@ -249,20 +235,11 @@ class TForm3 : public QMainWindow {
   // False when the link failed or the navigation ended without one.
   bool waitForPhoneListing();
 
-  // --- favourite folders (explorer/favouritemenus.cpp) ---------------------
-  FavouriteFolders favourites;
-  void buildFavouriteMenus();
-  void readFavouriteFolders();
-  void PopDirPCPopup();  // fills the menu as it opens
+  // --- favourite folders: the designed handlers, forwarded to favouriteMenus ---
+  void PopDirPCPopup();
   void PopDirMOPopup();
-  void Pidataktulnadres1Click();  // adds currentPCPath
-  void Pidataktulnadres2Click();  // adds phonePath
-  void openPCFavourite(qsizetype index);
-  void openPhoneFavourite(qsizetype index);  // only while connected for file work
-  void removePCFavourite(qsizetype index);
-  void removePhoneFavourite(qsizetype index);
-  // The designed place of a clicked "*" button's menu, in screen coordinates.
-  QPoint favouriteMenuPoint(const QToolButton* button) const;
+  void Pidataktulnadres1Click();
+  void Pidataktulnadres2Click();
 
   // --- SMS page (sms/smspage.cpp): the handlers are the page's ----------------
   void bNacistClick();
@@ -318,10 +295,6 @@ class TForm3 : public QMainWindow {
   void newPCFolder();
   void newPhoneFolder();
   void InstalovatClick();  // the Java installer for the PC pane's current row
-  // --- PC file operations (explorer/pcfiles.cpp) ----------------------------
-  // Deletes `folder` (ending in a separator) and everything in it; a symbolic link is removed
-  // itself, never followed. False when anything could not be deleted.
-  bool DeletePCFolderTree(const QString& folder);
 
   // --- job starters: each runs one transfer dialog (explorer/jobs.cpp) ------
   // Closes the main port, runs a transfer dialog for the job the shared state holds, frees
@@ -421,7 +394,6 @@ class TForm3 : public QMainWindow {
   void applyLanguageCaptions();
   void applyTraceCaptions();
   void connectSettings();
-  void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
   void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;

@@ -47,10 +47,6 @@ struct SharedState {
   bool gatherRefusedFolders = false;
   QStringList refusedFolders;
 
-  // the PC pane
-  QString currentPCPath;  // the folder shown, with one trailing separator after a listing
-  qint64 pcDriveFreeBytes = 0;
-
   // copies and jobs
   quint8 askOverwrite = 1;
   quint8 skipAllExisting = 0;

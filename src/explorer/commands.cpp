@@ -35,7 +35,7 @@ bool isJavaPackage(const QString& caption) {
 
 bool TForm3::listPCKeyDown(QKeyEvent* event) {
   if (plainKey(event, Qt::Key_Backspace)) {
-    if (!isPCRoot(state.currentPCPath)) PCFolderListing(state.currentPCPath + QStringLiteral(".."));
+    if (!isPCRoot(pcPane->currentPCPath())) PCFolderListing(pcPane->currentPCPath() + QStringLiteral(".."));
     return true;
   }
   if (plainKey(event, Qt::Key_Right)) {
@@ -47,7 +47,7 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
     return true;
   }
   if (enterKey(event)) {
-    listPCOpen(false);
+    pcPane->listPCOpen(false);
     return true;
   }
   if (ctrlT(event)) {
@@ -82,13 +82,14 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
 }
 
 void TForm3::Pop1Popup() {
-  const int current = listPC->currentRowIndex();
-  Instalovat->setVisible(listPC->hasFocus() && current >= 0 && isJavaPackage(listPC->rowAt(current).caption));
+  const int current = pcPane->listPC()->currentRowIndex();
+  Instalovat->setVisible(pcPane->listPC()->hasFocus() && current >= 0 &&
+                         isJavaPackage(pcPane->listPC()->rowAt(current).caption));
 }
 
 void TForm3::refreshCommand() {
   if (pcPaneActive()) {
-    PCFolderListing(state.currentPCPath);
+    PCFolderListing(pcPane->currentPCPath());
     FillDriveList();
   } else if (phonePaneActive() && !refusePhoneCommandOffline()) {
     startNavigation();

@@ -75,7 +75,7 @@ void TForm3::copyPhoneToPC() {
   if (!copyPhoneRowsToPC(indexes)) return;
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
-  PCFolderListing(state.currentPCPath);
+  PCFolderListing(pcPane->currentPCPath());
 }
 
 // False when the command ends before the last row.
@@ -89,7 +89,7 @@ bool TForm3::copyPhoneRowsToPC(const std::vector<int>& indexes) {
       if (!copyPhoneFolderToPC(row.name())) return false;
       continue;
     }
-    const bool exists = !listPC->findItems(row.caption, Qt::MatchExactly, 0).isEmpty();
+    const bool exists = !pcPane->listPC()->findItems(row.caption, Qt::MatchExactly, 0).isEmpty();
     switch (downloadConflict(row.caption, exists)) {
       case ConflictAction::Copy:
       case ConflictAction::Overwrite:
@@ -108,7 +108,7 @@ bool TForm3::copyPhoneRowsToPC(const std::vector<int>& indexes) {
 // the command started in (unless the link has failed) and the PC pane's folder is kept.
 bool TForm3::copyPhoneFolderToPC(const QString& name) {
   refuseUnplainName(name);  // before anything is asked of the phone
-  const QString startFolder = withTrailingSeparator(state.currentPCPath);
+  const QString startFolder = withTrailingSeparator(pcPane->currentPCPath());
   const qsizetype startDepth = state.phonePath.size();
   bool completed = false;
   try {
@@ -116,7 +116,7 @@ bool TForm3::copyPhoneFolderToPC(const QString& name) {
   } catch (const Chyba& error) {
     platform::prompts().message(error.text(), platform::Icon::Error);
   }
-  state.currentPCPath = startFolder;
+  pcPane->setCurrentPCPath(startFolder);
   if (!port->isOpen()) return false;  // the failure path has spoken
   cutPhonePath(startDepth);
   // The folder the command started in is listed again, so the row indexes hold once more.
@@ -151,9 +151,9 @@ bool TForm3::copyPhoneFolderTree(const QString& pcParent, const QString& name) {
   // An existing folder is used; one that cannot be made ends the command.
   if (!QDir().mkdir(pcFolder) && !QFileInfo(pcFolder).isDir())
     throw Chyba(line(kLineCannotCreateFolder) + QDir::toNativeSeparators(pcFolder));
-  state.currentPCPath = pcFolder;
+  pcPane->setCurrentPCPath(pcFolder);
   const bool completed = DownloadFolderContents();
-  state.currentPCPath = pcParent;
+  pcPane->setCurrentPCPath(pcParent);
   cutPhonePath(target.size() - 1);  // the phone is not told: the next job walks from the root
   return completed;
 }
@@ -171,7 +171,7 @@ bool TForm3::treeCopyStopped() {
 bool TForm3::DownloadFolderContents() {
   QStringList captions;
   for (const PaneRow& row : ListMO->rows()) captions << row.caption;
-  const QString level = withTrailingSeparator(state.currentPCPath);
+  const QString level = withTrailingSeparator(pcPane->currentPCPath());
   if (captions.size() < 2) return true;
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};

@@ -40,27 +40,27 @@ void TForm3::uploadOnePCFile(const QString& name) {
 void TForm3::copyPCToPhone() {
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
-  int current = listPC->currentRowIndex();
-  if (current >= 0 && listPC->rowAt(current).isParent()) {
-    listPC->deselect(current);
-    current = listPC->currentRowIndex();
+  int current = pcPane->listPC()->currentRowIndex();
+  if (current >= 0 && pcPane->listPC()->rowAt(current).isParent()) {
+    pcPane->listPC()->deselect(current);
+    current = pcPane->listPC()->currentRowIndex();
   }
   if (current < 0 || refusePhoneCommandOffline()) return;
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
 
-  const QString startFolder = state.currentPCPath;
+  const QString startFolder = pcPane->currentPCPath();
   const qsizetype startDepth = state.phonePath.size();
   const auto backToStart = qScopeGuard([&] {
-    state.currentPCPath = startFolder;
+    pcPane->setCurrentPCPath(startFolder);
     state.newFolderName.clear();
   });
-  const qsizetype selected = listPC->selectedItems().size();
+  const qsizetype selected = pcPane->listPC()->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
-    const int index = listPC->currentRowIndex();
+    const int index = pcPane->listPC()->currentRowIndex();
     if (index < 0) return;
-    const PaneRow row = listPC->rowAt(index);
+    const PaneRow row = pcPane->listPC()->rowAt(index);
     if (row.isParent()) {
-      listPC->deselect(index);
+      pcPane->listPC()->deselect(index);
       continue;
     }
     if (row.isFolder()) {
@@ -68,18 +68,18 @@ void TForm3::copyPCToPhone() {
     } else if (!copyTopLevelPCFile(row.caption)) {
       return;
     }
-    listPC->deselect(index);
+    pcPane->listPC()->deselect(index);
   }
 }
 
 // False when the command ends here.
 bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name) {
   state.newFolderName = name;
-  state.currentPCPath = startFolder + name + u'/';
+  pcPane->setCurrentPCPath(startFolder + name + u'/');
   // The phone pane goes back to the folder the command started in, and lists it, also when
   // the phone refused a folder on the way; a window left not connected stays as it is.
   const auto backToStartFolder = qScopeGuard([&] {
-    state.currentPCPath = startFolder;
+    pcPane->setCurrentPCPath(startFolder);
     if (!connectedForFileWork()) return;
     cutPhonePath(startDepth);
     state.listingPending = 1;
@@ -87,7 +87,7 @@ bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDept
     waitForPhoneListing();
   });
   CreatePhoneFolder(name);
-  return UploadFolderContents(state.currentPCPath);
+  return UploadFolderContents(pcPane->currentPCPath());
 }
 
 bool TForm3::copyTopLevelPCFile(const QString& name) {
@@ -127,13 +127,13 @@ bool TForm3::UploadFolderContents(const QString& folderPath) {
       const qsizetype depth = state.phonePath.size();
       state.newFolderName = name;
       CreatePhoneFolder(name);
-      state.currentPCPath = folder + name + u'/';
-      if (!UploadFolderContents(state.currentPCPath)) return false;
+      pcPane->setCurrentPCPath(folder + name + u'/');
+      if (!UploadFolderContents(pcPane->currentPCPath())) return false;
       cutPhonePath(depth);
-      state.currentPCPath = folder;
+      pcPane->setCurrentPCPath(folder);
       continue;
     }
-    state.currentPCPath = folder;
+    pcPane->setCurrentPCPath(folder);
     if (!uploadByConflictRule(name, snapshot.contains(name))) return false;
   }
   return true;

@@ -1,16 +1,17 @@
 // The "*" menus of both panes: favourite folders above the separator, the entry that adds the
 // pane's current folder, and the submenu that removes a favourite. The lists and their rules
 // are in favourites.cpp; this file only moves them in and out of the menus and the settings.
+#include "explorer/favouritemenus.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWidget>
+#include <utility>
 
-#include "app/ComPort.h"
-#include "explorer/favourites.h"
 #include "link/channel.h"
 #include "platform/ConfigStore.h"
-#include "platform/Prompts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class RightClickOpensMenu : public QObject {
   QMenu* menu_;
 };
 
-QMenu* favouriteMenu(TForm3* owner, QAction*& separator, QAction*& addEntry, QMenu*& removeMenu) {
+QMenu* favouriteMenu(QWidget* owner, QAction*& separator, QAction*& addEntry, QMenu*& removeMenu) {
   auto* menu = new QMenu(owner);
   separator = menu->addSeparator();
   addEntry = menu->addAction(kDesignedAddCaption);
@@ -71,19 +72,17 @@ QStringList phoneCaptions(const PhoneFavourites& favourites) {
   return captions;
 }
 
-// Keeps one list in the settings file. A file that cannot be written is reported; the list
-// stays as it is for this run.
-template <class List>
-void saveFavourites(const TForm3& form, const List& favourites) {
-  form.writeSettings([&](platform::ConfigStore& store) { writeFavourites(store, favourites); });
-}
-
 }  // namespace
 
-void TForm3::buildFavouriteMenus() {
-  PopDirPC = favouriteMenu(this, N3, Pidataktulnadres1, RemoveFavouritePC);
-  PopDirMO = favouriteMenu(this, N4, Pidataktulnadres2, RemoveFavouriteMO);
-  for (const auto& pair : {std::pair{Button16, PopDirPC}, std::pair{Button17, PopDirMO}}) {
+FavouriteMenus::FavouriteMenus(QWidget* owner, QToolButton* pcButton, QToolButton* phoneButton, Window window)
+    : QObject(owner), owner_(owner), window_(std::move(window)) {
+  buildFavouriteMenus(pcButton, phoneButton);
+}
+
+void FavouriteMenus::buildFavouriteMenus(QToolButton* pcButton, QToolButton* phoneButton) {
+  popDirPC_ = favouriteMenu(owner_, n3_, add1_, removePC_);
+  popDirMO_ = favouriteMenu(owner_, n4_, add2_, removeMO_);
+  for (const auto& pair : {std::pair{pcButton, popDirPC_}, std::pair{phoneButton, popDirMO_}}) {
     // Plain copies: clang 14 cannot capture a structured binding in a lambda.
     QToolButton* button = pair.first;
     QMenu* menu = pair.second;
@@ -91,64 +90,73 @@ void TForm3::buildFavouriteMenus() {
     connect(button, &QToolButton::clicked, menu, [this, button, menu] { menu->popup(favouriteMenuPoint(button)); });
     new RightClickOpensMenu(button, menu);
   }
-  connect(PopDirPC, &QMenu::aboutToShow, this, guarded([this] { PopDirPCPopup(); }));
-  connect(PopDirMO, &QMenu::aboutToShow, this, guarded([this] { PopDirMOPopup(); }));
-  connect(Pidataktulnadres1, &QAction::triggered, this, guarded([this] { Pidataktulnadres1Click(); }));
-  connect(Pidataktulnadres2, &QAction::triggered, this, guarded([this] { Pidataktulnadres2Click(); }));
+  connect(popDirPC_, &QMenu::aboutToShow, this, guarded([this] { PopDirPCPopup(); }));
+  connect(popDirMO_, &QMenu::aboutToShow, this, guarded([this] { PopDirMOPopup(); }));
+  connect(add1_, &QAction::triggered, this, guarded([this] { Pidataktulnadres1Click(); }));
+  connect(add2_, &QAction::triggered, this, guarded([this] { Pidataktulnadres2Click(); }));
+}
+
+void FavouriteMenus::setCaptions(const QString& addCurrentFolder, const QString& removeFavourite) {
+  add1_->setText(addCurrentFolder);
+  add2_->setText(addCurrentFolder);
+  removePC_->setTitle(removeFavourite);
+  removeMO_->setTitle(removeFavourite);
+}
+
+// Keeps one list in the settings file. A file that cannot be written is reported; the list
+// stays as it is for this run.
+template <class List>
+void FavouriteMenus::save(const List& favourites) {
+  window_.writeSettings([&](platform::ConfigStore& store) { writeFavourites(store, favourites); });
 }
 
 // From the corner of the window's own area: the 20 pixels below the button make room for the
 // menu bar, and the window system's title bar, above that corner, takes no part in it.
-QPoint TForm3::favouriteMenuPoint(const QToolButton* button) const {
-  return favouriteMenuPosition(geometry().topLeft(), button->geometry());
+QPoint FavouriteMenus::favouriteMenuPoint(const QToolButton* button) const {
+  return favouriteMenuPosition(owner_->geometry().topLeft(), button->geometry());
 }
 
-void TForm3::readFavouriteFolders() {
+void FavouriteMenus::readFavouriteFolders() {
   platform::ConfigStore store;
   store.openForReading();  // no settings file: no favourites
-  favourites = readFavourites(store);
+  favourites_ = readFavourites(store);
 }
 
-void TForm3::PopDirPCPopup() {
+void FavouriteMenus::PopDirPCPopup() {
   fillFavouriteMenu(
-      PopDirPC, N3, RemoveFavouritePC, favourites.pc.folders(), true, [this](qsizetype i) { openPCFavourite(i); },
+      popDirPC_, n3_, removePC_, favourites_.pc.folders(), true, [this](qsizetype i) { openPCFavourite(i); },
       [this](qsizetype i) { removePCFavourite(i); });
 }
 
-void TForm3::PopDirMOPopup() {
+void FavouriteMenus::PopDirMOPopup() {
   fillFavouriteMenu(
-      PopDirMO, N4, RemoveFavouriteMO, phoneCaptions(favourites.phone), connectedForFileWork(),
+      popDirMO_, n4_, removeMO_, phoneCaptions(favourites_.phone), window_.phoneFolderOpenable(),
       [this](qsizetype i) { openPhoneFavourite(i); }, [this](qsizetype i) { removePhoneFavourite(i); });
 }
 
-void TForm3::Pidataktulnadres1Click() {
-  const QString folder = pcFavouriteFolder(state.currentPCPath);
-  if (!folder.isEmpty() && favourites.pc.add(folder)) saveFavourites(*this, favourites.pc);
+void FavouriteMenus::Pidataktulnadres1Click() {
+  const QString folder = pcFavouriteFolder(window_.pcFolder());
+  if (!folder.isEmpty() && favourites_.pc.add(folder)) save(favourites_.pc);
 }
 
-void TForm3::Pidataktulnadres2Click() {
-  if (favourites.phone.add(state.phonePath)) saveFavourites(*this, favourites.phone);
+void FavouriteMenus::Pidataktulnadres2Click() {
+  if (favourites_.phone.add(window_.phoneFolder())) save(favourites_.phone);
 }
 
-// As a double-click on a folder row opens it.
-void TForm3::openPCFavourite(qsizetype index) {
-  if (index < 0 || index >= favourites.pc.size()) return;
-  PCFolderListing(favourites.pc.at(index));
-  FormResize();
-  RefreshPCPaneLayout();
-  FormResize();
+void FavouriteMenus::openPCFavourite(qsizetype index) {
+  if (index < 0 || index >= favourites_.pc.size()) return;
+  window_.openPCFolder(favourites_.pc.at(index));
 }
 
-void TForm3::openPhoneFavourite(qsizetype index) {
-  if (index < 0 || index >= favourites.phone.size()) return;
-  if (refusePhoneCommandOffline()) return;
-  openPhoneFolder(favourites.phone.at(index));
+void FavouriteMenus::openPhoneFavourite(qsizetype index) {
+  if (index < 0 || index >= favourites_.phone.size()) return;
+  window_.openPhoneFolder(favourites_.phone.at(index));
 }
 
-void TForm3::removePCFavourite(qsizetype index) {
-  if (favourites.pc.remove(index)) saveFavourites(*this, favourites.pc);
+void FavouriteMenus::removePCFavourite(qsizetype index) {
+  if (favourites_.pc.remove(index)) save(favourites_.pc);
 }
 
-void TForm3::removePhoneFavourite(qsizetype index) {
-  if (favourites.phone.remove(index)) saveFavourites(*this, favourites.phone);
+void FavouriteMenus::removePhoneFavourite(qsizetype index) {
+  if (favourites_.phone.remove(index)) save(favourites_.phone);
 }

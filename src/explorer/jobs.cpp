@@ -39,14 +39,14 @@ void TForm3::reopenMainPort(bool linkFailed) {
 qint64 TForm3::PCFileSize(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-    throw Chyba(line(kLineCannotOpenFile) + withTrailingSeparator(state.currentPCPath) + state.uploadName);
+    throw Chyba(line(kLineCannotOpenFile) + withTrailingSeparator(pcPane->currentPCPath()) + state.uploadName);
   }
   return file.size();
 }
 
 void TForm3::NahratSoubor() {
   if (!port->isOpen()) return;
-  const qint64 size = PCFileSize(state.currentPCPath + state.uploadName);
+  const qint64 size = PCFileSize(pcPane->currentPCPath() + state.uploadName);
   if (state.phoneFreeBytes - size < 0) throw Chyba(line(kLineNotEnoughSpace));
   if (state.phoneReady == 0) return;  // the link is busy: this file is skipped
   state.phoneReady = 0;
@@ -55,7 +55,7 @@ void TForm3::NahratSoubor() {
   const QString name = state.uploadName;
   const int result = runTransferJob();
   state.uploadJob = 0;
-  if (listPC->selectedItems().isEmpty()) listPC->setFocus();
+  if (pcPane->listPC()->selectedItems().isEmpty()) pcPane->listPC()->setFocus();
   state.uploadName.clear();
   if (result == TransferResult::kOk) return;
   if (result == TransferResult::kPathLong) {

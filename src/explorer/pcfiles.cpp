@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/ComPort.h"
+#include "app/lines.h"
 #include "explorer/pclisting.h"
+#include "explorer/pcpane.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 
@@ -29,7 +30,7 @@ QString renameSource(const PaneRow& row) {
 
 }  // namespace
 
-bool TForm3::DeletePCFolderTree(const QString& folder) {
+bool PcPane::DeletePCFolderTree(const QString& folder) {
   const QString path = withoutTrailingSeparator(folder);
   // A link goes itself; its target may be anywhere and is none of this folder's business.
   if (QFileInfo(path).isSymLink()) return QFile::remove(path);
@@ -43,55 +44,55 @@ bool TForm3::DeletePCFolderTree(const QString& folder) {
   return QDir().rmdir(path);
 }
 
-void TForm3::deletePCRows() {
-  const int current = listPC->currentRowIndex();
-  if (current < 0 || listPC->rowAt(current).isParent()) return;
-  if (platform::prompts().question(line(kLineAskDeletePC)) != platform::Answer::Yes) {
-    listPC->setFocus();
+void PcPane::deletePCRows() {
+  const int current = listPC_->currentRowIndex();
+  if (current < 0 || listPC_->rowAt(current).isParent()) return;
+  if (platform::prompts().question(window_.line(kLineAskDeletePC)) != platform::Answer::Yes) {
+    listPC_->setFocus();
     RefreshPCPaneLayout();
     return;
   }
-  const qsizetype selected = listPC->selectedItems().size();
+  const qsizetype selected = listPC_->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
-    const int index = listPC->currentRowIndex();
+    const int index = listPC_->currentRowIndex();
     if (index < 0) break;
-    const PaneRow row = listPC->rowAt(index);
+    const PaneRow row = listPC_->rowAt(index);
     if (row.isParent()) {
       // never deleted, only passed over
     } else if (row.isFolder()) {
-      if (!DeletePCFolderTree(state.currentPCPath + row.name() + u'/')) {
+      if (!DeletePCFolderTree(currentPCPath_ + row.name() + u'/')) {
         // What went before stays deleted; the pane keeps showing the rows as they were.
-        platform::prompts().message(line(kLinePCFolderNotDeleted), platform::Icon::None);
+        platform::prompts().message(window_.line(kLinePCFolderNotDeleted), platform::Icon::None);
         return;
       }
-    } else if (!QFile::remove(state.currentPCPath + row.caption)) {
-      platform::prompts().message(row.caption + line(kLineCannotDelete), platform::Icon::Error);
+    } else if (!QFile::remove(currentPCPath_ + row.caption)) {
+      platform::prompts().message(row.caption + window_.line(kLineCannotDelete), platform::Icon::Error);
     }
-    listPC->deselect(index);
+    listPC_->deselect(index);
   }
-  PCFolderListing(state.currentPCPath);
+  PCFolderListing(currentPCPath_);
 }
 
-void TForm3::renamePCRow() {
-  if (listPC->selectedItems().size() != 1) return;
-  const PaneRow row = listPC->rowAt(listPC->currentRowIndex());
+void PcPane::renamePCRow() {
+  if (listPC_->selectedItems().size() != 1) return;
+  const PaneRow row = listPC_->rowAt(listPC_->currentRowIndex());
   if (row.isParent()) return;
-  const std::optional<QString> answer =
-      platform::prompts().inputBox(platform::kAppTitle, line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
+  const std::optional<QString> answer = platform::prompts().inputBox(
+      platform::kAppTitle, window_.line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
   // The typed name is taken as it is; a refused rename shows itself as the unchanged row.
-  if (answer && !answer->isEmpty())
-    QFile::rename(state.currentPCPath + renameSource(row), state.currentPCPath + *answer);
-  PCFolderListing(state.currentPCPath);
+  if (answer && !answer->isEmpty()) QFile::rename(currentPCPath_ + renameSource(row), currentPCPath_ + *answer);
+  PCFolderListing(currentPCPath_);
   RefreshPCPaneLayout();
 }
 
-void TForm3::newPCFolder() {
-  const std::optional<QString> answer = platform::prompts().inputBox(platform::kAppTitle, line(kLineNewFolderName), {});
+void PcPane::newPCFolder() {
+  const std::optional<QString> answer =
+      platform::prompts().inputBox(platform::kAppTitle, window_.line(kLineNewFolderName), {});
   if (answer && !answer->isEmpty()) {
-    if (!QDir().mkdir(state.currentPCPath + *answer))
-      platform::prompts().message(line(kLinePCFolderNotCreated), platform::Icon::Error);
+    if (!QDir().mkdir(currentPCPath_ + *answer))
+      platform::prompts().message(window_.line(kLinePCFolderNotCreated), platform::Icon::Error);
     platform::blockingPause(10);
-    PCFolderListing(state.currentPCPath);
+    PCFolderListing(currentPCPath_);
   }
-  listPC->setFocus();
+  listPC_->setFocus();
 }

@@ -1,12 +1,16 @@
 // The PC pane: listing a folder, the drive list, the root and parent buttons, opening rows.
+#include "explorer/pcpane.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
-#include "app/ComPort.h"
-#include "core/Chyba.h"
+#include "app/lines.h"
+#include "core/digits.h"
 #include "explorer/pclisting.h"
+#include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/Volumes.h"
@@ -19,137 +23,186 @@ const QString kStartFolder = QStringLiteral("/");
 // Room beside the longest drive-list entry in the open list for its frame and scroll bar.
 constexpr int kDropDownMargin = 24;
 
-QString volumeTypeText(const TForm3& form, platform::VolumeType type) {
+int volumeTypeLine(platform::VolumeType type) {
   switch (type) {
     case platform::VolumeType::Unknown:
-      return form.line(kLineDriveUnknown);
+      return kLineDriveUnknown;
     case platform::VolumeType::InvalidRoot:
-      return form.line(kLineDriveNoRoot);
+      return kLineDriveNoRoot;
     case platform::VolumeType::Removable:
-      return form.line(kLineDriveRemovable);
+      return kLineDriveRemovable;
     case platform::VolumeType::Fixed:
-      return form.line(kLineDriveFixed);
+      return kLineDriveFixed;
     case platform::VolumeType::Remote:
-      return form.line(kLineDriveRemote);
+      return kLineDriveRemote;
     case platform::VolumeType::CdRom:
-      return form.line(kLineDriveCdRom);
+      return kLineDriveCdRom;
     case platform::VolumeType::RamDisk:
-      return form.line(kLineDriveRamDisk);
+      return kLineDriveRamDisk;
   }
-  return form.line(kLineDriveUnknown);
+  return kLineDriveUnknown;
+}
+
+template <typename Widget>
+Widget* placed(Widget* widget, int x, int y, int w, int h) {
+  widget->setGeometry(x, y, w, h);
+  return widget;
 }
 }  // namespace
 
-void TForm3::PCFolderListing(const QString& path) {
-  const QString folder = pcListingFolder(path);
-  const bool root = isPCRoot(folder);
-  Button1->setEnabled(!root);
-  Button2->setEnabled(!root);
-  listPC->setRows(listPCFolder(folder));
-  state.currentPCPath = folder;
-  sPCCesta->setText(folder);
-  listPC->setFocus();
-  activatePCPane();
-  if (listPC->rowCount() > 0) listPC->selectOnly(0);
+PcPane::PcPane(QWidget* page, Window window) : QObject(page), page_(page), window_(std::move(window)) {}
+
+void PcPane::createDriveRow() {
+  combo1_ = placed(new QComboBox(page_), 0, 1, 113, 20);
+  combo1_->setEditable(false);
+  combo1_->setFocusPolicy(Qt::NoFocus);
+  label1_ = placed(new QLabel(page_), kLabel1Left, 5, 260, 14);
+  button1_ = placed(new QPushButton(QStringLiteral("\\"), page_), 400, 1, 19, 20);
+  button2_ = placed(new QPushButton(QStringLiteral(".."), page_), 421, 1, 19, 20);
+  for (QPushButton* button : {button1_, button2_}) button->setFocusPolicy(Qt::NoFocus);
+  // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
+  connect(button1_, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  connect(button2_, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+  connect(combo1_, &QComboBox::activated, this, guarded([this] { Combo1Change(); }));
 }
 
-void TForm3::FillDriveList() {
-  const int chosen = Combo1->currentIndex();
-  Combo1->clear();
+void PcPane::createPathLabel() {
+  sPCCesta_ = placed(new PathLabel(QStringLiteral("/"), page_), 0, 24, 417, 17);
+  sPCCesta_->setActive(true);
+  connect(sPCCesta_, &PathLabel::clicked, this, guarded([this] { window_.activate(); }));
+}
+
+void PcPane::createList() {
+  listPC_ = placed(new PaneList(page_), 0, 40, 441, 513);
+  connect(listPC_, &PaneList::focused, this, guarded([this] { window_.activate(); }));
+  connect(listPC_, &PaneList::clicked, this, guarded([this] { window_.activate(); }));
+  connect(listPC_, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));
+}
+
+void PcPane::start() {
+  FillDriveList();
+  chooseStartDrive();
+  const platform::VolumeSpace space = platform::volumeSpace(kStartFolder);
+  pcDriveFreeBytes_ = space.freeBytes;
+  showDriveSpace(space.freeBytes, space.totalBytes, true);
+  currentPCPath_ = kStartFolder;
+}
+
+void PcPane::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
+  const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
+  label1_->setText(window_.line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") +
+                   window_.line(kLineTotal) + GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
+  label1_->adjustSize();
+}
+
+void PcPane::takeDriveSpaceOf(const QString& folder) {
+  const platform::VolumeSpace space = platform::volumeSpace(folder);
+  pcDriveFreeBytes_ = space.valid ? space.freeBytes : -1;
+  showDriveSpace(space.freeBytes, space.totalBytes, false);
+}
+
+void PcPane::PCFolderListing(const QString& path) {
+  const QString folder = pcListingFolder(path);
+  const bool root = isPCRoot(folder);
+  button1_->setEnabled(!root);
+  button2_->setEnabled(!root);
+  listPC_->setRows(listPCFolder(folder));
+  currentPCPath_ = folder;
+  sPCCesta_->setText(folder);
+  listPC_->setFocus();
+  window_.activate();
+  if (listPC_->rowCount() > 0) listPC_->selectOnly(0);
+}
+
+void PcPane::openFolder(const QString& folder) {
+  PCFolderListing(folder);
+  window_.layOut();
+  RefreshPCPaneLayout();
+  window_.layOut();
+}
+
+void PcPane::FillDriveList() {
+  const int chosen = combo1_->currentIndex();
+  combo1_->clear();
   for (const platform::Volume& volume : platform::mountedVolumes())
-    Combo1->addItem(volume.rootPath + QStringLiteral("  ") + volumeTypeText(*this, volume.type), volume.rootPath);
-  Combo1->addItem(line(kLineDesktopFolder));
-  Combo1->addItem(line(kLineDocumentsFolder));
-  Combo1->setCurrentIndex(chosen);
+    combo1_->addItem(volume.rootPath + QStringLiteral("  ") + window_.line(volumeTypeLine(volume.type)),
+                     volume.rootPath);
+  combo1_->addItem(window_.line(kLineDesktopFolder));
+  combo1_->addItem(window_.line(kLineDocumentsFolder));
+  combo1_->setCurrentIndex(chosen);
   // The closed list shows the chosen entry cut to its designed width; the open one shows
   // every mount path whole.
-  Combo1->view()->setMinimumWidth(Combo1->view()->sizeHintForColumn(0) + kDropDownMargin);
+  combo1_->view()->setMinimumWidth(combo1_->view()->sizeHintForColumn(0) + kDropDownMargin);
 }
 
 // The drive list starts on the volume that the pane lists first: the root "/", which the
 // list holds first (with drive letters it was the second entry, C: behind A:).
-void TForm3::chooseStartDrive() { Combo1->setCurrentIndex(std::max(0, Combo1->findData(kStartFolder, kPathRole))); }
+void PcPane::chooseStartDrive() { combo1_->setCurrentIndex(std::max(0, combo1_->findData(kStartFolder, kPathRole))); }
 
-void TForm3::Combo1Change() {
-  const int index = Combo1->currentIndex();
+void PcPane::Combo1Change() {
+  const int index = combo1_->currentIndex();
   if (index < 0) return;
-  const QString entry = Combo1->itemText(index);
-  QString folder = Combo1->itemData(index, kPathRole).toString();
-  if (entry == line(kLineDesktopFolder) || entry == line(kLineDocumentsFolder)) {
-    try {
-      folder =
-          ReadShellFolder(entry == line(kLineDesktopFolder) ? QStringLiteral("Desktop") : QStringLiteral("Personal"));
-    } catch (const Chyba&) {
-      return;  // no such folder on this desktop: the pane stays as it was
-    }
+  const QString entry = combo1_->itemText(index);
+  QString folder = combo1_->itemData(index, kPathRole).toString();
+  if (entry == window_.line(kLineDesktopFolder) || entry == window_.line(kLineDocumentsFolder)) {
+    folder = entry == window_.line(kLineDesktopFolder) ? platform::desktopFolder() : platform::documentsFolder();
+    if (folder.isEmpty()) return;  // no such folder on this desktop: the pane stays as it was
   }
-  state.currentPCPath = folder;
-  const platform::VolumeSpace space = platform::volumeSpace(folder);
-  state.pcDriveFreeBytes = space.valid ? space.freeBytes : -1;
-  showDriveSpace(space.freeBytes, space.totalBytes, false);
-  PCFolderListing(state.currentPCPath);
-  FormResize();
+  currentPCPath_ = folder;
+  takeDriveSpaceOf(folder);
+  PCFolderListing(currentPCPath_);
+  window_.layOut();
 }
 
-void TForm3::relistPCFolder() {
-  const bool phoneActive = phonePaneActive();
-  const QString folder = nearestExistingFolder(state.currentPCPath);
-  const platform::VolumeSpace space = platform::volumeSpace(folder);
-  state.pcDriveFreeBytes = space.valid ? space.freeBytes : -1;
-  showDriveSpace(space.freeBytes, space.totalBytes, false);
+void PcPane::relistPCFolder() {
+  const bool phoneActive = window_.phonePaneActive();
+  const QString folder = nearestExistingFolder(currentPCPath_);
+  takeDriveSpaceOf(folder);
   PCFolderListing(folder);
-  if (phoneActive) activatePhonePane();
-  FormResize();
+  if (phoneActive) window_.activatePhonePane();
+  window_.layOut();
 }
 
-void TForm3::listPCOpen(bool fromEditButton) {
-  if (!listPC->hasFocus()) return;
-  if (listPC->rowCount() == 0) return;
-  int current = listPC->currentRowIndex();
+void PcPane::listPCOpen(bool fromEditButton) {
+  if (!listPC_->hasFocus()) return;
+  if (listPC_->rowCount() == 0) return;
+  int current = listPC_->currentRowIndex();
   if (current < 0) {
     current = 0;
-    listPC->selectOnly(0);
+    listPC_->selectOnly(0);
   }
-  const PaneRow row = listPC->rowAt(current);
+  const PaneRow row = listPC_->rowAt(current);
   if (row.isFolder()) {
     if (fromEditButton) {
-      platform::prompts().message(line(kLineCannotEditFolder), platform::Icon::Information);
+      platform::prompts().message(window_.line(kLineCannotEditFolder), platform::Icon::Information);
       return;
     }
-    PCFolderListing(state.currentPCPath + row.name());
-  } else if (fromEditButton) {
-    platform::openInTextEditor(state.currentPCPath + row.caption);
-  } else {
-    platform::openWithDefaultApplication(state.currentPCPath + row.caption);
+    openFolder(currentPCPath_ + row.name());
+    return;
   }
-  FormResize();
+  if (fromEditButton)
+    platform::openInTextEditor(currentPCPath_ + row.caption);
+  else
+    platform::openWithDefaultApplication(currentPCPath_ + row.caption);
+  window_.layOut();
   RefreshPCPaneLayout();
-  FormResize();
+  window_.layOut();
 }
 
-void TForm3::Button1Click() {
-  activatePCPane();
-  state.currentPCPath = kStartFolder;
-  PCFolderListing(state.currentPCPath);
-  FormResize();
+void PcPane::Button1Click() {
+  window_.activate();
+  currentPCPath_ = kStartFolder;
+  PCFolderListing(currentPCPath_);
+  window_.layOut();
 }
 
-void TForm3::Button2Click() {
-  activatePCPane();
-  PCFolderListing(state.currentPCPath + QStringLiteral(".."));
+void PcPane::Button2Click() {
+  window_.activate();
+  PCFolderListing(currentPCPath_ + QStringLiteral(".."));
 }
 
-void TForm3::activatePCPane() {
-  sPCCesta->setActive(true);
-  sMOCesta->setActive(false);
-  if (!listPC->hasFocus()) listPC->setFocus();
+// A resize there and back makes the list lay out and draw its rows again.
+void PcPane::RefreshPCPaneLayout() {
+  listPC_->resize(listPC_->width() + 1, listPC_->height());
+  listPC_->resize(listPC_->width() - 1, listPC_->height());
 }
-
-void TForm3::activatePhonePane() {
-  sMOCesta->setActive(true);
-  sPCCesta->setActive(false);
-  if (!ListMO->hasFocus()) ListMO->setFocus();
-}
-
-bool TForm3::pcPaneActive() const { return sPCCesta->isActive(); }
-bool TForm3::phonePaneActive() const { return sMOCesta->isActive(); }

@@ -9,9 +9,9 @@
 #include "java/javapaths.h"
 
 void TForm3::InstalovatClick() {
-  const int current = listPC->currentRowIndex();
+  const int current = pcPane->listPC()->currentRowIndex();
   if (current < 0) return;
-  const JavaPair pair = javaPairFor(listPC->rowAt(current).caption, state.currentPCPath);
+  const JavaPair pair = javaPairFor(pcPane->listPC()->rowAt(current).caption, pcPane->currentPCPath());
   TForm9 dialog(*this);
   dialog.jadPath = pair.jad;
   dialog.jarPath = pair.jar;
@@ -19,7 +19,7 @@ void TForm3::InstalovatClick() {
   dialog.canInstall = [this] { return connectedForFileWork(); };
   dialog.line = [this](int n) { return line(n); };
   dialog.exec();
-  if (dialog.jadWritten()) PCFolderListing(state.currentPCPath);  // the new .jad shows in the pane
+  if (dialog.jadWritten()) PCFolderListing(pcPane->currentPCPath());  // the new .jad shows in the pane
 }
 
 namespace {
@@ -34,14 +34,14 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
   if (!connectedForFileWork()) return {false, line(kLineConnectObexFirst)};
   // The phone's root holds only its memories: files go into a folder of one of them.
   if (state.phonePath.isEmpty()) return {false, kOpenAPhoneFolder};
-  const QString pcFolder = state.currentPCPath;
-  const auto backToPCFolder = qScopeGuard([&] { state.currentPCPath = pcFolder; });
+  const QString pcFolder = pcPane->currentPCPath();
+  const auto backToPCFolder = qScopeGuard([&] { pcPane->setCurrentPCPath(pcFolder); });
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
   try {
     for (const QString& path : {jadPath, jarPath}) {
       const QFileInfo file(path);
-      state.currentPCPath = file.absolutePath() + u'/';
+      pcPane->setCurrentPCPath(file.absolutePath() + u'/');
       const QString name = file.fileName();
       // A file the phone keeps (the answer no) does not stop the pair.
       if (!uploadByConflictRule(name, phonePaneShows(name))) return {false, kCancelled};

@@ -201,7 +201,7 @@ void TForm3::connectPhoneSignals() {
       return consumed;
     };
   };
-  listPC->keyHandler = guardedKeys([this](QKeyEvent* e) { return listPCKeyDown(e); });
+  pcPane->listPC()->keyHandler = guardedKeys([this](QKeyEvent* e) { return listPCKeyDown(e); });
   ListMO->keyHandler = guardedKeys([this](QKeyEvent* e) { return ListMOKeyDown(e); });
 
   connect(ListMO, &PaneList::opened, this, guarded([this] { ListMODblClick(); }));

@@ -135,7 +135,7 @@ void TForm6::chooseCaptionAndLabels() {
     setWindowTitle(form_.line(kLineDownloading));
     s.downloadJob = 0;
     s.awaitingFileHeader = true;
-    Label1->setText(text(kLineTo, s.currentPCPath));
+    Label1->setText(text(kLineTo, form_.pcPane->currentPCPath()));
     Label2->setText(text(kLineFrom, folders + s.downloadName));
   } else if (s.deleteJob == 1) {
     setWindowTitle(form_.line(kLineDeletingOnPhone));
@@ -151,7 +151,7 @@ void TForm6::chooseCaptionAndLabels() {
     Label1->setText(folders + s.newFolderName);
     ProgressBar1->setValue(kHalfway);
   } else {
-    Label2->setText(text(kLineFrom, s.currentPCPath + s.uploadName));
+    Label2->setText(text(kLineFrom, form_.pcPane->currentPCPath() + s.uploadName));
     Label1->setText(text(kLineTo, folders));
     setWindowTitle(form_.line(kLineUploading));
     s.phoneTargetPath += s.uploadName;
@@ -209,7 +209,7 @@ void TForm6::runStep() {
       break;
     }
     case DialogStep::kUploadFirst:
-      NahratObsah(s.currentPCPath + s.uploadName);
+      NahratObsah(form_.pcPane->currentPCPath() + s.uploadName);
       break;
     case DialogStep::kUploadNext:
       DokoncitObsah();

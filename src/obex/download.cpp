@@ -89,7 +89,7 @@ bool TForm6::takeFileHeader(const QByteArray& answer) {
     return false;
   }
   downloadSize_ = *parts->length;
-  if (s.pcDriveFreeBytes - downloadSize_ < 0) {
+  if (form_.pcPane->pcDriveFreeBytes() - downloadSize_ < 0) {
     endRun(TransferResult::kTooMuch);
     return false;
   }
@@ -105,7 +105,7 @@ bool TForm6::takeFileHeader(const QByteArray& answer) {
 // was.
 bool TForm6::openDownloadTarget() {
   const SharedState& s = form_.state;
-  downloadFile_ = std::make_unique<QSaveFile>(withTrailingSeparator(s.currentPCPath) + s.downloadName);
+  downloadFile_ = std::make_unique<QSaveFile>(withTrailingSeparator(form_.pcPane->currentPCPath()) + s.downloadName);
   if (downloadFile_->open(QIODevice::WriteOnly)) return true;
   failDownloadWrite();
   return false;
@@ -134,5 +134,5 @@ void TForm6::finishDownloadedFile() {
 void TForm6::failDownloadWrite() {
   const SharedState& s = form_.state;
   downloadFile_.reset();  // the temporary file goes; the PC file stays as it was
-  form_.VyvolejVyjimku(form_.line(kLineCannotOpenFile) + s.currentPCPath + s.downloadName);
+  form_.VyvolejVyjimku(form_.line(kLineCannotOpenFile) + form_.pcPane->currentPCPath() + s.downloadName);
 }

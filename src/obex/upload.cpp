@@ -159,9 +159,9 @@ void TForm6::moveUploadedObject() {
   sendJobRequest(packet);
   // A folder's files and a selection of several are uploaded one a dialog: only the
   // upload of a single file shows the phone folder again.
-  const int current = form_.listPC->currentRowIndex();
-  const bool severalOrFolder =
-      form_.listPC->selectedItems().size() > 1 || (current >= 0 && form_.listPC->rowAt(current).isFolder());
+  const int current = form_.pcPane->listPC()->currentRowIndex();
+  const bool severalOrFolder = form_.pcPane->listPC()->selectedItems().size() > 1 ||
+                               (current >= 0 && form_.pcPane->listPC()->rowAt(current).isFolder());
   Timer1->start();
   if (severalOrFolder) {
     s.commandStep = DialogStep::kDone;

@@ -96,8 +96,8 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height());
   EXPECT_EQ(form.ListMO->x(), g.listMOLeft);
   EXPECT_EQ(form.ListMO->width(), g.paneWidth);
-  EXPECT_EQ(form.listPC->width(), g.paneWidth);
-  EXPECT_EQ(form.listPC->height(), outer.height() - 171);
+  EXPECT_EQ(form.pcPane->listPC()->width(), g.paneWidth);
+  EXPECT_EQ(form.pcPane->listPC()->height(), outer.height() - 171);
   EXPECT_EQ(form.sbSmazat->x(), 5 * (outer.width() / 6));
   EXPECT_EQ(form.sbKopirovat->y(), form.ListMO->y() + form.ListMO->height() + 1);
   EXPECT_EQ(form.Button17->x() + form.Button17->width(), form.sMOCesta->x() + form.sMOCesta->width() + 21);
@@ -122,9 +122,9 @@ TEST_F(WindowLayout, AFullPaneGetsANarrowerNameColumn) {
   form.ListMO->setRows({PaneRow{"a", {}}});
   std::vector<PaneRow> many;
   for (int i = 0; i < 400; ++i) many.push_back(PaneRow{QString::number(i), {"1"}});
-  form.listPC->setRows(many);
+  form.pcPane->listPC()->setRows(many);
   form.FormResize();
-  EXPECT_EQ(form.ListMO->columnWidth(0) - form.listPC->columnWidth(0), 16);
+  EXPECT_EQ(form.ListMO->columnWidth(0) - form.pcPane->listPC()->columnWidth(0), 16);
 }
 
 TEST_F(WindowLayout, TheWindowOpensCentredOnItsScreen) {

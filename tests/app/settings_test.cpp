@@ -105,7 +105,7 @@ TEST_F(SettingsDialog, ClosingByTheFrameKeepsTheLanguageInMemoryAndTheNextOkLoad
   EXPECT_EQ(w.settings->values().languageCode, "DE");
   EXPECT_EQ(w.Nastaven1->text(), englishCaption);
   EXPECT_FALSE(home.settingsExist());
-  EXPECT_EQ(w.state.currentPCPath, folder.path() + u'/') << "the PC pane goes on showing its folder";
+  EXPECT_EQ(w.pcPane->currentPCPath(), folder.path() + u'/') << "the PC pane goes on showing its folder";
 
   withSettingsDialog(w, [](TSetForm& d) {
     EXPECT_EQ(d.cbJazyk->currentText(), "deutsch");
@@ -291,10 +291,11 @@ TEST_F(SettingsDialog, ThePCPaneKeepsItsFolderOrItsNearestExistingParent) {
       d.Button1->click();
     });
     const QString expected = remove ? kept : kept + QStringLiteral("gone/deeper/");
-    EXPECT_EQ(w.state.currentPCPath, expected) << "removed: " << remove;
-    EXPECT_EQ(w.sPCCesta->text(), expected);
-    EXPECT_EQ(w.listPC->rowAt(0).caption, "[..]");
-    EXPECT_TRUE(w.Label1->text().startsWith(languageLine("DE", kLineFree))) << w.Label1->text().toStdString();
+    EXPECT_EQ(w.pcPane->currentPCPath(), expected) << "removed: " << remove;
+    EXPECT_EQ(w.pcPane->sPCCesta()->text(), expected);
+    EXPECT_EQ(w.pcPane->listPC()->rowAt(0).caption, "[..]");
+    EXPECT_TRUE(w.pcPane->Label1()->text().startsWith(languageLine("DE", kLineFree)))
+        << w.pcPane->Label1()->text().toStdString();
   }
 }
 

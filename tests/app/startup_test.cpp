@@ -123,7 +123,7 @@ TEST(StartUpFiles, AMissingLanguageFileIsReportedOnceAndKeepsTheCzechCaptions) {
   EXPECT_EQ(form.Nastaven1->text(), "Nastavení");
   EXPECT_EQ(form.statusPanelText(0), "Nepřipojeno");
   EXPECT_EQ(form.statusPanelText(1), "Offline");
-  EXPECT_GE(form.Combo1->count(), 3) << "the drive list is still filled";
+  EXPECT_GE(form.pcPane->Combo1()->count(), 3) << "the drive list is still filled";
   EXPECT_TRUE(form.state.languageLines.isEmpty());
 }
 
@@ -157,33 +157,33 @@ TEST(StartUpFiles, CaptionsComeFromTheLanguageLines) {
   EXPECT_EQ(form.Page->tabText(1), form.line(kLineSmsPage));
   EXPECT_EQ(form.statusPanelText(0), form.line(kLineNotConnected));
   EXPECT_EQ(form.statusPanelText(1), form.line(kLineOffline));
-  EXPECT_EQ(form.listPC->headerItem()->text(1), form.line(kLineSizeColumn));
+  EXPECT_EQ(form.pcPane->listPC()->headerItem()->text(1), form.line(kLineSizeColumn));
   EXPECT_EQ(form.smsPage().ListSMS()->headerItem()->text(0), "#");
-  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 2), form.line(kLineDesktopFolder));
-  EXPECT_EQ(form.Combo1->itemText(form.Combo1->count() - 1), form.line(kLineDocumentsFolder));
+  EXPECT_EQ(form.pcPane->Combo1()->itemText(form.pcPane->Combo1()->count() - 2), form.line(kLineDesktopFolder));
+  EXPECT_EQ(form.pcPane->Combo1()->itemText(form.pcPane->Combo1()->count() - 1), form.line(kLineDocumentsFolder));
 }
 
 TEST(StartUpFiles, StartStateAndFirstListing) {
   TempConfigHome home;
   ScriptedPrompts prompts;
   TForm3 form;
-  EXPECT_EQ(form.Combo1->currentData().toString(), "/") << form.Combo1->currentText().toStdString();
-  EXPECT_TRUE(form.Combo1->currentText().startsWith("/  ")) << "the entry of the root, as the pane lists it";
+  EXPECT_EQ(form.pcPane->Combo1()->currentData().toString(), "/") << form.pcPane->Combo1()->currentText().toStdString();
+  EXPECT_TRUE(form.pcPane->Combo1()->currentText().startsWith("/  ")) << "the entry of the root, as the pane lists it";
   EXPECT_EQ(form.state.commandStep, 0);
   EXPECT_EQ(form.state.askOverwrite, 1);
   EXPECT_EQ(form.state.phonePathDepth, 1);
   EXPECT_FALSE(form.Button3->isEnabled());
   EXPECT_FALSE(form.Button5->isEnabled());
   EXPECT_FALSE(form.Timer9->isActive());
-  EXPECT_TRUE(form.Label1->text().startsWith(form.line(kLineFree)));
-  EXPECT_TRUE(form.Label1->text().endsWith(" k"));
+  EXPECT_TRUE(form.pcPane->Label1()->text().startsWith(form.line(kLineFree)));
+  EXPECT_TRUE(form.pcPane->Label1()->text().endsWith(" k"));
   EXPECT_FALSE(form.port->isOpen());
   form.show();
   QApplication::processEvents();
-  EXPECT_EQ(form.state.currentPCPath, "/");
-  EXPECT_EQ(form.sPCCesta->text(), "/");
-  EXPECT_GT(form.listPC->rowCount(), 0);
-  EXPECT_NE(form.listPC->rowAt(0).caption, "[..]");
+  EXPECT_EQ(form.pcPane->currentPCPath(), "/");
+  EXPECT_EQ(form.pcPane->sPCCesta()->text(), "/");
+  EXPECT_GT(form.pcPane->listPC()->rowCount(), 0);
+  EXPECT_NE(form.pcPane->listPC()->rowAt(0).caption, "[..]");
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
   EXPECT_TRUE(waitUntil([&] { return !form.Timer->isActive(); }, 2000))

@@ -81,7 +81,7 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   connectIntoCard();
   const std::size_t before = phone->requests().size();
 
-  copyFrom(w.listPC, {"[A]"});
+  copyFrom(w.pcPane->listPC(), {"[A]"});
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_EQ(readBytes(onPhone("A/B/x")), x);
   EXPECT_EQ(readBytes(onPhone("A/y")), y);
@@ -89,7 +89,7 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
   EXPECT_GE(rowIndex("[A]"), 0);
-  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+  EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(pc.path()));
 
   QTemporaryDir back;
   w.PCFolderListing(back.path());
@@ -100,8 +100,8 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
   EXPECT_GE(rowIndex("[A]"), 0);
-  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(back.path()));
-  EXPECT_EQ(w.listPC->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
+  EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(back.path()));
+  EXPECT_EQ(w.pcPane->listPC()->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
   EXPECT_TRUE(w.phonePaneActive());  // the command came from the phone pane, which stays active
 }
 
@@ -140,7 +140,7 @@ TEST_P(Overwrite, TheAnswersDecideWhatIsReplacedAndWhereTheCommandStops) {
   prompts.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
   connectIntoCard();
 
-  copyFrom(c.toPhone ? w.listPC : w.ListMO, {"[A]", "k.txt", "z.txt"});
+  copyFrom(c.toPhone ? w.pcPane->listPC() : w.ListMO, {"[A]", "k.txt", "z.txt"});
 
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   for (const QString& file : conflicting)
@@ -162,7 +162,7 @@ TEST_P(Overwrite, TheAnswersDecideWhatIsReplacedAndWhereTheCommandStops) {
   // Wherever it stopped, the phone pane is back in the folder the command started in.
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
   EXPECT_GE(rowIndex("[A]"), 0);
-  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+  EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(pc.path()));
   EXPECT_TRUE(waitListed());  // nothing goes on running: the step timer stops at its next tick
 }
 
@@ -198,7 +198,7 @@ TEST_F(Copy, AFolderThePhoneRefusesToMakeIsNamedAndNothingGoesIntoIt) {
   connectIntoCard();
   phone->addFault("refuse=SETPATH-CREATE");
   const std::size_t before = phone->requests().size();
-  copyFrom(w.listPC, {"[A]"});
+  copyFrom(w.pcPane->listPC(), {"[A]"});
   ASSERT_TRUE(waitListed());
 
   EXPECT_EQ(prompts.messages(), QStringList{"A" + w.line(kLinePhoneRefusedNewFolder)});
@@ -219,7 +219,7 @@ TEST_F(Copy, ALinkedFolderIsNotEnteredAndALinkedFileGoesAsAFile) {
   connectIntoCard();
   const std::size_t before = phone->requests().size();
 
-  copyFrom(w.listPC, {"[A]"});
+  copyFrom(w.pcPane->listPC(), {"[A]"});
 
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_EQ(readBytes(onPhone("A/r")), content("r", "v1"));
@@ -257,7 +257,7 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
-    w.state.currentPCPath = inner;
+    w.pcPane->setCurrentPCPath(inner);
     const std::size_t before = phone->requests().size();
     try {
       c.run();
@@ -280,10 +280,10 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
   openFolder(QStringLiteral("user"));
   openFolder(QStringLiteral("Games"));
   w.PCFolderListing(pc.path());
-  selectRows(w.listPC, {"hra.jar"});
+  selectRows(w.pcPane->listPC(), {"hra.jar"});
   ASSERT_TRUE(showActive(w));
-  w.listPC->setFocus();
-  ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }));
+  w.pcPane->listPC()->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return w.pcPane->listPC()->hasFocus(); }));
   w.Pop1Popup();
   ASSERT_TRUE(w.Instalovat->isVisible());
   const std::size_t before = phone->requests().size();
@@ -349,7 +349,7 @@ TEST_P(JavaInstall, AJadOnThePhoneAsksAndTheAnswerDecidesTheJar) {
   EXPECT_EQ(prompts.shown.size(), 1u);  // the one question, for the jad
   EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jad")), keptJad);
   EXPECT_EQ(QFileInfo::exists(tree.filePath("user/Games/hra.jar")), c.jarSent);
-  EXPECT_EQ(w.state.currentPCPath, withTrailingSeparator(pc.path()));
+  EXPECT_EQ(w.pcPane->currentPCPath(), withTrailingSeparator(pc.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,7 +409,7 @@ TEST_F(Copy, APCFileThatCannotBeReplacedEndsTheCommand) {
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
   EXPECT_TRUE(QFileInfo(onPC("A/c")).isDir());
   EXPECT_FALSE(QFile::exists(onPC("A/d")));
-  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(pc.path()));
+  EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(pc.path()));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ bool writePCFile(const QString& path, const QByteArray& content) {
 }
 
 void selectPCRow(TForm3& w, const QString& caption) {
-  for (int row = 0; row < w.listPC->rowCount(); ++row)
-    if (w.listPC->rowAt(row).caption == caption) w.listPC->selectOnly(row);
+  for (int row = 0; row < w.pcPane->listPC()->rowCount(); ++row)
+    if (w.pcPane->listPC()->rowAt(row).caption == caption) w.pcPane->listPC()->selectOnly(row);
 }
 
 // The transfer dialog as it first shows.

@@ -292,9 +292,9 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
         w.ListMODblClick();
         return;
       case Step::Upload: {
-        const auto found = w.listPC->findItems(QStringLiteral("up.bin"), Qt::MatchExactly, 0);
+        const auto found = w.pcPane->listPC()->findItems(QStringLiteral("up.bin"), Qt::MatchExactly, 0);
         ASSERT_EQ(found.size(), 1);
-        w.listPC->selectOnly(w.listPC->indexOfTopLevelItem(found.first()));
+        w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
         w.activatePCPane();
         runGuarded([&] { w.copyCommand(); });
         return;

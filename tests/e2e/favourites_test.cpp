@@ -19,10 +19,10 @@ class PhoneFavourites : public PhoneTest {
   // Opens the phone pane's "*" menu as a click does and gives its items above the separator.
   QList<QAction*> favouriteItems(TForm3& form) {
     QTest::mouseClick(form.Button17, Qt::LeftButton);
-    EXPECT_TRUE(form.PopDirMO->isVisible());
-    form.PopDirMO->hide();
-    QList<QAction*> items = form.PopDirMO->actions();
-    return items.mid(0, items.indexOf(form.N4));
+    EXPECT_TRUE(form.favouriteMenus->PopDirMO()->isVisible());
+    form.favouriteMenus->PopDirMO()->hide();
+    QList<QAction*> items = form.favouriteMenus->PopDirMO()->actions();
+    return items.mid(0, items.indexOf(form.favouriteMenus->N4()));
   }
 
   QStringList favouriteCaptions(TForm3& form) {
@@ -37,7 +37,7 @@ class PhoneFavourites : public PhoneTest {
     openFolder(QStringLiteral("mmc"));
     openFolder(QStringLiteral("Pictures"));
     openFolder(QStringLiteral("Holiday"));
-    w.Pidataktulnadres2->trigger();
+    w.favouriteMenus->Pidataktulnadres2()->trigger();
     w.Button3Click();
     ASSERT_TRUE(waitListed());
   }
@@ -69,11 +69,11 @@ class PhoneFavourites : public PhoneTest {
 
 TEST_F(PhoneFavourites, TheAddEntryKeepsThePanesFolderCaptionedAsItsPathLabel) {
   connectForFiles();
-  w.Pidataktulnadres2->trigger();  // the root
+  w.favouriteMenus->Pidataktulnadres2()->trigger();  // the root
   openFolder(QStringLiteral("mmc"));
   openFolder(QStringLiteral("Pictures"));
-  w.Pidataktulnadres2->trigger();
-  w.Pidataktulnadres2->trigger();  // once is enough
+  w.favouriteMenus->Pidataktulnadres2()->trigger();
+  w.favouriteMenus->Pidataktulnadres2()->trigger();  // once is enough
 
   EXPECT_EQ(favouriteCaptions(w), (QStringList{QStringLiteral("\\"), w.sMOCesta->text()}));
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
@@ -84,7 +84,7 @@ TEST_F(PhoneFavourites, TheAddEntryKeepsThePanesFolderCaptionedAsItsPathLabel) {
 
 TEST_F(PhoneFavourites, ChoosingOneWalksToItFromTheRootAndListsIt) {
   ASSERT_NO_FATAL_FAILURE(addHolidayThenGoToTheRoot());
-  w.Pidataktulnadres2->trigger();  // the root, second
+  w.favouriteMenus->Pidataktulnadres2()->trigger();  // the root, second
   w.activatePCPane();
 
   const std::size_t before = phone->requests().size();
@@ -112,7 +112,7 @@ TEST_F(PhoneFavourites, ChoosingOneWalksToItFromTheRootAndListsIt) {
 
 TEST_F(PhoneFavourites, TheyCanBeChosenOnlyWhileConnectedForFileWork) {
   auto enabled = [&] { return favouriteItems(w).value(0) && favouriteItems(w).value(0)->isEnabled(); };
-  w.Pidataktulnadres2->trigger();
+  w.favouriteMenus->Pidataktulnadres2()->trigger();
   EXPECT_FALSE(enabled());
   connectForFiles();
   EXPECT_TRUE(enabled());
@@ -141,7 +141,7 @@ TEST_F(PhoneFavourites, TheySurviveARestart) {
   connectForFiles();
   openFolder(QStringLiteral("user"));
   openFolder(QStringLiteral("Games"));
-  w.Pidataktulnadres2->trigger();
+  w.favouriteMenus->Pidataktulnadres2()->trigger();
   w.Przkumnk1Click();  // disconnects; the emulator's line is free for the next window
 
   TForm3 next;

@@ -209,7 +209,7 @@ struct OfflineCommand {
 // phone command says to connect with OBEX first and sends nothing to the phone.
 TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst) {
   connectIntoCard();
-  w.favourites.phone.add(QStringList{"mmc", "Pictures"});
+  w.favouriteMenus->Pidataktulnadres2()->trigger();  // the card, as the user adds it
   GetParam().disconnect(w);
   ASSERT_FALSE(w.port->isOpen());
   EXPECT_EQ(w.ListMO->rowCount(), 0);
@@ -230,12 +230,12 @@ TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst)
       {"copy to the PC", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, Qt::CTRL | Qt::Key_T); }},
       {"copy to the phone",
        [](OfflineCommands& t, TForm3& win) {
-         selectRows(win.listPC, {"up.txt"});
-         t.pressOn(win.listPC, Qt::CTRL | Qt::Key_T);
+         selectRows(win.pcPane->listPC(), {"up.txt"});
+         t.pressOn(win.pcPane->listPC(), Qt::CTRL | Qt::Key_T);
        }},
       {"root", [](OfflineCommands&, TForm3& win) { win.Button3->click(); }},
       {"parent", [](OfflineCommands&, TForm3& win) { win.Button5->click(); }},
-      {"favourite", [](OfflineCommands&, TForm3& win) { win.openPhoneFavourite(0); }},
+      {"favourite", [](OfflineCommands&, TForm3& win) { win.favouriteMenus->openPhoneFavourite(0); }},
   };
   for (const OfflineCommand& command : commands) {
     SCOPED_TRACE(command.name);

@@ -58,7 +58,7 @@ TEST_F(SettingsPort, ChangingTheLanguageWhileConnectedKeepsTheConnectionAndBothP
   EXPECT_EQ(w.statusPanelText(0), w.line(kLineConnected));
   EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
   EXPECT_EQ(w.Pipojit1->title(), w.line(kLineDisconnect));
-  EXPECT_EQ(w.state.currentPCPath, pcFolder.path() + u'/');
+  EXPECT_EQ(w.pcPane->currentPCPath(), pcFolder.path() + u'/');
   EXPECT_TRUE(w.phonePaneActive());
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
 

@@ -40,9 +40,9 @@ class Trace : public QuickPhoneTest {
   // The copy command on the PC pane with the one file `name` of `folder` selected.
   void copyToPhone(const QString& folder, const QString& name) {
     w.PCFolderListing(folder);
-    const auto found = w.listPC->findItems(name, Qt::MatchExactly, 0);
+    const auto found = w.pcPane->listPC()->findItems(name, Qt::MatchExactly, 0);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
-    w.listPC->selectOnly(w.listPC->indexOfTopLevelItem(found.first()));
+    w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
     w.activatePCPane();
     runGuarded([&] { w.copyCommand(); });
   }

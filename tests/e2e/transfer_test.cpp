@@ -103,9 +103,9 @@ class Transfers : public QuickPhoneTest {
   // an error it raises reaches the default error box.
   void copyToPhone(const QString& name) {
     w.PCFolderListing(pc.path());
-    const auto found = w.listPC->findItems(name, Qt::MatchExactly, 0);
+    const auto found = w.pcPane->listPC()->findItems(name, Qt::MatchExactly, 0);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
-    w.listPC->selectOnly(w.listPC->indexOfTopLevelItem(found.first()));
+    w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
     runGuarded([&] { w.copyCommand(); });
   }
 
@@ -288,14 +288,14 @@ TEST_F(Refusals, AFileLargerThanThePCDrivesFreeSpaceIsNotWritten) {
   putOnCard(QStringLiteral("down.bin"), pattern(10000));
   enterCard();
 
-  w.state.pcDriveFreeBytes = 9999;
+  w.pcPane->setPcDriveFreeBytes(9999);
   copyToPC(QStringLiteral("down.bin"));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNotEnoughSpace)});
   EXPECT_EQ(watch.results, std::vector<int>{TransferResult::kTooMuch});
   EXPECT_EQ(everyEntry(pc.path()), QStringList());
   expectNoDialogLeft();
 
-  w.state.pcDriveFreeBytes = 10000;
+  w.pcPane->setPcDriveFreeBytes(10000);
   copyToPC(QStringLiteral("down.bin"));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNotEnoughSpace)});
   EXPECT_EQ(readAll(pc.filePath(QStringLiteral("down.bin"))), pattern(10000));

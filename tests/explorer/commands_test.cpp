@@ -41,7 +41,7 @@ class InstallItem : public Commands, public ::testing::WithParamInterface<Instal
 
 TEST_P(InstallItem, IsOfferedOnlyForAJavaFileOfThePcPane) {
   const InstallCase& c = GetParam();
-  PaneList* pane = c.inPhonePane ? w.ListMO : w.listPC;
+  PaneList* pane = c.inPhonePane ? w.ListMO : w.pcPane->listPC();
   pane->setRows({PaneRow{c.caption, {QStringLiteral("10")}}});
   focus(pane);
   pane->selectOnly(0);
@@ -69,9 +69,9 @@ TEST_F(Commands, EveryFileCommandIsOfferedOnEitherPane) {
     for (QAction* item : {w.pAktualizovat, w.pKopirovat, w.pPrejmenovat, w.pNovyadresar, w.pSmazat})
       EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
   }
-  w.listPC->setRows({PaneRow{QStringLiteral("game.jar"), {QStringLiteral("10")}}});
-  focus(w.listPC);
-  w.listPC->selectOnly(0);
+  w.pcPane->listPC()->setRows({PaneRow{QStringLiteral("game.jar"), {QStringLiteral("10")}}});
+  focus(w.pcPane->listPC());
+  w.pcPane->listPC()->selectOnly(0);
   w.Pop1Popup();
   EXPECT_TRUE(w.Instalovat->isVisible());
   EXPECT_TRUE(w.Instalovat->isEnabled());
@@ -87,10 +87,10 @@ TEST_F(Commands, TheSettingsItemAndTheMessageButtonsAreEnabled) {
 TEST_F(Commands, TheRefreshButtonStillListsThePcFolderAgain) {
   QTemporaryDir folder;
   w.PCFolderListing(folder.path());
-  const int before = w.listPC->rowCount();
+  const int before = w.pcPane->listPC()->rowCount();
   QFile(folder.filePath(QStringLiteral("new.txt"))).open(QIODevice::WriteOnly);
   QTest::mouseClick(w.sbNacist, Qt::LeftButton);
-  EXPECT_EQ(w.listPC->rowCount(), before + 1);
+  EXPECT_EQ(w.pcPane->listPC()->rowCount(), before + 1);
 }
 
 TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
@@ -136,41 +136,41 @@ TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortOpenStartsANavigationWithou
 TEST_F(Commands, FiveWithThePcPaneActiveListsThePcFolderAgain) {
   QTemporaryDir folder;
   w.PCFolderListing(folder.path());
-  focus(w.listPC);
-  const int before = w.listPC->rowCount();
+  focus(w.pcPane->listPC());
+  const int before = w.pcPane->listPC()->rowCount();
   QFile(folder.filePath(QStringLiteral("new.txt"))).open(QIODevice::WriteOnly);
-  QTest::keyClick(w.listPC, Qt::Key_F5);
-  EXPECT_EQ(w.listPC->rowCount(), before + 1);
+  QTest::keyClick(w.pcPane->listPC(), Qt::Key_F5);
+  EXPECT_EQ(w.pcPane->listPC()->rowCount(), before + 1);
 }
 
 TEST_F(Commands, BackspaceGoesUpOnThePcButNotAboveTheRoot) {
   QTemporaryDir folder;
   QDir(folder.path()).mkdir(QStringLiteral("sub"));
   w.PCFolderListing(folder.filePath(QStringLiteral("sub")));
-  focus(w.listPC);
-  QTest::keyClick(w.listPC, Qt::Key_Backspace);
-  EXPECT_EQ(QDir(w.state.currentPCPath), QDir(folder.path()));
+  focus(w.pcPane->listPC());
+  QTest::keyClick(w.pcPane->listPC(), Qt::Key_Backspace);
+  EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(folder.path()));
 
   w.PCFolderListing(QStringLiteral("/"));
-  focus(w.listPC);
-  QTest::keyClick(w.listPC, Qt::Key_Backspace);
-  EXPECT_EQ(w.state.currentPCPath, QStringLiteral("/"));
+  focus(w.pcPane->listPC());
+  QTest::keyClick(w.pcPane->listPC(), Qt::Key_Backspace);
+  EXPECT_EQ(w.pcPane->currentPCPath(), QStringLiteral("/"));
 }
 
 TEST_F(Commands, TheArrowsMoveBetweenThePanes) {
-  focus(w.listPC);
-  QTest::keyClick(w.listPC, Qt::Key_Right);
+  focus(w.pcPane->listPC());
+  QTest::keyClick(w.pcPane->listPC(), Qt::Key_Right);
   EXPECT_TRUE(w.phonePaneActive());
   EXPECT_TRUE(w.ListMO->hasFocus());
   QTest::keyClick(w.ListMO, Qt::Key_Left);
   EXPECT_TRUE(w.pcPaneActive());
-  EXPECT_TRUE(w.listPC->hasFocus());
+  EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
 }
 
 TEST_F(Commands, ACommandDoesNothingWhenNeitherPaneIsActive) {
   w.port->open();
   w.Timer->stop();  // its first tick would stop it anyway
-  w.sPCCesta->setActive(false);
+  w.pcPane->sPCCesta()->setActive(false);
   w.sMOCesta->setActive(false);
   w.refreshCommand();
   EXPECT_EQ(w.state.commandStep, 0);

@@ -69,8 +69,8 @@ class FavouriteMenus : public ::testing::Test {
   }
 
   // Opens the PC pane's "*" menu as a click does and reads its items; the menu is closed after.
-  static QStringList pcMenu(TForm3& form) { return openAndRead(form.Button16, form.PopDirPC); }
-  static QStringList phoneMenu(TForm3& form) { return openAndRead(form.Button17, form.PopDirMO); }
+  static QStringList pcMenu(TForm3& form) { return openAndRead(form.Button16, form.favouriteMenus->PopDirPC()); }
+  static QStringList phoneMenu(TForm3& form) { return openAndRead(form.Button17, form.favouriteMenus->PopDirMO()); }
 
   static QStringList openAndRead(QToolButton* button, QMenu* menu) {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -84,7 +84,7 @@ class FavouriteMenus : public ::testing::Test {
   void addPCFolder(TForm3& form, const QString& path) {
     form.PCFolderListing(path);
     pcMenu(form);
-    form.Pidataktulnadres1->trigger();
+    form.favouriteMenus->Pidataktulnadres1()->trigger();
   }
 
   TempConfigHome home;
@@ -97,10 +97,10 @@ TEST_F(FavouriteMenus, EachMenuHoldsTheSeparatorTheAddEntryAndTheRemoveSubmenu) 
   const QStringList designed{"---", form->line(kLineAddCurrentFolder), form->line(kLineRemoveFavourite) + " >"};
   EXPECT_EQ(pcMenu(*form), designed);
   EXPECT_EQ(phoneMenu(*form), designed);
-  EXPECT_FALSE(form->RemoveFavouritePC->isEnabled());  // nothing to remove yet
-  EXPECT_FALSE(form->RemoveFavouriteMO->isEnabled());
-  EXPECT_TRUE(form->Pidataktulnadres1->isEnabled());
-  EXPECT_TRUE(form->Pidataktulnadres2->isEnabled());
+  EXPECT_FALSE(form->favouriteMenus->RemoveFavouritePC()->isEnabled());  // nothing to remove yet
+  EXPECT_FALSE(form->favouriteMenus->RemoveFavouriteMO()->isEnabled());
+  EXPECT_TRUE(form->favouriteMenus->Pidataktulnadres1()->isEnabled());
+  EXPECT_TRUE(form->favouriteMenus->Pidataktulnadres2()->isEnabled());
   EXPECT_EQ(form->Button16->toolTip(), form->line(kLineFavouriteFolders));
   EXPECT_EQ(form->Button17->toolTip(), form->line(kLineFavouriteFolders));
 }
@@ -108,8 +108,10 @@ TEST_F(FavouriteMenus, EachMenuHoldsTheSeparatorTheAddEntryAndTheRemoveSubmenu) 
 TEST_F(FavouriteMenus, AClickOpensTheMenuRightOfAndBelowTheButtonAndTheRightButtonWhereTheMouseIs) {
   auto form = startWindow();
   // The menus open exactly where they are asked to, not moved into the small offscreen screen.
-  for (QMenu* menu : {form->PopDirPC, form->PopDirMO}) menu->setAttribute(Qt::WA_DontShowOnScreen);
-  for (auto [button, menu] : {std::pair{form->Button16, form->PopDirPC}, std::pair{form->Button17, form->PopDirMO}}) {
+  for (QMenu* menu : {form->favouriteMenus->PopDirPC(), form->favouriteMenus->PopDirMO()})
+    menu->setAttribute(Qt::WA_DontShowOnScreen);
+  for (auto [button, menu] : {std::pair{form->Button16, form->favouriteMenus->PopDirPC()},
+                              std::pair{form->Button17, form->favouriteMenus->PopDirMO()}}) {
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(menu->isVisible());
     const QRect place = button->geometry();
@@ -136,8 +138,8 @@ TEST_F(FavouriteMenus, AddingListsTheCurrentFolderAboveTheSeparatorOnceInTheOrde
   EXPECT_EQ(pcMenu(*form), (QStringList{menuItemText(folder("beta")), menuItemText(folder("Tom & Jerry")),
                                         menuItemText(folders.path() + u'/'), "---", form->line(kLineAddCurrentFolder),
                                         form->line(kLineRemoveFavourite) + " >"}));
-  EXPECT_EQ(itemTexts(form->RemoveFavouritePC), pcMenu(*form).mid(0, 3));
-  EXPECT_EQ(itemTexts(form->PopDirMO).size(), 3);  // the phone's list is its own
+  EXPECT_EQ(itemTexts(form->favouriteMenus->RemoveFavouritePC()), pcMenu(*form).mid(0, 3));
+  EXPECT_EQ(itemTexts(form->favouriteMenus->PopDirMO()).size(), 3);  // the phone's list is its own
 
   QJsonObject stored = settingsObject(home);
   EXPECT_EQ(stored.take(kPCFavouritesValue).toArray(),
@@ -154,34 +156,36 @@ TEST_F(FavouriteMenus, ChoosingAFavouriteListsItAsADoubleClickOnItsRowWould) {
   form->activatePhonePane();
 
   QTest::mouseClick(form->Button16, Qt::LeftButton);
-  QAction* favourite = form->PopDirPC->actions().first();
-  QTest::mouseClick(form->PopDirPC, Qt::LeftButton, {}, form->PopDirPC->actionGeometry(favourite).center());
-  EXPECT_FALSE(form->PopDirPC->isVisible());
+  QAction* favourite = form->favouriteMenus->PopDirPC()->actions().first();
+  QTest::mouseClick(form->favouriteMenus->PopDirPC(), Qt::LeftButton, {},
+                    form->favouriteMenus->PopDirPC()->actionGeometry(favourite).center());
+  EXPECT_FALSE(form->favouriteMenus->PopDirPC()->isVisible());
 
-  EXPECT_EQ(form->state.currentPCPath, folder("beta"));
-  EXPECT_EQ(form->sPCCesta->text(), folder("beta"));
-  EXPECT_EQ(form->listPC->rows(), listPCFolder(folder("beta")));
-  EXPECT_EQ(form->listPC->currentRowIndex(), 0);
+  EXPECT_EQ(form->pcPane->currentPCPath(), folder("beta"));
+  EXPECT_EQ(form->pcPane->sPCCesta()->text(), folder("beta"));
+  EXPECT_EQ(form->pcPane->listPC()->rows(), listPCFolder(folder("beta")));
+  EXPECT_EQ(form->pcPane->listPC()->currentRowIndex(), 0);
   EXPECT_TRUE(form->pcPaneActive());
-  EXPECT_TRUE(form->Button2->isEnabled());
+  EXPECT_TRUE(form->pcPane->Button2()->isEnabled());
 }
 
 TEST_F(FavouriteMenus, RemovingAFavouriteTakesItOutOfTheMenuAndTheFile) {
   auto form = startWindow();
   for (const char* name : {"alpha", "beta", "Tom & Jerry"}) addPCFolder(*form, folder(name));
   pcMenu(*form);
-  form->RemoveFavouritePC->actions().at(1)->trigger();  // beta
+  form->favouriteMenus->RemoveFavouritePC()->actions().at(1)->trigger();  // beta
 
   EXPECT_EQ(pcMenu(*form).mid(0, 3), (QStringList{folder("alpha"), menuItemText(folder("Tom & Jerry")), "---"}));
-  EXPECT_EQ(itemTexts(form->RemoveFavouritePC), (QStringList{folder("alpha"), menuItemText(folder("Tom & Jerry"))}));
+  EXPECT_EQ(itemTexts(form->favouriteMenus->RemoveFavouritePC()),
+            (QStringList{folder("alpha"), menuItemText(folder("Tom & Jerry"))}));
   EXPECT_EQ(settingsObject(home).value(kPCFavouritesValue).toArray(),
             (QJsonArray{folder("alpha"), folder("Tom & Jerry")}));
 
-  form->RemoveFavouritePC->actions().at(0)->trigger();
+  form->favouriteMenus->RemoveFavouritePC()->actions().at(0)->trigger();
   pcMenu(*form);
-  form->RemoveFavouritePC->actions().at(0)->trigger();
+  form->favouriteMenus->RemoveFavouritePC()->actions().at(0)->trigger();
   EXPECT_EQ(pcMenu(*form).first(), "---");
-  EXPECT_FALSE(form->RemoveFavouritePC->isEnabled());
+  EXPECT_FALSE(form->favouriteMenus->RemoveFavouritePC()->isEnabled());
   EXPECT_EQ(settingsObject(home).value(kPCFavouritesValue).toArray(), QJsonArray());
 }
 
@@ -193,8 +197,8 @@ TEST_F(FavouriteMenus, FavouritesSurviveARestart) {
   }
   auto second = startWindow();
   EXPECT_EQ(pcMenu(*second).mid(0, 3), (QStringList{folder("alpha"), folder("beta"), "---"}));
-  second->PopDirPC->actions().at(1)->trigger();
-  EXPECT_EQ(second->state.currentPCPath, folder("beta"));
+  second->favouriteMenus->PopDirPC()->actions().at(1)->trigger();
+  EXPECT_EQ(second->pcPane->currentPCPath(), folder("beta"));
 }
 
 TEST_F(FavouriteMenus, AStoredListWithBadEntriesIsReadEntryByEntry) {
@@ -234,11 +238,11 @@ TEST_F(FavouriteMenus, AFavouriteWhoseFolderIsGoneListsAsAFolderThatCannotBeRead
   form->PCFolderListing(folder("alpha"));
 
   pcMenu(*form);
-  form->PopDirPC->actions().first()->trigger();
-  EXPECT_EQ(form->listPC->rows(), listPCFolder(folder("gone")));
-  EXPECT_EQ(form->listPC->rowCount(), 1);  // "[..]" alone
-  EXPECT_EQ(form->state.currentPCPath, folder("gone"));
-  EXPECT_EQ(form->sPCCesta->text(), folder("gone"));
+  form->favouriteMenus->PopDirPC()->actions().first()->trigger();
+  EXPECT_EQ(form->pcPane->listPC()->rows(), listPCFolder(folder("gone")));
+  EXPECT_EQ(form->pcPane->listPC()->rowCount(), 1);  // "[..]" alone
+  EXPECT_EQ(form->pcPane->currentPCPath(), folder("gone"));
+  EXPECT_EQ(form->pcPane->sPCCesta()->text(), folder("gone"));
   EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -255,7 +259,7 @@ TEST_F(FavouriteMenus, ASettingsFileThatCannotBeWrittenIsReportedAndTheFavourite
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
   EXPECT_EQ(pcMenu(*form).first(), folder("alpha"));
 
-  form->RemoveFavouritePC->actions().first()->trigger();
+  form->favouriteMenus->RemoveFavouritePC()->actions().first()->trigger();
   EXPECT_EQ(prompts.shown.size(), 2u);
   EXPECT_EQ(pcMenu(*form).first(), "---");
 }
@@ -264,11 +268,11 @@ TEST_F(FavouriteMenus, PhoneFavouritesAreDisabledAndOpenNothingWhileNotConnected
   ASSERT_TRUE(home.writeSettings(QJsonObject{{kPhoneFavouritesValue, QJsonArray{QJsonArray{"mmc"}}}}));
   auto form = startWindow();
   EXPECT_EQ(phoneMenu(*form).first(), "mmc\\");
-  EXPECT_FALSE(form->PopDirMO->actions().first()->isEnabled());
-  EXPECT_TRUE(form->Pidataktulnadres2->isEnabled());
-  EXPECT_TRUE(form->RemoveFavouriteMO->isEnabled());  // removing needs no phone
+  EXPECT_FALSE(form->favouriteMenus->PopDirMO()->actions().first()->isEnabled());
+  EXPECT_TRUE(form->favouriteMenus->Pidataktulnadres2()->isEnabled());
+  EXPECT_TRUE(form->favouriteMenus->RemoveFavouriteMO()->isEnabled());  // removing needs no phone
 
-  form->openPhoneFavourite(0);
+  form->favouriteMenus->openPhoneFavourite(0);
   EXPECT_TRUE(form->state.phonePath.isEmpty());
   EXPECT_EQ(form->state.commandStep, 0);
   EXPECT_TRUE(form->sMOCesta->text().isEmpty());

@@ -44,26 +44,26 @@ class PCFiles : public ::testing::Test {
   // Lists the test folder, gives the list the focus and selects the rows named.
   void showSelected(const QStringList& captions) {
     w.PCFolderListing(folder());
-    w.listPC->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }, 2000));
-    w.listPC->clearSelection();
+    w.pcPane->listPC()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return w.pcPane->listPC()->hasFocus(); }, 2000));
+    w.pcPane->listPC()->clearSelection();
     for (const QString& caption : captions) {
       const int index = rowIndex(caption);
       ASSERT_GE(index, 0) << caption.toStdString();
-      w.listPC->topLevelItem(index)->setSelected(true);
+      w.pcPane->listPC()->topLevelItem(index)->setSelected(true);
     }
   }
   int rowIndex(const QString& caption) const {
-    for (int i = 0; i < w.listPC->rowCount(); ++i)
-      if (w.listPC->rowAt(i).caption == caption) return i;
+    for (int i = 0; i < w.pcPane->listPC()->rowCount(); ++i)
+      if (w.pcPane->listPC()->rowAt(i).caption == caption) return i;
     return -1;
   }
   QStringList captions() const {
     QStringList all;
-    for (const PaneRow& row : w.listPC->rows()) all << row.caption;
+    for (const PaneRow& row : w.pcPane->listPC()->rows()) all << row.caption;
     return all;
   }
-  void press(int key) { QTest::keyClick(w.listPC, static_cast<Qt::Key>(key)); }
+  void press(int key) { QTest::keyClick(w.pcPane->listPC(), static_cast<Qt::Key>(key)); }
 
   TempConfigHome home;
   ScriptedPrompts prompts;
@@ -84,8 +84,8 @@ TEST_F(PCFiles, DeleteOnTheParentRowAsksNothing) {
   QDir().mkdir(folder() + "Sub");
   makeFile(folder() + "Sub/a.txt");
   w.PCFolderListing(folder() + "Sub");
-  ASSERT_EQ(w.listPC->currentRowIndex(), 0);
-  ASSERT_EQ(w.listPC->rowAt(0).caption, "[..]");
+  ASSERT_EQ(w.pcPane->listPC()->currentRowIndex(), 0);
+  ASSERT_EQ(w.pcPane->listPC()->rowAt(0).caption, "[..]");
   press(Qt::Key_Delete);
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_TRUE(QFile::exists(folder() + "Sub/a.txt"));
@@ -102,7 +102,7 @@ TEST_F(PCFiles, AnyAnswerButYesDeletesNothing) {
   ASSERT_EQ(prompts.shown.size(), 2);
   EXPECT_EQ(prompts.shown.at(0).kind, "question");
   EXPECT_EQ(prompts.shown.at(0).text, w.line(kLineAskDeletePC));
-  EXPECT_TRUE(w.listPC->hasFocus());
+  EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
 }
 
 TEST_F(PCFiles, AFolderGoesWithItsHiddenEntries) {
@@ -241,7 +241,7 @@ TEST_F(PCFiles, ANewFolderIsCreatedAndListed) {
   EXPECT_EQ(prompts.shown.at(0).title, "Korven Controller");
   EXPECT_TRUE(QFileInfo(folder() + "Fresh").isDir());
   EXPECT_GE(rowIndex("[Fresh]"), 0);
-  EXPECT_TRUE(w.listPC->hasFocus());
+  EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
 }
 
 TEST_F(PCFiles, AnExistingNameGivesLine89AndListsAgain) {

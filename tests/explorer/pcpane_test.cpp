@@ -99,23 +99,23 @@ TEST_F(PCPane, NavigatesDownAndUpWithRowsButtonsAndKeys) {
   TForm3 form;
   ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder() + "A/B");
-  EXPECT_EQ(form.state.currentPCPath, folder() + "A/B/");
-  EXPECT_EQ(form.sPCCesta->text(), folder() + "A/B/");
-  EXPECT_EQ(form.listPC->rowAt(0).caption, "[..]");
-  EXPECT_EQ(form.listPC->currentRowIndex(), 0);
-  EXPECT_TRUE(form.Button1->isEnabled());
-  EXPECT_TRUE(form.Button2->isEnabled());
+  EXPECT_EQ(form.pcPane->currentPCPath(), folder() + "A/B/");
+  EXPECT_EQ(form.pcPane->sPCCesta()->text(), folder() + "A/B/");
+  EXPECT_EQ(form.pcPane->listPC()->rowAt(0).caption, "[..]");
+  EXPECT_EQ(form.pcPane->listPC()->currentRowIndex(), 0);
+  EXPECT_TRUE(form.pcPane->Button1()->isEnabled());
+  EXPECT_TRUE(form.pcPane->Button2()->isEnabled());
 
-  form.listPC->setFocus();
-  form.listPCOpen(false);  // opening "[..]"
-  EXPECT_EQ(form.state.currentPCPath, folder() + "A/");
+  form.pcPane->listPC()->setFocus();
+  form.pcPane->listPCOpen(false);  // opening "[..]"
+  EXPECT_EQ(form.pcPane->currentPCPath(), folder() + "A/");
   form.Button2Click();
-  EXPECT_EQ(form.state.currentPCPath, folder());
+  EXPECT_EQ(form.pcPane->currentPCPath(), folder());
   form.Button1Click();
-  EXPECT_EQ(form.state.currentPCPath, "/");
-  EXPECT_FALSE(form.Button1->isEnabled());
-  EXPECT_FALSE(form.Button2->isEnabled());
-  EXPECT_NE(form.listPC->rowAt(0).caption, "[..]");
+  EXPECT_EQ(form.pcPane->currentPCPath(), "/");
+  EXPECT_FALSE(form.pcPane->Button1()->isEnabled());
+  EXPECT_FALSE(form.pcPane->Button2()->isEnabled());
+  EXPECT_NE(form.pcPane->listPC()->rowAt(0).caption, "[..]");
 }
 
 TEST_F(PCPane, OpeningAFolderRowEntersIt) {
@@ -123,11 +123,11 @@ TEST_F(PCPane, OpeningAFolderRowEntersIt) {
   TForm3 form;
   ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
-  form.listPC->selectOnly(1);
-  ASSERT_EQ(form.listPC->rowAt(1).caption, "[Music]");
-  form.listPC->setFocus();
-  form.listPCOpen(false);
-  EXPECT_EQ(form.state.currentPCPath, folder() + "Music/");
+  form.pcPane->listPC()->selectOnly(1);
+  ASSERT_EQ(form.pcPane->listPC()->rowAt(1).caption, "[Music]");
+  form.pcPane->listPC()->setFocus();
+  form.pcPane->listPCOpen(false);
+  EXPECT_EQ(form.pcPane->currentPCPath(), folder() + "Music/");
 }
 
 TEST_F(PCPane, TheEditButtonOnAFolderRowShowsLine50) {
@@ -135,13 +135,13 @@ TEST_F(PCPane, TheEditButtonOnAFolderRowShowsLine50) {
   TForm3 form;
   ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
-  form.listPC->setFocus();
-  form.listPC->selectOnly(1);
+  form.pcPane->listPC()->setFocus();
+  form.pcPane->listPC()->selectOnly(1);
   QTest::mouseClick(form.sbEditovat, Qt::LeftButton);
   ASSERT_EQ(prompts.messages().size(), 1);
   EXPECT_EQ(prompts.messages().at(0), form.line(kLineCannotEditFolder));
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Information);
-  EXPECT_EQ(form.state.currentPCPath, folder());
+  EXPECT_EQ(form.pcPane->currentPCPath(), folder());
 }
 
 TEST_F(PCPane, NothingOpensWithoutTheFocus) {
@@ -150,11 +150,11 @@ TEST_F(PCPane, NothingOpensWithoutTheFocus) {
   ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
   form.ListMO->setFocus();
-  form.listPC->selectOnly(1);
-  form.listPCOpen(true);
-  form.listPCOpen(false);
+  form.pcPane->listPC()->selectOnly(1);
+  form.pcPane->listPCOpen(true);
+  form.pcPane->listPCOpen(false);
   EXPECT_TRUE(prompts.shown.empty());
-  EXPECT_EQ(form.state.currentPCPath, folder());
+  EXPECT_EQ(form.pcPane->currentPCPath(), folder());
 }
 
 TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
@@ -163,19 +163,20 @@ TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
   form.activatePhonePane();
   EXPECT_TRUE(form.phonePaneActive());
   EXPECT_FALSE(form.pcPaneActive());
-  QTest::mouseClick(form.sPCCesta, Qt::LeftButton);
+  QTest::mouseClick(form.pcPane->sPCCesta(), Qt::LeftButton);
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
-  EXPECT_NE(form.sPCCesta->palette().color(QPalette::Window), form.sMOCesta->palette().color(QPalette::Window));
+  EXPECT_NE(form.pcPane->sPCCesta()->palette().color(QPalette::Window),
+            form.sMOCesta->palette().color(QPalette::Window));
 }
 
 TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {
   TForm3 form;
   ASSERT_TRUE(showActive(form));
-  const int documents = form.Combo1->count() - 1;
-  form.Combo1->setCurrentIndex(documents);
+  const int documents = form.pcPane->Combo1()->count() - 1;
+  form.pcPane->Combo1()->setCurrentIndex(documents);
   form.Combo1Change();
   const QString expected = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
-  EXPECT_EQ(form.state.currentPCPath, pcListingFolder(expected));
-  EXPECT_EQ(form.Combo1->currentIndex(), documents);
+  EXPECT_EQ(form.pcPane->currentPCPath(), pcListingFolder(expected));
+  EXPECT_EQ(form.pcPane->Combo1()->currentIndex(), documents);
 }

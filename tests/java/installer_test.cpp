@@ -280,12 +280,12 @@ class InstallItem : public WindowTest {
     ASSERT_TRUE(showActive(w));
     w.PCFolderListing(folder);
     int row = -1;
-    for (int i = 0; i < w.listPC->rowCount(); ++i)
-      if (w.listPC->rowAt(i).caption == "hra.jar") row = i;
+    for (int i = 0; i < w.pcPane->listPC()->rowCount(); ++i)
+      if (w.pcPane->listPC()->rowAt(i).caption == "hra.jar") row = i;
     ASSERT_GE(row, 0);
-    w.listPC->selectOnly(row);
-    w.listPC->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return w.listPC->hasFocus(); }, 2000));
+    w.pcPane->listPC()->selectOnly(row);
+    w.pcPane->listPC()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return w.pcPane->listPC()->hasFocus(); }, 2000));
     w.Pop1Popup();
     ASSERT_TRUE(w.Instalovat->isVisible());
     ASSERT_TRUE(w.Instalovat->isEnabled());
@@ -293,7 +293,7 @@ class InstallItem : public WindowTest {
 
   QStringList pcCaptions() const {
     QStringList captions;
-    for (int i = 0; i < w.listPC->rowCount(); ++i) captions << w.listPC->rowAt(i).caption;
+    for (int i = 0; i < w.pcPane->listPC()->rowCount(); ++i) captions << w.pcPane->listPC()->rowAt(i).caption;
     return captions;
   }
 };

@@ -1,0 +1,154 @@
+// The PC pane on a bare page of its own, with no main window: real folders, its controls, and
+// what it asks of the window it sits in.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/lines.h"
+#include "explorer/pclisting.h"
+#include "explorer/pcpane.h"
+#include "support/config_home.h"
+#include "support/printers.h"
+#include "support/scripted_prompts.h"
+
+namespace {
+
+QStringList captions(const PaneList& list) {
+  QStringList all;
+  for (const PaneRow& row : list.rows()) all << row.caption;
+  return all;
+}
+
+class PcPaneAlone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    pane.createDriveRow();
+    pane.createPathLabel();
+    pane.createList();
+    pane.start();
+    ASSERT_TRUE(showActive(page));
+  }
+
+  QString folder() const { return dir.path() + u'/'; }
+
+  PcPane::Window window() {
+    return {.line = [](int n) { return QStringLiteral("<%1>").arg(n); },
+            .activate = [this] { calls << "activate"; },
+            .phonePaneActive = [this] { return phoneActive; },
+            .activatePhonePane = [this] { calls << "activate phone"; },
+            .layOut = [this] { calls << "lay out"; }};
+  }
+
+  TempConfigHome home;
+  ScriptedPrompts prompts;
+  QTemporaryDir dir;
+  QStringList calls;
+  bool phoneActive = false;
+  QWidget page;
+  PcPane pane{&page, window()};
+};
+
+TEST_F(PcPaneAlone, StartsOnTheRootWithItsDriveListAndFreeSpace) {
+  EXPECT_EQ(pane.currentPCPath(), "/");
+  EXPECT_EQ(pane.Combo1()->currentData().toString(), "/");
+  EXPECT_EQ(pane.Combo1()->itemText(pane.Combo1()->count() - 2), QStringLiteral("<%1>").arg(kLineDesktopFolder));
+  EXPECT_EQ(pane.Combo1()->itemText(pane.Combo1()->count() - 1), QStringLiteral("<%1>").arg(kLineDocumentsFolder));
+  const QString space = pane.Label1()->text();
+  EXPECT_TRUE(space.startsWith(QStringLiteral("<%1>").arg(kLineFree))) << space.toStdString();
+  EXPECT_TRUE(space.contains(QStringLiteral(" k <%1>").arg(kLineTotal))) << space.toStdString();
+  EXPECT_GT(pane.pcDriveFreeBytes(), 0);
+  EXPECT_TRUE(pane.isActive());
+  EXPECT_EQ(pane.listPC()->rowCount(), 0) << "nothing is listed before the window asks";
+}
+
+TEST_F(PcPaneAlone, ListsARealFolderFocusesItsListAndAsksToBeActive) {
+  QDir().mkpath(folder() + "Music");
+  QFile(folder() + ".hidden").open(QIODevice::WriteOnly);
+  QFile(folder() + "song.mid").open(QIODevice::WriteOnly);
+  pane.PCFolderListing(dir.path());
+  EXPECT_EQ(pane.currentPCPath(), folder());
+  EXPECT_EQ(pane.sPCCesta()->text(), folder());
+  EXPECT_EQ(captions(*pane.listPC()), (QStringList{"[..]", "[Music]", "song.mid"}));
+  EXPECT_EQ(pane.listPC()->currentRowIndex(), 0);
+  EXPECT_TRUE(pane.listPC()->hasFocus());
+  EXPECT_TRUE(pane.Button1()->isEnabled());
+  EXPECT_TRUE(pane.Button2()->isEnabled());
+  EXPECT_TRUE(calls.contains("activate"));
+}
+
+TEST_F(PcPaneAlone, TheButtonsAndTheRowsMoveThroughTheFolders) {
+  QDir().mkpath(folder() + "A/B");
+  pane.PCFolderListing(folder() + "A");
+  pane.listPC()->selectOnly(1);
+  ASSERT_EQ(pane.listPC()->rowAt(1).caption, "[B]");
+  calls.clear();
+  QTest::mouseDClick(pane.listPC()->viewport(), Qt::LeftButton, {},
+                     pane.listPC()->visualItemRect(pane.listPC()->topLevelItem(1)).center());
+  EXPECT_EQ(pane.currentPCPath(), folder() + "A/B/");
+  EXPECT_EQ(calls.count("lay out"), 2) << "before and after the list is drawn again";
+
+  QTest::mouseClick(pane.Button2(), Qt::LeftButton);
+  EXPECT_EQ(pane.currentPCPath(), folder() + "A/");
+  QTest::mouseClick(pane.Button1(), Qt::LeftButton);
+  EXPECT_EQ(pane.currentPCPath(), "/");
+  EXPECT_EQ(pane.sPCCesta()->text(), "/");
+  EXPECT_FALSE(pane.Button1()->isEnabled());
+  EXPECT_FALSE(pane.Button2()->isEnabled());
+  EXPECT_FALSE(captions(*pane.listPC()).contains("[..]"));
+}
+
+TEST_F(PcPaneAlone, AFolderThatWentIsRelistedAsItsNearestParentAndThePhonePaneStaysActive) {
+  QDir().mkpath(folder() + "gone/deeper");
+  pane.PCFolderListing(folder() + "gone/deeper");
+  ASSERT_TRUE(QDir(folder() + "gone").removeRecursively());
+  phoneActive = true;
+  calls.clear();
+  pane.relistPCFolder();
+  EXPECT_EQ(pane.currentPCPath(), folder());
+  EXPECT_EQ(pane.sPCCesta()->text(), folder());
+  EXPECT_EQ(calls, (QStringList{"activate", "activate phone", "lay out"}));
+  EXPECT_TRUE(pane.Label1()->text().startsWith(QStringLiteral("<%1>").arg(kLineFree)));
+}
+
+TEST_F(PcPaneAlone, TheDocumentsEntryListsTheDocumentsFolderWithItsVolumesSpace) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  pane.setPcDriveFreeBytes(-5);
+  pane.Combo1()->setCurrentIndex(pane.Combo1()->count() - 1);
+  pane.Combo1Change();
+  EXPECT_EQ(pane.currentPCPath(), pcListingFolder(QDir(documents).absolutePath()));
+  EXPECT_NE(pane.pcDriveFreeBytes(), -5) << "asked again for the folder's volume";
+  EXPECT_EQ(calls.last(), "lay out");
+}
+
+TEST_F(PcPaneAlone, TheEditButtonOnAFolderRowSaysItCannotAndStays) {
+  QDir().mkpath(folder() + "Music");
+  pane.PCFolderListing(folder());
+  pane.listPC()->selectOnly(1);
+  pane.listPCOpen(true);
+  EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("<%1>").arg(kLineCannotEditFolder)});
+  EXPECT_EQ(pane.currentPCPath(), folder());
+}
+
+TEST_F(PcPaneAlone, NewFolderAndDeleteWorkOnTheFolderShown) {
+  pane.PCFolderListing(folder());
+  prompts.inputs.push_back(QStringLiteral("Made"));
+  pane.newPCFolder();
+  EXPECT_TRUE(QFileInfo(folder() + "Made").isDir());
+  EXPECT_EQ(captions(*pane.listPC()), (QStringList{"[..]", "[Made]"}));
+
+  QFile(folder() + "Made/inside.txt").open(QIODevice::WriteOnly);
+  pane.listPC()->selectOnly(1);
+  prompts.answers.push_back(platform::Answer::Yes);
+  pane.deletePCRows();
+  EXPECT_FALSE(QFileInfo::exists(folder() + "Made"));
+  EXPECT_EQ(captions(*pane.listPC()), QStringList{"[..]"});
+}
+
+}  // namespace
