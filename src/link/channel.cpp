@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "app/ComPort.h"
+#include "jobs/transferjob.h"
 #include "link/Unit5.h"
 #include "link/steps.h"
-#include "obex/Unit6.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 
@@ -72,7 +72,7 @@ void sendOnLine(const PhoneLine& line, const QByteArray& bytes, int periodMs) {
 PhoneLine TForm3::mainLine() const { return {port, Timer9, false}; }
 
 PhoneLine TForm3::lineInUse() const {
-  if (TForm6* dialog = state.transferDialog) return {dialog->ComPort1, dialog->TimerOK, true};
+  if (TransferJob* job = state.transferJob) return {state.transferPort, job->watchdog(), true};
   return mainLine();
 }
 
@@ -166,16 +166,8 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   clearPhonePane();
   state.commandStep = MainStep::kIdle;
 
-  QPointer<TForm6> transfer = state.transferDialog;
-  if (transfer) {
-    transfer->linkFailed = true;
-    transfer->Timer1->stop();
-    transfer->TimerOK->stop();
-  }
-  state.deleteJob = state.uploadJob = state.downloadJob = 0;
-  state.phoneDeleteName.clear();
-  state.downloadName.clear();
-  state.uploadName.clear();
+  QPointer<TransferJob> transfer = state.transferJob;
+  if (transfer) transfer->linkFailed();
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
 
@@ -183,7 +175,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   Timer9->stop();
   platform::prompts().message(line(kLineErrorPrefix) + message, platform::Icon::Error);
   // The transfer dialog stays visible under the box and closes once it is dismissed.
-  if (transfer) transfer->reject();
+  if (transfer) transfer->cancel();
 
   if (port->isOpen()) port->close();
   state.connectedForFiles = false;
