@@ -259,8 +259,8 @@ QString TransferJob::targetPath() const {
   return folder;
 }
 
-void TransferJob::enterStepForTesting(Step step) {
+void TransferJob::enterStepForTesting(Step step, bool fileRequestOut) {
   step_ = step;
   host_.setLineReady(false);
-  if (step == Step::Download) receivingFile_ = true;
+  receivingFile_ = fileRequestOut;
 }

@@ -92,9 +92,10 @@ class TransferJob : public QObject {
   // After a refused upload: the temporary object goes, so that only the old file is left.
   void removeTemporaryObject();
 
-  // Puts the job at `step` with the line busy, as if a request of that step were out: for
-  // the fuzz target, which feeds it answers at any step.
-  void enterStepForTesting(Step step);
+  // Puts the job at `step` with the line busy, as if a request of that step were out (with
+  // `fileRequestOut`, a download's file request): for the fuzz target, which feeds it
+  // answers at any step.
+  void enterStepForTesting(Step step, bool fileRequestOut);
 
  signals:
   void progress(qint64 done, qint64 total);
