@@ -2,7 +2,6 @@
 // folder), hands the line to it and its dialog, takes the line back afterwards and turns the
 // job's result into success or an error.
 #include <QFile>
-#include <QScopeGuard>
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
@@ -77,10 +76,8 @@ void JobRun::WindowLine::close() { form_.lineInUse().port->close(); }
 
 bool JobRun::WindowHost::runConnectionStep() { return form_.runConnectionStep(form_.state.commandStep); }
 
-void JobRun::WindowHost::walkDone() {
-  form_.Timer->stop();
-  form_.state.commandStep = MainStep::kIdle;  // the job's own steps follow
-}
+// The job's own steps follow: the window's step timer has nothing to do meanwhile.
+void JobRun::WindowHost::walkDone() { form_.state.commandStep = MainStep::kIdle; }
 
 bool JobRun::WindowHost::lineReady() const { return form_.state.phoneReady == 1; }
 void JobRun::WindowHost::setLineReady(bool ready) { form_.state.phoneReady = ready ? 1 : 0; }

@@ -16,7 +16,8 @@ class JobHost {
   // Runs the next step of the connection and the walk to the job's folder ("+++", the two
   // AT lines, the connect packet, one folder a call). False when none is due.
   virtual bool runConnectionStep() = 0;
-  // The walk has reached the job's folder: the connection steps are over.
+  // The walk has reached the job's folder: the connection steps are over, and the window's
+  // step counter rests while the job's own steps run.
   virtual void walkDone() = 0;
   // The line is free for the next request.
   virtual bool lineReady() const = 0;

@@ -3,10 +3,8 @@
 // and the new folder in phoneops.cpp.
 #include "jobs/transferjob.h"
 
-#include "core/Chyba.h"
 #include "core/paths.h"
 #include "link/channel.h"
-#include "platform/TComPort.h"
 
 namespace {
 
@@ -119,10 +117,9 @@ void TransferJob::runStep() {
   switch (step_) {
     case Step::Connecting:
       // The window's steps: the connection and the walk, which ends in walkReachedFolder.
-      if (!host_.runConnectionStep()) {
-        stepTimer_.stop();
-        end(TransferResult::kOk);  // the window ended the exchange as having nothing to do
-      }
+      // None is due when the window has put its step counter to rest without reaching the
+      // folder: there is nothing left to do, and the job ends as done.
+      if (!host_.runConnectionStep()) end(TransferResult::kOk);
       break;
     case Step::Done:
       stepTimer_.stop();

@@ -6,11 +6,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "core/Chyba.h"
 #include "jobs/transferjob.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
-#include "platform/TComPort.h"
 
 namespace {
 

@@ -192,6 +192,7 @@ void TForm3::showRootAfterRefusal() {
 void TForm3::endWalk() {
   state.pathWalkIndex = 0;
   if (TransferJob* job = state.transferJob) {
+    Timer->stop();
     job->walkReachedFolder();  // the job's own steps follow
     return;
   }
