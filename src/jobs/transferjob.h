@@ -23,7 +23,7 @@ class TransferJob : public QObject {
   Q_OBJECT
 
  public:
-  // The job's steps after the connection and the walk, which the window runs.
+  // The job's steps: first the window's connection and walk, then the job's own.
   enum class Step {
     Connecting,        // "+++", the AT lines, the connect packet and the walk
     UploadFirst,       // NahratObsah
@@ -43,7 +43,7 @@ class TransferJob : public QObject {
   static constexpr int kFirstWatchdogMs = 600;
   // The longest phone path and name an upload or a rename may give.
   static constexpr int kMaxTargetPath = 71;
-  // An upload gives up after this many watchdog expiries in a row.
+  // An upload gives up at the next packet after more than this many watchdog expiries in a row.
   static constexpr int kMostExpiriesInARow = 10;
 
   TransferJob(JobSpec spec, JobLine& line, JobHost& host, QObject* parent = nullptr);
