@@ -181,7 +181,7 @@ void TransferJob::takeAnswer(int count) {
     return;
   }
   host_.takeAnswer(count);
-  if (ended_ || linkFailed_ || !line_.isOpen()) return;  // the failure path ran
+  if (ended_ || !line_.isOpen()) return;  // the failure path ran and the job is over
   watchdog_.stop();
   if (count == kEchoLength || host_.listingUnderWay()) {
     watchdog_.start();  // with the interval last set
