@@ -1,8 +1,10 @@
-// Fuzz target: the transfer dialog's receive handler, fed any bytes for any job in any step.
-// The first byte chooses the job, the second the command step, the third the details; the
-// rest is the phone's stream, cut into the chunks the line delivers.
+// Fuzz target: a transfer job's receive handler, fed any bytes for any job in any step.
+// The first byte chooses the job, the second its step and the command step, the third the
+// details; the rest is the phone's stream, cut into the chunks the line delivers.
 //
 //   job (first byte modulo 5): upload, download, delete, rename, new folder
+//   step (second byte): the job's step (modulo its 12 steps), and the command step of the
+//     connection and the walk it shares with the main window (the rest, modulo 6)
 //   details bit 0: the phone folder is a subfolder of the card, else the phone's root
 //   details bit 1: the upload is a file of several packets
 //   details bit 2: the download's request is out (its answers are read as file data)
@@ -14,9 +16,9 @@
 #include <memory>
 
 #include "app/ComPort.h"
+#include "explorer/jobrun.h"
 #include "harness.h"
 #include "link/steps.h"
-#include "obex/Unit6.h"
 
 namespace {
 
@@ -49,8 +51,8 @@ TransferRig& rig() {
   return *made;
 }
 
-// The shared state as a job starter leaves it before it makes the dialog.
-void prepareJob(TransferRig& r, Job job, std::uint8_t details) {
+// The shared state as a job starter leaves it, and the job it starts.
+JobSpec prepareJob(TransferRig& r, Job job, std::uint8_t details) {
   SharedState& s = r.window.state;
   s = r.fresh;
   r.window.pcPane->setCurrentPCPath(r.pcFolder);
@@ -58,33 +60,28 @@ void prepareJob(TransferRig& r, Job job, std::uint8_t details) {
   s.phoneFreeBytes = qint64(1) << 30;
   if (details & 1) s.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
   s.phonePathDepth = int(s.phonePath.size()) + 1;
+  s.commandStep = MainStep::kToAtMode;
   switch (job) {
     case kUpload:
-      s.uploadJob = 1;
-      s.uploadName = details & 2 ? kLargeFile : kSmallFile;
-      break;
+      return r.window.jobHere(JobKind::Upload, details & 2 ? kLargeFile : kSmallFile);
     case kDownload:
-      s.downloadJob = 1;
-      s.downloadName = QStringLiteral("got.bin");
-      break;
+      return r.window.jobHere(JobKind::Download, QStringLiteral("got.bin"));
     case kDelete:
-      s.deleteJob = 1;
-      s.phoneDeleteName = QStringLiteral("old.txt");
-      break;
-    case kRename:
-      s.renameJob = 1;
-      s.renameOldName = QStringLiteral("old.txt");
-      s.renameNewName = QStringLiteral("new.txt");
-      break;
+      return r.window.jobHere(JobKind::Delete, QStringLiteral("old.txt"));
+    case kRename: {
+      JobSpec rename = r.window.jobHere(JobKind::Rename, QStringLiteral("old.txt"));
+      rename.newName = QStringLiteral("new.txt");
+      return rename;
+    }
     case kNewFolder:
-      s.newFolderJob = 1;
-      s.newFolderName = QStringLiteral("Nova");
-      break;
     case kJobCount:
       break;
   }
-  s.commandStep = MainStep::kToAtMode;
+  return r.window.jobHere(JobKind::NewFolder, QStringLiteral("Nova"));
 }
+
+constexpr int kJobSteps = int(TransferJob::Step::Done) + 1;
+constexpr int kCommandSteps = MainStep::kListing + 1;
 
 }  // namespace
 
@@ -106,24 +103,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Job job = Job(stream.takeByte() % kJobCount);
   const std::uint8_t step = stream.takeByte();
   const std::uint8_t details = stream.takeByte();
-  prepareJob(r, job, details);
+  const JobSpec spec = prepareJob(r, job, details);
 
-  auto dialog = std::make_unique<TForm6>(w);
-  w.state.transferDialog = dialog.get();
-  if (!dialog->portOpened()) std::abort();  // the fuzz line itself is broken
-  w.state.commandStep = step;
-  w.state.phoneReady = 0;  // a request is out
-  if (job == kDownload && (details & 4)) w.state.downloadJob = 1;
+  auto run = std::make_unique<JobRun>(w, spec);
+  if (!run->openPort()) std::abort();  // the fuzz line itself is broken
+  run->job().start();
+  const bool fileRequestOut = job == kDownload && (details & 4);
+  // With the line busy: a request is out.
+  run->job().enterStepForTesting(fileRequestOut ? TransferJob::Step::Download : TransferJob::Step(step % kJobSteps),
+                                 fileRequestOut);
+  w.state.commandStep = quint8(step / kJobSteps % kCommandSteps);
 
   while (!stream.atEnd()) {
     const fuzzing::ChunkedStream::Chunk chunk = stream.nextChunk();
-    dialog->ComPort1->receiveForTesting(chunk.bytes, chunk.lineQuiet);
+    run->port().receiveForTesting(chunk.bytes, chunk.lineQuiet);
     r.line.drain();
   }
-  dialog->ComPort1->receiveForTesting({}, true);  // the line goes quiet at last
+  run->port().receiveForTesting({}, true);  // the line goes quiet at last
 
-  dialog.reset();
-  w.state.transferDialog = nullptr;
+  run.reset();
   QCoreApplication::sendPostedEvents();
   r.line.drain();
   return 0;

@@ -162,7 +162,7 @@ void TForm3::setTraceOn(bool on) {
   }
   const platform::LineObserver observer = on ? traceWindow->observer() : platform::LineObserver();
   port->setObserver(observer);
-  if (state.transferDialog) state.transferDialog->ComPort1->setObserver(observer);
+  if (state.transferPort) state.transferPort->setObserver(observer);
   if (!traceWindow) return;
   if (on) {
     traceWindow->show();
@@ -347,7 +347,6 @@ void TForm3::FormCreate() {
   sequence->stop();
   smsPage_->dropGathered();
   state.askOverwrite = 1;
-  state.renameJob = state.deleteJob = state.uploadJob = state.downloadJob = 0;
   state.phonePathDepth = 1;
   state.listingBuffer.clear();
   state.pathWalkIndex = 0;

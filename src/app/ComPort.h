@@ -13,6 +13,7 @@
 #include "explorer/favouritemenus.h"
 #include "explorer/pcpane.h"
 #include "java/installoutcome.h"
+#include "jobs/jobspec.h"
 #include "link/ConnectSequence.h"
 #include "link/channel.h"
 #include "platform/Prompts.h"
@@ -296,26 +297,33 @@ class TForm3 : public QMainWindow {
   void newPhoneFolder();
   void InstalovatClick();  // the Java installer for the PC pane's current row
 
-  // --- job starters: each runs one transfer dialog (explorer/jobs.cpp) ------
-  // Closes the main port, runs a transfer dialog for the job the shared state holds, frees
-  // it and opens the port again; gives the dialog's result.
-  int runTransferJob();
+  // --- job starters: each runs one transfer job and its dialog (explorer/jobs.cpp) ------
+  // Closes the main port, runs the job on a port of its own with its dialog, and opens the
+  // main port again; then gives the job's result to `whenDone`.
+  void runTransferJob(const JobSpec& job, const std::function<void(int result)>& whenDone);
+  int runTransferJob(const JobSpec& job);  // the job's result
+  // A job of `kind` on `name` in the folders the panes show.
+  JobSpec jobHere(JobKind kind, const QString& name) const;
   void reopenMainPort(bool linkFailed);
   // Throws PhoneRefusal (the name and line 115) when the phone refuses the delete.
-  void DeleteOnPhone();
-  // One delete job for `name` in the phone folder phonePath; gives the dialog's result.
+  void DeleteOnPhone(const QString& name);
+  void DeleteOnPhone();  // the step timer's step 6: a delete job that names nothing
+  // One delete job for `name` in the phone folder phonePath; gives the job's result.
   int runPhoneDelete(const QString& name);
-  void NahratSoubor();
+  // Uploads the file `name` of currentPCPath; `replacing` replaces the phone file of its
+  // name once the new one is whole.
+  void NahratSoubor(const QString& name, bool replacing);
+  void NahratSoubor();  // the step timer's step 7: an upload that names no file
   void DownloadFile(const QString& name);
-  // The transfer dialog's result (kOk when there was no name to create); throws
-  // PhoneRefusal (the name and line 117) when the phone refuses the folder.
+  // The job's result (kOk when there was no name to create); throws PhoneRefusal (the name
+  // and line 117) when the phone refuses the folder.
   int CreatePhoneFolder(const QString& name);
-  void RenameOnPhone();
+  void RenameOnPhone(const QString& oldName, const QString& newName);
   // DownloadFile of the phone pane's selected row (the step timer's step 8).
   void downloadSelectedPhoneRow();
-  // The size of a PC file; throws Chyba (line 66, the folder and uploadName) when it cannot
-  // be opened for reading and writing.
-  qint64 PCFileSize(const QString& path);
+  // The size of the PC file `name` of currentPCPath; throws Chyba (line 66, the folder and
+  // the name) when it cannot be opened for reading and writing.
+  qint64 PCFileSize(const QString& name);
   // Copies the folder's contents into the phone's current folder; false when cancelled.
   bool UploadFolderContents(const QString& folder);
   // Copies the rows the phone pane shows into currentPCPath; false when cancelled.

@@ -7,6 +7,11 @@
 
 class TForm5;
 class TForm6;
+class TransferJob;
+class QDialog;
+namespace platform {
+class TComPort;
+}
 
 struct SharedState {
   // interface texts (the language, the port and the Java port are held by TForm3::settings)
@@ -23,6 +28,9 @@ struct SharedState {
   bool connectedForFiles = false;
 
   TForm5* connectDialog = nullptr;
+  // While a transfer job runs: the job, the port it runs on and its dialog.
+  TransferJob* transferJob = nullptr;
+  platform::TComPort* transferPort = nullptr;
   TForm6* transferDialog = nullptr;
 
   // phone listings and memory figures
@@ -38,7 +46,7 @@ struct SharedState {
 
   // The walk checks the answer to every folder change. A folder the phone will not open ends
   // the walk, and the refused folder's path (as the path label writes it) is added to
-  // refusedFolders. In a transfer dialog the job then ends with TransferResult::kFolderRefused
+  // refusedFolders. In a transfer job the job then ends with TransferResult::kFolderRefused
   // and its starter reads refusedFolders. In the main window phonePath is cut back to the
   // folder the phone is in, which is listed; the refusal is reported at once unless a command
   // gathers them (gatherRefusedFolders) to report at its end.
@@ -51,14 +59,6 @@ struct SharedState {
   quint8 askOverwrite = 1;
   quint8 skipAllExisting = 0;
   quint8 overwriteAnswer = 0;
-  quint8 downloadJob = 0, deleteJob = 0, uploadJob = 0, renameJob = 0, newFolderJob = 0;
-  // The upload replaces the phone file of its name: the old file is deleted only once the
-  // new one is complete under its temporary name, just before the move to the name.
-  bool replaceOnPhone = false;
-  QString uploadName, phoneDeleteName, newFolderName, downloadName;
-  QString renameOldName, renameNewName, phoneTargetPath;
-  bool awaitingFileHeader = false;
-  int timeoutCount = 0;
 
   // Language line n (1 to 156); empty when the file had no such line.
   QString line(int n) const { return n >= 1 && n <= languageLines.size() ? languageLines.at(n - 1) : QString(); }

@@ -190,7 +190,7 @@ bool TForm3::DownloadFolderContents() {
         if (!canReplace(target)) throw Chyba(target + line(kLineCannotDelete));
         [[fallthrough]];
       case ConflictAction::Copy:
-        state.phoneReady = state.downloadJob = 1;
+        state.phoneReady = 1;
         DownloadFile(caption);
         break;
       case ConflictAction::Stop:

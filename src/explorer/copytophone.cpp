@@ -20,9 +20,8 @@ ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
 
 // An overwrite is an upload that replaces the phone's file only once the new one is whole.
 void TForm3::overwriteOnPhone(const QString& name) {
-  state.replaceOnPhone = true;
-  const auto plainUploadsAfter = qScopeGuard([this] { state.replaceOnPhone = false; });
-  uploadOnePCFile(name);
+  state.phoneReady = 1;
+  NahratSoubor(name, true);
 }
 
 bool TForm3::phonePaneShows(const QString& caption) const {
@@ -32,9 +31,8 @@ bool TForm3::phonePaneShows(const QString& caption) const {
 }
 
 void TForm3::uploadOnePCFile(const QString& name) {
-  state.phoneReady = state.uploadJob = 1;
-  state.uploadName = name;
-  NahratSoubor();
+  state.phoneReady = 1;
+  NahratSoubor(name, false);
 }
 
 void TForm3::copyPCToPhone() {
@@ -50,10 +48,7 @@ void TForm3::copyPCToPhone() {
 
   const QString startFolder = pcPane->currentPCPath();
   const qsizetype startDepth = state.phonePath.size();
-  const auto backToStart = qScopeGuard([&] {
-    pcPane->setCurrentPCPath(startFolder);
-    state.newFolderName.clear();
-  });
+  const auto backToStart = qScopeGuard([&] { pcPane->setCurrentPCPath(startFolder); });
   const qsizetype selected = pcPane->listPC()->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
     const int index = pcPane->listPC()->currentRowIndex();
@@ -74,7 +69,6 @@ void TForm3::copyPCToPhone() {
 
 // False when the command ends here.
 bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name) {
-  state.newFolderName = name;
   pcPane->setCurrentPCPath(startFolder + name + u'/');
   // The phone pane goes back to the folder the command started in, and lists it, also when
   // the phone refused a folder on the way; a window left not connected stays as it is.
@@ -125,7 +119,6 @@ bool TForm3::UploadFolderContents(const QString& folderPath) {
       // A linked folder is not entered: a link back up the tree would never end.
       if (entry.isSymLink()) continue;
       const qsizetype depth = state.phonePath.size();
-      state.newFolderName = name;
       CreatePhoneFolder(name);
       pcPane->setCurrentPCPath(folder + name + u'/');
       if (!UploadFolderContents(pcPane->currentPCPath())) return false;

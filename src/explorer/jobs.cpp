@@ -1,29 +1,154 @@
-// The job starters: each hands the line to one transfer dialog (upload, download, delete,
-// rename, new folder), takes it back afterwards and turns the dialog's result into success
-// or an error.
+// The job starters: each builds one transfer job (upload, download, delete, rename, new
+// folder), hands the line to it and its dialog, takes the line back afterwards and turns the
+// job's result into success or an error.
 #include <QFile>
-#include <QLabel>
-#include <QScopeGuard>
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "core/names.h"
 #include "core/paths.h"
+#include "explorer/jobrun.h"
+#include "link/channel.h"
+#include "link/framing.h"
 #include "link/steps.h"
-#include "obex/Unit6.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
-int TForm3::runTransferJob() {
+// --- the run of one job ---------------------------------------------------------
+
+JobRun::JobRun(TForm3& form, JobSpec spec)
+    : form_(form), line_(form), host_(form), job_(std::move(spec), line_, host_), dialog_(form, job_) {
+  SharedState& s = form_.state;
+  s.transferJob = &job_;
+  s.transferPort = &port_;
+  s.transferDialog = &dialog_;
+  port_.setPortName(form_.port->portName());
+  port_.setBaudRate(form_.port->baudRate());
+  port_.setObserver(form_.port->observer());  // the protocol trace, when it is on
+  // Like the main window's, its receive handler sees one whole answer at a time.
+  port_.setFraming(cutFirstAnswer);
+  QObject::connect(&port_, &platform::TComPort::rxChar, &dialog_,
+                   [this](int count) { runGuarded([&] { dialog_.ComPort1RxChar(count); }); });
+  QObject::connect(&port_, &platform::TComPort::lost, &dialog_,
+                   [this](const QString& why) { form_.VyvolejVyjimku(why); });
+  QObject::connect(&port_, &platform::TComPort::incompleteAnswer, &dialog_,
+                   guarded([this] { form_.answerCutShort(); }));
+  QObject::connect(&port_, &platform::TComPort::bytesArrived, &dialog_, [this] { dialog_.phoneSpoke(); });
+  QObject::connect(&job_, &TransferJob::failed, &dialog_,
+                   [this](const QString& message) { form_.VyvolejVyjimku(message); });
+}
+
+JobRun::~JobRun() {
+  SharedState& s = form_.state;
+  s.transferJob = nullptr;
+  s.transferPort = nullptr;
+  s.transferDialog = nullptr;
+}
+
+bool JobRun::openPort() {
+  form_.state.commandStep = MainStep::kToAtMode;
+  try {
+    port_.open();
+    return true;
+  } catch (const platform::EComPort& error) {
+    platform::prompts().message(QString::fromLocal8Bit(error.what()), platform::Icon::Error);
+    return false;
+  }
+}
+
+int JobRun::exec() {
+  job_.start();
+  return dialog_.exec();
+}
+
+void JobRun::WindowLine::send(const QByteArray& bytes, int watchdogMs) {
+  if (watchdogMs > 0)
+    sendOnLine(form_.lineInUse(), bytes, watchdogMs);
+  else
+    form_.lineInUse().session->send(bytes);
+}
+
+QByteArray JobRun::WindowLine::take(int count) { return form_.lineInUse().port->readText(count); }
+int JobRun::WindowLine::waiting() const { return form_.lineInUse().port->waitingCount(); }
+bool JobRun::WindowLine::answerUnderWay() const { return form_.lineInUse().port->answerUnderWay(); }
+bool JobRun::WindowLine::isOpen() const { return form_.lineInUse().port->isOpen(); }
+void JobRun::WindowLine::close() { form_.lineInUse().port->close(); }
+
+bool JobRun::WindowHost::runConnectionStep() { return form_.runConnectionStep(form_.state.commandStep); }
+
+// The job's own steps follow: the window's step timer has nothing to do meanwhile.
+void JobRun::WindowHost::walkDone() { form_.state.commandStep = MainStep::kIdle; }
+
+bool JobRun::WindowHost::lineReady() const { return form_.state.phoneReady == 1; }
+void JobRun::WindowHost::setLineReady(bool ready) { form_.state.phoneReady = ready ? 1 : 0; }
+
+bool JobRun::WindowHost::listPhoneFolder(bool withMemoryFigures) {
+  SharedState& s = form_.state;
+  s.commandStep = MainStep::kListing;
+  if (withMemoryFigures && !s.phonePath.isEmpty()) {
+    if (s.phonePath.first() == QStringLiteral("mmc"))
+      form_.ZjistiMMCVelikost();
+    else if (s.phonePath.first() == QStringLiteral("user"))
+      form_.ZjistiUSERVelikost();
+    if (!form_.lineInUse().port->isOpen() || s.commandStep != MainStep::kListing) return false;  // the query failed
+  }
+  const QByteArray packet = obex::ListingGetPacket();
+  form_.Posli(packet, packet.size() - 1);
+  return s.commandStep != MainStep::kListing;  // Posli turns step 5 into 0 once it has sent
+}
+
+bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
+void JobRun::WindowHost::takeAnswer(int count) { form_.PortRxChar(count); }
+
+void JobRun::WindowHost::enteredNewFolder(const QString& name) {
+  SharedState& s = form_.state;
+  s.phonePath.append(name);
+  ++s.phonePathDepth;
+  form_.sMOCesta->setText(form_.sMOCesta->text() + name + u'\\');
+}
+
+void JobRun::WindowHost::jobEnded() { form_.state.pathWalkIndex = 0; }
+
+QString JobRun::WindowHost::text(Text which) const {
+  switch (which) {
+    case Text::CannotOpenFile:
+      return form_.line(kLineCannotOpenFile);
+    case Text::CannotDownload:
+      return form_.line(kLineCannotDownload);
+  }
+  return {};
+}
+
+// --- the starters ------------------------------------------------------------------
+
+void TForm3::runTransferJob(const JobSpec& job, const std::function<void(int result)>& whenDone) {
   port->close();
-  auto* dialog = new TForm6(*this);  // it reads the job from the shared state as it is made
-  state.transferDialog = dialog;
-  const int result = dialog->portOpened() ? dialog->exec() : TransferResult::kCancel;
-  const bool linkFailed = dialog->linkFailed;
-  delete dialog;
-  state.transferDialog = nullptr;
+  int result = TransferResult::kCancel;
+  bool linkFailed = false;
+  {
+    JobRun run(*this, job);
+    if (run.openPort()) result = run.exec();
+    linkFailed = run.job().failedLink();
+  }
+  RefreshPCPaneLayout();
   reopenMainPort(linkFailed);
+  whenDone(result);
+}
+
+int TForm3::runTransferJob(const JobSpec& job) {
+  int result = TransferResult::kCancel;
+  runTransferJob(job, [&](int ended) { result = ended; });
   return result;
+}
+
+JobSpec TForm3::jobHere(JobKind kind, const QString& name) const {
+  JobSpec job;
+  job.kind = kind;
+  job.name = name;
+  job.pcFolder = pcPane->currentPCPath();
+  job.phonePath = state.phonePath;
+  job.pcFreeBytes = pcPane->pcDriveFreeBytes();
+  return job;
 }
 
 // The failure path has left the window not connected: the port stays closed then.
@@ -36,27 +161,33 @@ void TForm3::reopenMainPort(bool linkFailed) {
   }
 }
 
-qint64 TForm3::PCFileSize(const QString& path) {
-  QFile file(path);
+qint64 TForm3::PCFileSize(const QString& name) {
+  QFile file(pcPane->currentPCPath() + name);
   if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-    throw Chyba(line(kLineCannotOpenFile) + withTrailingSeparator(pcPane->currentPCPath()) + state.uploadName);
+    throw Chyba(line(kLineCannotOpenFile) + withTrailingSeparator(pcPane->currentPCPath()) + name);
   }
   return file.size();
 }
 
-void TForm3::NahratSoubor() {
+void TForm3::NahratSoubor() { NahratSoubor(QString(), false); }
+
+void TForm3::NahratSoubor(const QString& name, bool replacing) {
   if (!port->isOpen()) return;
-  const qint64 size = PCFileSize(pcPane->currentPCPath() + state.uploadName);
+  const qint64 size = PCFileSize(name);
   if (state.phoneFreeBytes - size < 0) throw Chyba(line(kLineNotEnoughSpace));
   if (state.phoneReady == 0) return;  // the link is busy: this file is skipped
+  JobSpec job = jobHere(JobKind::Upload, name);
+  job.replacing = replacing;
+  // A folder's files and a selection of several are uploaded one job each: only the upload
+  // of a single file shows the phone folder again.
+  const int current = pcPane->listPC()->currentRowIndex();
+  job.listAfter =
+      !(pcPane->listPC()->selectedItems().size() > 1 || (current >= 0 && pcPane->listPC()->rowAt(current).isFolder()));
   state.phoneReady = 0;
   Timer->stop();
   state.commandStep = MainStep::kToAtMode;
-  const QString name = state.uploadName;
-  const int result = runTransferJob();
-  state.uploadJob = 0;
+  const int result = runTransferJob(job);
   if (pcPane->listPC()->selectedItems().isEmpty()) pcPane->listPC()->setFocus();
-  state.uploadName.clear();
   if (result == TransferResult::kOk) return;
   if (result == TransferResult::kPathLong) {
     startExchange(MainStep::kToAtMode);
@@ -67,16 +198,17 @@ void TForm3::NahratSoubor() {
 }
 
 int TForm3::runPhoneDelete(const QString& name) {
-  state.phoneDeleteName = name;
-  state.deleteJob = 1;
+  JobSpec job = jobHere(JobKind::Delete, name);
+  // The starter deletes the other selected rows one job each; only the last lists again.
+  job.listAfter = ListMO->selectedItems().size() <= 1;
   state.commandStep = MainStep::kToAtMode;
-  const int result = runTransferJob();
-  state.deleteJob = 0;
-  return result;
+  return runTransferJob(job);
 }
 
-void TForm3::DeleteOnPhone() {
-  const QString name = state.phoneDeleteName;
+// The phone step timer's delete names nothing: its job sends no delete and lists the folder.
+void TForm3::DeleteOnPhone() { DeleteOnPhone(QString()); }
+
+void TForm3::DeleteOnPhone(const QString& name) {
   Timer->stop();
   const int current = ListMO->currentRowIndex();
   if (current < 0 || ListMO->rowAt(current).isParent()) return;
@@ -92,17 +224,12 @@ void TForm3::DeleteOnPhone() {
   }
 }
 
-int TForm3::CreatePhoneFolder(const QString& folderName) {
-  const QString name = folderName;  // callers may pass newFolderName, which the job empties
+int TForm3::CreatePhoneFolder(const QString& name) {
   if (name.isEmpty()) return TransferResult::kOk;
   const qsizetype depth = state.phonePath.size();
-  state.newFolderName = name;
-  state.newFolderJob = 1;
   state.commandStep = MainStep::kToAtMode;
-  const int result = runTransferJob();
+  const int result = runTransferJob(jobHere(JobKind::NewFolder, name));
   RefreshPCPaneLayout();
-  state.newFolderName.clear();
-  state.newFolderJob = 0;
   if (result == TransferResult::kRefused) {
     // The pane followed the packet into the folder; the phone stayed where it was.
     cutPhonePath(depth);
@@ -111,13 +238,13 @@ int TForm3::CreatePhoneFolder(const QString& folderName) {
   return result;
 }
 
-void TForm3::RenameOnPhone() {
-  state.renameJob = 1;
+void TForm3::RenameOnPhone(const QString& oldName, const QString& newName) {
+  JobSpec job = jobHere(JobKind::Rename, oldName);
+  job.newName = newName;
   state.commandStep = MainStep::kToAtMode;
-  const int result = runTransferJob();
-  state.renameJob = 0;
+  const int result = runTransferJob(job);
   if (result == TransferResult::kPathLong) throw Chyba(line(kLinePhonePathTooLong));
-  if (result == TransferResult::kRefused) throw Chyba(state.renameOldName + line(kLinePhoneRefusedRename));
+  if (result == TransferResult::kRefused) throw Chyba(oldName + line(kLinePhoneRefusedRename));
 }
 
 void TForm3::DownloadFile(const QString& name) {
@@ -125,11 +252,8 @@ void TForm3::DownloadFile(const QString& name) {
   if (!isPlainName(name)) throw Chyba(line(kLineCannotOpenFile) + name);
   // Refused before the line is handed over: the request could not carry the name.
   if (const auto refusal = unsendableNameText(name, obex::kMaxGetFileName)) throw Chyba(*refusal);
-  state.downloadName = name;
-  state.downloadJob = 1;
   state.commandStep = MainStep::kToAtMode;
-  const int result = runTransferJob();
-  state.downloadJob = 0;
+  const int result = runTransferJob(jobHere(JobKind::Download, name));
   state.phoneReady = 1;
   if (result == TransferResult::kOk) return;
   if (result == TransferResult::kOverrun) throw Chyba(line(kLineDownloadOverrun) + name);

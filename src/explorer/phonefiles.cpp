@@ -43,12 +43,12 @@ void TForm3::deletePhoneRows() {
         return;
       }
       const PaneRow row = ListMO->rowAt(current);
-      state.phoneDeleteName = row.name();
-      if (const auto refusal = unsendableNameText(state.phoneDeleteName, obex::kMaxDeleteName)) throw Chyba(*refusal);
+      const QString deleteName = row.name();
+      if (const auto refusal = unsendableNameText(deleteName, obex::kMaxDeleteName)) throw Chyba(*refusal);
       // While other rows stay selected the job leaves the pane's rows as they are; the job
       // for the last one lists the folder again.
       try {
-        DeleteOnPhone();
+        DeleteOnPhone(deleteName);
       } catch (const PhoneRefusal&) {
         // A phone refuses to delete a folder that is not empty: it is asked about below.
         if (!row.isFolder()) throw;
@@ -130,9 +130,7 @@ void TForm3::renamePhoneRow() {
   const std::optional<QString> answer =
       platform::prompts().inputBox(platform::kAppTitle, line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
   if (answer && !answer->isEmpty()) {
-    state.renameOldName = row.name();
-    state.renameNewName = *answer;
-    RenameOnPhone();
+    RenameOnPhone(row.name(), *answer);
   }
   RefreshPCPaneLayout();
 }
@@ -141,10 +139,10 @@ void TForm3::newPhoneFolder() {
   if (refusePhoneCommandOffline()) return;
   const auto stayActive = phonePaneStaysActive(*this);
   const std::optional<QString> answer = platform::prompts().inputBox(platform::kAppTitle, line(kLineNewFolderName), {});
-  state.newFolderName = answer.value_or(QString());
+  const QString folderName = answer.value_or(QString());
   const qsizetype depth = state.phonePath.size();
   // The pane enters the new folder as its packet goes out. A job that did not end well (the
   // phone silent, the dialog closed) may have left no such folder: the pane stays where it
   // was, which is where the next walk finds the phone in any case.
-  if (CreatePhoneFolder(state.newFolderName) != TransferResult::kOk) cutPhonePath(depth);
+  if (CreatePhoneFolder(folderName) != TransferResult::kOk) cutPhonePath(depth);
 }

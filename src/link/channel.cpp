@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "app/ComPort.h"
+#include "jobs/transferjob.h"
 #include "link/Unit5.h"
 #include "link/steps.h"
-#include "obex/Unit6.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 #include "sms/smspage.h"
@@ -76,14 +76,15 @@ PhoneLine TForm3::mainLine() {
 }
 
 PhoneLine TForm3::lineInUse() {
-  TForm6* dialog = state.transferDialog;
-  if (!dialog) return mainLine();
-  if (session->line() != dialog->ComPort1) {
-    session->setLine(dialog->ComPort1);
-    // The dialog's port goes with the dialog; the session must not be left on it.
-    connect(dialog->ComPort1, &QObject::destroyed, session, [this] { session->setLine(port); });
+  TransferJob* job = state.transferJob;
+  if (!job) return mainLine();
+  platform::TComPort* jobPort = state.transferPort;
+  if (session->line() != jobPort) {
+    session->setLine(jobPort);
+    // The job's port goes with the job; the session must not be left on it.
+    connect(jobPort, &QObject::destroyed, session, [this] { session->setLine(port); });
   }
-  return {dialog->ComPort1, dialog->TimerOK, true, session};
+  return {jobPort, job->watchdog(), true, session};
 }
 
 void TForm3::escapeToAtMode() { mainLine().session->send(kEscape); }
@@ -177,16 +178,8 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   clearPhonePane();
   sequence->stop();
 
-  QPointer<TForm6> transfer = state.transferDialog;
-  if (transfer) {
-    transfer->linkFailed = true;
-    transfer->Timer1->stop();
-    transfer->TimerOK->stop();
-  }
-  state.deleteJob = state.uploadJob = state.downloadJob = 0;
-  state.phoneDeleteName.clear();
-  state.downloadName.clear();
-  state.uploadName.clear();
+  QPointer<TransferJob> transfer = state.transferJob;
+  if (transfer) transfer->linkFailed();
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
 
@@ -194,7 +187,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   Timer9->stop();
   platform::prompts().message(line(kLineErrorPrefix) + message, platform::Icon::Error);
   // The transfer dialog stays visible under the box and closes once it is dismissed.
-  if (transfer) transfer->reject();
+  if (transfer) transfer->cancel();
 
   if (port->isOpen()) port->close();
   state.connectedForFiles = false;

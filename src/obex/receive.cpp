@@ -8,11 +8,11 @@
 #include "app/ComPort.h"
 #include "app/PaneRow.h"
 #include "core/digits.h"
+#include "jobs/transferjob.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
 #include "link/framing.h"
 #include "link/steps.h"
-#include "obex/Unit6.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "obex/protocol.h"
@@ -58,10 +58,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   std::vector<PaneRow> rows = paneRows(std::move(read.entries));
   s.phoneReady = 1;
   if (!rows.empty()) {
-    if (s.transferDialog) {
-      s.commandStep = DialogStep::kDone;
-      s.transferDialog->accept();
-    }
+    if (s.transferJob) s.transferJob->listingShown();
     sortPaneRows(rows);
     form.ListMO->setRows(rows);
     s.listingPending = 0;
@@ -109,7 +106,7 @@ void explorerAnswer(TForm3& form, int count) {
   const QByteArray answer = in.session->line()->readText(count);
   form.Timer9->stop();
   takeFolderAnswer(s, answer);
-  if (s.transferDialog) s.transferDialog->takeJobAnswer(answer);
+  if (s.transferJob) s.transferJob->takeJobAnswer(answer);
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
   // with the same success code: it is the listing's, not a memory figure.

@@ -9,9 +9,9 @@
 
 #include "app/ComPort.h"
 #include "core/paths.h"
+#include "jobs/transferjob.h"
 #include "link/channel.h"
 #include "link/steps.h"
-#include "obex/Unit6.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
@@ -37,16 +37,6 @@ void processEventsBriefly() {
   QEventLoop pass;
   QTimer::singleShot(kWaitPassMs, &pass, &QEventLoop::quit);
   pass.exec();
-}
-
-// The step a transfer dialog's job starts with once the walk has reached the folder.
-quint8 jobStep(const SharedState& s, const TForm6& dialog, quint8 unchanged) {
-  if (s.deleteJob) return DialogStep::kDelete;
-  if (s.uploadJob) return DialogStep::kUploadFirst;
-  if (s.renameJob) return DialogStep::kMove;
-  if (dialog.downloadMark) return DialogStep::kDownload;
-  if (!s.newFolderName.isEmpty()) return DialogStep::kNewFolder;
-  return unchanged;
 }
 
 class MemoryQuery {
@@ -160,14 +150,12 @@ bool TForm3::stopWalkAtRefusedFolder() {
   const qsizetype refused = state.pathWalkIndex - 1;
   const QString label = phonePathLabel(state.phonePath.mid(0, refused + 1));
   state.refusedFolders << label;
-  if (TForm6* dialog = state.transferDialog) {
+  if (TransferJob* job = state.transferJob) {
     // The job would act in the wrong folder: it ends here, and its starter says why. The
     // pane keeps its path, so that the next listing meets the refusal too.
     state.pathWalkIndex = 0;
     Timer->stop();
-    dialog->Timer1->stop();
-    dialog->TimerOK->stop();
-    dialog->done(TransferResult::kFolderRefused);
+    job->folderRefused();
     return false;
   }
   cutPhonePath(refused);
@@ -203,9 +191,9 @@ void TForm3::showRootAfterRefusal() {
 
 void TForm3::endWalk() {
   state.pathWalkIndex = 0;
-  if (TForm6* dialog = state.transferDialog) {
+  if (TransferJob* job = state.transferJob) {
     Timer->stop();
-    state.commandStep = jobStep(state, *dialog, state.commandStep);
+    job->walkReachedFolder();  // the job's own steps follow
     return;
   }
   bool sizesRead = true;

@@ -62,7 +62,7 @@ TEST_P(PhoneDelete, AsksOnceDeletesEveryRowAndListsTheFolderAfterTheLast) {
   ASSERT_EQ(deletes.size(), std::size_t(c.rows.size()));
   ASSERT_EQ(listings.size(), 1u);
   EXPECT_GT(listings.front(), deletes.back());
-  EXPECT_TRUE(w.state.phoneDeleteName.isEmpty());
+  EXPECT_EQ(w.state.transferJob, nullptr);  // no job is left behind
   EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
   EXPECT_TRUE(waitListed());         // nothing goes on running: the step timer stops at its next tick
   EXPECT_TRUE(w.phonePaneActive());  // the next key deletes on the phone again
@@ -299,7 +299,7 @@ TEST_F(PhoneFiles, ANewFolderIsEnteredAtOnce) {
   EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "Hry"}));
   EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Hry\\"));
   EXPECT_EQ(captions(), QStringList{"[..]"});
-  EXPECT_TRUE(w.state.newFolderName.isEmpty());
+  EXPECT_EQ(w.state.transferJob, nullptr);
   EXPECT_TRUE(w.phonePaneActive());
 }
 

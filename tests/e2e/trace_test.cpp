@@ -94,7 +94,7 @@ TEST_F(Trace, ATransfersChunksAreHeldFromTheDialogsOwnPort) {
   bool dialogPortWatched = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (TForm6* dialog = w.state.transferDialog) dialogPortWatched |= bool(dialog->ComPort1->observer());
+    if (platform::TComPort* jobPort = w.state.transferPort) dialogPortWatched |= bool(jobPort->observer());
   });
   poll.start(1);
   copyToPhone(pc.path(), QStringLiteral("up.bin"));
@@ -151,7 +151,7 @@ TEST_F(Trace, OffNothingIsRecordedAndNoPortReports) {
   bool dialogPortWatched = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (TForm6* dialog = w.state.transferDialog) dialogPortWatched |= bool(dialog->ComPort1->observer());
+    if (platform::TComPort* jobPort = w.state.transferPort) dialogPortWatched |= bool(jobPort->observer());
   });
   poll.start(1);
   QFile file(pc.filePath(QStringLiteral("up.bin")));

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "explorer/jobrun.h"
 #include "link/Unit5.h"
 #include "link/channel.h"
-#include "obex/Unit6.h"
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
 #include "support/window_fixture.h"
@@ -86,35 +86,29 @@ TEST_F(Channel, UnderTheConnectingDialogEachCommandLineIsCounted) {
   w.state.connectDialog = nullptr;
 }
 
-TEST_F(Channel, WithATransferDialogCommandsGoToItsPortAndArmItsWatchdog) {
+TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
   PseudoTerminal transferLine;
-  TForm6 dialog(w);
-  dialog.Timer1->stop();  // the test takes the steps itself
-  dialog.ComPort1->setPortName(transferLine.devicePath());
-  dialog.ComPort1->open();
+  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));  // not started: the test takes the steps
+  run.port().setPortName(transferLine.devicePath());
+  run.port().open();
   w.port->open();
-  w.state.transferDialog = &dialog;
   w.state.phoneReady = 1;
   w.state.commandStep = 1;
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(transferLine.take(1000), QByteArray("+++AT^SQWE=0\r"));
   EXPECT_TRUE(phone.take(100).isEmpty());
-  EXPECT_TRUE(dialog.TimerOK->isActive());
-  EXPECT_EQ(dialog.TimerOK->interval(), 2500);
+  EXPECT_TRUE(run.job().watchdog()->isActive());
+  EXPECT_EQ(run.job().watchdog()->interval(), 2500);
   EXPECT_FALSE(w.Timer9->isActive());
-  w.state.transferDialog = nullptr;
 }
 
-// The session writes on the dialog's port while the dialog lives, and on the main port again
+// The session writes on the transfer job's port while the job runs, and on the main port again
 // once it has gone, so that nothing is ever written to a port that no longer exists.
-TEST_F(Channel, TheSessionFollowsTheTransferDialogsPortAndComesBack) {
+TEST_F(Channel, TheSessionFollowsTheTransferJobsPortAndComesBack) {
   {
-    TForm6 dialog(w);
-    dialog.Timer1->stop();
-    w.state.transferDialog = &dialog;
+    JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));  // not started
     w.lineInUse();
-    EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(dialog.ComPort1));
-    w.state.transferDialog = nullptr;
+    EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(&run.port()));
   }
   EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(w.port));
   w.port->open();
@@ -183,15 +177,12 @@ TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
 }
 
 TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
-  TForm6 dialog(w);
-  dialog.Timer1->stop();
-  w.state.transferDialog = &dialog;
+  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));
   w.state.phoneReady = 0;
   w.Posli(kPacket, kPacket.size() - 1);
-  EXPECT_TRUE(dialog.TimerOK->isActive());
-  EXPECT_EQ(dialog.TimerOK->interval(), 2500);
+  EXPECT_TRUE(run.job().watchdog()->isActive());
+  EXPECT_EQ(run.job().watchdog()->interval(), 2500);
   EXPECT_FALSE(w.Timer9->isActive());
-  w.state.transferDialog = nullptr;
 }
 
 TEST_F(Channel, TwoUnansweredCommandLinesEndTheConnectAttemptInsteadOfTheConnectPacket) {
@@ -243,8 +234,6 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});
   w.activatePhonePane();
   w.state.commandStep = 4;
-  w.state.deleteJob = w.state.uploadJob = w.state.downloadJob = 1;
-  w.state.phoneDeleteName = w.state.downloadName = w.state.uploadName = QStringLiteral("x");
   w.state.skipAllExisting = 1;
   w.state.askOverwrite = 0;
   w.Timer->start();
@@ -263,8 +252,6 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   EXPECT_FALSE(w.Timer9->isActive());
   EXPECT_TRUE(w.pcPaneActive());
   EXPECT_FALSE(w.phonePaneActive());
-  EXPECT_EQ(w.state.deleteJob + w.state.uploadJob + w.state.downloadJob, 0);
-  EXPECT_TRUE(w.state.phoneDeleteName.isEmpty() && w.state.downloadName.isEmpty() && w.state.uploadName.isEmpty());
   EXPECT_EQ(w.state.skipAllExisting, 0);
   EXPECT_EQ(w.state.askOverwrite, 1);
 }
@@ -282,12 +269,12 @@ class WatchingPrompts : public ScriptedPrompts {
 
 TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
   WatchingPrompts watching;
-  TForm6 dialog(w);
+  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));
+  TForm6& dialog = run.dialog();
   watching.dialog = &dialog;
-  w.state.transferDialog = &dialog;
   dialog.open();
-  dialog.Timer1->start();
-  dialog.TimerOK->start();
+  run.job().stepTimer()->start();
+  run.job().watchdog()->start();
 
   w.VyvolejVyjimku(QStringLiteral("Received Error from phone"));
 
@@ -295,9 +282,10 @@ TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
   EXPECT_EQ(watching.messages().size(), 1);
   EXPECT_EQ(dialog.result(), TransferResult::kCancel);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_FALSE(dialog.Timer1->isActive());
-  EXPECT_FALSE(dialog.TimerOK->isActive());
-  w.state.transferDialog = nullptr;
+  EXPECT_TRUE(run.job().ended());
+  EXPECT_TRUE(run.job().failedLink());  // the starter leaves the main port closed
+  EXPECT_FALSE(run.job().stepTimer()->isActive());
+  EXPECT_FALSE(run.job().watchdog()->isActive());
 }
 
 // --- HexToInt -----------------------------------------------------------------

@@ -1,0 +1,72 @@
+// JobRun: one transfer job run by the main window on a port of its own: the port, the
+// job's line over it, the window as the job's host, the job and its dialog. While it lives
+// the shared state names its job, its port and its dialog.
+#pragma once
+#include <functional>
+
+#include "jobs/transferjob.h"
+#include "obex/Unit6.h"
+#include "platform/TComPort.h"
+
+class TForm3;
+
+class JobRun {
+ public:
+  JobRun(TForm3& form, JobSpec spec);
+  ~JobRun();
+  JobRun(const JobRun&) = delete;
+  JobRun& operator=(const JobRun&) = delete;
+
+  // Opens the port on the main window's port name and speed; false (after saying why)
+  // when it cannot be opened.
+  bool openPort();
+  // Starts the job and runs its dialog modally; gives the job's result.
+  int exec();
+
+  platform::TComPort& port() { return port_; }
+  TransferJob& job() { return job_; }
+  TForm6& dialog() { return dialog_; }
+
+ private:
+  // The job's line for now: the window's route to the phone while a job runs, which is
+  // this run's port and the job's watchdog.
+  class WindowLine : public JobLine {
+   public:
+    explicit WindowLine(TForm3& form) : form_(form) {}
+    void send(const QByteArray& bytes, int watchdogMs) override;
+    QByteArray take(int count) override;
+    int waiting() const override;
+    bool answerUnderWay() const override;
+    bool isOpen() const override;
+    void close() override;
+
+   private:
+    TForm3& form_;
+  };
+
+  // The main window as the job's host.
+  class WindowHost : public JobHost {
+   public:
+    explicit WindowHost(TForm3& form) : form_(form) {}
+    bool runConnectionStep() override;
+    void walkDone() override;
+    bool lineReady() const override;
+    void setLineReady(bool ready) override;
+    bool listPhoneFolder(bool withMemoryFigures) override;
+    bool listingUnderWay() const override;
+    void takeAnswer(int count) override;
+    void enteredNewFolder(const QString& name) override;
+    void jobEnded() override;
+    QString text(Text which) const override;
+
+   private:
+    TForm3& form_;
+  };
+
+  TForm3& form_;
+  platform::TComPort port_;
+  WindowLine line_;
+  WindowHost host_;
+  TransferJob job_;
+  TForm6 dialog_;
+};

@@ -1,0 +1,179 @@
+// TransferJob: one job on the phone (an upload, a download, a delete, a rename or a new
+// folder), from the connection and the walk to its folder through its own requests to the
+// listing that shows the result. It owns its step timer, its answer watchdog and its files;
+// it sends and reads through a JobLine and asks its JobHost for what belongs to the window.
+#pragma once
+#include <QByteArrayView>
+#include <QFile>
+#include <QObject>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+#include "core/Chyba.h"
+#include "jobs/jobhost.h"
+#include "jobs/jobline.h"
+#include "jobs/jobspec.h"
+#include "jobs/transferresult.h"
+#include "platform/TComPort.h"
+
+class TransferJob : public QObject {
+  Q_OBJECT
+
+ public:
+  // The job's steps: first the window's connection and walk, then the job's own.
+  enum class Step {
+    Connecting,        // "+++", the AT lines, the connect packet and the walk
+    UploadFirst,       // NahratObsah
+    UploadNext,        // DokoncitObsah
+    UploadAttributes,  // PoslatAtributy
+    Move,              // presunout: an upload's last step or a rename
+    Delete,            // MOSmazat
+    Download,          // StahnoutSoubor
+    NewFolder,         // NovyFolder
+    RemoveTemporary,   // a refused upload's temporary object is deleted
+    RefusedEnd,        // the job ends as refused
+    Listing,           // memory figures if needed, then the listing
+    Done,
+  };
+
+  static constexpr int kStepMs = 30;
+  static constexpr int kFirstWatchdogMs = 600;
+  // The longest phone path and name an upload or a rename may give.
+  static constexpr int kMaxTargetPath = 71;
+  // An upload gives up at the next packet after more than this many watchdog expiries in a row.
+  static constexpr int kMostExpiriesInARow = 10;
+
+  TransferJob(JobSpec spec, JobLine& line, JobHost& host, QObject* parent = nullptr);
+  ~TransferJob() override;
+
+  // The line is free and open: the first step runs at once, the others on the step timer.
+  void start();
+  // Ends the job with TransferResult::kCancel; nothing more goes out. No effect once ended.
+  void cancel();
+  // The window's failure path runs: the job stops where it is, and its starter leaves the
+  // window's port closed. The failure path then cancels it.
+  void linkFailed();
+  bool failedLink() const { return linkFailed_; }
+
+  // Told by the window: the walk has reached the job's folder, the walk met a folder the
+  // phone would not open, the listing that ends the job has been shown.
+  void walkReachedFolder();
+  void folderRefused() { end(TransferResult::kFolderRefused); }
+  void listingShown() { end(TransferResult::kOk); }
+
+  // Every answer of the line comes here first (the port's receive handler).
+  void takeAnswer(int count);
+  // Every whole answer that the window's receive handler reads while the job runs: the
+  // answer to the job's own request is read for its code, so that a refusal ends the job.
+  void takeJobAnswer(QByteArrayView answer);
+  void tick();             // the step timer
+  void watchdogExpired();  // the answer watchdog
+
+  const JobSpec& spec() const { return spec_; }
+  Step step() const { return step_; }
+  bool running() const { return started_ && !ended_; }
+  bool ended() const { return ended_; }
+  QTimer* watchdog() { return &watchdog_; }
+  QTimer* stepTimer() { return &stepTimer_; }
+  // The phone path and name an upload or a rename gives, as the path label writes it.
+  QString targetPath() const;
+
+  // The steps, by their designed names.
+  void NahratObsah();
+  void DokoncitObsah();
+  void PoslatAtributy();
+  void presunout();
+  void MOSmazat();
+  void NovyFolder();
+  void StahnoutSoubor();
+  // After a refused upload: the temporary object goes, so that only the old file is left.
+  void removeTemporaryObject();
+
+  // Puts the job at `step` with the line busy, as if a request of that step were out (with
+  // `fileRequestOut`, a download's file request): for the fuzz target, which feeds it
+  // answers at any step.
+  void enterStepForTesting(Step step, bool fileRequestOut);
+
+ signals:
+  void progress(qint64 done, qint64 total);
+  void sendingAttributes();             // the upload's data are all sent: its attributes follow
+  void failed(const QString& message);  // the window runs its failure path
+  void finished(int result);            // a TransferResult value
+
+ private:
+  // The step that follows `from` in the job's normal course.
+  Step stepAfter(Step from) const;
+  // The step a refusal of the job's request leads to.
+  Step stepAfterRefusal() const;
+  void advance() { step_ = stepAfter(step_); }
+  void runStep();
+  // The step that runs next runs as soon as an answer frees the line, not on the next tick.
+  void stepSoon();
+  void end(int result);
+  void fail(const QString& message);
+  // Runs a job step; an error it raises takes the failure path with the step's tag.
+  template <class Body>
+  void jobStep(const char* tag, Body&& body);
+  // A job request goes out; its answer is read by takeJobAnswer.
+  void sendJobRequest(const QByteArray& packet, int watchdogMs = 0);
+  void showProgress(qint64 position);
+  QString phoneFolderLabel() const;
+
+  // upload
+  bool targetPathTooLong();
+  bool readBlock(QByteArray& block);
+  void deleteReplacedFile();
+  void moveUploadedObject();
+  void renameObject();
+  // download
+  void takeDownloadAnswer(int count);
+  bool takeFileHeader(const QByteArray& answer);
+  bool openDownloadTarget();
+  bool writeDownloadData(const QByteArray& bytes);
+  void finishDownloadedFile();
+  void failDownloadWrite();
+
+  JobSpec spec_;
+  JobLine& line_;
+  JobHost& host_;
+  QTimer stepTimer_;
+  QTimer watchdog_;
+  Step step_ = Step::Connecting;
+  bool started_ = false;
+  bool ended_ = false;
+  bool linkFailed_ = false;
+  bool stepQueued_ = false;
+  bool listingAsked_ = false;  // the listing step's memory queries are under way
+  int expiriesInARow_ = 0;
+  bool awaitingJobAnswer_ = false;
+
+  QFile uploadFile_;
+  bool uploadAtEnd_ = false;
+  qint64 uploadSize_ = 0;
+  qint64 sentBytes_ = 0;
+  bool uploading_ = false;       // an upload has sent its first packet
+  bool oldFileDeleted_ = false;  // the replaced file's delete has gone out
+  bool oldFileGone_ = false;     // and the phone has answered it with success
+
+  bool receivingFile_ = false;  // the file request is out: answers are the file's
+  bool awaitingFileHeader_ = true;
+  qint64 downloadSize_ = 0;
+  qint64 receivedBytes_ = 0;
+  // The download's data go here as they arrive; it replaces the PC file only when complete,
+  // and is thrown away with the job otherwise.
+  std::unique_ptr<QSaveFile> downloadFile_;
+};
+
+template <class Body>
+void TransferJob::jobStep(const char* tag, Body&& body) {
+  try {
+    body();
+  } catch (const Chyba& error) {
+    fail(error.text() + u' ' + QLatin1String(tag));
+  } catch (const platform::EComPort& error) {
+    fail(QString::fromLocal8Bit(error.what()) + u' ' + QLatin1String(tag));
+  }
+}
