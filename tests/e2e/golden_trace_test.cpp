@@ -12,10 +12,10 @@
 //   KORVEN_GOLDEN_RECORD=1 build/bin/test_e2e --gtest_filter='Journeys/GoldenTrace.*'
 // and read the diff of tests/golden/ before committing it.
 //
-// Everything on the wire is fixed: file contents come from a seeded generator, names are
-// fixed, and every PC file's modification time (which an upload sends in its Time header, as
-// local time) is set to 16.03.2006 14:25:01 local time, so the header is the same in any time
-// zone.
+// Everything on the wire is fixed: file contents come from a seeded generator and names are
+// fixed. The one thing that is not is the Time header of an upload's first packet, which
+// carries the moment of the upload (not the file's modification time): its digits are masked,
+// in the record and in the replay alike (golden::maskedTime).
 #include <gtest/gtest.h>
 #include <phonesim/emulator.h>
 #include <QAction>
@@ -54,7 +54,6 @@
 
 namespace {
 
-const QDateTime kFileTime(QDate(2006, 3, 16), QTime(14, 25, 1));
 const QString kCentre = QStringLiteral("+420777000111");
 
 QByteArray seeded(int size, unsigned seed) {
@@ -67,8 +66,7 @@ QByteArray seeded(int size, unsigned seed) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
-  return file.setFileTime(kFileTime, QFileDevice::FileModificationTime);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 class GoldenTrace;
@@ -130,9 +128,9 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
 
   // Waits for the phone pane to show `caption` and the line to fall quiet.
   void waitForPhoneRow(const QString& caption) {
-    ASSERT_TRUE(waitUntil([&] { return golden::captions(w->ListMO).contains(caption); }, 15000))
-        << caption.toStdString() << " not in " << golden::captions(w->ListMO).join(u'|').toStdString() << "; "
-        << prompts.messages().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return golden::captions(golden::phoneList(*w)).contains(caption); }, 15000))
+        << caption.toStdString() << " not in " << golden::captions(golden::phoneList(*w)).join(u'|').toStdString()
+        << "; " << prompts.messages().join(u'|').toStdString();
     settle();
   }
 
@@ -143,8 +141,8 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
   }
 
   void openPhoneFolder(const QString& name, const QString& rowInside) {
-    ASSERT_TRUE(golden::selectRows(w->ListMO, {u'[' + name + u']'}))
-        << name.toStdString() << " in " << golden::captions(w->ListMO).join(u'|').toStdString();
+    ASSERT_TRUE(golden::selectRows(golden::phoneList(*w), {u'[' + name + u']'}))
+        << name.toStdString() << " in " << golden::captions(golden::phoneList(*w)).join(u'|').toStdString();
     w->ListMODblClick();
     waitForPhoneRow(rowInside);
   }
@@ -171,14 +169,15 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
     settle();
   }
 
-  void loadMessages(QRadioButton* filter, int status) {
+  // Loads the messages of `status` (4: all) with its filter chosen.
+  void loadMessages(int status) {
     std::size_t expected = 0;
     for (const phonesim::StoredMessage& message : phone->messages())
       if (status == 4 || message.status == status) ++expected;
-    filter->setChecked(true);
-    QTest::mouseClick(w->bNacist, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return std::size_t(w->ListSMS->topLevelItemCount()) == expected; }, 15000))
-        << w->ListSMS->topLevelItemCount() << " rows; " << prompts.messages().join(u'|').toStdString();
+    golden::smsFilter(*w, status)->setChecked(true);
+    QTest::mouseClick(golden::loadSmsButton(*w), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return std::size_t(golden::smsList(*w)->topLevelItemCount()) == expected; }, 15000))
+        << golden::smsList(*w)->topLevelItemCount() << " rows; " << prompts.messages().join(u'|').toStdString();
     settle();
   }
 
@@ -210,7 +209,7 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
   // The installer on the PC pane's row `jar`, from its popup item: the application kind,
   // then install, which uploads the pair before it returns.
   void installJavaPair(const QString& jar) {
-    choose(w->listPC, {jar});
+    choose(golden::pcList(*w), {jar});
     w->Pop1Popup();
     ASSERT_TRUE(w->Instalovat->isVisible());
     bool installed = false;
@@ -230,7 +229,7 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
   // The phone answers the file request and the first request for more, then nothing; the
   // user closes the transfer window once it says that the phone does not answer.
   void silentDownload(const QString& name) {
-    choose(w->ListMO, {name});
+    choose(golden::phoneList(*w), {name});
     // Answered: both mode switches, the connect, the folder change, the file request and the
     // first request for more.
     phone->addFault("silent-after=6");
@@ -267,15 +266,15 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
   void upload(int size) {
     ASSERT_TRUE(writeFile(onPC(QStringLiteral("up.bin")), seeded(size, unsigned(size))));
     intoCard();
-    choose(w->listPC, {QStringLiteral("up.bin")});
+    choose(golden::pcList(*w), {QStringLiteral("up.bin")});
     click(w->sbKopirovat);
-    EXPECT_EQ(golden::captions(w->ListMO).count(QStringLiteral("up.bin")), 1);
+    EXPECT_EQ(golden::captions(golden::phoneList(*w)).count(QStringLiteral("up.bin")), 1);
   }
 
   void download(int size) {
     ASSERT_TRUE(writeFile(onPhone(QStringLiteral("mmc/down.bin")), seeded(size, unsigned(size))));
     intoCard();
-    choose(w->ListMO, {QStringLiteral("down.bin")});
+    choose(golden::phoneList(*w), {QStringLiteral("down.bin")});
     click(w->sbKopirovat);
     EXPECT_EQ(QFileInfo(onPC(QStringLiteral("down.bin"))).size(), size);
   }
@@ -331,7 +330,7 @@ const Journey kJourneys[] = {
     {"Refresh",
      [](GoldenTrace& t) {
        t.intoCard();
-       t.choose(t.w->ListMO, {QStringLiteral("notes.txt")});
+       t.choose(golden::phoneList(*t.w), {QStringLiteral("notes.txt")});
        t.click(t.w->sbNacist);
      }},
     {"Upload0", [](GoldenTrace& t) { t.upload(0); }},
@@ -349,7 +348,7 @@ const Journey kJourneys[] = {
        ASSERT_TRUE(writeFile(t.onPhone(QStringLiteral("mmc/A/one.txt")), seeded(200, 13)));
        t.intoCard();
        t.prompts.overwriteAnswers = {platform::OverwriteAnswer::No};
-       t.choose(t.w->listPC, {QStringLiteral("[A]")});
+       t.choose(golden::pcList(*t.w), {QStringLiteral("[A]")});
        t.click(t.w->sbKopirovat);
        EXPECT_EQ(t.overwriteQuestions(), 1);
        EXPECT_EQ(t.prompts.messages(), QStringList());
@@ -362,7 +361,7 @@ const Journey kJourneys[] = {
        ASSERT_TRUE(writeFile(t.onPC(QStringLiteral("A/one.txt")), seeded(200, 23)));
        t.intoCard();
        t.prompts.overwriteAnswers = {platform::OverwriteAnswer::No};
-       t.choose(t.w->ListMO, {QStringLiteral("[A]")});
+       t.choose(golden::phoneList(*t.w), {QStringLiteral("[A]")});
        t.click(t.w->sbKopirovat);
        EXPECT_EQ(t.overwriteQuestions(), 1);
        EXPECT_EQ(t.prompts.messages(), QStringList());
@@ -371,7 +370,7 @@ const Journey kJourneys[] = {
     {"Delete",
      [](GoldenTrace& t) {
        t.intoCard();
-       t.choose(t.w->ListMO, {QStringLiteral("notes.txt")});
+       t.choose(golden::phoneList(*t.w), {QStringLiteral("notes.txt")});
        t.click(t.w->sbSmazat);
        EXPECT_FALSE(QFile::exists(t.onPhone(QStringLiteral("mmc/notes.txt"))));
      }},
@@ -379,7 +378,7 @@ const Journey kJourneys[] = {
      [](GoldenTrace& t) {
        t.intoCard();
        t.prompts.inputs = {QStringLiteral("renamed.txt")};
-       t.choose(t.w->ListMO, {QStringLiteral("notes.txt")});
+       t.choose(golden::phoneList(*t.w), {QStringLiteral("notes.txt")});
        t.click(t.w->sbPrejmenovat);
        EXPECT_TRUE(QFile::exists(t.onPhone(QStringLiteral("mmc/renamed.txt"))));
      }},
@@ -387,7 +386,7 @@ const Journey kJourneys[] = {
      [](GoldenTrace& t) {
        t.intoCard();
        t.prompts.inputs = {QStringLiteral("Nova")};
-       t.choose(t.w->ListMO, {QStringLiteral("notes.txt")});
+       t.choose(golden::phoneList(*t.w), {QStringLiteral("notes.txt")});
        t.click(t.w->sbAdresar);
        EXPECT_TRUE(QFileInfo(t.onPhone(QStringLiteral("mmc/Nova"))).isDir());
      }},
@@ -406,27 +405,27 @@ const Journey kJourneys[] = {
     {"SmsReceivedUnread",
      [](GoldenTrace& t) {
        t.connectForSms();
-       t.loadMessages(t.w->Radio1, 0);
+       t.loadMessages(0);
      }},
     {"SmsReceivedRead",
      [](GoldenTrace& t) {
        t.connectForSms();
-       t.loadMessages(t.w->rPrijate, 1);
+       t.loadMessages(1);
      }},
     {"SmsStoredUnsent",
      [](GoldenTrace& t) {
        t.connectForSms();
-       t.loadMessages(t.w->rNeOdeslane, 2);
+       t.loadMessages(2);
      }},
     {"SmsStoredSent",
      [](GoldenTrace& t) {
        t.connectForSms();
-       t.loadMessages(t.w->rOdeslane, 3);
+       t.loadMessages(3);
      }},
     {"SmsAll",
      [](GoldenTrace& t) {
        t.connectForSms();
-       t.loadMessages(t.w->Radio2, 4);
+       t.loadMessages(4);
      }},
     {"SmsSend",
      [](GoldenTrace& t) {

@@ -8,6 +8,8 @@
 #include <phonesim/emulator.h>
 #include <QByteArray>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -18,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/ComPort.h"
 
 namespace golden {
 
@@ -260,7 +264,18 @@ inline QString difference(const std::vector<Request>& expected, const std::vecto
   return {};
 }
 
-// --- what the user sees of the panes: the one place that knows their widgets -------------
+// --- what the user sees of the lists: the one place that knows where their widgets live ---
+
+inline QTreeWidget* pcList(TForm3& w) { return w.listPC; }
+inline QTreeWidget* phoneList(TForm3& w) { return w.ListMO; }
+inline QTreeWidget* smsList(TForm3& w) { return w.ListSMS; }
+inline QPushButton* loadSmsButton(TForm3& w) { return w.bNacist; }
+
+// The SMS page's filter that lists the messages of `status` (0 to 3), or all of them (4).
+inline QRadioButton* smsFilter(TForm3& w, int status) {
+  QRadioButton* const filters[] = {w.Radio1, w.rPrijate, w.rNeOdeslane, w.rOdeslane, w.Radio2};
+  return filters[status];
+}
 
 inline QStringList captions(const QTreeWidget* pane) {
   QStringList list;
