@@ -297,14 +297,135 @@ QString fixturePath(const QString& journey) {
   return QStringLiteral(KORVEN_GOLDEN_DIR) + u'/' + journey + QStringLiteral(".txt");
 }
 
+// --- the net itself: how a trace is cut, masked, kept and compared ----------------------
+
+phonesim::TraceEntry read(double seconds, const QByteArray& bytes) {
+  return {phonesim::TraceEntry::Kind::Read, seconds, bytes.toStdString()};
+}
+phonesim::TraceEntry wrote(double seconds, const QByteArray& bytes) {
+  return {phonesim::TraceEntry::Kind::Write, seconds, bytes.toStdString()};
+}
+
+const QByteArray kConnect = QByteArray::fromHex("8000071000 4006");
+
+// However the line delivered them, the requests are what the bytes are: an escape, a command
+// line, an OBEX packet by its length, a message text up to its Ctrl-Z.
+TEST(GoldenWire, CutsTheStreamIntoRequestsByWhatTheBytesAre) {
+  const std::vector<phonesim::TraceEntry> trace = {
+      read(1.000, "+++"),
+      read(1.021, "AT^SQWE=3\r"),
+      wrote(1.022, "\r\nOK\r\n"),
+      read(1.040, kConnect.left(4)),
+      read(1.041, kConnect.mid(4)),
+      {phonesim::TraceEntry::Kind::Event, 1.05, "the phone is in OBEX mode"},
+      read(1.300,
+           "0011\x1A"
+           "AT+CMGF=0\r"),
+      read(1.400, "AT+CM"),
+  };
+  const std::vector<golden::Request> requests = golden::requestsOf(golden::linesOf(trace));
+  // The cut-off end of a trace is kept as it stands, as a request of its own.
+  ASSERT_EQ(requests.size(), 6u);
+  const QByteArray bytes[] = {"+++", "AT^SQWE=3\r", kConnect, "0011\x1A", "AT+CMGF=0\r", "AT+CM"};
+  const int pauses[] = {0, 21, 18, 259, 0, 100};
+  const int floors[] = {0, 20, 0, 20, 0, 100};  // any text line 14 ms or more after the last bytes
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(requests[i].bytes, bytes[i]) << i;
+    EXPECT_EQ(requests[i].pauseMs, pauses[i]) << i;
+    EXPECT_EQ(requests[i].floorMs, floors[i]) << i;
+  }
+  EXPECT_EQ(golden::requestsOf(golden::linesOf({read(0, kConnect.left(5))})).at(0).bytes, kConnect.left(5));
+}
+
+TEST(GoldenWire, GivesAPauseTheFloorOfTheDesignedPeriodItCameFrom) {
+  struct Case {
+    QByteArray request;
+    int pauseMs;
+    int floorMs;
+  };
+  const Case cases[] = {
+      {"AT+CMGL=4\r", 21, 20}, {"AT+CMGL=4\r", 15, 20},   // heard a little short
+      {"AT+CMGF=0\r", 1, 0},   {"AT+CMGF=0\r", 96, 100},  // a window timer a little early
+      {kConnect, 25, 0},       {kConnect, 3350, 3500},
+      {kConnect, 3501, 3500},  {kConnect, 1200, 0},  // no period of the design
+      {"+++", 3500, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(golden::designedFloor(c.request, c.pauseMs), c.floorMs) << c.request.toStdString() << " " << c.pauseMs;
+}
+
+// The digits of an upload's Time header are masked; nothing else of the packet, and no other
+// packet, is touched.
+TEST(GoldenWire, MasksTheDigitsOfAnUploadsTimeHeaderOnly) {
+  const QByteArray time = QByteArray::fromHex("440012") + "20061225T165901";
+  const QByteArray put = QByteArray::fromHex("020024") + QByteArray::fromHex("CB024E804C") +
+                         QByteArray::fromHex("C300000010") + time + QByteArray::fromHex("480004AA");
+  const QByteArray masked = golden::maskedTime(put);
+  EXPECT_EQ(masked, put.left(put.size() - time.size() - 4) + QByteArray::fromHex("440012") +
+                        "\?\?\?\?\?\?\?\?T\?\?\?\?\?\?" + QByteArray::fromHex("480004AA"));
+  QByteArray get = put;
+  get[0] = '\x83';
+  EXPECT_EQ(golden::maskedTime(get), get);
+}
+
+TEST(GoldenWire, AFixtureGivesBackTheRequestsItWasWrittenFrom) {
+  std::vector<golden::Line> lines(3);
+  lines[0].request = {"+++", 0, 0};
+  lines[1].kind = golden::Line::Kind::Answer;
+  lines[1].answer = "\r\nOK";
+  lines[1].answerLength = 6;
+  lines[2].request = {kConnect, 3502, 3500};
+  QString error;
+  const auto requests = golden::requestsOfFixture(golden::fixtureText("Test", lines), &error);
+  ASSERT_TRUE(requests) << error.toStdString();
+  ASSERT_EQ(requests->size(), 2u);
+  EXPECT_EQ(requests->at(1).bytes, kConnect);
+  EXPECT_EQ(requests->at(1).pauseMs, 3502);
+  EXPECT_EQ(requests->at(1).floorMs, 3500);
+  EXPECT_FALSE(golden::requestsOfFixture("PC 0 pause=0 floor=0 len=4 | 2B 2B 2B | +++\n", &error));
+  EXPECT_TRUE(error.startsWith("line 1 ")) << error.toStdString();
+}
+
+TEST(GoldenWire, NamesTheFirstRequestThatLeftTheRecord) {
+  const std::vector<golden::Request> recorded = {{"+++", 0, 0}, {"AT^SQWE=0\r", 21, 20}, {kConnect, 3501, 3500}};
+  struct Case {
+    const char* what;
+    std::vector<golden::Request> sent;
+    QString starts;  // empty: no difference
+  };
+  const Case cases[] = {
+      {"the same, later", {{"+++", 90, 0}, {"AT^SQWE=0\r", 400, 0}, {kConnect, 9000, 0}}, {}},
+      {"a pause four fifths long", {{"+++", 0, 0}, {"AT^SQWE=0\r", 16, 0}, {kConnect, 2800, 0}}, {}},
+      {"a byte changed",
+       {{"+++", 0, 0}, {"AT^SQWE=3\r", 21, 0}, {kConnect, 3501, 0}},
+       "request 1 differs from byte 8 on"},
+      {"a pause too short",
+       {{"+++", 0, 0}, {"AT^SQWE=0\r", 21, 0}, {kConnect, 2700, 0}},
+       "request 2 (.....@.) came 2700 ms"},
+      {"one missing", {{"+++", 0, 0}, {"AT^SQWE=0\r", 21, 0}}, "3 requests expected, 2 sent; request 2 expected"},
+      {"one more",
+       {{"+++", 0, 0}, {"AT^SQWE=0\r", 21, 0}, {kConnect, 3501, 0}, {"+++", 0, 0}},
+       "3 requests expected, 4 sent; request 3 sent but not expected: 2B 2B 2B"},
+  };
+  for (const Case& c : cases) {
+    const QString difference = golden::difference(recorded, c.sent);
+    if (c.starts.isEmpty())
+      EXPECT_EQ(difference, QString()) << c.what;
+    else
+      EXPECT_TRUE(difference.startsWith(c.starts)) << c.what << ": " << difference.toStdString();
+  }
+}
+
+// A journey that went wrong is still compared: where its wire first left the record is the
+// first clue to what went wrong. It is never recorded.
 TEST_P(GoldenTrace, SendsTheRecordedRequests) {
   const Journey& journey = GetParam();
-  GetParam().run(*this);
-  ASSERT_FALSE(HasFatalFailure());
+  journey.run(*this);
   const QString name = QString::fromLatin1(journey.name);
   const std::vector<golden::Line> lines = golden::linesOf(phone->trace());
   const QString path = fixturePath(name);
   if (qEnvironmentVariableIntValue("KORVEN_GOLDEN_RECORD") == 1) {
+    ASSERT_FALSE(HasFailure()) << "journey " << journey.name << " went wrong: not recorded";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(golden::fixtureText(name, lines).toUtf8());

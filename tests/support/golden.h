@@ -237,13 +237,22 @@ inline QString difference(const std::vector<Request>& expected, const std::vecto
   for (std::size_t i = 0; i < common; ++i) {
     const Request& want = expected[i];
     const Request& got = actual[i];
-    if (want.bytes != got.bytes)
-      return QStringLiteral("request %1 differs\n  expected %2 bytes: %3\n  actual   %4 bytes: %5")
+    if (want.bytes != got.bytes) {
+      qsizetype at = 0;
+      while (at < want.bytes.size() && at < got.bytes.size() && want.bytes.at(at) == got.bytes.at(at)) ++at;
+      // A long packet is shown from a little before its first difference.
+      const qsizetype from = std::max<qsizetype>(0, at - 16);
+      return QStringLiteral(
+                 "request %1 differs from byte %2 on (bytes shown from %3)\n  expected %4 bytes: %5\n"
+                 "  actual   %6 bytes: %7")
           .arg(i)
+          .arg(at)
+          .arg(from)
           .arg(want.bytes.size())
-          .arg(hex(want.bytes))
+          .arg(hex(want.bytes.mid(from, 48)))
           .arg(got.bytes.size())
-          .arg(hex(got.bytes));
+          .arg(hex(got.bytes.mid(from, 48)));
+    }
     if (got.pauseMs < want.floorMs * 0.8)
       return QStringLiteral("request %1 (%2) came %3 ms after the line's last bytes; the design keeps %4 ms")
           .arg(i)
