@@ -128,7 +128,9 @@ void TransferJob::runStep() {
     case Step::Listing: {
       if (listingAsked_) return;  // the memory queries wait for their answers meanwhile
       listingAsked_ = true;
-      const bool withFigures = spec_.kind == JobKind::Upload || spec_.kind == JobKind::Delete;
+      // A delete asks for the memory figures again before the listing; an upload has put its
+      // mark down with the move of its last step, and lists the folder alone.
+      const bool withFigures = spec_.kind == JobKind::Delete;
       const bool asked = host_.listPhoneFolder(withFigures);
       listingAsked_ = false;
       if (asked) advance();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/ComPort.h"
+#include "sms/smspage.h"
 
 namespace golden {
 
@@ -275,14 +276,15 @@ inline QString difference(const std::vector<Request>& expected, const std::vecto
 
 // --- what the user sees of the lists: the one place that knows where their widgets live ---
 
-inline QTreeWidget* pcList(TForm3& w) { return w.listPC; }
+inline QTreeWidget* pcList(TForm3& w) { return w.pcPane->listPC(); }
 inline QTreeWidget* phoneList(TForm3& w) { return w.ListMO; }
-inline QTreeWidget* smsList(TForm3& w) { return w.ListSMS; }
-inline QPushButton* loadSmsButton(TForm3& w) { return w.bNacist; }
+inline QTreeWidget* smsList(TForm3& w) { return w.smsPage().ListSMS(); }
+inline QPushButton* loadSmsButton(TForm3& w) { return w.smsPage().bNacist(); }
 
 // The SMS page's filter that lists the messages of `status` (0 to 3), or all of them (4).
 inline QRadioButton* smsFilter(TForm3& w, int status) {
-  QRadioButton* const filters[] = {w.Radio1, w.rPrijate, w.rNeOdeslane, w.rOdeslane, w.Radio2};
+  SmsPage& page = w.smsPage();
+  QRadioButton* const filters[] = {page.Radio1(), page.rPrijate(), page.rNeOdeslane(), page.rOdeslane(), page.Radio2()};
   return filters[status];
 }
 
