@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "sms/Text2pdu.h"
+#include "at/Text2pdu.h"
 
 namespace {
 

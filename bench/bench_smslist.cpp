@@ -2,7 +2,7 @@
 // the SMS page shows: split into entries, and split and decoded. The budget: under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include "sms/Text2pdu.h"
+#include "at/Text2pdu.h"
 #include "sms/smsrows.h"
 
 namespace {

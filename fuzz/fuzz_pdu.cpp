@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "at/Text2pdu.h"
 #include "core/Chyba.h"
-#include "sms/Text2pdu.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "app/ComPort.h"
+#include "app/Unit5.h"
 #include "harness.h"
-#include "link/Unit5.h"
 #include "sms/Unit7.h"
 #include "sms/smspage.h"
 

@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "app/ComPort.h"
-#include "explorer/jobrun.h"
+#include "app/jobrun.h"
 #include "harness.h"
-#include "link/steps.h"
+#include "jobs/steps.h"
 
 namespace {
 

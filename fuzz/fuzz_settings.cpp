@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/configvalues.h"
 #include "app/settings.h"
+#include "core/configvalues.h"
 #include "explorer/favourites.h"
 #include "harness.h"
 #include "platform/ConfigStore.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sms/Text2pdu.h"
+#include "at/Text2pdu.h"
 #include "sms/smsrows.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/Unit2.h"
+#include "app/channel.h"
 #include "app/language.h"
 #include "app/layout.h"
 #include "app/settings.h"
@@ -29,11 +30,10 @@
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
+#include "explorer/Unit6.h"
 #include "explorer/favouritemenus.h"
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
-#include "link/channel.h"
-#include "obex/Unit6.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/SerialPorts.h"

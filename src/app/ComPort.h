@@ -7,15 +7,15 @@
 #include <memory>
 
 #include "app/SharedState.h"
-#include "app/lines.h"
+#include "app/channel.h"
+#include "core/lines.h"
 #include "explorer/PaneList.h"
 #include "explorer/conflict.h"
 #include "explorer/favouritemenus.h"
 #include "explorer/pcpane.h"
 #include "java/installoutcome.h"
+#include "jobs/ConnectSequence.h"
 #include "jobs/jobspec.h"
-#include "link/ConnectSequence.h"
-#include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
 

@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "app/language.h"
-#include "app/lines.h"
-#include "link/channel.h"
+#include "core/lines.h"
 #include "platform/Prompts.h"
 #include "platform/SerialPorts.h"
+#include "platform/guarded.h"
 
 namespace {
 

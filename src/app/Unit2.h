@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/FormDialog.h"
 #include "app/settings.h"
+#include "platform/FormDialog.h"
 #include "platform/SerialPorts.h"
 
 class QGroupBox;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/configvalues.h"
+#include "core/configvalues.h"
 
 bool isLineSpeed(qint32 baud) { return std::find(kLineSpeeds.begin(), kLineSpeeds.end(), baud) != kLineSpeeds.end(); }
 

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "app/ComPort.h"
-#include "app/configvalues.h"
-#include "link/channel.h"
+#include "app/channel.h"
+#include "core/configvalues.h"
 #include "platform/ConfigStore.h"
 #include "platform/TComPort.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/PaneRow.h"
+#include "core/PaneRow.h"
 
 class PaneList : public QTreeWidget {
   Q_OBJECT

@@ -1,4 +1,4 @@
-// TForm8: the overwrite question, and the main window's OverwriteQuestion that shows it.
+// TForm8: the overwrite question, with its five answers.
 #include "explorer/Unit8.h"
 
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "app/ComPort.h"
+#include "core/lines.h"
 
 using platform::OverwriteAnswer;
 
@@ -52,8 +52,8 @@ OverwriteLayout overwriteDialogLayout(QSize labelSize, const std::array<int, 5>&
   return layout;
 }
 
-TForm8::TForm8(TForm3& main) : FormDialog(&main), main_(main) {
-  setFont(main.font());  // a dialog does not take its parent's font by itself
+TForm8::TForm8(QWidget* parent, QStringList lines) : FormDialog(parent), lines_(std::move(lines)) {
+  setFont(parent->font());  // a dialog does not take its parent's font by itself
   setFixedSize(kDesignedSize);
   setModal(true);
   Label1 = new QLabel(this);
@@ -75,7 +75,7 @@ void TForm8::FormShow() {
   Label1->setText(message);
   setWindowTitle(title);
   const std::array<QPushButton*, 5> row = buttons();
-  for (size_t i = 0; i < row.size(); ++i) row[i]->setText(main_.line(kButtonRoles[i].line));
+  for (size_t i = 0; i < row.size(); ++i) row[i]->setText(languageLine(lines_, kButtonRoles[i].line));
   fitToTexts();
   Button1->setFocus();  // Enter answers yes
 }
@@ -98,14 +98,3 @@ int TForm8::buttonWidthFor(const QString& caption) const {
 }
 
 void TForm8::reject() { done(static_cast<int>(OverwriteAnswer::Cancel)); }
-
-OverwriteAnswer TForm3::OverwriteQuestion(const QString& message, const QString& title) {
-  return platform::prompts().overwriteQuestion(message, title);
-}
-
-OverwriteAnswer TForm3::showOverwriteDialog(const QString& message, const QString& title) {
-  TForm8 dialog(*this);
-  dialog.message = message;
-  dialog.title = title;
-  return static_cast<OverwriteAnswer>(dialog.exec());
-}

@@ -5,12 +5,11 @@
 #include <QSize>
 #include <array>
 
-#include "app/FormDialog.h"
+#include "platform/FormDialog.h"
 #include "platform/Prompts.h"
 
 class QLabel;
 class QPushButton;
-class TForm3;
 
 // The places of the label and the five buttons: the designed ones (client 360 × 98) as the
 // least. A message wider than 300 px widens the dialog to its width + 20; a caption wider
@@ -27,7 +26,8 @@ OverwriteLayout overwriteDialogLayout(QSize labelSize, const std::array<int, 5>&
 class TForm8 : public FormDialog {
   Q_OBJECT
  public:
-  explicit TForm8(TForm3& main);
+  // `lines` are the language lines of its buttons.
+  TForm8(QWidget* parent, QStringList lines);
 
   QLabel* Label1 = nullptr;
   QPushButton* Button1 = nullptr;  // yes
@@ -50,5 +50,5 @@ class TForm8 : public FormDialog {
 
  private:
   void fitToTexts();
-  TForm3& main_;
+  QStringList lines_;
 };

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <utility>
 
-#include "link/channel.h"
 #include "platform/ConfigStore.h"
+#include "platform/guarded.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/lines.h"
+#include "core/lines.h"
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
 #include "platform/Prompts.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/PaneRow.h"
+#include "core/PaneRow.h"
 
 // The folder a listing request names, with exactly one trailing "/":
 // "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".

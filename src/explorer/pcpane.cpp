@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/lines.h"
 #include "core/digits.h"
+#include "core/lines.h"
 #include "explorer/pclisting.h"
-#include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/Volumes.h"
+#include "platform/guarded.h"
 
 namespace {
 // Where each drive-list entry leads; the two shell-folder entries carry no path.

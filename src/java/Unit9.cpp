@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/lines.h"
+#include "core/lines.h"
 #include "java/javapaths.h"
-#include "link/channel.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
+#include "platform/guarded.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "jobs/transferjob.h"
 
 #include "core/paths.h"
-#include "link/channel.h"
+#include "platform/guarded.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <QTextEdit>
 #include <utility>
 
-#include "app/configvalues.h"
-#include "app/lines.h"
-#include "link/channel.h"
+#include "core/configvalues.h"
+#include "core/lines.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
+#include "platform/guarded.h"
 #include "sms/composerules.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/FormDialog.h"
-#include "sms/Text2pdu.h"
+#include "at/Text2pdu.h"
+#include "platform/FormDialog.h"
 #include "sms/smsexchange.h"
 #include "sms/smsline.h"
 

@@ -1,7 +1,7 @@
 // The compose window's rules that need no window.
 #include "sms/composerules.h"
 
-#include "sms/gsm_alphabet.h"
+#include "at/gsm_alphabet.h"
 
 #include <QtGlobal>
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include <QTimer>
 
-#include "link/channel.h"
+#include "platform/guarded.h"
 
 namespace {
 

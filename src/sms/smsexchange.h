@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "sms/atreply.h"
+#include "at/atreply.h"
 
 class QTimer;
 

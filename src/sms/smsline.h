@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include "core/lines.h"
 
 // The SMS page's requests: one at a time, each an AT command line whose answer the page is
 // handed (SmsPage::takeAnswer) piece by whole piece, and an empty answer when the line's
@@ -42,8 +43,3 @@ class MessageSender {
   // that cannot be written is reported, and the number still holds until the program ends).
   virtual void setServiceCentre(const QString& number, bool inSettings) = 0;
 };
-
-// Language line n (1 to 156) of `lines`; empty when the file had no such line.
-inline QString languageLine(const QStringList& lines, int n) {
-  return n >= 1 && n <= lines.size() ? lines.at(n - 1) : QString();
-}

@@ -17,13 +17,13 @@
 #include <memory>
 #include <utility>
 
-#include "app/lines.h"
+#include "at/Text2pdu.h"
 #include "core/Chyba.h"
-#include "link/channel.h"
+#include "core/lines.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 #include "platform/Volumes.h"
-#include "sms/Text2pdu.h"
+#include "platform/guarded.h"
 #include "sms/Unit7.h"
 #include "sms/biff.h"
 #include "sms/smsitem.h"

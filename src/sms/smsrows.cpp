@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "at/Text2pdu.h"
+#include "at/atreply.h"
 #include "core/Chyba.h"
-#include "sms/Text2pdu.h"
-#include "sms/atreply.h"
 
 namespace {
 

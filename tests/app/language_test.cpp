@@ -1,7 +1,7 @@
 // Language files: choosing the file, splitting it into its lines, reading it from disk,
 // and the three files the program ships with.
 #include "app/language.h"
-#include "app/lines.h"
+#include "core/lines.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

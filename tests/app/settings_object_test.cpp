@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <optional>
 
-#include "app/configvalues.h"
+#include "core/configvalues.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/settings_dialog.h"

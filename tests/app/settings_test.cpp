@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "app/Unit2.h"
-#include "app/configvalues.h"
 #include "app/language.h"
+#include "core/configvalues.h"
 #include "platform/SerialPorts.h"
 #include "support/printers.h"
 #include "support/settings_dialog.h"

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "app/Unit2.h"
-#include "app/lines.h"
+#include "core/lines.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 

@@ -8,8 +8,8 @@
 #include <QProgressBar>
 #include <functional>
 
-#include "link/channel.h"
-#include "obex/Unit6.h"
+#include "app/channel.h"
+#include "explorer/Unit6.h"
 #include "obex/listing.h"
 #include "phone_fixture.h"
 #include "support/pc_files.h"

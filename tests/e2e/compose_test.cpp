@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <optional>
 
-#include "app/configvalues.h"
+#include "core/configvalues.h"
 #include "phone_fixture.h"
 #include "support/compose_window.h"
 

@@ -4,8 +4,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "explorer/Unit6.h"
 #include "java/Unit9.h"
-#include "obex/Unit6.h"
 #include "phone_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "app/configvalues.h"
-#include "link/Unit5.h"
-#include "link/channel.h"
-#include "obex/Unit6.h"
+#include "app/Unit5.h"
+#include "app/channel.h"
+#include "core/configvalues.h"
+#include "explorer/Unit6.h"
 #include "phone_fixture.h"
 #include "sms/Unit7.h"
 #include "support/compose_window.h"

@@ -2,7 +2,7 @@
 // listings cut into parts wherever the phone's packet size falls.
 #include <QTimer>
 
-#include "link/Unit5.h"
+#include "app/Unit5.h"
 #include "obex/packets.h"
 #include "phone_fixture.h"
 #include "support/obex_bytes.h"

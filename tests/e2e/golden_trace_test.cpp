@@ -41,9 +41,9 @@
 #include <random>
 
 #include "app/ComPort.h"
-#include "app/configvalues.h"
+#include "core/configvalues.h"
+#include "explorer/Unit6.h"
 #include "java/Unit9.h"
-#include "obex/Unit6.h"
 #include "sms/Unit7.h"
 #include "support/compose_window.h"
 #include "support/config_home.h"

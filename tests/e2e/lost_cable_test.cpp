@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QProgressBar>
 
-#include "obex/Unit6.h"
+#include "explorer/Unit6.h"
 #include "phone_fixture.h"
 
 namespace {

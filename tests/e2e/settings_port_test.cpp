@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
-#include "app/configvalues.h"
+#include "core/configvalues.h"
 #include "phone_fixture.h"
 #include "support/settings_dialog.h"
 

@@ -3,7 +3,7 @@
 
 #include <phonesim/pdu.h>
 
-#include "sms/Text2pdu.h"
+#include "at/Text2pdu.h"
 #include "support/printers.h"
 
 namespace {

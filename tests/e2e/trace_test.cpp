@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/tracewindow.h"
-#include "obex/Unit6.h"
+#include "explorer/Unit6.h"
 #include "phone_fixture.h"
 
 namespace {

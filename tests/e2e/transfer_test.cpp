@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "link/channel.h"
-#include "obex/Unit6.h"
+#include "app/channel.h"
+#include "explorer/Unit6.h"
 #include "phone_fixture.h"
 #include "support/pc_files.h"
 

@@ -6,9 +6,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "link/Unit5.h"
-#include "link/channel.h"
-#include "obex/Unit6.h"
+#include "app/Unit5.h"
+#include "app/channel.h"
+#include "explorer/Unit6.h"
 #include "phone_fixture.h"
 #include "support/pc_files.h"
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/lines.h"
+#include "core/lines.h"
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
 #include "support/config_home.h"

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "explorer/jobrun.h"
-#include "link/Unit5.h"
-#include "link/channel.h"
+#include "app/Unit5.h"
+#include "app/channel.h"
+#include "app/jobrun.h"
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
 #include "support/window_fixture.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "link/ConnectSequence.h"
+#include "jobs/ConnectSequence.h"
 
 namespace {
 

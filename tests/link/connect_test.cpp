@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "link/Unit5.h"
+#include "app/Unit5.h"
 #include "support/window_fixture.h"
 
 namespace {

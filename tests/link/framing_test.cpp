@@ -1,6 +1,6 @@
 // Whole answers by their framing: where the first answer among the waiting bytes ends, and
 // the port handing each whole answer over once, however the line cut it.
-#include "link/framing.h"
+#include "session/framing.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "obex/Unit6.h"
+#include "explorer/Unit6.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -72,7 +72,7 @@ class Captions : public TransferDialog, public ::testing::WithParamInterface<Cap
 TEST_P(Captions, NameTheJobAndWhatItWorksOn) {
   const CaptionCase& c = GetParam();
   TransferJob job(jobOf(c.kind, c.item, c.newName), line, host);
-  TForm6 dialog(w, job);
+  TForm6 dialog(&w, w.state.languageLines, job);
   EXPECT_EQ(dialog.windowTitle(), w.line(c.title));
   const auto expected = [&](int number, const char* rest) {
     if (!*rest) return QString();
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Captions,
 // The bar counts in ints: a file beyond their range is shown in kilobytes.
 TEST_F(TransferDialog, TheBarFollowsTheJobsProgressInBytesOrKilobytes) {
   TransferJob job(jobOf(JobKind::Upload, QStringLiteral("a.txt")), line, host);
-  TForm6 dialog(w, job);
+  TForm6 dialog(&w, w.state.languageLines, job);
   emit job.progress(100, 400);
   EXPECT_EQ(dialog.ProgressBar1->maximum(), 400);
   EXPECT_EQ(dialog.ProgressBar1->value(), 100);
@@ -115,7 +115,7 @@ TEST_F(TransferDialog, TheBarFollowsTheJobsProgressInBytesOrKilobytes) {
 
 TEST_F(TransferDialog, TheCloseBoxCancelsTheJobAndEndsTheRun) {
   TransferJob job(jobOf(JobKind::Upload, QStringLiteral("a.txt")), line, host);
-  TForm6 dialog(w, job);
+  TForm6 dialog(&w, w.state.languageLines, job);
   dialog.open();
   dialog.reject();
   EXPECT_TRUE(job.ended());
@@ -126,7 +126,7 @@ TEST_F(TransferDialog, TheCloseBoxCancelsTheJobAndEndsTheRun) {
 
 TEST_F(TransferDialog, TheJobsEndClosesTheDialogWithItsResult) {
   TransferJob job(jobOf(JobKind::Delete, QStringLiteral("c.txt")), line, host);
-  TForm6 dialog(w, job);
+  TForm6 dialog(&w, w.state.languageLines, job);
   dialog.open();
   job.folderRefused();
   EXPECT_EQ(dialog.result(), TransferResult::kFolderRefused);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "link/framing.h"
 #include "session/PhoneSession.h"
+#include "session/framing.h"
 #include "support/obex_bytes.h"
 #include "support/wait.h"
 

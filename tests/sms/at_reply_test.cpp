@@ -1,7 +1,7 @@
 // Reading the phone's answer to one line of a send or store, as it gathers.
 #include <gtest/gtest.h>
 
-#include "sms/atreply.h"
+#include "at/atreply.h"
 
 namespace {
 

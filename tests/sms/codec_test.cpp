@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "at/Text2pdu.h"
+#include "at/gsm_alphabet.h"
 #include "core/Chyba.h"
-#include "sms/Text2pdu.h"
-#include "sms/gsm_alphabet.h"
 #include "support/printers.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/configvalues.h"
 #include "app/language.h"
-#include "app/lines.h"
+#include "core/configvalues.h"
+#include "core/lines.h"
 #include "sms/Unit7.h"
 #include "support/compose_window.h"
 #include "support/config_home.h"

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "app/configvalues.h"
+#include "core/configvalues.h"
 #include "support/compose_window.h"
 #include "support/window_fixture.h"
 

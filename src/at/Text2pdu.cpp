@@ -1,12 +1,12 @@
 // TText2pdu: SMS-SUBMIT lines for the phone, and the listed SMS-DELIVER / SMS-SUBMIT lines read back.
-#include "sms/Text2pdu.h"
+#include "at/Text2pdu.h"
 
 #include <QDateTime>
 #include <optional>
 #include <vector>
 
+#include "at/gsm_alphabet.h"
 #include "core/Chyba.h"
-#include "sms/gsm_alphabet.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // TForm6: the transfer dialog's window, following its job's signals.
-#include "obex/Unit6.h"
+#include "explorer/Unit6.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <limits>
 
-#include "app/ComPort.h"
 #include "core/paths.h"
 
 namespace {
@@ -22,12 +21,12 @@ const QString kSixBlanks = QStringLiteral("      ");
 
 }  // namespace
 
-TForm6::TForm6(TForm3& form, TransferJob& job)
-    : FormDialog(&form), SilenceTimer(new QTimer(this)), form_(form), job_(job) {
+TForm6::TForm6(QWidget* parent, QStringList lines, TransferJob& job)
+    : FormDialog(parent), SilenceTimer(new QTimer(this)), lines_(std::move(lines)), job_(job) {
   buildControls();
   connect(SilenceTimer, &QTimer::timeout, this, [this] { showSilenceNote(); });
   connect(&job_, &TransferJob::progress, this, &TForm6::showProgress);
-  connect(&job_, &TransferJob::sendingAttributes, this, [this] { setWindowTitle(form_.line(kLineSendingAttributes)); });
+  connect(&job_, &TransferJob::sendingAttributes, this, [this] { setWindowTitle(line(kLineSendingAttributes)); });
   connect(&job_, &TransferJob::finished, this, [this](int result) {
     SilenceTimer->stop();
     done(result);
@@ -39,7 +38,7 @@ TForm6::TForm6(TForm3& form, TransferJob& job)
 }
 
 void TForm6::buildControls() {
-  QFont plain = form_.font();  // the main window's 8-point face, without its bold
+  QFont plain = parentWidget()->font();  // the main window's 8-point face, without its bold
   plain.setBold(false);
   setFont(plain);
   setWindowTitle(QStringLiteral("Kopíruji..."));
@@ -66,32 +65,32 @@ void TForm6::buildControls() {
 void TForm6::chooseCaptionAndLabels() {
   const JobSpec& job = job_.spec();
   const QString folders = phonePathLabel(job.phonePath);
-  const auto text = [&](int line, const QString& rest) { return form_.line(line) + kSixBlanks + rest; };
+  const auto text = [&](int n, const QString& rest) { return line(n) + kSixBlanks + rest; };
   switch (job.kind) {
     case JobKind::Download:
-      setWindowTitle(form_.line(kLineDownloading));
+      setWindowTitle(line(kLineDownloading));
       Label1->setText(text(kLineTo, job.pcFolder));
       Label2->setText(text(kLineFrom, folders + job.name));
       break;
     case JobKind::Delete:
-      setWindowTitle(form_.line(kLineDeletingOnPhone));
+      setWindowTitle(line(kLineDeletingOnPhone));
       Label1->setText(text(kLineFrom, folders + job.name));
       break;
     case JobKind::Rename:
-      setWindowTitle(form_.line(kLineRenamingOnPhone));
+      setWindowTitle(line(kLineRenamingOnPhone));
       Label2->setText(text(kLineFrom, folders + job.name));
       Label1->setText(text(kLineNewName, folders + job.newName));
       ProgressBar1->setValue(kHalfway);
       break;
     case JobKind::NewFolder:
-      setWindowTitle(form_.line(kLineCreatingFolder));
+      setWindowTitle(line(kLineCreatingFolder));
       Label1->setText(folders + job.name);
       ProgressBar1->setValue(kHalfway);
       break;
     case JobKind::Upload:
       Label2->setText(text(kLineFrom, job.pcFolder + job.name));
       Label1->setText(text(kLineTo, folders));
-      setWindowTitle(form_.line(kLineUploading));
+      setWindowTitle(line(kLineUploading));
       break;
   }
   Label1->adjustSize();
@@ -106,7 +105,7 @@ void TForm6::fitWidthToLabels() {
 // The note goes below the bar, across the window, which grows to hold it.
 void TForm6::showSilenceNote() {
   if (Label3->isVisible()) return;
-  Label3->setText(form_.line(kLineTransferWaiting));
+  Label3->setText(line(kLineTransferWaiting));
   const int top = kProgressPlace.bottom() + kNoteGap;
   const int width = this->width() - 2 * kSourcePlace.x();
   Label3->setGeometry(kSourcePlace.x(), top, width, Label3->heightForWidth(width));

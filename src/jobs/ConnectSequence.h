@@ -3,7 +3,7 @@
 #pragma once
 #include <QObject>
 
-#include "link/steps.h"
+#include "jobs/steps.h"
 
 // The step is kept in the shared commandStep byte, which the transfer dialog's step timer reads
 // too (it runs steps 1 to 4 through the main window, and its own steps above them). Every

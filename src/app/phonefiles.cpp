@@ -7,7 +7,7 @@
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "core/paths.h"
-#include "obex/Unit6.h"
+#include "explorer/Unit6.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 

@@ -1,13 +1,13 @@
 // TForm5: the connecting dialog. It tries to open the main window's port every two
 // seconds and, for file work, starts the step timer once the port is open.
-#include "link/Unit5.h"
+#include "app/Unit5.h"
 
 #include <QLabel>
 #include <QTimer>
 
 #include "app/ComPort.h"
-#include "link/channel.h"
-#include "link/steps.h"
+#include "app/channel.h"
+#include "jobs/steps.h"
 #include "platform/Prompts.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The command channel: the two sends through the phone session, the line in use, the answer
 // watchdog, the failure path and HexToInt.
-#include "link/channel.h"
+#include "app/channel.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "app/ComPort.h"
+#include "app/Unit5.h"
+#include "jobs/steps.h"
 #include "jobs/transferjob.h"
-#include "link/Unit5.h"
-#include "link/steps.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 #include "sms/smspage.h"
@@ -44,16 +44,6 @@ int HexToInt(const QString& text) {
       throw std::invalid_argument(QStringLiteral("'%1' is not a valid hexadecimal number").arg(text).toStdString());
   }
   return static_cast<int>(value);
-}
-
-void enableTimer(QTimer* timer) {
-  if (!timer->isActive()) timer->start();
-}
-
-void showUnhandledError(const QString& text) {
-  QString shown = text;
-  if (!shown.endsWith(u'.')) shown += u'.';
-  platform::prompts().message(shown, platform::Icon::Error);
 }
 
 void armWatchdog(const PhoneLine& line, int periodMs) {

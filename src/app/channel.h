@@ -1,4 +1,5 @@
-// Free helpers of the command channel: hexadecimal numbers, timers, and the default error box.
+// The command channel of the main window: where a request goes out and what waits for its answer,
+// and hexadecimal numbers.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -6,6 +7,7 @@
 #include <utility>
 
 #include "core/Chyba.h"
+#include "platform/guarded.h"
 #include "session/PhoneSession.h"
 
 class QTimer;
@@ -37,30 +39,3 @@ void sendOnLine(const PhoneLine& line, const QByteArray& bytes, int periodMs = k
 // std::invalid_argument when the text is empty, holds anything else, or exceeds
 // the largest int.
 int HexToInt(const QString& text);
-
-// Enables a timer the way a window timer is enabled: a running timer keeps running
-// without being restarted.
-void enableTimer(QTimer* timer);
-
-// The window system's default report of an error no handler caught: its text (a full
-// stop added when it does not end with one), the error icon and the program's title.
-void showUnhandledError(const QString& text);
-
-// Runs `body`; an error that escapes it ends the handler and reaches the default
-// report instead of the event loop.
-template <class Body>
-void runGuarded(Body&& body) {
-  try {
-    std::forward<Body>(body)();
-  } catch (const Chyba& error) {
-    showUnhandledError(error.text());
-  } catch (const std::exception& error) {
-    showUnhandledError(QString::fromLocal8Bit(error.what()));
-  }
-}
-
-// A slot that runs `body` guarded, for connecting handlers to signals.
-template <class Body>
-auto guarded(Body body) {
-  return [body](auto&&...) { runGuarded(body); };
-}

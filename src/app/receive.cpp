@@ -6,17 +6,17 @@
 #include <QTimer>
 
 #include "app/ComPort.h"
-#include "app/PaneRow.h"
+#include "app/Unit5.h"
+#include "app/channel.h"
+#include "core/PaneRow.h"
 #include "core/digits.h"
+#include "jobs/steps.h"
 #include "jobs/transferjob.h"
-#include "link/Unit5.h"
-#include "link/channel.h"
-#include "link/framing.h"
-#include "link/steps.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "obex/protocol.h"
 #include "platform/Prompts.h"
+#include "session/framing.h"
 #include "sms/smspage.h"
 
 namespace {

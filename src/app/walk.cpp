@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "app/ComPort.h"
+#include "app/channel.h"
 #include "core/paths.h"
+#include "jobs/steps.h"
 #include "jobs/transferjob.h"
-#include "link/channel.h"
-#include "link/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 

@@ -4,20 +4,24 @@
 #include <QFile>
 
 #include "app/ComPort.h"
+#include "app/channel.h"
+#include "app/jobrun.h"
 #include "core/Chyba.h"
 #include "core/names.h"
 #include "core/paths.h"
-#include "explorer/jobrun.h"
-#include "link/channel.h"
-#include "link/framing.h"
-#include "link/steps.h"
+#include "jobs/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
+#include "session/framing.h"
 
 // --- the run of one job ---------------------------------------------------------
 
 JobRun::JobRun(TForm3& form, JobSpec spec)
-    : form_(form), line_(form), host_(form), job_(std::move(spec), line_, host_), dialog_(form, job_) {
+    : form_(form),
+      line_(form),
+      host_(form),
+      job_(std::move(spec), line_, host_),
+      dialog_(&form, form.state.languageLines, job_) {
   SharedState& s = form_.state;
   s.transferJob = &job_;
   s.transferPort = &port_;

@@ -1,5 +1,5 @@
 // How the phone's answer to one AT command line reads.
-#include "sms/atreply.h"
+#include "at/atreply.h"
 
 #include "obex/protocol.h"
 

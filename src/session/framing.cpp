@@ -1,5 +1,5 @@
 // Finding the end of the phone's first whole answer among the bytes waiting on the line.
-#include "link/framing.h"
+#include "session/framing.h"
 
 #include "obex/protocol.h"
 

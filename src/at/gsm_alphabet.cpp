@@ -1,5 +1,5 @@
 // The GSM 7-bit default alphabet, written out from its published table.
-#include "sms/gsm_alphabet.h"
+#include "at/gsm_alphabet.h"
 
 #include <QHash>
 #include <array>

@@ -4,17 +4,18 @@
 #pragma once
 #include <QTimer>
 
-#include "app/FormDialog.h"
+#include "core/lines.h"
 #include "jobs/transferjob.h"
+#include "platform/FormDialog.h"
 
 class QLabel;
 class QProgressBar;
-class TForm3;
 
 class TForm6 : public FormDialog {
  public:
   // FormCreate: the captions and labels for the job, the silence timer started.
-  TForm6(TForm3& form, TransferJob& job);
+  // The parent gives the dialog its font; `lines` are the language lines of its texts.
+  TForm6(QWidget* parent, QStringList lines, TransferJob& job);
 
   TransferJob& job() { return job_; }
 
@@ -48,6 +49,7 @@ class TForm6 : public FormDialog {
   void showSilenceNote();
   void showProgress(qint64 done, qint64 total);
 
-  TForm3& form_;
+  QString line(int n) const { return languageLine(lines_, n); }
+  QStringList lines_;
   TransferJob& job_;
 };

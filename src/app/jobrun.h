@@ -4,8 +4,8 @@
 #pragma once
 #include <functional>
 
+#include "explorer/Unit6.h"
 #include "jobs/transferjob.h"
-#include "obex/Unit6.h"
 #include "platform/TComPort.h"
 
 class TForm3;

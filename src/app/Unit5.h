@@ -4,7 +4,7 @@
 #include <QRect>
 #include <array>
 
-#include "app/FormDialog.h"
+#include "platform/FormDialog.h"
 
 class QLabel;
 class QTimer;

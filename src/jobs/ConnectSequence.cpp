@@ -1,5 +1,5 @@
 // The transitions of the connecting sequence.
-#include "link/ConnectSequence.h"
+#include "jobs/ConnectSequence.h"
 
 ConnectSequence::ConnectSequence(quint8& commandStep, QObject* parent) : QObject(parent), commandStep_(commandStep) {}
 

@@ -8,12 +8,12 @@
 #include <QToolButton>
 
 #include "app/ComPort.h"
-#include "link/Unit5.h"
-#include "link/channel.h"
-#include "link/framing.h"
-#include "link/steps.h"
+#include "app/Unit5.h"
+#include "app/channel.h"
+#include "jobs/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
+#include "session/framing.h"
 #include "sms/smspage.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/Chyba.h"
 #include "core/names.h"
 #include "core/paths.h"
-#include "link/steps.h"
+#include "jobs/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 

@@ -1,0 +1,15 @@
+#include "platform/guarded.h"
+
+#include <QTimer>
+
+#include "platform/Prompts.h"
+
+void enableTimer(QTimer* timer) {
+  if (!timer->isActive()) timer->start();
+}
+
+void showUnhandledError(const QString& text) {
+  QString shown = text;
+  if (!shown.endsWith(u'.')) shown += u'.';
+  platform::prompts().message(shown, platform::Icon::Error);
+}
