@@ -35,7 +35,7 @@ void PhoneSession::command(const QByteArray& commandLine, int timeoutMs, AnswerH
 void PhoneSession::abort(int timeoutMs, AnswerHandler onAnswer) {
   if (pending_ && !pending_->isAbort) {
     owedAnswers_ = 1;
-    finish(SessionAnswer::End::Aborted, {});
+    endRequest(SessionAnswer::End::Aborted, {});
   }
   writeRequest(obex::AbortPacket(), Pending{std::move(onAnswer), {}, timeoutMs, true});
 }
@@ -62,7 +62,7 @@ void PhoneSession::answerWaiting(int count) {
     return;
   }
   if (owedByAbortedRequest(answer)) return;
-  finish(SessionAnswer::End::Answered, answer);
+  endRequest(SessionAnswer::End::Answered, answer);
 }
 
 // The phone answers an ABORT with a bare response; an answer with more in it is the one the
@@ -74,7 +74,7 @@ bool PhoneSession::owedByAbortedRequest(const QByteArray& answer) {
 }
 
 void PhoneSession::answerLost() {
-  if (pending_) finish(SessionAnswer::End::Expired, {});
+  if (pending_) endRequest(SessionAnswer::End::Expired, {});
 }
 
 void PhoneSession::watchdogRanOut() {
@@ -88,11 +88,11 @@ void PhoneSession::watchdogRanOut() {
     return;
   }
   const QByteArray waiting = line_ && line_->isOpen() ? line_->readText(line_->waitingCount()) : QByteArray();
-  finish(SessionAnswer::End::Expired, waiting);
+  endRequest(SessionAnswer::End::Expired, waiting);
 }
 
 // The handler may send the next request at once.
-void PhoneSession::finish(SessionAnswer::End end, const QByteArray& bytes) {
+void PhoneSession::endRequest(SessionAnswer::End end, const QByteArray& bytes) {
   watchdog_->stop();
   AnswerHandler handler = std::move(pending_->handler);
   pending_.reset();

@@ -81,7 +81,7 @@ class PhoneSession : public QObject {
   };
   void writeRequest(const QByteArray& bytes, Pending pending);
   void watchdogRanOut();
-  void finish(SessionAnswer::End end, const QByteArray& bytes);
+  void endRequest(SessionAnswer::End end, const QByteArray& bytes);
   bool owedByAbortedRequest(const QByteArray& answer);
 
   ByteLine* line_ = nullptr;
