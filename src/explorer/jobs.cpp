@@ -47,7 +47,7 @@ qint64 TForm3::PCFileSize(const QString& path) {
 void TForm3::NahratSoubor() {
   if (!port->isOpen()) return;
   const qint64 size = PCFileSize(pcPane->currentPCPath() + state.uploadName);
-  if (state.phoneFreeBytes - size < 0) throw Chyba(line(kLineNotEnoughSpace));
+  if (phonePane->phoneFreeBytes() - size < 0) throw Chyba(line(kLineNotEnoughSpace));
   if (state.phoneReady == 0) return;  // the link is busy: this file is skipped
   state.phoneReady = 0;
   Timer->stop();
@@ -78,13 +78,13 @@ int TForm3::runPhoneDelete(const QString& name) {
 void TForm3::DeleteOnPhone() {
   const QString name = state.phoneDeleteName;
   Timer->stop();
-  const int current = ListMO->currentRowIndex();
-  if (current < 0 || ListMO->rowAt(current).isParent()) return;
-  if (state.phonePath.isEmpty()) return;
+  const int current = phonePane->ListMO()->currentRowIndex();
+  if (current < 0 || phonePane->ListMO()->rowAt(current).isParent()) return;
+  if (phonePane->phonePath().isEmpty()) return;
   if (runPhoneDelete(name) == TransferResult::kRefused) throw PhoneRefusal(name + line(kLinePhoneRefusedDelete));
-  if (ListMO->selectedItems().size() != 1) return;
+  if (phonePane->ListMO()->selectedItems().size() != 1) return;
   // A folder row's caption is its name in brackets: the row is compared by its name.
-  for (const PaneRow& row : ListMO->rows()) {
+  for (const PaneRow& row : phonePane->ListMO()->rows()) {
     if (row.isParent() || row.name() != name) continue;
     state.askOverwrite = 1;
     state.skipAllExisting = 0;
@@ -95,7 +95,7 @@ void TForm3::DeleteOnPhone() {
 int TForm3::CreatePhoneFolder(const QString& folderName) {
   const QString name = folderName;  // callers may pass newFolderName, which the job empties
   if (name.isEmpty()) return TransferResult::kOk;
-  const qsizetype depth = state.phonePath.size();
+  const qsizetype depth = phonePane->phonePath().size();
   state.newFolderName = name;
   state.newFolderJob = 1;
   state.commandStep = MainStep::kToAtMode;
@@ -137,6 +137,7 @@ void TForm3::DownloadFile(const QString& name) {
 }
 
 void TForm3::downloadSelectedPhoneRow() {
-  const int current = ListMO->currentRowIndex();
-  if (current >= 0 && !ListMO->rowAt(current).isFolder()) DownloadFile(ListMO->rowAt(current).caption);
+  const int current = phonePane->ListMO()->currentRowIndex();
+  if (current >= 0 && !phonePane->ListMO()->rowAt(current).isFolder())
+    DownloadFile(phonePane->ListMO()->rowAt(current).caption);
 }

@@ -63,7 +63,7 @@ TForm6::TForm6(TForm3& form)
 
   s.awaitingFileHeader = true;
   s.timeoutCount = 0;
-  s.phoneTargetPath = phonePathLabel(s.phonePath);
+  s.phoneTargetPath = phonePathLabel(form_.phonePane->phonePath());
   replacing_ = s.uploadJob && s.replaceOnPhone;
 
   ComPort1->setPortName(form_.port->portName());
@@ -128,7 +128,7 @@ void TForm6::buildControls() {
 
 void TForm6::chooseCaptionAndLabels() {
   SharedState& s = form_.state;
-  const QString folders = phonePathLabel(s.phonePath);
+  const QString folders = phonePathLabel(form_.phonePane->phonePath());
   const auto text = [&](int line, const QString& rest) { return form_.line(line) + kSixBlanks + rest; };
   if (s.downloadJob) {
     downloadMark = true;
@@ -197,10 +197,10 @@ void TForm6::runStep() {
       endRun(TransferResult::kOk);
       break;
     case DialogStep::kListing: {
-      if ((s.uploadJob || s.deleteJob) && !s.phonePath.isEmpty()) {
-        if (s.phonePath.first() == QStringLiteral("mmc"))
+      if ((s.uploadJob || s.deleteJob) && !form_.phonePane->phonePath().isEmpty()) {
+        if (form_.phonePane->phonePath().first() == QStringLiteral("mmc"))
           form_.ZjistiMMCVelikost();
-        else if (s.phonePath.first() == QStringLiteral("user"))
+        else if (form_.phonePane->phonePath().first() == QStringLiteral("user"))
           form_.ZjistiUSERVelikost();
         if (!ComPort1->isOpen() || s.commandStep != DialogStep::kListing) return;  // the query failed
       }

@@ -76,7 +76,7 @@ void TForm6::takeDownloadAnswer(int count) {
 // The first answer: the refusal, or the file's size. False when the answer ends there.
 bool TForm6::takeFileHeader(const QByteArray& answer) {
   SharedState& s = form_.state;
-  const QString folders = phonePathLabel(s.phonePath);
+  const QString folders = phonePathLabel(form_.phonePane->phonePath());
   if (answer.size() == kRefusalLength) {
     const platform::Answer go =
         platform::prompts().question(folders + s.downloadName + form_.line(kLineCannotDownload));

@@ -17,7 +17,7 @@ void TForm6::MOSmazat(QString& name) {
       sendJobRequest(packet);
       ProgressBar1->setValue(1);
     }
-    if (form_.ListMO->selectedItems().size() > 1) {
+    if (form_.phonePane->ListMO()->selectedItems().size() > 1) {
       // The starter deletes the other selected rows one a dialog; only the last lists again.
       if (s.phoneReady == 1)
         endRun(TransferResult::kOk);
@@ -40,8 +40,6 @@ void TForm6::NovyFolder() {
     sendJobRequest(packet);
     s.commandStep = DialogStep::kListing;
     // The packet creates the folder and enters it: the path follows the phone.
-    s.phonePath.append(s.newFolderName);
-    ++s.phonePathDepth;
-    form_.sMOCesta->setText(form_.sMOCesta->text() + s.newFolderName + u'\\');
+    form_.phonePane->enterCreatedFolder(s.newFolderName);
   });
 }

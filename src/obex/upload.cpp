@@ -154,7 +154,7 @@ void TForm6::removeTemporaryObject() {
 void TForm6::moveUploadedObject() {
   SharedState& s = form_.state;
   const QString temporary = u'~' + tempName(s.uploadName);
-  const QByteArray packet = obex::MovePacket(s.phonePath, temporary, s.uploadName);
+  const QByteArray packet = obex::MovePacket(form_.phonePane->phonePath(), temporary, s.uploadName);
   s.uploadJob = 0;
   sendJobRequest(packet);
   // A folder's files and a selection of several are uploaded one a dialog: only the
@@ -174,7 +174,7 @@ void TForm6::moveUploadedObject() {
 
 void TForm6::renameObject() {
   SharedState& s = form_.state;
-  const QByteArray packet = obex::MovePacket(s.phonePath, s.renameOldName, s.renameNewName);
+  const QByteArray packet = obex::MovePacket(form_.phonePane->phonePath(), s.renameOldName, s.renameNewName);
   sendJobRequest(packet);
   s.commandStep = DialogStep::kListing;
 }
