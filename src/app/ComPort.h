@@ -29,11 +29,9 @@ namespace platform {
 class ConfigStore;
 }
 class QCalendarWidget;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTimer;
 class QToolButton;
