@@ -153,12 +153,12 @@ void PhonePane::clearPhonePane() {
 
 PhonePane::Listing PhonePane::readListing(const QByteArray& listing) const {
   obex::FolderListing read = obex::readFolderListing(listing, phonePathDepth_ > 1);
-  Listing rows{.rows = {}, .damaged = read.damaged};
-  rows.rows.reserve(read.entries.size());
+  Listing result{.rows = {}, .damaged = read.damaged};
+  result.rows.reserve(read.entries.size());
   // Every entry becomes one row, its caption and texts unchanged.
   for (obex::ListingEntry& entry : read.entries)
-    rows.rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
-  return rows;
+    result.rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
+  return result;
 }
 
 void PhonePane::showRows(std::vector<PaneRow> rows) {
