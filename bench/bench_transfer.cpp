@@ -216,9 +216,9 @@ class Session {
   }
 
   void selectPhoneRow(const QString& caption) {
-    const int row = rowOf(w.ListMO->rows(), caption);
+    const int row = rowOf(w.phonePane->ListMO()->rows(), caption);
     if (row < 0) fail("the phone pane has no row " + caption);
-    w.ListMO->selectOnly(row);
+    w.phonePane->ListMO()->selectOnly(row);
   }
 
   void selectPCRow(const QString& folder, const QString& caption) {
@@ -232,7 +232,7 @@ class Session {
     return waitUntil(
         [&] {
           return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
-                 w.ListMO->rowCount() > 0;
+                 w.phonePane->ListMO()->rowCount() > 0;
         },
         60000);
   }

@@ -55,11 +55,11 @@ void resetWindow(MainWindowRig& r) {
   w.Timer->stop();
   w.Timer9->stop();
   w.state = r.fresh;
-  w.ListMO->clearRows();
+  w.phonePane->ListMO()->clearRows();
   w.smsPage().ListSMS()->clear();
   w.smsPage().lineClosed();
   w.smsPage().dropGathered();
-  w.Label2->clear();
+  w.phonePane->Label2()->clear();
   if (!w.port->isOpen()) w.port->open();
   w.state.phoneReady = 0;
   fuzzing::clearPrompts();
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (flags & 4) {
-    w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
-    w.state.phonePathDepth = 3;
+    w.phonePane->setPhonePath(QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")});
+    w.phonePane->setPhonePathDepth(3);
   }
 
   while (!stream.atEnd()) {

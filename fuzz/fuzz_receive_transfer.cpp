@@ -57,9 +57,10 @@ JobSpec prepareJob(TransferRig& r, Job job, std::uint8_t details) {
   s = r.fresh;
   r.window.pcPane->setCurrentPCPath(r.pcFolder);
   r.window.pcPane->setPcDriveFreeBytes(qint64(1) << 30);
-  s.phoneFreeBytes = qint64(1) << 30;
-  if (details & 1) s.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")};
-  s.phonePathDepth = int(s.phonePath.size()) + 1;
+  PhonePane& pane = *r.window.phonePane;
+  pane.setPhoneFreeBytes(qint64(1) << 30);
+  pane.setPhonePath(details & 1 ? QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")} : QStringList());
+  pane.setPhonePathDepth(int(pane.phonePath().size()) + 1);
   s.commandStep = MainStep::kToAtMode;
   switch (job) {
     case kUpload:

@@ -73,7 +73,7 @@ void connectToMemoryCard(TForm3& form, const QString& pcFolder) {
   if (!pcFolder.isEmpty()) form.PCFolderListing(pcFolder);
   form.Przkumnk1Click();  // returns when the root listing is shown
   form.EnterPhoneFolder(QStringLiteral("mmc"));
-  if (!waitFor([&] { return form.ListMO->rowCount() > 1; }, 10000))
+  if (!waitFor([&] { return form.phonePane->ListMO()->rowCount() > 1; }, 10000))
     std::fprintf(stderr, "the phone's memory card was not listed\n");
 }
 
@@ -127,10 +127,10 @@ QPixmap windowWithDialog(QWidget& window, QWidget& dialog) {
 }
 
 // The main window: the PC pane shows `pcFolder` (when given), the phone pane the memory card.
-int renderMainWindow(const QString& output, const QString& pcFolder, const QString& configHome) {
+int renderMainWindow(const QString& output, const QString& pcFolder, const QString& code, const QString& configHome) {
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
-  writePhoneSettings(configHome, phone, QStringLiteral("EN"));
+  writePhoneSettings(configHome, phone, code);
   TForm3 form;
   form.show();
   QApplication::processEvents();
@@ -305,7 +305,7 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
     form.activatePCPane();
     form.copyPCToPhone();  // returns when the transfer has ended
   } else {
-    selectRow(*form.ListMO, kTransferredName);
+    selectRow(*form.phonePane->ListMO(), kTransferredName);
     form.activatePhonePane();
     form.copyPhoneToPC();
   }
@@ -346,7 +346,7 @@ int renderWaitingTransfer(const QString& output, const QString& code, const QStr
     dialog->reject();
   });
   watch.start(2);
-  selectRow(*form.ListMO, kTransferredName);
+  selectRow(*form.phonePane->ListMO(), kTransferredName);
   form.activatePhonePane();
   try {
     form.copyPhoneToPC();
@@ -455,7 +455,7 @@ int main(int argc, char** argv) {
                      is("--trace") || is("--folder-copy");
   if (!known || argc <= first) {
     std::fprintf(stderr,
-                 "usage: korven-screenshot OUTPUT.png [PC-FOLDER]\n"
+                 "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
                  "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
                  "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
                  "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
@@ -490,5 +490,6 @@ int main(int argc, char** argv) {
   if (is("--sms")) return renderSmsPage(output, code, config.path());
   if (is("--trace")) return renderTrace(output, code, config.path());
   if (is("--folder-copy")) return renderFolderCopy(output, code, config.path());
-  return renderMainWindow(output, extra, config.path());
+  const QString windowCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
+  return renderMainWindow(output, extra, windowCode, config.path());
 }

@@ -34,6 +34,7 @@
 #include "explorer/favouritemenus.h"
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
+#include "explorer/phonepane.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/SerialPorts.h"
@@ -44,7 +45,6 @@ namespace {
 
 constexpr int kDesignedWidth = 905;
 constexpr int kDesignedHeight = 746;
-const QString kPhoneModel = QStringLiteral("Korven KX-1");
 
 QFont tahoma(int points, bool bold) {
   QFont font(QStringLiteral("Tahoma"), points);
@@ -191,20 +191,18 @@ void TForm3::buildExplorerPage() {
                           .phonePaneActive = [this] { return phonePaneActive(); },
                           .activatePhonePane = [this] { activatePhonePane(); },
                           .layOut = [this] { FormResize(); }});
+  phonePane = new PhonePane(p, {.line = [this](int n) { return line(n); },
+                                .activate = [this] { activatePhonePane(); },
+                                .refuseOffline = [this] { return refusePhoneCommandOffline(); },
+                                .connected = [this] { return state.connectedForFiles; },
+                                .navigate = [this] { startNavigation(); },
+                                .rewindWalk = [this] { state.pathWalkIndex = 0; },
+                                .fail = [this](const QString& message) { VyvolejVyjimku(message); }});
   pcPane->createDriveRow();
-  Combo2 = placed(new QComboBox(p), 448, 1, 113, 20);
-  Combo2->addItem(kPhoneModel);
-  Combo2->setFocusPolicy(Qt::NoFocus);
-  Label2 = placed(new QLabel(p), 592, 5, 250, 14);
-  Button3 = placed(new QPushButton(QStringLiteral("\\"), p), 843, 1, 19, 20);
-  Button5 = placed(new QPushButton(QStringLiteral(".."), p), 864, 1, 19, 20);
-  Button3->setEnabled(false);
-  Button5->setEnabled(false);
-  for (QPushButton* b : {Button3, Button5}) b->setFocusPolicy(Qt::NoFocus);
+  phonePane->createMemoryRow();
 
   pcPane->createPathLabel();
-  sMOCesta = placed(new PathLabel(p), 448, 24, 409, 17);
-  sMOCesta->setActive(false);
+  phonePane->createPathLabel();
   Button16 = placed(new QToolButton(p), 421, 22, 19, 19);
   Button17 = placed(new QToolButton(p), 864, 22, 19, 19);
   for (QToolButton* button : {Button16, Button17}) {
@@ -214,7 +212,7 @@ void TForm3::buildExplorerPage() {
   }
   favouriteMenus = new FavouriteMenus(this, Button16, Button17,
                                       {.pcFolder = [this] { return pcPane->currentPCPath(); },
-                                       .phoneFolder = [this] { return state.phonePath; },
+                                       .phoneFolder = [this] { return phonePane->phonePath(); },
                                        .openPCFolder = [this](const QString& folder) { pcPane->openFolder(folder); },
                                        .openPhoneFolder =
                                            [this](const QStringList& path) {
@@ -224,8 +222,9 @@ void TForm3::buildExplorerPage() {
                                        .writeSettings = [this](const auto& write) { writeSettings(write); }});
 
   pcPane->createList();
+  phonePane->createList();
   PaneList* listPC = pcPane->listPC();
-  ListMO = placed(new PaneList(p), 447, 40, 442, 513);
+  PaneList* ListMO = phonePane->ListMO();
   setupPane(listPC, false);
   setupPane(ListMO, true);
   setTabOrder(listPC, ListMO);
@@ -260,7 +259,7 @@ void TForm3::buildExplorerPage() {
   for (QAction* action : {pAktualizovat, pKopirovat, pPrejmenovat, pNovyadresar, pSmazat}) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     listPC->addAction(action);
-    ListMO->addAction(action);
+    phonePane->ListMO()->addAction(action);
   }
 }
 
@@ -285,7 +284,7 @@ void TForm3::connectSignals() {
   connect(TraceItem, &QAction::triggered, this, [this](bool on) { setTraceOn(on); });
   connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { pcPane->listPCOpen(true); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
-  for (PaneList* pane : {pcPane->listPC(), ListMO})
+  for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
     connect(pane, &QWidget::customContextMenuRequested, this,
             [this, pane](const QPoint& at) { Pop1->popup(pane->viewport()->mapToGlobal(at)); });
 }
@@ -343,11 +342,9 @@ void TForm3::FormCreate() {
   favouriteMenus->readFavouriteFolders();
   LoadLanguage(settings->values().languageCode);
   pcPane->start();
-  state.phoneFreeBytes = 0;
   sequence->stop();
   smsPage_->dropGathered();
   state.askOverwrite = 1;
-  state.phonePathDepth = 1;
   state.listingBuffer.clear();
   state.pathWalkIndex = 0;
   state.openRetries = 0;
@@ -408,7 +405,7 @@ void TForm3::applyLanguageCaptions() {
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
   applyTraceCaptions();
-  for (PaneList* pane : {pcPane->listPC(), ListMO})
+  for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
     for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
   smsPage_->applyCaptions(state.languageLines);
 
@@ -443,15 +440,17 @@ void TForm3::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm3::FormResize() {
-  if (!pcPane || !pcPane->listPC()) return;
+  if (!pcPane || !pcPane->listPC() || !phonePane || !phonePane->ListMO()) return;
   PaneList* listPC = pcPane->listPC();
+  PaneList* ListMO = phonePane->ListMO();
+  PathLabel* sMOCesta = phonePane->sMOCesta();
   const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
   ExplorerControlSizes sizes;
   sizes.button1Width = pcPane->Button1()->width();
-  sizes.button3Width = Button3->width();
+  sizes.button3Width = phonePane->Button3()->width();
   sizes.button16Width = Button16->width();
   sizes.button17Width = Button17->width();
-  sizes.combo2Width = Combo2->width();
+  sizes.combo2Width = phonePane->Combo2()->width();
   sizes.sPCCestaLeft = pcPane->sPCCesta()->x();
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height(), sizes);
 
@@ -462,9 +461,9 @@ void TForm3::FormResize() {
   pcPane->sPCCesta()->resize(g.sPCCestaWidth, pcPane->sPCCesta()->height());
   pcPane->Button1()->move(g.button1Left, pcPane->Button1()->y());
   pcPane->Button2()->move(g.button2Left, pcPane->Button2()->y());
-  Button3->move(g.button3Left, Button3->y());
-  Button5->move(g.button5Left, Button5->y());
-  Combo2->move(g.combo2Left, Combo2->y());
+  phonePane->Button3()->move(g.button3Left, phonePane->Button3()->y());
+  phonePane->Button5()->move(g.button5Left, phonePane->Button5()->y());
+  phonePane->Combo2()->move(g.combo2Left, phonePane->Combo2()->y());
   Button16->move(g.button16Left, Button16->y());
   Button17->move(g.sMOCestaLeft + g.sMOCestaWidth + 2, Button17->y());
   const int commandTop = ListMO->y() + ListMO->height() + 1;
@@ -473,7 +472,7 @@ void TForm3::FormResize() {
   QFrame* separators[] = {Bevel5, Bevel7, Bevel2, Bevel4, Bevel6};
   for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
   applyNameColumnRule();
-  Label2->move(g.label2Left, Label2->y());
+  phonePane->Label2()->move(g.label2Left, phonePane->Label2()->y());
   // A long free-space text moves left towards the drive list rather than under "\".
   QLabel* Label1 = pcPane->Label1();
   const int afterDriveList = pcPane->Combo1()->geometry().right() + 5;
@@ -490,7 +489,7 @@ void TForm3::setTabWidth(int width) {
 }
 
 void TForm3::applyNameColumnRule() {
-  for (PaneList* pane : {pcPane->listPC(), ListMO}) {
+  for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()}) {
     const bool overflow = pane->rowCount() > pane->rowsPerPage();
     const int others = pane->columnWidth(1) + pane->columnWidth(2);
     pane->setColumnWidth(0, std::max(40, nameColumnWidth(pane->width(), others, overflow)));
@@ -514,18 +513,18 @@ void TForm3::Button7Click() { smsPage_->Button7Click(); }
 
 void TForm3::activatePCPane() {
   pcPane->setActive(true);
-  sMOCesta->setActive(false);
+  phonePane->setActive(false);
   if (!pcPane->listPC()->hasFocus()) pcPane->listPC()->setFocus();
 }
 
 void TForm3::activatePhonePane() {
-  sMOCesta->setActive(true);
+  phonePane->setActive(true);
   pcPane->setActive(false);
-  if (!ListMO->hasFocus()) ListMO->setFocus();
+  if (!phonePane->ListMO()->hasFocus()) phonePane->ListMO()->setFocus();
 }
 
 bool TForm3::pcPaneActive() const { return pcPane->isActive(); }
-bool TForm3::phonePaneActive() const { return sMOCesta->isActive(); }
+bool TForm3::phonePaneActive() const { return phonePane->isActive(); }
 
 void TForm3::PCFolderListing(const QString& path) { pcPane->PCFolderListing(path); }
 void TForm3::FillDriveList() { pcPane->FillDriveList(); }
@@ -541,3 +540,13 @@ void TForm3::PopDirPCPopup() { favouriteMenus->PopDirPCPopup(); }
 void TForm3::PopDirMOPopup() { favouriteMenus->PopDirMOPopup(); }
 void TForm3::Pidataktulnadres1Click() { favouriteMenus->Pidataktulnadres1Click(); }
 void TForm3::Pidataktulnadres2Click() { favouriteMenus->Pidataktulnadres2Click(); }
+
+void TForm3::ListMODblClick() { phonePane->ListMODblClick(); }
+void TForm3::Button3Click() { phonePane->Button3Click(); }
+void TForm3::Button5Click() { phonePane->Button5Click(); }
+void TForm3::EnterPhoneFolder(const QString& name) { phonePane->EnterPhoneFolder(name); }
+std::optional<QString> TForm3::unsendableNameText(const QString& name, int longest) const {
+  return phonePane->unsendableNameText(name, longest);
+}
+void TForm3::openPhoneFolder(const QStringList& path) { phonePane->openPhoneFolder(path); }
+void TForm3::cutPhonePath(qsizetype size) { phonePane->cutPhonePath(size); }

@@ -13,6 +13,7 @@
 #include "explorer/conflict.h"
 #include "explorer/favouritemenus.h"
 #include "explorer/pcpane.h"
+#include "explorer/phonepane.h"
 #include "java/installoutcome.h"
 #include "jobs/ConnectSequence.h"
 #include "jobs/jobspec.h"
@@ -29,11 +30,9 @@ namespace platform {
 class ConfigStore;
 }
 class QCalendarWidget;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -66,17 +65,12 @@ class TForm3 : public QMainWindow {
   QStatusBar* Status = nullptr;
   std::array<QLabel*, 3> statusPanels{};
 
-  // explorer page: the PC pane and the favourites' menus own theirs
+  // explorer page: the PC pane, the phone pane and the favourites' menus own theirs
   PcPane* pcPane = nullptr;
+  PhonePane* phonePane = nullptr;
   FavouriteMenus* favouriteMenus = nullptr;
-  QComboBox* Combo2 = nullptr;
-  QLabel* Label2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  QPushButton* Button5 = nullptr;
-  PathLabel* sMOCesta = nullptr;
   QToolButton* Button16 = nullptr;
   QToolButton* Button17 = nullptr;
-  PaneList* ListMO = nullptr;
   QToolButton* sbKopirovat = nullptr;
   QToolButton* sbEditovat = nullptr;
   QToolButton* sbNacist = nullptr;
@@ -197,7 +191,7 @@ class TForm3 : public QMainWindow {
   void startExchange(quint8 step);
   // The step timer met a job's step (6 to 9) left in commandStep.
   void runLeftJobStep();
-  // Wires the menu items, timers, port, phone pane, keys, popup menu and speed buttons.
+  // Wires the menu items, timers, port, the panes' keys, popup menu and speed buttons.
   void connectPhoneSignals();
 
   // --- OBEX receive and walk (obex/receive.cpp, obex/walk.cpp) ------------
@@ -215,23 +209,20 @@ class TForm3 : public QMainWindow {
   void ZjistiMMCVelikost();
   void ZjistiUSERVelikost();
 
-  // --- phone pane (explorer/phonepane.cpp) --------------------------------
+  // --- phone pane: its designed handlers, forwarded to phonePane (explorer/phonepane.cpp) ---
   void ListMODblClick();
   void Button3Click();
   void Button5Click();
   void EnterPhoneFolder(const QString& name);
+  std::optional<QString> unsendableNameText(const QString& name, int longest) const;
+  void openPhoneFolder(const QStringList& path);
+  void cutPhonePath(qsizetype size);
+
+  // --- the phone pane's navigation (app/phonenavigation.cpp) ---------------
+  // Starts the walk from the phone's root to the phone pane's folder, which lists it.
   void startNavigation();
   // Escape: the navigation or listing under way stops and its gathered text is freed.
   void stopPhoneListing();
-  // The message naming `name` when it cannot go to the phone in a request: a NUL, "/" or
-  // "\\" in it (not a plain name), or more than `longest` characters; nullopt when it can.
-  std::optional<QString> unsendableNameText(const QString& name, int longest) const;
-
-  // Goes to the phone folder `path` from the root, as a walk from the root reaches it.
-  void openPhoneFolder(const QStringList& path);
-  // Cuts phonePath back to its first `size` folders and rebuilds the path label; the phone is
-  // not told (the next job walks the shorter path from the root).
-  void cutPhonePath(qsizetype size);
   // Runs the message loop until the listing asked for has arrived (listingPending is clear).
   // False when the link failed or the navigation ended without one.
   bool waitForPhoneListing();

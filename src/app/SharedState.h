@@ -39,10 +39,7 @@ struct SharedState {
   quint8 listingPending = 0;
   // The main window has asked for a listing, or for its next part, and no byte has come since.
   bool listingAwaited = false;
-  int pathWalkIndex = 0;
-  QStringList phonePath;   // folder names from the phone's root
-  int phonePathDepth = 1;  // phonePath's length + 1
-  qint64 phoneFreeBytes = 0;
+  int pathWalkIndex = 0;  // the next folder of the phone pane's path the walk enters
 
   // The walk checks the answer to every folder change. A folder the phone will not open ends
   // the walk, and the refused folder's path (as the path label writes it) is added to

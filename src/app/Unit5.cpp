@@ -122,7 +122,7 @@ void TForm5::Timer1Timer() {
     accept();
     return;
   }
-  main_.ListMO->setCursor(Qt::WaitCursor);
+  main_.phonePane->ListMO()->setCursor(Qt::WaitCursor);
   main_.startNavigation();  // step 1 with the line free and the step timer running
 }
 

@@ -4,7 +4,6 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <limits>
 #include <stdexcept>
@@ -112,8 +111,7 @@ void TForm3::Posli(const QByteArray& packet, int highIndex) {
     return;
   }
   if (sequence->step() == ConnectSequence::Step::Connect) {
-    Button3->setEnabled(false);
-    Button5->setEnabled(false);
+    phonePane->setFolderButtonsEnabled(false);
   }
   sendOnLine(out, packet.left(highIndex + 1));
   sequence->packetSent();

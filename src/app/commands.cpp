@@ -63,7 +63,7 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
     return true;
   }
   if (enterKey(event)) {
-    if (ListMO->currentRowIndex() >= 0) ListMODblClick();
+    if (phonePane->ListMO()->currentRowIndex() >= 0) ListMODblClick();
     return true;
   }
   if (plainKey(event, Qt::Key_Delete)) {

@@ -2,7 +2,6 @@
 // link, the phone pane, the keys, the popup menu and the speed buttons.
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -115,14 +114,14 @@ void TForm3::Przkumnk1Click() {
   const auto cleanup = qScopeGuard([this, dialog] {
     Timer9->stop();
     Timer->stop();
-    ListMO->unsetCursor();
+    phonePane->ListMO()->unsetCursor();
     RefreshPCPaneLayout();
     delete dialog;
     state.connectDialog = nullptr;
   });
   if (dialog->exec() == QDialog::Accepted) {
     state.connectedForFiles = true;
-    sMOCesta->setText(phonePathLabel(state.phonePath));
+    phonePane->showPathLabel();
     activatePhonePane();
     showConnectionState();
   } else {
@@ -166,10 +165,7 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
 }
 
 void TForm3::clearPhonePane() {
-  ListMO->clearRows();
-  sMOCesta->clear();
-  Label2->clear();
-  // phonePath stays: the next connection walks back to it and shows its label again.
+  phonePane->clearPhonePane();
   state.pathWalkIndex = 0;
 }
 
@@ -202,14 +198,7 @@ void TForm3::connectPhoneSignals() {
     };
   };
   pcPane->listPC()->keyHandler = guardedKeys([this](QKeyEvent* e) { return listPCKeyDown(e); });
-  ListMO->keyHandler = guardedKeys([this](QKeyEvent* e) { return ListMOKeyDown(e); });
-
-  connect(ListMO, &PaneList::opened, this, guarded([this] { ListMODblClick(); }));
-  connect(ListMO, &PaneList::focused, this, guarded([this] { activatePhonePane(); }));
-  connect(ListMO, &PaneList::clicked, this, guarded([this] { activatePhonePane(); }));
-  connect(sMOCesta, &PathLabel::clicked, this, guarded([this] { activatePhonePane(); }));
-  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-  connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+  phonePane->ListMO()->keyHandler = guardedKeys([this](QKeyEvent* e) { return ListMOKeyDown(e); });
 
   connect(Pop1, &QMenu::aboutToShow, this, guarded([this] { Pop1Popup(); }));
   connect(pAktualizovat, &QAction::triggered, this, guarded([this] { refreshCommand(); }));

@@ -31,7 +31,7 @@ bool canReplace(const QString& target) {
 }  // namespace
 
 TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(form), refusals_(form) {
-  form_.treeCopyStartDepth_ = form_.state.phonePath.size();
+  form_.treeCopyStartDepth_ = form_.phonePane->phonePath().size();
   if (!withFolders) return;
   form_.folderCopyProgress = new FolderCopyProgress(&form_, form_.line(kLineCopyingFolder));
   form_.folderCopyProgress->show();
@@ -56,7 +56,7 @@ void TForm3::refuseUnplainName(const QString& name) const {
 void TForm3::copyPhoneToPC() {
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
-  if (refusePhoneCommandOffline() || ListMO->currentRowIndex() < 0) return;
+  if (refusePhoneCommandOffline() || phonePane->ListMO()->currentRowIndex() < 0) return;
   // The PC folder is listed at the end, but the keys go on acting on the phone pane.
   const auto phonePaneStays = qScopeGuard([this] {
     if (connectedForFileWork()) activatePhonePane();
@@ -65,12 +65,12 @@ void TForm3::copyPhoneToPC() {
 
   // Every job lists the phone folder again, so the rows are taken down before the first one.
   std::vector<int> indexes;
-  for (int i = 0; i < ListMO->rowCount(); ++i)
-    if (ListMO->topLevelItem(i)->isSelected()) indexes.push_back(i);
-  for (int index : indexes) ListMO->deselect(index);
+  for (int i = 0; i < phonePane->ListMO()->rowCount(); ++i)
+    if (phonePane->ListMO()->topLevelItem(i)->isSelected()) indexes.push_back(i);
+  for (int index : indexes) phonePane->ListMO()->deselect(index);
 
   PhoneTreeCopy copy(*this, std::any_of(indexes.begin(), indexes.end(), [&](int index) {
-    return ListMO->rowAt(index).isFolder() && !ListMO->rowAt(index).isParent();
+    return phonePane->ListMO()->rowAt(index).isFolder() && !phonePane->ListMO()->rowAt(index).isParent();
   }));
   if (!copyPhoneRowsToPC(indexes)) return;
   state.skipAllExisting = 0;
@@ -81,8 +81,8 @@ void TForm3::copyPhoneToPC() {
 // False when the command ends before the last row.
 bool TForm3::copyPhoneRowsToPC(const std::vector<int>& indexes) {
   for (int index : indexes) {
-    if (index >= ListMO->rowCount()) continue;
-    const PaneRow row = ListMO->rowAt(index);
+    if (index >= phonePane->ListMO()->rowCount()) continue;
+    const PaneRow row = phonePane->ListMO()->rowAt(index);
     if (row.isParent()) continue;
     if (treeCopyStopped()) return false;
     if (row.isFolder()) {
@@ -109,7 +109,7 @@ bool TForm3::copyPhoneRowsToPC(const std::vector<int>& indexes) {
 bool TForm3::copyPhoneFolderToPC(const QString& name) {
   refuseUnplainName(name);  // before anything is asked of the phone
   const QString startFolder = withTrailingSeparator(pcPane->currentPCPath());
-  const qsizetype startDepth = state.phonePath.size();
+  const qsizetype startDepth = phonePane->phonePath().size();
   bool completed = false;
   try {
     completed = copyPhoneFolderTree(startFolder, name);
@@ -128,7 +128,7 @@ bool TForm3::copyPhoneFolderToPC(const QString& name) {
 
 bool TForm3::copyPhoneFolderTree(const QString& pcParent, const QString& name) {
   refuseUnplainName(name);
-  QStringList target = state.phonePath;
+  QStringList target = phonePane->phonePath();
   target << name;
   if (!withinCopyReach(target)) {
     platform::prompts().message(line(kLineCopyTooDeep) + phonePathLabel(target), platform::Icon::Warning);
@@ -170,7 +170,7 @@ bool TForm3::treeCopyStopped() {
 
 bool TForm3::DownloadFolderContents() {
   QStringList captions;
-  for (const PaneRow& row : ListMO->rows()) captions << row.caption;
+  for (const PaneRow& row : phonePane->ListMO()->rows()) captions << row.caption;
   const QString level = withTrailingSeparator(pcPane->currentPCPath());
   if (captions.size() < 2) return true;
   for (const QString& caption : captions) {

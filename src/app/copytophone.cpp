@@ -13,7 +13,7 @@
 // The conflict rule for a PC file `name` that the phone folder may hold already.
 ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
-    const QString message = phonePathLabel(state.phonePath) + name + line(kLineAlreadyExists);
+    const QString message = phonePathLabel(phonePane->phonePath()) + name + line(kLineAlreadyExists);
     return static_cast<int>(OverwriteQuestion(message, platform::kAppTitle));
   });
 }
@@ -25,7 +25,7 @@ void TForm3::overwriteOnPhone(const QString& name) {
 }
 
 bool TForm3::phonePaneShows(const QString& caption) const {
-  for (const PaneRow& row : ListMO->rows())
+  for (const PaneRow& row : phonePane->ListMO()->rows())
     if (row.caption == caption) return true;
   return false;
 }
@@ -47,7 +47,7 @@ void TForm3::copyPCToPhone() {
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
 
   const QString startFolder = pcPane->currentPCPath();
-  const qsizetype startDepth = state.phonePath.size();
+  const qsizetype startDepth = phonePane->phonePath().size();
   const auto backToStart = qScopeGuard([&] { pcPane->setCurrentPCPath(startFolder); });
   const qsizetype selected = pcPane->listPC()->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
@@ -110,7 +110,7 @@ bool TForm3::copyTopLevelPCFile(const QString& name) {
 bool TForm3::UploadFolderContents(const QString& folderPath) {
   const QString folder = withTrailingSeparator(folderPath);
   QStringList snapshot;
-  for (const PaneRow& row : ListMO->rows()) snapshot << row.caption;
+  for (const PaneRow& row : phonePane->ListMO()->rows()) snapshot << row.caption;
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
   for (const QFileInfo& entry : entries) {
@@ -118,7 +118,7 @@ bool TForm3::UploadFolderContents(const QString& folderPath) {
     if (entry.isDir()) {
       // A linked folder is not entered: a link back up the tree would never end.
       if (entry.isSymLink()) continue;
-      const qsizetype depth = state.phonePath.size();
+      const qsizetype depth = phonePane->phonePath().size();
       CreatePhoneFolder(name);
       pcPane->setCurrentPCPath(folder + name + u'/');
       if (!UploadFolderContents(pcPane->currentPCPath())) return false;

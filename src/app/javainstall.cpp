@@ -33,7 +33,7 @@ const QString kCancelled = QStringLiteral("instalace byla zrušena");
 JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath) {
   if (!connectedForFileWork()) return {false, line(kLineConnectObexFirst)};
   // The phone's root holds only its memories: files go into a folder of one of them.
-  if (state.phonePath.isEmpty()) return {false, kOpenAPhoneFolder};
+  if (phonePane->phonePath().isEmpty()) return {false, kOpenAPhoneFolder};
   const QString pcFolder = pcPane->currentPCPath();
   const auto backToPCFolder = qScopeGuard([&] { pcPane->setCurrentPCPath(pcFolder); });
   state.askOverwrite = 1;
@@ -49,5 +49,5 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
   } catch (const Chyba& error) {
     return {false, error.text()};
   }
-  return {true, phonePathLabel(state.phonePath)};
+  return {true, phonePathLabel(phonePane->phonePath())};
 }

@@ -89,10 +89,11 @@ void JobRun::WindowHost::setLineReady(bool ready) { form_.state.phoneReady = rea
 bool JobRun::WindowHost::listPhoneFolder(bool withMemoryFigures) {
   SharedState& s = form_.state;
   s.commandStep = MainStep::kListing;
-  if (withMemoryFigures && !s.phonePath.isEmpty()) {
-    if (s.phonePath.first() == QStringLiteral("mmc"))
+  const QStringList& path = form_.phonePane->phonePath();
+  if (withMemoryFigures && !path.isEmpty()) {
+    if (path.first() == QStringLiteral("mmc"))
       form_.ZjistiMMCVelikost();
-    else if (s.phonePath.first() == QStringLiteral("user"))
+    else if (path.first() == QStringLiteral("user"))
       form_.ZjistiUSERVelikost();
     if (!form_.lineInUse().port->isOpen() || s.commandStep != MainStep::kListing) return false;  // the query failed
   }
@@ -104,12 +105,7 @@ bool JobRun::WindowHost::listPhoneFolder(bool withMemoryFigures) {
 bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
 void JobRun::WindowHost::takeAnswer(int count) { form_.PortRxChar(count); }
 
-void JobRun::WindowHost::enteredNewFolder(const QString& name) {
-  SharedState& s = form_.state;
-  s.phonePath.append(name);
-  ++s.phonePathDepth;
-  form_.sMOCesta->setText(form_.sMOCesta->text() + name + u'\\');
-}
+void JobRun::WindowHost::enteredNewFolder(const QString& name) { form_.phonePane->enterCreatedFolder(name); }
 
 void JobRun::WindowHost::jobEnded() { form_.state.pathWalkIndex = 0; }
 
@@ -150,7 +146,7 @@ JobSpec TForm3::jobHere(JobKind kind, const QString& name) const {
   job.kind = kind;
   job.name = name;
   job.pcFolder = pcPane->currentPCPath();
-  job.phonePath = state.phonePath;
+  job.phonePath = phonePane->phonePath();
   job.pcFreeBytes = pcPane->pcDriveFreeBytes();
   return job;
 }
@@ -178,7 +174,7 @@ void TForm3::NahratSoubor() { NahratSoubor(QString(), false); }
 void TForm3::NahratSoubor(const QString& name, bool replacing) {
   if (!port->isOpen()) return;
   const qint64 size = PCFileSize(name);
-  if (state.phoneFreeBytes - size < 0) throw Chyba(line(kLineNotEnoughSpace));
+  if (phonePane->phoneFreeBytes() - size < 0) throw Chyba(line(kLineNotEnoughSpace));
   if (state.phoneReady == 0) return;  // the link is busy: this file is skipped
   JobSpec job = jobHere(JobKind::Upload, name);
   job.replacing = replacing;
@@ -204,7 +200,7 @@ void TForm3::NahratSoubor(const QString& name, bool replacing) {
 int TForm3::runPhoneDelete(const QString& name) {
   JobSpec job = jobHere(JobKind::Delete, name);
   // The starter deletes the other selected rows one job each; only the last lists again.
-  job.listAfter = ListMO->selectedItems().size() <= 1;
+  job.listAfter = phonePane->ListMO()->selectedItems().size() <= 1;
   state.commandStep = MainStep::kToAtMode;
   return runTransferJob(job);
 }
@@ -214,13 +210,13 @@ void TForm3::DeleteOnPhone() { DeleteOnPhone(QString()); }
 
 void TForm3::DeleteOnPhone(const QString& name) {
   Timer->stop();
-  const int current = ListMO->currentRowIndex();
-  if (current < 0 || ListMO->rowAt(current).isParent()) return;
-  if (state.phonePath.isEmpty()) return;
+  const int current = phonePane->ListMO()->currentRowIndex();
+  if (current < 0 || phonePane->ListMO()->rowAt(current).isParent()) return;
+  if (phonePane->phonePath().isEmpty()) return;
   if (runPhoneDelete(name) == TransferResult::kRefused) throw PhoneRefusal(name + line(kLinePhoneRefusedDelete));
-  if (ListMO->selectedItems().size() != 1) return;
+  if (phonePane->ListMO()->selectedItems().size() != 1) return;
   // A folder row's caption is its name in brackets: the row is compared by its name.
-  for (const PaneRow& row : ListMO->rows()) {
+  for (const PaneRow& row : phonePane->ListMO()->rows()) {
     if (row.isParent() || row.name() != name) continue;
     state.askOverwrite = 1;
     state.skipAllExisting = 0;
@@ -230,7 +226,7 @@ void TForm3::DeleteOnPhone(const QString& name) {
 
 int TForm3::CreatePhoneFolder(const QString& name) {
   if (name.isEmpty()) return TransferResult::kOk;
-  const qsizetype depth = state.phonePath.size();
+  const qsizetype depth = phonePane->phonePath().size();
   state.commandStep = MainStep::kToAtMode;
   const int result = runTransferJob(jobHere(JobKind::NewFolder, name));
   RefreshPCPaneLayout();
@@ -265,6 +261,7 @@ void TForm3::DownloadFile(const QString& name) {
 }
 
 void TForm3::downloadSelectedPhoneRow() {
-  const int current = ListMO->currentRowIndex();
-  if (current >= 0 && !ListMO->rowAt(current).isFolder()) DownloadFile(ListMO->rowAt(current).caption);
+  const int current = phonePane->ListMO()->currentRowIndex();
+  if (current >= 0 && !phonePane->ListMO()->rowAt(current).isFolder())
+    DownloadFile(phonePane->ListMO()->rowAt(current).caption);
 }

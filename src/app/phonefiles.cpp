@@ -25,7 +25,7 @@ auto phonePaneStaysActive(TForm3& form) {
 void TForm3::deletePhoneRows() {
   if (refusePhoneCommandOffline()) return;
   const auto stayActive = phonePaneStaysActive(*this);
-  if (state.phonePath.isEmpty() || ListMO->currentRowIndex() < 0) {
+  if (phonePane->phonePath().isEmpty() || phonePane->ListMO()->currentRowIndex() < 0) {
     RefreshPCPaneLayout();
     return;
   }
@@ -35,14 +35,14 @@ void TForm3::deletePhoneRows() {
   }
   try {
     QStringList foldersWithContents;
-    const qsizetype selected = ListMO->selectedItems().size();
+    const qsizetype selected = phonePane->ListMO()->selectedItems().size();
     for (qsizetype i = 0; i < selected; ++i) {
-      const int current = ListMO->currentRowIndex();
-      if (state.phonePath.isEmpty() || current < 0) {
+      const int current = phonePane->ListMO()->currentRowIndex();
+      if (phonePane->phonePath().isEmpty() || current < 0) {
         RefreshPCPaneLayout();
         return;
       }
-      const PaneRow row = ListMO->rowAt(current);
+      const PaneRow row = phonePane->ListMO()->rowAt(current);
       const QString deleteName = row.name();
       if (const auto refusal = unsendableNameText(deleteName, obex::kMaxDeleteName)) throw Chyba(*refusal);
       // While other rows stay selected the job leaves the pane's rows as they are; the job
@@ -54,7 +54,7 @@ void TForm3::deletePhoneRows() {
         if (!row.isFolder()) throw;
         foldersWithContents << row.name();
       }
-      ListMO->deselect(current);
+      phonePane->ListMO()->deselect(current);
     }
     deleteRefusedPhoneFolders(foldersWithContents);
   } catch (const Chyba& error) {
@@ -65,7 +65,7 @@ void TForm3::deletePhoneRows() {
 
 void TForm3::deleteRefusedPhoneFolders(const QStringList& folders) {
   if (folders.isEmpty()) return;
-  const qsizetype depth = state.phonePath.size();
+  const qsizetype depth = phonePane->phonePath().size();
   // Declared first so that the folders the phone would not open are named last, once the
   // pane is back.
   const RefusedFolderReport refusals(*this);
@@ -84,18 +84,18 @@ void TForm3::deleteRefusedPhoneFolders(const QStringList& folders) {
 }
 
 TForm3::TreeDeleteEnd TForm3::deletePhoneFolderTree(const QString& name) {
-  const QStringList parent = state.phonePath;
+  const QStringList parent = phonePane->phonePath();
   const qsizetype refusedBefore = state.refusedFolders.size();
   state.listingPending = 1;
   EnterPhoneFolder(name);  // the walk from the root, as every folder of the pane is entered
   if (!waitForPhoneListing()) return TreeDeleteEnd::Stopped;
   // The phone would not open it: the walk has noted it and listed the parent, where the
   // phone stayed. It stays, and the delete goes on beside it.
-  if (state.refusedFolders.size() > refusedBefore && state.phonePath == parent) return TreeDeleteEnd::Kept;
-  const bool entered = state.phonePath.size() == parent.size() + 1 && state.phonePath.last() == name;
+  if (state.refusedFolders.size() > refusedBefore && phonePane->phonePath() == parent) return TreeDeleteEnd::Kept;
+  const bool entered = phonePane->phonePath().size() == parent.size() + 1 && phonePane->phonePath().last() == name;
   if (!entered) return TreeDeleteEnd::Stopped;  // nothing is deleted in a folder that was not listed
   QStringList captions;
-  for (const PaneRow& row : ListMO->rows()) captions << row.caption;
+  for (const PaneRow& row : phonePane->ListMO()->rows()) captions << row.caption;
   bool keptInside = false;
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};
@@ -117,15 +117,15 @@ TForm3::TreeDeleteEnd TForm3::deletePhoneFolderTree(const QString& name) {
 bool TForm3::deletePhoneObject(const QString& name) {
   const int result = runPhoneDelete(name);
   if (result == TransferResult::kRefused)
-    throw PhoneRefusal(phonePathLabel(state.phonePath) + name + line(kLinePhoneRefusedDelete));
+    throw PhoneRefusal(phonePathLabel(phonePane->phonePath()) + name + line(kLinePhoneRefusedDelete));
   return result == TransferResult::kOk;
 }
 
 void TForm3::renamePhoneRow() {
   if (refusePhoneCommandOffline()) return;
   const auto stayActive = phonePaneStaysActive(*this);
-  if (ListMO->selectedItems().size() != 1) return;
-  const PaneRow row = ListMO->rowAt(ListMO->currentRowIndex());
+  if (phonePane->ListMO()->selectedItems().size() != 1) return;
+  const PaneRow row = phonePane->ListMO()->rowAt(phonePane->ListMO()->currentRowIndex());
   if (row.isParent()) return;
   const std::optional<QString> answer =
       platform::prompts().inputBox(platform::kAppTitle, line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
@@ -140,7 +140,7 @@ void TForm3::newPhoneFolder() {
   const auto stayActive = phonePaneStaysActive(*this);
   const std::optional<QString> answer = platform::prompts().inputBox(platform::kAppTitle, line(kLineNewFolderName), {});
   const QString folderName = answer.value_or(QString());
-  const qsizetype depth = state.phonePath.size();
+  const qsizetype depth = phonePane->phonePath().size();
   // The pane enters the new folder as its packet goes out. A job that did not end well (the
   // phone silent, the dialog closed) may have left no such folder: the pane stays where it
   // was, which is where the next walk finds the phone in any case.

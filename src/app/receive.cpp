@@ -1,7 +1,6 @@
 // PortRxChar: the receive handler of the main window. On the explorer page it reads the
 // phone's OBEX answers (memory sizes, listing parts, readiness, error reports) and fills
 // the phone pane from a complete folder listing; on the SMS page it gathers AT answer text.
-#include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -29,21 +28,10 @@ const QByteArray kErrorText = QByteArrayLiteral("ERROR");
 
 void showMemoryFigure(TForm3& form, quint32 bytes) {
   SharedState& s = form.state;
-  const QString kilobytes = GroupDigits(bytes / 1024) + QStringLiteral(" k ");
-  if (s.commandStep == MemoryMarker::kCardFree || s.commandStep == MemoryMarker::kPhoneFree) {
-    form.Label2->setText(form.line(kLineFree) + kilobytes);
-    s.phoneFreeBytes = bytes;
-  } else if (s.commandStep == MemoryMarker::kCardTotal || s.commandStep == MemoryMarker::kPhoneTotal) {
-    form.Label2->setText(form.Label2->text() + form.line(kLineTotal) + kilobytes);
-  }
-}
-
-// Every entry of a listing becomes one row of the phone pane, its caption and texts unchanged.
-std::vector<PaneRow> paneRows(std::vector<obex::ListingEntry> entries) {
-  std::vector<PaneRow> rows;
-  rows.reserve(entries.size());
-  for (obex::ListingEntry& entry : entries) rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
-  return rows;
+  if (s.commandStep == MemoryMarker::kCardFree || s.commandStep == MemoryMarker::kPhoneFree)
+    form.phonePane->showFreeMemory(bytes);
+  else if (s.commandStep == MemoryMarker::kCardTotal || s.commandStep == MemoryMarker::kPhoneTotal)
+    form.phonePane->showTotalMemory(bytes);
 }
 
 void showListing(TForm3& form, const QByteArray& listing) {
@@ -51,20 +39,15 @@ void showListing(TForm3& form, const QByteArray& listing) {
   if (s.connectDialog) s.connectDialog->accept();
   s.phoneReady = 1;
   form.sequence->stop();
-  form.ListMO->clearRows();
+  form.phonePane->ListMO()->clearRows();
   form.Timer->start();  // it switches itself off at step 0
 
-  obex::FolderListing read = obex::readFolderListing(listing, s.phonePathDepth > 1);
-  std::vector<PaneRow> rows = paneRows(std::move(read.entries));
+  PhonePane::Listing read = form.phonePane->readListing(listing);
   s.phoneReady = 1;
-  if (!rows.empty()) {
+  if (!read.rows.empty()) {
     if (s.transferJob) s.transferJob->listingShown();
-    sortPaneRows(rows);
-    form.ListMO->setRows(rows);
     s.listingPending = 0;
-    form.ListMO->unsetCursor();
-    form.ListMO->setFocus();
-    form.ListMO->selectOnly(0);
+    form.phonePane->showRows(std::move(read.rows));
     s.pathWalkIndex = 0;
   }
   form.FormResize();
@@ -87,7 +70,7 @@ void stopTooLongListing(TForm3& form) {
   s.listingStopped = true;
   form.sequence->stop();
   s.phoneReady = 1;
-  form.ListMO->unsetCursor();
+  form.phonePane->ListMO()->unsetCursor();
   platform::prompts().message(form.line(kLineListingTooLong), platform::Icon::Error);
 }
 

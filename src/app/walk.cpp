@@ -3,8 +3,6 @@
 // size that follow when the walk ends in "mmc" or "user".
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
 #include "app/ComPort.h"
@@ -122,8 +120,8 @@ void TForm3::MOFolderListing() {
     state.folderAnswerAwaited = false;
     if (state.folderRefused) {
       if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
-    } else if (state.phonePath.isEmpty()) {
-      Label2->clear();
+    } else if (phonePane->phonePath().isEmpty()) {
+      phonePane->clearMemoryLabel();
       sequence->walkEnded();
       return;
     } else if (enterNextFolder()) {
@@ -137,10 +135,10 @@ void TForm3::MOFolderListing() {
 
 bool TForm3::enterNextFolder() {
   // A folder without a name is never entered: the walk steps over it.
-  while (state.pathWalkIndex < state.phonePath.size() && state.phonePath.at(state.pathWalkIndex).isEmpty())
-    ++state.pathWalkIndex;
-  if (state.pathWalkIndex >= state.phonePath.size()) return false;
-  PruchodOBEX(state.phonePath.at(state.pathWalkIndex));
+  const QStringList& path = phonePane->phonePath();
+  while (state.pathWalkIndex < path.size() && path.at(state.pathWalkIndex).isEmpty()) ++state.pathWalkIndex;
+  if (state.pathWalkIndex >= path.size()) return false;
+  PruchodOBEX(path.at(state.pathWalkIndex));
   return true;
 }
 
@@ -148,7 +146,7 @@ bool TForm3::stopWalkAtRefusedFolder() {
   state.folderRefused = false;
   // PruchodOBEX has counted the refused folder: the phone is still in the one before it.
   const qsizetype refused = state.pathWalkIndex - 1;
-  const QString label = phonePathLabel(state.phonePath.mid(0, refused + 1));
+  const QString label = phonePathLabel(phonePane->phonePath().mid(0, refused + 1));
   state.refusedFolders << label;
   if (TransferJob* job = state.transferJob) {
     // The job would act in the wrong folder: it ends here, and its starter says why. The
@@ -184,9 +182,8 @@ TForm3::RefusedFolderReport::~RefusedFolderReport() {
 
 // The phone would not open a memory: the pane is at the root, with nothing above it.
 void TForm3::showRootAfterRefusal() {
-  Label2->clear();
-  Button3->setEnabled(false);
-  Button5->setEnabled(false);
+  phonePane->clearMemoryLabel();
+  phonePane->setFolderButtonsEnabled(false);
 }
 
 void TForm3::endWalk() {
@@ -197,11 +194,12 @@ void TForm3::endWalk() {
     return;
   }
   bool sizesRead = true;
-  if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("mmc"))
+  const QStringList& path = phonePane->phonePath();
+  if (path.size() == 1 && path.first() == QStringLiteral("mmc"))
     sizesRead = queryMemory(*this, kCardMarkers);
-  else if (state.phonePath.size() == 1 && state.phonePath.first() == QStringLiteral("user"))
+  else if (path.size() == 1 && path.first() == QStringLiteral("user"))
     sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
-  else if (state.phonePath.isEmpty())
+  else if (path.isEmpty())
     showRootAfterRefusal();
   if (sizesRead) sequence->walkEnded();
 }
@@ -209,8 +207,7 @@ void TForm3::endWalk() {
 void TForm3::PruchodOBEX(const QString& name) {
   if (name.isEmpty()) return;
   const QByteArray packet = obex::EnterFolderPacket(name);  // a name too long is refused here
-  Button3->setEnabled(true);
-  Button5->setEnabled(true);
+  phonePane->setFolderButtonsEnabled(true);
   state.phoneReady = 0;
   state.folderAnswerAwaited = true;
   sendOnLine(lineInUse(), packet);

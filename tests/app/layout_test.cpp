@@ -94,13 +94,14 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   QApplication::processEvents();
   const QSize outer = form.frameGeometry().size();
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height());
-  EXPECT_EQ(form.ListMO->x(), g.listMOLeft);
-  EXPECT_EQ(form.ListMO->width(), g.paneWidth);
+  EXPECT_EQ(form.phonePane->ListMO()->x(), g.listMOLeft);
+  EXPECT_EQ(form.phonePane->ListMO()->width(), g.paneWidth);
   EXPECT_EQ(form.pcPane->listPC()->width(), g.paneWidth);
   EXPECT_EQ(form.pcPane->listPC()->height(), outer.height() - 171);
   EXPECT_EQ(form.sbSmazat->x(), 5 * (outer.width() / 6));
-  EXPECT_EQ(form.sbKopirovat->y(), form.ListMO->y() + form.ListMO->height() + 1);
-  EXPECT_EQ(form.Button17->x() + form.Button17->width(), form.sMOCesta->x() + form.sMOCesta->width() + 21);
+  EXPECT_EQ(form.sbKopirovat->y(), form.phonePane->ListMO()->y() + form.phonePane->ListMO()->height() + 1);
+  EXPECT_EQ(form.Button17->x() + form.Button17->width(),
+            form.phonePane->sMOCesta()->x() + form.phonePane->sMOCesta()->width() + 21);
 }
 
 // A click on a menu bar item reaches the menu bar: nothing of the window lies over it.
@@ -119,12 +120,12 @@ TEST_F(WindowLayout, AFullPaneGetsANarrowerNameColumn) {
   TForm3 form;
   form.show();
   form.resize(905, 746);
-  form.ListMO->setRows({PaneRow{"a", {}}});
+  form.phonePane->ListMO()->setRows({PaneRow{"a", {}}});
   std::vector<PaneRow> many;
   for (int i = 0; i < 400; ++i) many.push_back(PaneRow{QString::number(i), {"1"}});
   form.pcPane->listPC()->setRows(many);
   form.FormResize();
-  EXPECT_EQ(form.ListMO->columnWidth(0) - form.pcPane->listPC()->columnWidth(0), 16);
+  EXPECT_EQ(form.phonePane->ListMO()->columnWidth(0) - form.pcPane->listPC()->columnWidth(0), 16);
 }
 
 TEST_F(WindowLayout, TheWindowOpensCentredOnItsScreen) {

@@ -171,9 +171,9 @@ TEST(StartUpFiles, StartStateAndFirstListing) {
   EXPECT_TRUE(form.pcPane->Combo1()->currentText().startsWith("/  ")) << "the entry of the root, as the pane lists it";
   EXPECT_EQ(form.state.commandStep, 0);
   EXPECT_EQ(form.state.askOverwrite, 1);
-  EXPECT_EQ(form.state.phonePathDepth, 1);
-  EXPECT_FALSE(form.Button3->isEnabled());
-  EXPECT_FALSE(form.Button5->isEnabled());
+  EXPECT_EQ(form.phonePane->phonePathDepth(), 1);
+  EXPECT_FALSE(form.phonePane->Button3()->isEnabled());
+  EXPECT_FALSE(form.phonePane->Button5()->isEnabled());
   EXPECT_FALSE(form.Timer9->isActive());
   EXPECT_TRUE(form.pcPane->Label1()->text().startsWith(form.line(kLineFree)));
   EXPECT_TRUE(form.pcPane->Label1()->text().endsWith(" k"));

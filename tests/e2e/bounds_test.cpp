@@ -42,7 +42,7 @@ class Bounds : public QuickPhoneTest {
     const int row = rowIndex(caption);
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
     w.activatePhonePane();
-    w.ListMO->selectOnly(row);
+    w.phonePane->ListMO()->selectOnly(row);
     runGuarded(command);
   }
 
@@ -83,7 +83,7 @@ class Bounds : public QuickPhoneTest {
   void expectPhonePaneUsable() {
     EXPECT_TRUE(w.port->isOpen());
     w.activatePhonePane();
-    w.ListMO->clearRows();
+    w.phonePane->ListMO()->clearRows();
     w.refreshCommand();
     EXPECT_TRUE(waitListed());
     EXPECT_GE(rowIndex(QStringLiteral("notes.txt")), 0) << captions().join(u'|').toStdString();
@@ -157,7 +157,7 @@ class EndlessListing : public Bounds {
   void openCardForever() {
     connectForFiles();
     phone->addFault("endless-listing");
-    w.ListMO->selectOnly(rowIndex(QStringLiteral("[mmc]")));
+    w.phonePane->ListMO()->selectOnly(rowIndex(QStringLiteral("[mmc]")));
     w.ListMODblClick();
   }
 };
@@ -171,7 +171,7 @@ TEST_F(EndlessListing, StopsAtItsCapWithAWordAndFreesWhatItGathered) {
   // About the cap's worth of parts was asked for, and not one more once it was passed.
   const std::size_t asked = countOf(0, "GET-CONTINUE");
   EXPECT_EQ(asked, std::size_t(obex::kMaxListingText / 16000));
-  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
   phone->clearFaults();
   expectPhonePaneUsable();
 }
@@ -179,7 +179,7 @@ TEST_F(EndlessListing, StopsAtItsCapWithAWordAndFreesWhatItGathered) {
 TEST_F(EndlessListing, EscapeInThePhonePaneStopsItAndFreesWhatItGathered) {
   openCardForever();
   ASSERT_TRUE(waitUntil([&] { return w.state.listingBuffer.size() > 200000; }));
-  press(w.ListMO, Qt::Key_Escape);
+  press(w.phonePane->ListMO(), Qt::Key_Escape);
   EXPECT_TRUE(w.state.listingBuffer.isEmpty());
   EXPECT_EQ(w.state.listingBuffer.capacity(), 0);
   EXPECT_EQ(w.state.commandStep, 0);
@@ -208,19 +208,19 @@ class ListingFaults : public Bounds, public ::testing::WithParamInterface<Listin
 // With the fault the root and the card show exactly the rows they show without it.
 TEST_P(ListingFaults, TheRootAndTheCardShowOnlyTheirRealEntries) {
   connectForFiles();
-  const std::vector<PaneRow> root = w.ListMO->rows();
+  const std::vector<PaneRow> root = w.phonePane->ListMO()->rows();
   openFolder(QStringLiteral("mmc"));
-  const std::vector<PaneRow> card = w.ListMO->rows();
+  const std::vector<PaneRow> card = w.phonePane->ListMO()->rows();
   w.Button3Click();
   ASSERT_TRUE(waitListed());
 
   phone->addFault(GetParam().fault);
-  w.ListMO->clearRows();
+  w.phonePane->ListMO()->clearRows();
   w.refreshCommand();
   ASSERT_TRUE(waitListed());
-  EXPECT_EQ(w.ListMO->rows(), root) << captions().join(u'|').toStdString();
+  EXPECT_EQ(w.phonePane->ListMO()->rows(), root) << captions().join(u'|').toStdString();
   openFolder(QStringLiteral("mmc"));
-  EXPECT_EQ(w.ListMO->rows(), card) << captions().join(u'|').toStdString();
+  EXPECT_EQ(w.phonePane->ListMO()->rows(), card) << captions().join(u'|').toStdString();
   EXPECT_EQ(captions().count(QStringLiteral("[..]")), 1);
   QStringList expected;
   for (int i = 0; i < 2 * GetParam().messagesPerListing; ++i) expected << w.line(kLineListingDamaged);
@@ -266,7 +266,7 @@ class UnsendableNames : public Bounds {
     });
     EXPECT_EQ(prompts.messages(), QStringList{c.message});
     EXPECT_EQ(countOf(first, c.request), 0u);
-    EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+    EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
     EXPECT_EQ(w.state.transferDialog, nullptr);
     EXPECT_TRUE(w.port->isOpen());
     if (!waitListed()) ADD_FAILURE() << "no listing after the refusal";

@@ -13,11 +13,11 @@ TEST_F(Browse, ConnectingForFileWorkListsTheRoot) {
   connectForFiles();
   EXPECT_TRUE(prompts.messages().isEmpty());
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
-  EXPECT_EQ(w.ListMO->currentRowIndex(), 0);
-  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
-  EXPECT_TRUE(w.Label2->text().isEmpty());
-  EXPECT_FALSE(w.Button3->isEnabled());
-  EXPECT_FALSE(w.Button5->isEnabled());
+  EXPECT_EQ(w.phonePane->ListMO()->currentRowIndex(), 0);
+  EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());
+  EXPECT_FALSE(w.phonePane->Button3()->isEnabled());
+  EXPECT_FALSE(w.phonePane->Button5()->isEnabled());
   EXPECT_TRUE(w.phonePaneActive());
   EXPECT_EQ(w.Pipojit1->title(), w.line(kLineDisconnect));
   EXPECT_EQ(w.statusPanelText(0), w.line(kLineConnected));
@@ -37,15 +37,15 @@ TEST_F(Browse, OpeningTheCardShowsItsFreeAndTotalSize) {
   openFolder(QStringLiteral("mmc"));
   EXPECT_EQ(requestNames(before),
             (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "GET-MEMORY", "GET-MEMORY", "GET-LISTING"}));
-  EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
-  EXPECT_EQ(w.state.phoneFreeBytes, kCardCapacity - cardBytesUsed());
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->Label2()->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), kCardCapacity - cardBytesUsed());
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_EQ(captions(),
             (QStringList{QStringLiteral("[..]"), QStringLiteral("[ERRORS]"), QStringLiteral("[Pictures]"),
                          u'[' + kCzechFolder + u']', QStringLiteral("ERRORLOG.TXT"), QStringLiteral("notes.txt")}));
-  EXPECT_EQ(w.ListMO->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1234"));
-  EXPECT_TRUE(w.Button3->isEnabled());
-  EXPECT_TRUE(w.Button5->isEnabled());
+  EXPECT_EQ(w.phonePane->ListMO()->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1234"));
+  EXPECT_TRUE(w.phonePane->Button3()->isEnabled());
+  EXPECT_TRUE(w.phonePane->Button5()->isEnabled());
   EXPECT_EQ(w.state.listingPending, 0);
   EXPECT_TRUE(prompts.messages().isEmpty());
   expectTimersStopped();
@@ -54,7 +54,7 @@ TEST_F(Browse, OpeningTheCardShowsItsFreeAndTotalSize) {
 TEST_F(Browse, ThePhoneMemoryShowsItsSizeToo) {
   connectForFiles();
   openFolder(QStringLiteral("user"));
-  EXPECT_EQ(w.Label2->text(), memoryLabel(kPhoneMemoryCapacity, kPhoneMemoryCapacity));
+  EXPECT_EQ(w.phonePane->Label2()->text(), memoryLabel(kPhoneMemoryCapacity, kPhoneMemoryCapacity));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Games]")}));
 }
 
@@ -63,7 +63,7 @@ TEST_F(Browse, AFolderWithANonAsciiNameIsShownAndEntered) {
   openFolder(QStringLiteral("mmc"));
   openFolder(kCzechFolder);
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("song.mid")}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\") + kCzechFolder + u'\\');
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\") + kCzechFolder + u'\\');
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -72,19 +72,19 @@ TEST_F(Browse, TheParentRowAndTheParentButtonGoUp) {
   openFolder(QStringLiteral("mmc"));
   openFolder(QStringLiteral("Pictures"));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"), QStringLiteral("a.jpg")}));
-  w.Label2->setText(QStringLiteral("stale"));
+  w.phonePane->Label2()->setText(QStringLiteral("stale"));
 
   openFolder(QStringLiteral(".."));
-  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
   EXPECT_TRUE(captions().contains(QStringLiteral("[Pictures]")));
-  EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
+  EXPECT_EQ(w.phonePane->Label2()->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
 
   w.Button5Click();
   ASSERT_TRUE(waitListed());
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
-  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
-  EXPECT_TRUE(w.Label2->text().isEmpty());
-  EXPECT_FALSE(w.Button3->isEnabled());
+  EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());
+  EXPECT_FALSE(w.phonePane->Button3()->isEnabled());
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -93,14 +93,14 @@ TEST_F(Browse, TheRootButtonListsTheRootDirectly) {
   openFolder(QStringLiteral("mmc"));
   openFolder(QStringLiteral("Pictures"));
   openFolder(QStringLiteral("Holiday"));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
   const std::size_t before = phone->requests().size();
   w.Button3Click();
   ASSERT_TRUE(waitListed());
   EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "GET-LISTING"}));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
-  EXPECT_TRUE(w.state.phonePath.isEmpty());
-  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
+  EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
 }
 
 TEST_F(Browse, FiveRefreshesThePhoneFolder) {
@@ -108,13 +108,13 @@ TEST_F(Browse, FiveRefreshesThePhoneFolder) {
   openFolder(QStringLiteral("mmc"));
   writeFile(QStringLiteral("mmc/fresh.txt"), 7);
   ASSERT_TRUE(showActive(w));  // the connecting dialog had the focus last
-  w.ListMO->setFocus();
-  ASSERT_TRUE(waitUntil([&] { return w.ListMO->hasFocus(); }));
-  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  w.phonePane->ListMO()->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return w.phonePane->ListMO()->hasFocus(); }));
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
   ASSERT_EQ(w.state.commandStep, 1);  // the navigation has started
   ASSERT_TRUE(waitListed());
   EXPECT_TRUE(captions().contains(QStringLiteral("fresh.txt")));
-  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(Browse, DisconnectingAndConnectingAgainWalksBackToTheSameFolder) {
 
   w.Przkumnk1Click();  // the port is open: this disconnects
   EXPECT_FALSE(w.port->isOpen());
-  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
   EXPECT_TRUE(w.pcPaneActive());
   EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
   EXPECT_EQ(w.statusPanelText(1), w.line(kLineOffline));
@@ -137,7 +137,7 @@ TEST_F(Browse, DisconnectingAndConnectingAgainWalksBackToTheSameFolder) {
   EXPECT_EQ(requestNames(before),
             (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "SETPATH-ENTER", "GET-LISTING"}));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("[Holiday]"), QStringLiteral("a.jpg")}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\"));
   EXPECT_TRUE(w.phonePaneActive());
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -165,7 +165,7 @@ TEST_F(Browse, AFolderHoldingErrorNamesListsNormally) {
   EXPECT_TRUE(captions().contains(QStringLiteral("ERRORLOG.TXT")));
   openFolder(QStringLiteral("ERRORS"));
   EXPECT_EQ(captions(), QStringList{QStringLiteral("[..]")});  // empty below the root
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\ERRORS\\"));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\ERRORS\\"));
   EXPECT_TRUE(prompts.messages().isEmpty());
   EXPECT_TRUE(w.port->isOpen());
 }

@@ -86,19 +86,19 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   EXPECT_EQ(readBytes(onPhone("A/B/x")), x);
   EXPECT_EQ(readBytes(onPhone("A/y")), y);
   EXPECT_EQ(countOf("SETPATH-CREATE", before), 2u);
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_GE(rowIndex("[A]"), 0);
   EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(pc.path()));
 
   QTemporaryDir back;
   w.PCFolderListing(back.path());
-  copyFrom(w.ListMO, {"[A]"});
+  copyFrom(w.phonePane->ListMO(), {"[A]"});
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_EQ(readBytes(back.filePath("A/B/x")), x);
   EXPECT_EQ(readBytes(back.filePath("A/y")), y);
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_GE(rowIndex("[A]"), 0);
   EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(back.path()));
   EXPECT_EQ(w.pcPane->listPC()->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
@@ -140,7 +140,7 @@ TEST_P(Overwrite, TheAnswersDecideWhatIsReplacedAndWhereTheCommandStops) {
   prompts.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
   connectIntoCard();
 
-  copyFrom(c.toPhone ? w.pcPane->listPC() : w.ListMO, {"[A]", "k.txt", "z.txt"});
+  copyFrom(c.toPhone ? w.pcPane->listPC() : w.phonePane->ListMO(), {"[A]", "k.txt", "z.txt"});
 
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   for (const QString& file : conflicting)
@@ -160,7 +160,7 @@ TEST_P(Overwrite, TheAnswersDecideWhatIsReplacedAndWhereTheCommandStops) {
   EXPECT_EQ(asked.back() == question("k.txt"), c.lastAskedAtTop) << asked.back().toStdString();
 
   // Wherever it stopped, the phone pane is back in the folder the command started in.
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
   EXPECT_GE(rowIndex("[A]"), 0);
   EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(pc.path()));
   EXPECT_TRUE(waitListed());  // nothing goes on running: the step timer stops at its next tick
@@ -204,8 +204,8 @@ TEST_F(Copy, AFolderThePhoneRefusesToMakeIsNamedAndNothingGoesIntoIt) {
   EXPECT_EQ(prompts.messages(), QStringList{"A" + w.line(kLinePhoneRefusedNewFolder)});
   EXPECT_FALSE(QFileInfo::exists(onPhone("A")));
   EXPECT_EQ(countOf("PUT-FILE", before), 0u);
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_GE(rowIndex("notes.txt"), 0);
 }
 
@@ -246,12 +246,12 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
       {"..", [&] { w.DownloadFile(".."); }},
       {"../x",
        [&] {
-         w.ListMO->setRows({parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
+         w.phonePane->ListMO()->setRows({parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
          w.DownloadFolderContents();
        }},
       {"../up",
        [&] {
-         w.ListMO->setRows({parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
+         w.phonePane->ListMO()->setRows({parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
          w.DownloadFolderContents();
        }},
   };
@@ -311,7 +311,7 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
   ASSERT_EQ(uploads.size(), 2u);
   EXPECT_TRUE(uploads[0].contains(utf16BigEndian("hra.jad")));
   EXPECT_TRUE(uploads[1].contains(utf16BigEndian("hra.jar")));
-  EXPECT_EQ(w.state.phonePath, (QStringList{"user", "Games"}));
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{"user", "Games"}));
   EXPECT_GE(rowIndex("hra.jad"), 0);
   EXPECT_GE(rowIndex("hra.jar"), 0);
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
@@ -386,7 +386,7 @@ TEST_F(Copy, AnOverwrittenPCFileStaysWhenThePhoneRefusesItsDownload) {
         std::pair{platform::Answer::No, QStringList{w.line(kLineTransferUnfinished)}}}) {
     prompts.shown.clear();
     prompts.answers = {platform::Answer::Yes, answer};  // copy?, then the refused file
-    copyFrom(w.ListMO, {"[A]"});
+    copyFrom(w.phonePane->ListMO(), {"[A]"});
     QStringList questions;
     for (const ScriptedPrompts::Shown& shown : prompts.shown)
       if (shown.kind == QStringLiteral("question")) questions << shown.text;
@@ -404,7 +404,7 @@ TEST_F(Copy, APCFileThatCannotBeReplacedEndsTheCommand) {
   ASSERT_TRUE(writeBytes(onPhone("A/d"), content("d", "new")));
   ASSERT_TRUE(QDir().mkpath(onPC("A/c")));  // a folder where the file would go
   connectIntoCard();
-  copyFrom(w.ListMO, {"[A]"});
+  copyFrom(w.phonePane->ListMO(), {"[A]"});
   EXPECT_EQ(prompts.messages(), QStringList{onPC("A/c") + w.line(kLineCannotDelete)});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
   EXPECT_TRUE(QFileInfo(onPC("A/c")).isDir());

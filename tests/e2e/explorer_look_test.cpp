@@ -34,8 +34,9 @@ TEST_F(ExplorerLook, TheControlsKeepTheWindowsBoldFontAfterConnectingAndBrowsing
   QApplication::processEvents();
 
   EXPECT_EQ(controlsNotInTheWindowFont(w), QStringList());
-  const QWidget* drawn[] = {w.pcPane->listPC(), w.ListMO,   w.pcPane->Label1(),  w.Label2,
-                            w.sbNacist,         w.sbSmazat, w.pcPane->sPCCesta()};
+  const QWidget* drawn[] = {
+      w.pcPane->listPC(), w.phonePane->ListMO(), w.pcPane->Label1(), w.phonePane->Label2(), w.sbNacist,
+      w.sbSmazat,         w.pcPane->sPCCesta()};
   for (const QWidget* control : drawn)  // the font the text is drawn in, not only the one asked for
     EXPECT_TRUE(QFontInfo(control->font()).bold()) << control->metaObject()->className();
   EXPECT_TRUE(w.Page->tabBar()->font().bold());
@@ -48,10 +49,11 @@ TEST_F(ExplorerLook, ThePhonePanesDatesAreRightAlignedAndThePcPanesLeft) {
   openFolder(QStringLiteral("mmc"));
   ASSERT_GT(w.pcPane->listPC()->rowCount(), 0);
   const auto horizontal = [](int alignment) { return Qt::Alignment(alignment) & Qt::AlignHorizontal_Mask; };
-  EXPECT_EQ(horizontal(w.ListMO->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignRight);
+  EXPECT_EQ(horizontal(w.phonePane->ListMO()->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignRight);
   EXPECT_EQ(horizontal(w.pcPane->listPC()->headerItem()->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft);
-  for (int i = 0; i < w.ListMO->rowCount(); ++i)
-    EXPECT_EQ(horizontal(w.ListMO->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignRight) << i;
+  for (int i = 0; i < w.phonePane->ListMO()->rowCount(); ++i)
+    EXPECT_EQ(horizontal(w.phonePane->ListMO()->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignRight)
+        << i;
   for (int i = 0; i < w.pcPane->listPC()->rowCount(); ++i)
     EXPECT_EQ(horizontal(w.pcPane->listPC()->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft)
         << i;

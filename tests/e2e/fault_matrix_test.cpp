@@ -277,7 +277,7 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
   void selectPhoneRow(const QString& caption) {
     const int row = rowIndex(caption);
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
-    w.ListMO->selectOnly(row);
+    w.phonePane->ListMO()->selectOnly(row);
     w.activatePhonePane();
   }
 
@@ -415,7 +415,8 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
         return;
       case Step::Navigate:
         EXPECT_GE(rowIndex(QStringLiteral("notes.txt")), 0) << captions().join(u'|').toStdString();
-        EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed() - kDownloadSize, kCardCapacity));
+        EXPECT_EQ(w.phonePane->Label2()->text(),
+                  memoryLabel(kCardCapacity - cardBytesUsed() - kDownloadSize, kCardCapacity));
         return;
       case Step::Upload:
         EXPECT_EQ(readAll(tree.filePath(QStringLiteral("mmc/up.bin"))), pattern(kUploadSize));
@@ -433,7 +434,7 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
         return;
       case Step::NewFolder:
         EXPECT_TRUE(QFileInfo(tree.filePath(QStringLiteral("mmc/NewDir"))).isDir());
-        EXPECT_EQ(w.state.phonePath, (QStringList{QStringLiteral("mmc"), QStringLiteral("NewDir")}));
+        EXPECT_EQ(w.phonePane->phonePath(), (QStringList{QStringLiteral("mmc"), QStringLiteral("NewDir")}));
         EXPECT_EQ(captions(), QStringList{QStringLiteral("[..]")});
         return;
       case Step::SmsLoad:
@@ -473,8 +474,8 @@ TEST_P(FaultMatrix, EndsInTheDesignedMessageAndLeavesTheWindowUsable) {
   if (cell.step == Step::NewFolder && cell.fault != Fault::Split) {
     // A folder the phone may never have made is not entered; a window the failure path has
     // left not connected shows no path until it connects again.
-    EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
-    EXPECT_EQ(w.sMOCesta->text(), cell.port == Port::Open ? QStringLiteral("mmc\\") : QString());
+    EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
+    EXPECT_EQ(w.phonePane->sMOCesta()->text(), cell.port == Port::Open ? QStringLiteral("mmc\\") : QString());
   }
   if (cell.fault == Fault::Refused) {
     // What the phone refused is as it was, and no temporary object is left behind.
@@ -495,9 +496,9 @@ TEST_P(FaultMatrix, EndsInTheDesignedMessageAndLeavesTheWindowUsable) {
   if (cell.port == Port::Closed) {
     EXPECT_NE(w.statusPanelText(0), w.line(kLineConnected));
     // Nothing shown looks like a phone that still answers.
-    EXPECT_EQ(w.ListMO->rowCount(), 0);
-    EXPECT_TRUE(w.sMOCesta->text().isEmpty());
-    EXPECT_TRUE(w.Label2->text().isEmpty());
+    EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
+    EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
+    EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());
   }
 
   // The PC's files: the download's target replaced only by the whole file, nothing else added.

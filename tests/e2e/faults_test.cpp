@@ -97,7 +97,7 @@ class ListingParts : public QuickPhoneTest {
   // Lists mmc (the first time from the root, later by walking back to it on connecting)
   // and gives how many answers its listing took.
   int listCard() {
-    const bool atRoot = w.state.phonePath.isEmpty();
+    const bool atRoot = w.phonePane->phonePath().isEmpty();
     if (atRoot) connectForFiles();
     phone->clearTrace();
     const std::size_t before = phone->requests().size();
@@ -126,7 +126,7 @@ TEST_F(ListingParts, AListingInThreePartsAndListingsCutAtManySizesAreShownWhole)
     restartWithPartSize(size);
     EXPECT_GE(listCard(), 2);
     EXPECT_EQ(captions(), expected);
-    EXPECT_EQ(w.Label2->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
+    EXPECT_EQ(w.phonePane->Label2()->text(), memoryLabel(kCardCapacity - cardBytesUsed(), kCardCapacity));
   }
   EXPECT_TRUE(prompts.messages().isEmpty());
   expectTimersStopped();

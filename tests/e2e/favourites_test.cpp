@@ -75,8 +75,8 @@ TEST_F(PhoneFavourites, TheAddEntryKeepsThePanesFolderCaptionedAsItsPathLabel) {
   w.favouriteMenus->Pidataktulnadres2()->trigger();
   w.favouriteMenus->Pidataktulnadres2()->trigger();  // once is enough
 
-  EXPECT_EQ(favouriteCaptions(w), (QStringList{QStringLiteral("\\"), w.sMOCesta->text()}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+  EXPECT_EQ(favouriteCaptions(w), (QStringList{QStringLiteral("\\"), w.phonePane->sMOCesta()->text()}));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\"));
   for (const QAction* item : favouriteItems(w)) EXPECT_TRUE(item->isEnabled());
   EXPECT_EQ(storedPhoneFavourites(), (QJsonArray{QJsonArray{}, QJsonArray{"mmc", "Pictures"}}));
   EXPECT_TRUE(prompts.messages().isEmpty());
@@ -95,18 +95,18 @@ TEST_F(PhoneFavourites, ChoosingOneWalksToItFromTheRootAndListsIt) {
                                                             obex::EnterFolderPacket(QStringLiteral("Pictures")),
                                                             obex::EnterFolderPacket(QStringLiteral("Holiday"))}));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("beach.jpg")}));
-  EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "Pictures", "Holiday"}));
-  EXPECT_EQ(w.state.phonePathDepth, 4);
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{"mmc", "Pictures", "Holiday"}));
+  EXPECT_EQ(w.phonePane->phonePathDepth(), 4);
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
   EXPECT_TRUE(w.phonePaneActive());
-  EXPECT_TRUE(w.Button5->isEnabled());
+  EXPECT_TRUE(w.phonePane->Button5()->isEnabled());
 
   const std::size_t atRoot = phone->requests().size();
   choose(w, 1);
   EXPECT_EQ(requestNames(atRoot), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "GET-LISTING"}));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
-  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
-  EXPECT_FALSE(w.Button5->isEnabled());
+  EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
+  EXPECT_FALSE(w.phonePane->Button5()->isEnabled());
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -150,15 +150,16 @@ TEST_F(PhoneFavourites, TheySurviveARestart) {
   EXPECT_EQ(favouriteCaptions(next), QStringList{QStringLiteral("user\\Games\\")});
   next.Przkumnk1Click();
   ASSERT_TRUE(next.port->isOpen());
-  EXPECT_TRUE(next.state.phonePath.isEmpty());  // a new window starts at the root
+  EXPECT_TRUE(next.phonePane->phonePath().isEmpty());  // a new window starts at the root
 
   const std::size_t before = phone->requests().size();
   favouriteItems(next).value(0)->trigger();
-  ASSERT_TRUE(waitUntil([&] { return next.state.commandStep == 0 && next.ListMO->rowCount() > 0; }, listingWaitMs));
+  ASSERT_TRUE(waitUntil([&] { return next.state.commandStep == 0 && next.phonePane->ListMO()->rowCount() > 0; },
+                        listingWaitMs));
   EXPECT_EQ(folderChanges(before), (std::vector<QByteArray>{obex::EnterFolderPacket(QStringLiteral("user")),
                                                             obex::EnterFolderPacket(QStringLiteral("Games"))}));
-  EXPECT_EQ(next.sMOCesta->text(), QStringLiteral("user\\Games\\"));
-  EXPECT_EQ(next.ListMO->rowAt(0).caption, QStringLiteral("[..]"));
+  EXPECT_EQ(next.phonePane->sMOCesta()->text(), QStringLiteral("user\\Games\\"));
+  EXPECT_EQ(next.phonePane->ListMO()->rowAt(0).caption, QStringLiteral("[..]"));
   next.FormCloseQuery();
 }
 
@@ -174,8 +175,8 @@ TEST_F(PhoneFavourites, AFolderThePhoneNoLongerHasIsNamedAndTheFolderAboveIsList
   EXPECT_EQ(requestNames(before), (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "SETPATH-ENTER",
                                          "SETPATH-ENTER", "GET-LISTING"}));
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[..]"), QStringLiteral("a.jpg")}));
-  EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "Pictures"}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{"mmc", "Pictures"}));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\"));
   EXPECT_TRUE(w.port->isOpen());
   EXPECT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
   EXPECT_EQ(prompts.messages(),

@@ -30,7 +30,7 @@ class LostCable : public PhoneTest {
     prompts.shown.clear();
     connectForFiles();
     // The connection lists the folder the user was in when the cable went.
-    EXPECT_GT(w.ListMO->rowCount(), 0);
+    EXPECT_GT(w.phonePane->ListMO()->rowCount(), 0);
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   }
 
@@ -43,7 +43,7 @@ TEST_F(LostCable, DuringADownloadTheJobEndsWithTheFailureAndTheNextConnectionWor
   connectForFiles();
   openFolder(QStringLiteral("mmc"));
   w.PCFolderListing(pc.path());
-  w.ListMO->selectOnly(rowIndex(QStringLiteral("long.bin")));
+  w.phonePane->ListMO()->selectOnly(rowIndex(QStringLiteral("long.bin")));
   w.activatePhonePane();
   // The cable goes once the first part of the file is in.
   QTimer pull;

@@ -47,8 +47,8 @@ TEST_P(PhoneDelete, AsksOnceDeletesEveryRowAndListsTheFolderAfterTheLast) {
   const DeleteCase& c = GetParam();
   connectIntoCard();
   const std::size_t before = phone->requests().size();
-  selectRows(w.ListMO, c.rows);
-  press(w.ListMO, c.key);
+  selectRows(w.phonePane->ListMO(), c.rows);
+  press(w.phonePane->ListMO(), c.key);
 
   EXPECT_EQ(questions(), QStringList{w.line(kLineAskDeletePhone)});
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
@@ -63,7 +63,7 @@ TEST_P(PhoneDelete, AsksOnceDeletesEveryRowAndListsTheFolderAfterTheLast) {
   ASSERT_EQ(listings.size(), 1u);
   EXPECT_GT(listings.front(), deletes.back());
   EXPECT_EQ(w.state.transferJob, nullptr);  // no job is left behind
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
   EXPECT_TRUE(waitListed());         // nothing goes on running: the step timer stops at its next tick
   EXPECT_TRUE(w.phonePaneActive());  // the next key deletes on the phone again
 }
@@ -82,15 +82,15 @@ TEST_F(PhoneFiles, AFileThePhoneKeepsIsReportedAndTheFolderListedAgain) {
   const QString kept = tree.filePath("mmc/notes.txt");
   if (QProcess::execute("chattr", {"+i", kept}) != 0)
     GTEST_SKIP() << "no immutable attribute here, and nothing else stops a delete by root";
-  selectRows(w.ListMO, {"notes.txt"});
-  press(w.ListMO, QKeyCombination(Qt::Key_Delete));
+  selectRows(w.phonePane->ListMO(), {"notes.txt"});
+  press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_Delete));
   ASSERT_TRUE(waitListed());  // the navigation that follows the message
   QProcess::execute("chattr", {"-i", kept});
 
   EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedDelete)});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
   EXPECT_GE(rowIndex("notes.txt"), 0);
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
 }
 
 struct TreeDeleteCase {
@@ -109,8 +109,8 @@ TEST_P(PhoneTreeDelete, AFolderWithContentsGoesWholeAfterItsOwnQuestion) {
   const TreeDeleteCase& c = GetParam();
   connectIntoCard();
   prompts.answers = {platform::Answer::Yes, c.answer};
-  selectRows(w.ListMO, c.rows);
-  press(w.ListMO, QKeyCombination(Qt::Key_F8));
+  selectRows(w.phonePane->ListMO(), c.rows);
+  press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_F8));
   ASSERT_TRUE(waitListed());
 
   EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone), "Pictures" + w.line(kLineAskDeleteFolderContents)}));
@@ -120,8 +120,8 @@ TEST_P(PhoneTreeDelete, AFolderWithContentsGoesWholeAfterItsOwnQuestion) {
   for (const QString& entry : c.kept)
     EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/" + entry))) << entry.toStdString();
   EXPECT_EQ(rowIndex("[Pictures]") >= 0, c.kept.contains("Pictures")) << captions().join(u'|').toStdString();
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_TRUE(w.phonePaneActive());
 }
 
@@ -150,8 +150,8 @@ TEST_F(PhoneFiles, AFolderTreeDeleteSkipsTheFoldersThePhoneWillNotOpenAndNamesTh
   connectIntoCard();
   phone->addFault("refuse-folder=no");
   prompts.answers = {platform::Answer::Yes, platform::Answer::Yes};
-  selectRows(w.ListMO, {"[tree]", "notes.txt"});
-  press(w.ListMO, QKeyCombination(Qt::Key_F8));
+  selectRows(w.phonePane->ListMO(), {"[tree]", "notes.txt"});
+  press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_F8));
   ASSERT_TRUE(waitListed());
 
   EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone), "tree" + w.line(kLineAskDeleteFolderContents)}));
@@ -164,8 +164,8 @@ TEST_F(PhoneFiles, AFolderTreeDeleteSkipsTheFoldersThePhoneWillNotOpenAndNamesTh
   EXPECT_EQ(onCard, (QStringList{"ERRORLOG.TXT", "ERRORS", "Pictures", "Pictures/Holiday", "Pictures/Holiday/beach.jpg",
                                  "Pictures/a.jpg", "tree", "tree/no", "tree/no/n.txt", kCzechFolder,
                                  kCzechFolder + "/song.mid"}));
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_GE(rowIndex("[tree]"), 0) << captions().join(u'|').toStdString();
   EXPECT_EQ(rowIndex("notes.txt"), -1);
   EXPECT_TRUE(w.state.refusedFolders.isEmpty());
@@ -176,7 +176,7 @@ TEST_F(PhoneFiles, ARefusedRenameNamesTheRowAndLeavesItAndThePhonePaneActive) {
   connectIntoCard();
   phone->addFault("refuse=PUT-MOVE");
   prompts.inputs.push_back(QStringLiteral("renamed.txt"));
-  selectRows(w.ListMO, {"notes.txt"});
+  selectRows(w.phonePane->ListMO(), {"notes.txt"});
   runGuarded([&] { w.renameCommand(); });
 
   EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedRename)});
@@ -212,9 +212,9 @@ TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst)
   w.favouriteMenus->Pidataktulnadres2()->trigger();  // the card, as the user adds it
   GetParam().disconnect(w);
   ASSERT_FALSE(w.port->isOpen());
-  EXPECT_EQ(w.ListMO->rowCount(), 0);
-  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
-  EXPECT_TRUE(w.Label2->text().isEmpty());
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
+  EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());
 
   QFile pcFile(pc.filePath("up.txt"));
   ASSERT_TRUE(pcFile.open(QIODevice::WriteOnly));
@@ -223,18 +223,23 @@ TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst)
   w.PCFolderListing(pc.path());
   const std::size_t before = phone->requests().size();
   const OfflineCommand commands[] = {
-      {"delete", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F8)); }},
-      {"rename", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F6)); }},
-      {"new folder", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F7)); }},
-      {"refresh", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, QKeyCombination(Qt::Key_F5)); }},
-      {"copy to the PC", [](OfflineCommands& t, TForm3& win) { t.pressOn(win.ListMO, Qt::CTRL | Qt::Key_T); }},
+      {"delete",
+       [](OfflineCommands& t, TForm3& win) { t.pressOn(win.phonePane->ListMO(), QKeyCombination(Qt::Key_F8)); }},
+      {"rename",
+       [](OfflineCommands& t, TForm3& win) { t.pressOn(win.phonePane->ListMO(), QKeyCombination(Qt::Key_F6)); }},
+      {"new folder",
+       [](OfflineCommands& t, TForm3& win) { t.pressOn(win.phonePane->ListMO(), QKeyCombination(Qt::Key_F7)); }},
+      {"refresh",
+       [](OfflineCommands& t, TForm3& win) { t.pressOn(win.phonePane->ListMO(), QKeyCombination(Qt::Key_F5)); }},
+      {"copy to the PC",
+       [](OfflineCommands& t, TForm3& win) { t.pressOn(win.phonePane->ListMO(), Qt::CTRL | Qt::Key_T); }},
       {"copy to the phone",
        [](OfflineCommands& t, TForm3& win) {
          selectRows(win.pcPane->listPC(), {"up.txt"});
          t.pressOn(win.pcPane->listPC(), Qt::CTRL | Qt::Key_T);
        }},
-      {"root", [](OfflineCommands&, TForm3& win) { win.Button3->click(); }},
-      {"parent", [](OfflineCommands&, TForm3& win) { win.Button5->click(); }},
+      {"root", [](OfflineCommands&, TForm3& win) { win.phonePane->Button3()->click(); }},
+      {"parent", [](OfflineCommands&, TForm3& win) { win.phonePane->Button5()->click(); }},
       {"favourite", [](OfflineCommands&, TForm3& win) { win.favouriteMenus->openPhoneFavourite(0); }},
   };
   for (const OfflineCommand& command : commands) {
@@ -264,10 +269,10 @@ class PhoneRename : public PhoneFiles, public ::testing::WithParamInterface<Rena
 TEST_P(PhoneRename, TheListingShowsTheNewName) {
   const RenameCase& c = GetParam();
   connectIntoCard();
-  const PaneRow row = w.ListMO->rowAt(rowIndex(c.row));
+  const PaneRow row = w.phonePane->ListMO()->rowAt(rowIndex(c.row));
   prompts.inputs.push_back(c.answer);
-  selectRows(w.ListMO, {c.row});
-  press(w.ListMO, QKeyCombination(Qt::Key_F6));
+  selectRows(w.phonePane->ListMO(), {c.row});
+  press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_F6));
 
   ASSERT_FALSE(prompts.shown.empty());
   EXPECT_EQ(prompts.shown.front().text, w.line(kLineNewNameFor) + c.row + QStringLiteral(": "));
@@ -276,7 +281,7 @@ TEST_P(PhoneRename, TheListingShowsTheNewName) {
   EXPECT_GE(rowIndex(c.renamed), 0) << captions().join(u'|').toStdString();
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/" + c.answer)));
   EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/" + row.name())));
-  EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
   EXPECT_TRUE(w.phonePaneActive());
 }
 
@@ -289,15 +294,15 @@ TEST_F(PhoneFiles, ANewFolderIsEnteredAtOnce) {
   connectIntoCard();
   const std::size_t before = phone->requests().size();
   prompts.inputs.push_back(QStringLiteral("Hry"));
-  press(w.ListMO, QKeyCombination(Qt::Key_F7));
+  press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_F7));
 
   ASSERT_FALSE(prompts.shown.empty());
   EXPECT_EQ(prompts.shown.front().text, w.line(kLineNewFolderName));
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_TRUE(QFileInfo(tree.filePath("mmc/Hry")).isDir());
   EXPECT_EQ(positionsOf("SETPATH-CREATE", before).size(), 1u);
-  EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "Hry"}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Hry\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{"mmc", "Hry"}));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Hry\\"));
   EXPECT_EQ(captions(), QStringList{"[..]"});
   EXPECT_EQ(w.state.transferJob, nullptr);
   EXPECT_TRUE(w.phonePaneActive());

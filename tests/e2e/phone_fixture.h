@@ -91,7 +91,7 @@ class PhoneTest : public ::testing::Test {
   void openFolder(const QString& name) {
     const int row = rowIndex(u'[' + name + u']');
     ASSERT_GE(row, 0) << name.toStdString() << " in " << captions().join(u'|').toStdString();
-    w.ListMO->selectOnly(row);
+    w.phonePane->ListMO()->selectOnly(row);
     w.ListMODblClick();
     ASSERT_TRUE(waitListed());
   }
@@ -102,7 +102,7 @@ class PhoneTest : public ::testing::Test {
     return waitUntil(
         [&] {
           return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
-                 w.ListMO->rowCount() > 0;
+                 w.phonePane->ListMO()->rowCount() > 0;
         },
         listingWaitMs);
   }
@@ -131,7 +131,7 @@ class PhoneTest : public ::testing::Test {
 
   QStringList captions() const {
     QStringList list;
-    for (const PaneRow& row : w.ListMO->rows()) list << row.caption;
+    for (const PaneRow& row : w.phonePane->ListMO()->rows()) list << row.caption;
     return list;
   }
 
@@ -166,7 +166,7 @@ class PhoneTest : public ::testing::Test {
     expectTimersStopped();
     EXPECT_EQ(w.state.connectDialog, nullptr);
     EXPECT_EQ(w.state.commandStep, 0);
-    EXPECT_EQ(w.ListMO->rowCount(), 0);
+    EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
     EXPECT_TRUE(w.pcPaneActive());
   }
 

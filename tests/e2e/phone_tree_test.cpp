@@ -30,13 +30,13 @@ class PhoneTree : public QuickPhoneTest {
   }
 
   void copyPhoneRows(const QStringList& rows) {
-    selectRows(w.ListMO, rows);
-    press(w.ListMO, Qt::CTRL | Qt::Key_T);
+    selectRows(w.phonePane->ListMO(), rows);
+    press(w.phonePane->ListMO(), Qt::CTRL | Qt::Key_T);
   }
 
   void expectPaneBackInCard() {
-    EXPECT_EQ(w.state.phonePath, QStringList{"mmc"});
-    EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
+    EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+    EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
     EXPECT_GE(rowIndex(QStringLiteral("notes.txt")), 0);  // the card's own listing
     EXPECT_EQ(w.folderCopyProgress, nullptr);
   }
@@ -85,11 +85,11 @@ TEST_F(PhoneTree, AFolderThePhoneWillNotOpenIsNamedAndThePaneStaysWhereItWas) {
     QStringList refused = c.pathBefore;
     refused << c.folder;
     EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePhoneRefusedFolder) + phonePathLabel(refused)});
-    EXPECT_EQ(w.state.phonePath, c.pathBefore);
-    EXPECT_EQ(w.sMOCesta->text(), phonePathLabel(c.pathBefore));
+    EXPECT_EQ(w.phonePane->phonePath(), c.pathBefore);
+    EXPECT_EQ(w.phonePane->sMOCesta()->text(), phonePathLabel(c.pathBefore));
     EXPECT_EQ(captions(), rowsBefore);
-    EXPECT_EQ(w.Button3->isEnabled(), c.buttonsOn);
-    EXPECT_EQ(w.Button5->isEnabled(), c.buttonsOn);
+    EXPECT_EQ(w.phonePane->Button3()->isEnabled(), c.buttonsOn);
+    EXPECT_EQ(w.phonePane->Button5()->isEnabled(), c.buttonsOn);
     w.Button3Click();  // back to the root for the next case
     ASSERT_TRUE(waitListed());
   }
@@ -109,7 +109,7 @@ TEST_F(PhoneTree, AJobInAFolderThePhoneNoLongerOpensDoesNothingThere) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "GET-FILE"), 0);
   EXPECT_EQ(prompts.messages(), (QStringList{w.line(kLinePhoneRefusedFolders) + QStringLiteral("mmc\\A\\"),
                                              w.line(kLineTransferUnfinished)}));
-  EXPECT_EQ(w.state.phonePath, (QStringList{"mmc", "A"}));  // the next listing meets the refusal too
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{"mmc", "A"}));  // the next listing meets the refusal too
   EXPECT_FALSE(QFile::exists(onPC("x.txt")));
 }
 

@@ -51,8 +51,13 @@ class SplitAnswers : public QuickPhoneTest, public ::testing::WithParamInterface
     // The port's own name changes with every emulator; the rest of the text must not.
     QString status1 = w.statusPanelText(1);
     status1.replace(w.port->portName(), QStringLiteral("<port>"));
-    return {w.ListMO->rows(),    w.Label2->text(),   w.statusPanelText(0), status1,
-            w.Pipojit1->title(), prompts.messages(), w.port->isOpen()};
+    return {w.phonePane->ListMO()->rows(),
+            w.phonePane->Label2()->text(),
+            w.statusPanelText(0),
+            status1,
+            w.Pipojit1->title(),
+            prompts.messages(),
+            w.port->isOpen()};
   }
 
   // Connects at the root, opens the card (a walk, both memory queries and a listing in
@@ -75,8 +80,8 @@ class SplitAnswers : public QuickPhoneTest, public ::testing::WithParamInterface
   // A new phone, the window back at the phone's root, no message boxes shown.
   void startAgain(const std::vector<std::string>& faults) {
     prompts.shown.clear();
-    w.state.phonePath.clear();
-    w.state.phonePathDepth = 1;
+    w.phonePane->setPhonePath({});
+    w.phonePane->setPhonePathDepth(1);
     startPhone(phoneOptions());
     phone->setFaults(faults);
   }

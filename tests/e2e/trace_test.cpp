@@ -143,7 +143,7 @@ TEST_F(Trace, OffNothingIsRecordedAndNoPortReports) {
   EXPECT_FALSE(w.traceOn());
   EXPECT_FALSE(w.TraceItem->isChecked());
   EXPECT_FALSE(w.port->observer());
-  w.ListMO->clearRows();
+  w.phonePane->ListMO()->clearRows();
   w.refreshCommand();
   ASSERT_TRUE(waitListed());
   EXPECT_EQ(w.traceWindow->chunks().size(), whileOn);

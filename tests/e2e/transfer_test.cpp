@@ -113,7 +113,7 @@ class Transfers : public QuickPhoneTest {
   void copyToPC(const QString& caption) {
     const int row = rowIndex(caption);
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
-    w.ListMO->selectOnly(row);
+    w.phonePane->ListMO()->selectOnly(row);
     w.activatePhonePane();
     runGuarded([&] { w.copyCommand(); });
   }
@@ -148,9 +148,9 @@ class Transfers : public QuickPhoneTest {
   // The window still works the phone: a refresh lists the card again.
   void expectPhonePaneUsable() {
     EXPECT_TRUE(w.port->isOpen());
-    w.ListMO->setFocus();
+    w.phonePane->ListMO()->setFocus();
     w.activatePhonePane();
-    w.ListMO->clearRows();
+    w.phonePane->ListMO()->clearRows();
     w.refreshCommand();
     EXPECT_TRUE(waitListed());
     EXPECT_GE(rowIndex(QStringLiteral("notes.txt")), 0) << captions().join(u'|').toStdString();
@@ -268,7 +268,7 @@ TEST_F(Refusals, AFileLargerThanThePhonesFreeSpaceIsNotSent) {
   putOnPC(QStringLiteral("fits.bin"), pattern(1000));
   putOnPC(QStringLiteral("big.bin"), pattern(1001));
   enterCard();
-  ASSERT_EQ(w.state.phoneFreeBytes, 1000);
+  ASSERT_EQ(w.phonePane->phoneFreeBytes(), 1000);
 
   const std::size_t first = phone->requests().size();
   copyToPhone(QStringLiteral("big.bin"));
@@ -318,7 +318,7 @@ TEST_F(Refusals, APhoneNameThatIsNotAPlainNameIsNotCopied) {
   for (const QString& caption : names) {
     SCOPED_TRACE(caption.toStdString());
     prompts.shown.clear();
-    w.ListMO->appendRow({caption, {QStringLiteral("3")}});
+    w.phonePane->ListMO()->appendRow({caption, {QStringLiteral("3")}});
     copyToPC(caption);
     QString shown = w.line(kLineCannotOpenFile) + PaneRow{caption, {}}.name();
     if (!shown.endsWith(u'.')) shown += u'.';  // as the default error box shows it

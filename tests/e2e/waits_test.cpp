@@ -73,12 +73,14 @@ class UnendedAnswers : public PhoneTest, public ::testing::WithParamInterface<Un
     } else {
       const int row = rowIndex(QStringLiteral("[mmc]"));
       ASSERT_GE(row, 0);
-      w.ListMO->selectOnly(row);
+      w.phonePane->ListMO()->selectOnly(row);
       w.ListMODblClick();
     }
   }
 
-  int rowsShown() const { return GetParam().sms ? w.smsPage().ListSMS()->topLevelItemCount() : w.ListMO->rowCount(); }
+  int rowsShown() const {
+    return GetParam().sms ? w.smsPage().ListSMS()->topLevelItemCount() : w.phonePane->ListMO()->rowCount();
+  }
 };
 
 // The answer is dropped once the phone has said nothing for the answer's gap, the user is told
@@ -98,8 +100,8 @@ TEST_P(UnendedAnswers, AreDroppedWithAWordAndTheNextAnswerStartsClean) {
 
   phone->clearFaults();
   prompts.shown.clear();
-  w.state.phonePath.clear();
-  w.state.phonePathDepth = 1;
+  w.phonePane->setPhonePath({});
+  w.phonePane->setPhonePathDepth(1);
   connect();
   startTheRequest();
   if (GetParam().sms) {
@@ -150,7 +152,7 @@ TEST_P(UnansweredListings, EndWithThePhoneDoesNotAnswer) {
   openFolder(QStringLiteral("mmc"));
   phone->addFault(GetParam().fault);
   prompts.shown.clear();
-  w.ListMO->selectOnly(rowIndex(QStringLiteral("[Pictures]")));
+  w.phonePane->ListMO()->selectOnly(rowIndex(QStringLiteral("[Pictures]")));
   w.ListMODblClick();
   ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, 15000));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePhoneSilent)});
@@ -243,7 +245,7 @@ TEST_F(SilentTransfer, KeepsItsWindowOpenAndSaysThePhoneDoesNotAnswer) {
   });
   patience.start(20000);
   prompts.answers = {platform::Answer::Yes};  // copy it
-  w.ListMO->selectOnly(rowIndex(QStringLiteral("down.bin")));
+  w.phonePane->ListMO()->selectOnly(rowIndex(QStringLiteral("down.bin")));
   w.activatePhonePane();
   runGuarded([&] { w.copyCommand(); });
 

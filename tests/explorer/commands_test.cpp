@@ -41,7 +41,7 @@ class InstallItem : public Commands, public ::testing::WithParamInterface<Instal
 
 TEST_P(InstallItem, IsOfferedOnlyForAJavaFileOfThePcPane) {
   const InstallCase& c = GetParam();
-  PaneList* pane = c.inPhonePane ? w.ListMO : w.pcPane->listPC();
+  PaneList* pane = c.inPhonePane ? w.phonePane->ListMO() : w.pcPane->listPC();
   pane->setRows({PaneRow{c.caption, {QStringLiteral("10")}}});
   focus(pane);
   pane->selectOnly(0);
@@ -97,21 +97,21 @@ TEST_F(Commands, ThePopupShortcutsWinOverTheListsKeys) {
   int refreshes = 0;
   int keysSeen = 0;
   QObject::connect(w.pAktualizovat, &QAction::triggered, [&] { ++refreshes; });
-  const auto phoneKeys = w.ListMO->keyHandler;
-  w.ListMO->keyHandler = [&](QKeyEvent* event) {
+  const auto phoneKeys = w.phonePane->ListMO()->keyHandler;
+  w.phonePane->ListMO()->keyHandler = [&](QKeyEvent* event) {
     ++keysSeen;
     return phoneKeys(event);
   };
-  focus(w.ListMO);
-  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  focus(w.phonePane->ListMO());
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(keysSeen, 0);
 }
 
 TEST_F(Commands, FiveWithThePhonePaneActiveAndNoFileConnectionOnlySaysToConnectFirst) {
-  focus(w.ListMO);
+  focus(w.phonePane->ListMO());
   ASSERT_TRUE(w.phonePaneActive());
-  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
   pumpEvents(100);
   EXPECT_EQ(w.state.commandStep, 0);
   EXPECT_FALSE(w.Timer->isActive());
@@ -120,16 +120,16 @@ TEST_F(Commands, FiveWithThePhonePaneActiveAndNoFileConnectionOnlySaysToConnectF
 
 TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortOpenStartsANavigationWithoutMoving) {
   connectedForFiles();
-  w.state.phonePath = QStringList{QStringLiteral("mmc")};
-  w.state.phonePathDepth = 2;
+  w.phonePane->setPhonePath(QStringList{QStringLiteral("mmc")});
+  w.phonePane->setPhonePathDepth(2);
   w.state.listingBuffer = "<?xml left over";
-  focus(w.ListMO);
-  QTest::keyClick(w.ListMO, Qt::Key_F5);
+  focus(w.phonePane->ListMO());
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
   EXPECT_EQ(w.state.commandStep, 1);
   EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_TRUE(w.Timer->isActive());
   EXPECT_TRUE(w.state.listingBuffer.isEmpty());
-  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
   w.Timer->stop();
 }
 
@@ -161,8 +161,8 @@ TEST_F(Commands, TheArrowsMoveBetweenThePanes) {
   focus(w.pcPane->listPC());
   QTest::keyClick(w.pcPane->listPC(), Qt::Key_Right);
   EXPECT_TRUE(w.phonePaneActive());
-  EXPECT_TRUE(w.ListMO->hasFocus());
-  QTest::keyClick(w.ListMO, Qt::Key_Left);
+  EXPECT_TRUE(w.phonePane->ListMO()->hasFocus());
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_Left);
   EXPECT_TRUE(w.pcPaneActive());
   EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
 }
@@ -171,7 +171,7 @@ TEST_F(Commands, ACommandDoesNothingWhenNeitherPaneIsActive) {
   w.port->open();
   w.Timer->stop();  // its first tick would stop it anyway
   w.pcPane->sPCCesta()->setActive(false);
-  w.sMOCesta->setActive(false);
+  w.phonePane->sMOCesta()->setActive(false);
   w.refreshCommand();
   EXPECT_EQ(w.state.commandStep, 0);
   EXPECT_FALSE(w.Timer->isActive());
@@ -181,53 +181,53 @@ TEST_F(Commands, ACommandDoesNothingWhenNeitherPaneIsActive) {
 
 TEST_F(Commands, EnterOnAPhoneFolderAppendsItAndStartsTheWalk) {
   connectedForFiles();
-  w.ListMO->setRows({folderRow(QStringLiteral("mmc")), folderRow(QStringLiteral("user"))});
-  focus(w.ListMO);
-  w.ListMO->selectOnly(0);
-  QTest::keyClick(w.ListMO, Qt::Key_Return);
-  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
-  EXPECT_EQ(w.state.phonePathDepth, 2);
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\"));
-  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  w.phonePane->ListMO()->setRows({folderRow(QStringLiteral("mmc")), folderRow(QStringLiteral("user"))});
+  focus(w.phonePane->ListMO());
+  w.phonePane->ListMO()->selectOnly(0);
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_Return);
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.phonePane->phonePathDepth(), 2);
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
   EXPECT_EQ(w.state.commandStep, 1);
   EXPECT_TRUE(w.Timer->isActive());
   w.Timer->stop();
 }
 
 TEST_F(Commands, OpeningAFileRowOrNoRowChangesNothing) {
-  w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("3")}}});
-  focus(w.ListMO);
-  QTest::keyClick(w.ListMO, Qt::Key_Return);  // no current row
-  w.ListMO->selectOnly(0);
+  w.phonePane->ListMO()->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("3")}}});
+  focus(w.phonePane->ListMO());
+  QTest::keyClick(w.phonePane->ListMO(), Qt::Key_Return);  // no current row
+  w.phonePane->ListMO()->selectOnly(0);
   w.ListMODblClick();
-  EXPECT_TRUE(w.state.phonePath.isEmpty());
-  EXPECT_EQ(w.ListMO->rowCount(), 1);
+  EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 1);
   EXPECT_EQ(w.state.commandStep, 0);
 }
 
 TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
   connectedForFiles();
-  w.state.phonePath = QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures"), QStringLiteral("Holiday")};
-  w.state.phonePathDepth = 4;
-  w.ListMO->setRows({PaneRow{QStringLiteral("[..]"), {}}, folderRow(QStringLiteral("x"))});
-  w.ListMO->selectOnly(0);
+  w.phonePane->setPhonePath(QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures"), QStringLiteral("Holiday")});
+  w.phonePane->setPhonePathDepth(4);
+  w.phonePane->ListMO()->setRows({PaneRow{QStringLiteral("[..]"), {}}, folderRow(QStringLiteral("x"))});
+  w.phonePane->ListMO()->selectOnly(0);
   w.ListMODblClick();
-  EXPECT_EQ(w.state.phonePath, (QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures")}));
-  EXPECT_EQ(w.sMOCesta->text(), QStringLiteral("mmc\\Pictures\\"));
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures")}));
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\"));
 
   w.Button5Click();  // also with the pane empty while the listing is on its way
-  EXPECT_EQ(w.state.phonePath, QStringList{QStringLiteral("mmc")});
-  EXPECT_EQ(w.state.phonePathDepth, 2);
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
+  EXPECT_EQ(w.phonePane->phonePathDepth(), 2);
   EXPECT_TRUE(w.phonePaneActive());
 
-  w.state.phonePath.append(QStringLiteral("Pictures"));
-  w.state.phonePathDepth = 3;
+  w.phonePane->setPhonePath({QStringLiteral("mmc"), QStringLiteral("Pictures")});
+  w.phonePane->setPhonePathDepth(3);
   w.state.pathWalkIndex = 1;
   w.Button3Click();
-  EXPECT_TRUE(w.state.phonePath.isEmpty());
-  EXPECT_EQ(w.state.phonePathDepth, 1);
+  EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
+  EXPECT_EQ(w.phonePane->phonePathDepth(), 1);
   EXPECT_EQ(w.state.pathWalkIndex, 0);
-  EXPECT_TRUE(w.sMOCesta->text().isEmpty());
+  EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
   EXPECT_EQ(w.state.commandStep, 1);
   w.Timer->stop();
 }
@@ -236,20 +236,20 @@ TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
 TEST_F(Commands, AFolderNameTooLongToSendIsRefusedBeforeThePathChanges) {
   connectedForFiles();
   const QString name(121, u'n');
-  w.ListMO->setRows({folderRow(name)});
-  w.ListMO->selectOnly(0);
+  w.phonePane->ListMO()->setRows({folderRow(name)});
+  w.phonePane->ListMO()->selectOnly(0);
   w.ListMODblClick();
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNameTooLong) + name});
-  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
   EXPECT_TRUE(w.port->isOpen());
   EXPECT_TRUE(phone.take(100).isEmpty());
 }
 
 TEST_F(Commands, AFolderWithoutANameIsNeverEntered) {
-  w.ListMO->setRows({folderRow(QString())});
-  w.ListMO->selectOnly(0);
+  w.phonePane->ListMO()->setRows({folderRow(QString())});
+  w.phonePane->ListMO()->selectOnly(0);
   w.ListMODblClick();
-  EXPECT_TRUE(w.state.phonePath.isEmpty());
+  EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
   EXPECT_EQ(w.state.commandStep, 0);
 }
 

@@ -152,7 +152,7 @@ TEST_F(FavouriteMenus, ChoosingAFavouriteListsItAsADoubleClickOnItsRowWould) {
   auto form = startWindow();
   addPCFolder(*form, folder("beta"));
   form->PCFolderListing(folder("alpha"));
-  form->ListMO->setFocus();
+  form->phonePane->ListMO()->setFocus();
   form->activatePhonePane();
 
   QTest::mouseClick(form->Button16, Qt::LeftButton);
@@ -273,9 +273,9 @@ TEST_F(FavouriteMenus, PhoneFavouritesAreDisabledAndOpenNothingWhileNotConnected
   EXPECT_TRUE(form->favouriteMenus->RemoveFavouriteMO()->isEnabled());  // removing needs no phone
 
   form->favouriteMenus->openPhoneFavourite(0);
-  EXPECT_TRUE(form->state.phonePath.isEmpty());
+  EXPECT_TRUE(form->phonePane->phonePath().isEmpty());
   EXPECT_EQ(form->state.commandStep, 0);
-  EXPECT_TRUE(form->sMOCesta->text().isEmpty());
+  EXPECT_TRUE(form->phonePane->sMOCesta()->text().isEmpty());
 }
 
 }  // namespace

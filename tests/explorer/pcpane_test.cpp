@@ -149,7 +149,7 @@ TEST_F(PCPane, NothingOpensWithoutTheFocus) {
   TForm3 form;
   ASSERT_TRUE(showActive(form));
   form.PCFolderListing(folder());
-  form.ListMO->setFocus();
+  form.phonePane->ListMO()->setFocus();
   form.pcPane->listPC()->selectOnly(1);
   form.pcPane->listPCOpen(true);
   form.pcPane->listPCOpen(false);
@@ -167,7 +167,7 @@ TEST_F(PCPane, ClickingThePanesSwitchesTheActivePane) {
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
   EXPECT_NE(form.pcPane->sPCCesta()->palette().color(QPalette::Window),
-            form.sMOCesta->palette().color(QPalette::Window));
+            form.phonePane->sMOCesta()->palette().color(QPalette::Window));
 }
 
 TEST_F(PCPane, ChoosingTheDocumentsEntryListsIt) {

@@ -156,13 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Steps, Packet, ::testing::Values(PacketCase{3, 4}, Pack
 
 TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
   w.port->open();
-  w.Button3->setEnabled(true);
-  w.Button5->setEnabled(true);
+  w.phonePane->Button3()->setEnabled(true);
+  w.phonePane->Button5()->setEnabled(true);
   w.state.phoneReady = 1;
   w.state.commandStep = 3;
   w.Posli(obex::ConnectPacket(), 25);
-  EXPECT_FALSE(w.Button3->isEnabled());
-  EXPECT_FALSE(w.Button5->isEnabled());
+  EXPECT_FALSE(w.phonePane->Button3()->isEnabled());
+  EXPECT_FALSE(w.phonePane->Button5()->isEnabled());
   EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
 }
 
@@ -231,7 +231,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   ASSERT_EQ(w.line(kLineErrorPrefix), QStringLiteral("Error: "));  // the English file is loaded
   w.show();
   w.port->open();
-  w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});
+  w.phonePane->ListMO()->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});
   w.activatePhonePane();
   w.state.commandStep = 4;
   w.state.skipAllExisting = 1;
@@ -245,7 +245,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
   EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
   EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
-  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
   EXPECT_EQ(w.state.commandStep, 0);
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());

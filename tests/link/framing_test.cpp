@@ -148,7 +148,7 @@ using WholeAnswers = WindowTest;
 // taken for an answer, and the user is told that the answer was incomplete.
 TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsAfterTheAnswerGapWithAWord) {
   w.port->open();
-  w.state.phoneFreeBytes = 1234;
+  w.phonePane->setPhoneFreeBytes(1234);
   w.state.commandStep = 90;
   w.state.listingPending = 1;
   w.state.phoneReady = 0;
@@ -160,8 +160,8 @@ TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsAfterTheAnswerGapWithAWord) {
   EXPECT_EQ(w.state.phoneReady, 0);  // the answer has begun: not freed as if none came
   ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, platform::kAnswerGapMs + 2000));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLineAnswerIncomplete)});
-  EXPECT_EQ(w.state.phoneFreeBytes, 1234);  // the piece was no memory figure
-  EXPECT_TRUE(w.Label2->text().isEmpty());  // the failure path empties the phone's labels
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 1234);        // the piece was no memory figure
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());  // the failure path empties the phone's labels
   EXPECT_FALSE(w.port->isOpen());
 }
 

@@ -35,21 +35,21 @@ using ListingGather = WindowTest;
 
 TEST_F(ListingGather, ACutAtEveryBytePositionIsShownWholeAndRight) {
   w.port->open();
-  w.state.phonePath = QStringList{QStringLiteral("mmc")};
-  w.state.phonePathDepth = 2;
+  w.phonePane->setPhonePath(QStringList{QStringLiteral("mmc")});
+  w.phonePane->setPhonePathDepth(2);
   const std::vector<PaneRow> expected = expectedRows();
   // Every cut from the first byte to the last one before the closing tag is complete.
   const int lastCut = kListing.indexOf("</folder-listing>") + 16;
   int cuts = 0;
   for (int cut = 1; cut <= lastCut; ++cut, ++cuts) {
     SCOPED_TRACE(cut);
-    w.ListMO->clearRows();
+    w.phonePane->ListMO()->clearRows();
     w.state.phoneReady = 0;
     answer(listingPart(kListing.left(cut)));
     ASSERT_EQ(w.state.phoneReady, 0);  // waiting for the next part
-    ASSERT_EQ(w.ListMO->rowCount(), 0);
+    ASSERT_EQ(w.phonePane->ListMO()->rowCount(), 0);
     answer(lastListingPart(kListing.mid(cut), false));
-    ASSERT_EQ(w.ListMO->rows(), expected);
+    ASSERT_EQ(w.phonePane->ListMO()->rows(), expected);
     ASSERT_TRUE(w.state.listingBuffer.isEmpty());
     ASSERT_EQ(w.state.phoneReady, 1);
     ASSERT_EQ(w.state.commandStep, 0);
@@ -64,11 +64,11 @@ TEST_F(ListingGather, AListingInThreeAnswersAsksTwiceForMore) {
   const int third = kListing.size() / 3;
   answer(listingPart(kListing.left(third)));
   answer(listingPart(kListing.mid(third, third)));
-  EXPECT_EQ(w.ListMO->rowCount(), 0);
+  EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
   answer(lastListingPart(kListing.mid(2 * third)));
   std::vector<PaneRow> expected = expectedRows();
   expected.erase(expected.begin());  // at the root: no "[..]"
-  EXPECT_EQ(w.ListMO->rows(), expected);
+  EXPECT_EQ(w.phonePane->ListMO()->rows(), expected);
   EXPECT_EQ(phone.take(500), obex::ContinueGetPacket().repeated(2));
 }
 

@@ -36,15 +36,15 @@ class MemoryFigure : public Receive, public ::testing::WithParamInterface<Figure
 
 TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
   w.port->open();
-  w.Label2->setText(QStringLiteral("before "));
+  w.phonePane->Label2()->setText(QStringLiteral("before "));
   w.state.commandStep = GetParam().step;
   w.state.listingPending = 1;
   w.state.phoneReady = 0;
   answer(memoryAnswer(GetParam().bytes));
   QString expected = GetParam().labelAfter;
   expected.replace(QStringLiteral("%33"), w.line(kLineFree)).replace(QStringLiteral("%34"), w.line(kLineTotal));
-  EXPECT_EQ(w.Label2->text(), expected);
-  EXPECT_EQ(w.state.phoneFreeBytes, GetParam().freeBytesAfter);
+  EXPECT_EQ(w.phonePane->Label2()->text(), expected);
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), GetParam().freeBytesAfter);
   EXPECT_EQ(w.state.listingPending, 0);
   EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_EQ(w.state.commandStep, GetParam().step);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The line may cut an answer anywhere: the handler sees it whole, once.
 TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {
   w.port->open();
-  w.Label2->setText(QStringLiteral("before"));
+  w.phonePane->Label2()->setText(QStringLiteral("before"));
   w.state.commandStep = 90;
   w.state.listingPending = 1;
   w.state.phoneReady = 0;
@@ -78,8 +78,8 @@ TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {
   answer(whole.mid(10));
   EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_EQ(w.state.listingPending, 0);
-  EXPECT_EQ(w.Label2->text(), w.line(kLineFree) + QStringLiteral("120 563 k "));
-  EXPECT_EQ(w.state.phoneFreeBytes, 123456789);
+  EXPECT_EQ(w.phonePane->Label2()->text(), w.line(kLineFree) + QStringLiteral("120 563 k "));
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 123456789);
 }
 
 TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
@@ -151,9 +151,9 @@ TEST_F(Receive, TheCardQueryAsksFreeThenTotalAndRestoresTheStep) {
   ASSERT_EQ(phoneMemory.requests.size(), 2);
   EXPECT_EQ(phoneMemory.requests.at(0), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
   EXPECT_EQ(phoneMemory.requests.at(1), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Total));
-  EXPECT_EQ(w.Label2->text(),
+  EXPECT_EQ(w.phonePane->Label2()->text(),
             w.line(kLineFree) + QStringLiteral("1 464 843 k ") + w.line(kLineTotal) + QStringLiteral("1 953 125 k "));
-  EXPECT_EQ(w.state.phoneFreeBytes, 1500000000);
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 1500000000);
   EXPECT_EQ(w.state.commandStep, 4);
   EXPECT_EQ(w.state.listingPending, 1);  // the listing that follows clears it
   EXPECT_TRUE(w.Timer->isActive());

@@ -277,7 +277,7 @@ inline QString difference(const std::vector<Request>& expected, const std::vecto
 // --- what the user sees of the lists: the one place that knows where their widgets live ---
 
 inline QTreeWidget* pcList(TForm3& w) { return w.pcPane->listPC(); }
-inline QTreeWidget* phoneList(TForm3& w) { return w.ListMO; }
+inline QTreeWidget* phoneList(TForm3& w) { return w.phonePane->ListMO(); }
 inline QTreeWidget* smsList(TForm3& w) { return w.smsPage().ListSMS(); }
 inline QPushButton* loadSmsButton(TForm3& w) { return w.smsPage().bNacist(); }
 

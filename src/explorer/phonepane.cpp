@@ -1,0 +1,190 @@
+// The phone pane: its path, opening rows, the root and parent buttons, the rows of a listing
+// and the memory label.
+#include "explorer/phonepane.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <utility>
+
+#include "core/Chyba.h"
+#include "core/digits.h"
+#include "core/lines.h"
+#include "core/names.h"
+#include "core/paths.h"
+#include "obex/listing.h"
+#include "obex/packets.h"
+#include "platform/Prompts.h"
+#include "platform/guarded.h"
+
+namespace {
+
+const QString kPhoneModel = QStringLiteral("Korven KX-1");
+
+template <typename Widget>
+Widget* placed(Widget* widget, int x, int y, int w, int h) {
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+}  // namespace
+
+PhonePane::PhonePane(QWidget* page, Window window) : QObject(page), page_(page), window_(std::move(window)) {}
+
+void PhonePane::createMemoryRow() {
+  combo2_ = placed(new QComboBox(page_), 448, 1, 113, 20);
+  combo2_->addItem(kPhoneModel);
+  combo2_->setFocusPolicy(Qt::NoFocus);
+  label2_ = placed(new QLabel(page_), 592, 5, 250, 14);
+  button3_ = placed(new QPushButton(QStringLiteral("\\"), page_), 843, 1, 19, 20);
+  button5_ = placed(new QPushButton(QStringLiteral(".."), page_), 864, 1, 19, 20);
+  setFolderButtonsEnabled(false);
+  for (QPushButton* button : {button3_, button5_}) button->setFocusPolicy(Qt::NoFocus);
+  // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
+  connect(button3_, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+  connect(button5_, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+}
+
+void PhonePane::createPathLabel() {
+  sMOCesta_ = placed(new PathLabel(page_), 448, 24, 409, 17);
+  sMOCesta_->setActive(false);
+  connect(sMOCesta_, &PathLabel::clicked, this, guarded([this] { window_.activate(); }));
+}
+
+void PhonePane::createList() {
+  listMO_ = placed(new PaneList(page_), 447, 40, 442, 513);
+  connect(listMO_, &PaneList::opened, this, guarded([this] { ListMODblClick(); }));
+  connect(listMO_, &PaneList::focused, this, guarded([this] { window_.activate(); }));
+  connect(listMO_, &PaneList::clicked, this, guarded([this] { window_.activate(); }));
+}
+
+std::optional<QString> PhonePane::unsendableNameText(const QString& name, int longest) const {
+  if (!isPlainName(name)) return window_.line(kLineNameNotSendable) + visibleName(name);
+  if (name.size() > longest) return window_.line(kLineNameTooLong) + name;
+  return std::nullopt;
+}
+
+void PhonePane::showPhonePathChange() {
+  phonePathDepth_ = phonePath_.size() + 1;
+  sMOCesta_->setText(phonePathLabel(phonePath_));
+  listMO_->setCursor(Qt::WaitCursor);
+  listMO_->clearRows();
+  window_.navigate();
+}
+
+void PhonePane::ListMODblClick() {
+  try {
+    const int current = listMO_->currentRowIndex();
+    if (current < 0) return;
+    const PaneRow row = listMO_->rowAt(current);
+    if (!row.isFolder()) return;  // phone files are not opened
+    if (window_.refuseOffline()) return;
+    if (row.isParent()) {
+      if (phonePath_.isEmpty()) return;  // the root has no parent
+      phonePath_.removeLast();
+    } else {
+      const QString name = row.name();
+      if (name.isEmpty()) return;  // a folder with no name is never entered
+      // A name the phone could not parse is refused before anything is sent; the link stays.
+      if (const auto refusal = unsendableNameText(name, obex::kMaxEnterFolderName)) {
+        platform::prompts().message(*refusal, platform::Icon::Error);
+        return;
+      }
+      phonePath_.append(name);
+    }
+    showPhonePathChange();
+  } catch (const Chyba& error) {
+    window_.fail(error.text() + QStringLiteral(" ListMODblClick"));
+  }
+}
+
+void PhonePane::Button3Click() {
+  if (window_.refuseOffline()) return;
+  window_.activate();
+  sMOCesta_->clear();
+  phonePath_.clear();
+  phonePathDepth_ = 1;
+  window_.rewindWalk();
+  window_.navigate();  // the rows stay until the root's listing replaces them
+}
+
+void PhonePane::Button5Click() {
+  if (window_.refuseOffline()) return;
+  window_.activate();
+  // The parent is listed as opening "[..]" lists it, also while the pane has no rows.
+  if (phonePath_.isEmpty()) return;
+  phonePath_.removeLast();
+  showPhonePathChange();
+}
+
+void PhonePane::EnterPhoneFolder(const QString& name) {
+  if (name.isEmpty()) throw Chyba(QStringLiteral("A folder without a name cannot be entered"));
+  if (const auto refusal = unsendableNameText(name, obex::kMaxEnterFolderName)) throw Chyba(*refusal);
+  phonePath_.append(name);
+  showPhonePathChange();
+}
+
+void PhonePane::openPhoneFolder(const QStringList& path) {
+  for (const QString& name : path) obex::EnterFolderPacket(name);  // refuses a name too long to send
+  window_.activate();
+  phonePath_ = path;
+  window_.rewindWalk();  // the walk starts from the root's first folder
+  showPhonePathChange();
+}
+
+void PhonePane::cutPhonePath(qsizetype size) {
+  if (phonePath_.size() > size) phonePath_.resize(size);
+  phonePathDepth_ = phonePath_.size() + 1;
+  sMOCesta_->setText(window_.connected() ? phonePathLabel(phonePath_) : QString());
+}
+
+void PhonePane::enterCreatedFolder(const QString& name) {
+  phonePath_.append(name);
+  ++phonePathDepth_;
+  sMOCesta_->setText(sMOCesta_->text() + name + u'\\');
+}
+
+void PhonePane::clearPhonePane() {
+  listMO_->clearRows();
+  sMOCesta_->clear();
+  clearMemoryLabel();
+  // phonePath stays: the next connection walks back to it and shows its label again.
+}
+
+PhonePane::Listing PhonePane::readListing(const QByteArray& listing) const {
+  obex::FolderListing read = obex::readFolderListing(listing, phonePathDepth_ > 1);
+  Listing result{.rows = {}, .damaged = read.damaged};
+  result.rows.reserve(read.entries.size());
+  // Every entry becomes one row, its caption and texts unchanged.
+  for (obex::ListingEntry& entry : read.entries)
+    result.rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
+  return result;
+}
+
+void PhonePane::showRows(std::vector<PaneRow> rows) {
+  sortPaneRows(rows);
+  listMO_->setRows(rows);
+  listMO_->unsetCursor();
+  listMO_->setFocus();
+  listMO_->selectOnly(0);
+}
+
+void PhonePane::showPathLabel() { sMOCesta_->setText(phonePathLabel(phonePath_)); }
+
+QString PhonePane::memoryFigure(quint32 bytes) const { return GroupDigits(bytes / 1024) + QStringLiteral(" k "); }
+
+void PhonePane::showFreeMemory(quint32 bytes) {
+  label2_->setText(window_.line(kLineFree) + memoryFigure(bytes));
+  phoneFreeBytes_ = bytes;
+}
+
+void PhonePane::showTotalMemory(quint32 bytes) {
+  label2_->setText(label2_->text() + window_.line(kLineTotal) + memoryFigure(bytes));
+}
+
+void PhonePane::clearMemoryLabel() { label2_->clear(); }
+
+void PhonePane::setFolderButtonsEnabled(bool enabled) {
+  button3_->setEnabled(enabled);
+  button5_->setEnabled(enabled);
+}
