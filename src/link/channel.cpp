@@ -12,7 +12,6 @@
 #include "app/ComPort.h"
 #include "jobs/transferjob.h"
 #include "link/Unit5.h"
-#include "link/steps.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 #include "sms/smspage.h"
@@ -177,6 +176,8 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   clearPhonePane();
   sequence->stop();
+  // A request still waiting for its answer ends with the exchange.
+  session->answerLost();
 
   QPointer<TransferJob> transfer = state.transferJob;
   if (transfer) transfer->linkFailed();

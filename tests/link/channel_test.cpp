@@ -25,10 +25,12 @@ const QByteArray kPacket = bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kI
 
 // --- posliStr -----------------------------------------------------------------
 
+using Step = ConnectSequence::Step;
+
 struct CommandCase {
-  quint8 step;
+  Step step;
   QByteArray wire;
-  quint8 stepAfter;
+  Step stepAfter;
 };
 
 class CommandLine : public Channel, public ::testing::WithParamInterface<CommandCase> {};
@@ -36,47 +38,48 @@ class CommandLine : public Channel, public ::testing::WithParamInterface<Command
 TEST_P(CommandLine, WritesEscapeOnlyAtStepOneAndAdvancesTheByte) {
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = GetParam().step;
+  w.sequence->start(GetParam().step);
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(phone.take(1000), GetParam().wire);
-  EXPECT_EQ(w.state.commandStep, GetParam().stepAfter);
+  EXPECT_EQ(w.sequence->step(), GetParam().stepAfter);
   EXPECT_EQ(w.state.phoneReady, 0);
   EXPECT_TRUE(w.Timer9->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CommandLine,
-                         ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2}, CommandCase{2, "AT^SQWE=0\r", 3},
-                                           CommandCase{255, "AT^SQWE=0\r", 0}),
-                         [](const auto& test) { return "Step" + std::to_string(test.param.step); });
+                         ::testing::Values(CommandCase{Step::ToAtMode, "+++AT^SQWE=0\r", Step::ToObexMode},
+                                           CommandCase{Step::ToObexMode, "AT^SQWE=0\r", Step::Connect},
+                                           CommandCase{Step{255}, "AT^SQWE=0\r", Step::Idle}),
+                         [](const auto& test) { return "Step" + std::to_string(int(test.param.step)); });
 
 TEST_F(Channel, ACommandWhileTheLineIsTakenIsDropped) {
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = 2;
+  w.sequence->start(ConnectSequence::Step::ToObexMode);
   w.posliStr("AT^SQWE=3");
   w.posliStr("AT^SQWE=3");
   EXPECT_EQ(phone.take(1000), QByteArray("AT^SQWE=3\r"));
-  EXPECT_EQ(w.state.commandStep, 3);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Connect);
 }
 
 TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
   w.state.phoneReady = 1;
-  w.state.commandStep = 1;
+  w.sequence->start(ConnectSequence::Step::ToAtMode);
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePortClosed)});
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
   w.port->open();
   EXPECT_TRUE(phone.take(200).isEmpty());
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
 TEST_F(Channel, UnderTheConnectingDialogEachCommandLineIsCounted) {
   TForm5 dialog(w);
   w.state.connectDialog = &dialog;
   w.port->open();
-  for (quint8 step : {quint8(1), quint8(2)}) {
+  for (const Step step : {Step::ToAtMode, Step::ToObexMode}) {
     w.state.phoneReady = 1;
-    w.state.commandStep = step;
+    w.sequence->start(step);
     w.posliStr("AT");
   }
   EXPECT_EQ(w.state.unansweredCount, 2);
@@ -93,7 +96,7 @@ TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
   run.port().open();
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = 1;
+  w.sequence->start(ConnectSequence::Step::ToAtMode);
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(transferLine.take(1000), QByteArray("+++AT^SQWE=0\r"));
   EXPECT_TRUE(phone.take(100).isEmpty());
@@ -135,8 +138,8 @@ TEST_F(Channel, ASessionRequestTakesItsAnswerBeforeTheWindowsHandler) {
 // --- Posli ----------------------------------------------------------------------
 
 struct PacketCase {
-  quint8 step;
-  quint8 stepAfter;
+  Step step;
+  Step stepAfter;
 };
 
 class Packet : public Channel, public ::testing::WithParamInterface<PacketCase> {};
@@ -144,22 +147,24 @@ class Packet : public Channel, public ::testing::WithParamInterface<PacketCase> 
 TEST_P(Packet, WritesHighIndexPlusOneBytesAndAdvancesTheStep) {
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = GetParam().step;
+  w.sequence->start(GetParam().step);
   w.Posli(kPacket + "tail", kPacket.size() - 1);
   EXPECT_EQ(phone.take(1000), kPacket);
-  EXPECT_EQ(w.state.commandStep, GetParam().stepAfter);
+  EXPECT_EQ(w.sequence->step(), GetParam().stepAfter);
   EXPECT_EQ(w.state.phoneReady, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Packet, ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}),
-                         [](const auto& test) { return "Step" + std::to_string(test.param.step); });
+INSTANTIATE_TEST_SUITE_P(Steps, Packet,
+                         ::testing::Values(PacketCase{Step::Connect, Step::Walk}, PacketCase{Step::Walk, Step::Listing},
+                                           PacketCase{Step::Listing, Step::Idle}),
+                         [](const auto& test) { return "Step" + std::to_string(int(test.param.step)); });
 
 TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
   w.port->open();
   w.Button3->setEnabled(true);
   w.Button5->setEnabled(true);
   w.state.phoneReady = 1;
-  w.state.commandStep = 3;
+  w.sequence->start(ConnectSequence::Step::Connect);
   w.Posli(obex::ConnectPacket(), 25);
   EXPECT_FALSE(w.Button3->isEnabled());
   EXPECT_FALSE(w.Button5->isEnabled());
@@ -169,11 +174,11 @@ TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
 TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
   w.port->open();
   w.state.phoneReady = 0;
-  w.state.commandStep = 5;
+  w.sequence->start(ConnectSequence::Step::Listing);
   w.Posli(kPacket, kPacket.size() - 1);
   EXPECT_TRUE(phone.take(200).isEmpty());
   EXPECT_TRUE(w.Timer9->isActive());
-  EXPECT_EQ(w.state.commandStep, 5);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Listing);
 }
 
 TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
@@ -192,10 +197,10 @@ TEST_F(Channel, TwoUnansweredCommandLinesEndTheConnectAttemptInsteadOfTheConnect
   w.port->open();
   w.state.unansweredCount = 2;
   w.state.phoneReady = 1;
-  w.state.commandStep = 3;
+  w.sequence->start(ConnectSequence::Step::Connect);
   w.Posli(obex::ConnectPacket(), 25);
   EXPECT_TRUE(phone.take(200).isEmpty());
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_EQ(w.state.unansweredCount, 0);
   EXPECT_FALSE(w.Timer9->isActive());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -233,7 +238,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   w.port->open();
   w.ListMO->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});
   w.activatePhonePane();
-  w.state.commandStep = 4;
+  w.sequence->start(ConnectSequence::Step::Walk);
   w.state.skipAllExisting = 1;
   w.state.askOverwrite = 0;
   w.Timer->start();
@@ -246,7 +251,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
   EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
   EXPECT_EQ(w.ListMO->rowCount(), 0);
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());

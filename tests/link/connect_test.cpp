@@ -90,13 +90,13 @@ TEST_F(Connecting, RetriesLeftByAClosedDialogCountTowardsTheNextAttempt) {
 TEST_F(Connecting, ClosingTheDialogStopsTheExchange) {
   TForm5 dialog(w);
   dialog.open();
-  w.state.commandStep = 3;
+  w.sequence->start(ConnectSequence::Step::Connect);
   w.state.unansweredCount = 1;
   w.Timer->start();
   w.Timer9->start();
   dialog.close();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_EQ(w.state.unansweredCount, 0);
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());
