@@ -73,22 +73,6 @@ TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
   EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
-TEST_F(Channel, UnderTheConnectingDialogEachCommandLineIsCounted) {
-  TForm5 dialog(w);
-  w.state.connectDialog = &dialog;
-  w.port->open();
-  for (const Step step : {Step::ToAtMode, Step::ToObexMode}) {
-    w.state.phoneReady = 1;
-    w.sequence->start(step);
-    w.posliStr("AT");
-  }
-  EXPECT_EQ(w.state.unansweredCount, 2);
-  EXPECT_EQ(phone.take(1000), QByteArray("+++AT\rAT\r"));
-  answer("\r\nOK\r\n");
-  EXPECT_EQ(w.state.unansweredCount, 0);
-  w.state.connectDialog = nullptr;
-}
-
 TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
   PseudoTerminal transferLine;
   JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));  // not started: the test takes the steps
@@ -126,12 +110,12 @@ TEST_F(Channel, ASessionRequestTakesItsAnswerBeforeTheWindowsHandler) {
   w.session->request(kPacket, 2000, [&](const SessionAnswer& answer) { heard = answer; });
   EXPECT_EQ(phone.take(1000), kPacket);
   const QByteArray success = bytes({kOk, 0x00, 0x03});
-  w.state.unansweredCount = kProbe;
+  w.state.phoneReady = 0;
   phone.send(success);
   ASSERT_TRUE(waitUntil([&] { return heard.has_value(); }, 2000));
   EXPECT_TRUE(heard->answered());
   EXPECT_EQ(heard->bytes, success);
-  EXPECT_EQ(w.state.unansweredCount, kProbe) << "the window's handler ran on the session's answer";
+  EXPECT_EQ(w.state.phoneReady, 0) << "the window's handler ran on the session's answer";
   EXPECT_FALSE(w.Timer9->isActive());
 }
 
@@ -190,23 +174,55 @@ TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
   EXPECT_FALSE(w.Timer9->isActive());
 }
 
-TEST_F(Channel, TwoUnansweredCommandLinesEndTheConnectAttemptInsteadOfTheConnectPacket) {
+// Under the connecting dialog the two mode switches are counted until the phone says
+// anything: when neither was answered, the attempt ends in place of the connect packet.
+class UnansweredLines : public Channel, public ::testing::WithParamInterface<bool> {
+ protected:
+  void sendBothModeSwitches() {
+    for (const Step step : {Step::ToAtMode, Step::ToObexMode}) {
+      w.state.phoneReady = 1;
+      w.sequence->start(step);
+      w.posliStr("AT");
+    }
+    EXPECT_EQ(phone.take(1000), QByteArray("+++AT\rAT\r"));
+  }
+  void sendConnectPacket() {
+    w.state.phoneReady = 1;
+    w.sequence->start(Step::Connect);
+    w.Posli(obex::ConnectPacket(), 25);
+  }
+};
+
+TEST_P(UnansweredLines, EndTheConnectAttemptInPlaceOfTheConnectPacketUnlessThePhoneSpoke) {
+  const bool phoneSpoke = GetParam();
   TForm5 dialog(w);
   w.state.connectDialog = &dialog;
   dialog.open();
   w.port->open();
-  w.state.unansweredCount = 2;
-  w.state.phoneReady = 1;
-  w.sequence->start(ConnectSequence::Step::Connect);
-  w.Posli(obex::ConnectPacket(), 25);
-  EXPECT_TRUE(phone.take(200).isEmpty());
-  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
-  EXPECT_EQ(w.state.unansweredCount, 0);
-  EXPECT_FALSE(w.Timer9->isActive());
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_FALSE(dialog.isVisible());
+  sendBothModeSwitches();
+  if (phoneSpoke) answer("\r\nOK\r\n");
+  sendConnectPacket();
+  if (phoneSpoke) {
+    EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+    EXPECT_EQ(w.sequence->step(), Step::Walk);
+    EXPECT_TRUE(dialog.isVisible());
+  } else {
+    EXPECT_TRUE(phone.take(200).isEmpty());
+    EXPECT_EQ(w.sequence->step(), Step::Idle);
+    EXPECT_FALSE(w.Timer9->isActive());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    // The next attempt counts afresh: its connect packet goes out.
+    TForm5 next(w);
+    w.state.connectDialog = &next;
+    sendConnectPacket();
+    EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+  }
   w.state.connectDialog = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Phone, UnansweredLines, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Answered" : "Silent"; });
 
 // --- the watchdog -------------------------------------------------------------
 
