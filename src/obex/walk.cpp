@@ -66,7 +66,7 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
       const std::optional<quint32> bytes =
           s_.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer.bytes) : std::nullopt;
       if (!bytes) return notAFigure(answer.bytes);
-      // The job hears every answer on its line; a figure is never one of its own.
+      // The job hears every answer on its line, as any other answer reaches it.
       if (TransferJob* job = s_.transferJob) job->takeJobAnswer(answer.bytes);
       show(figure, *bytes);
       if (figure == obex::Figure::Free) return ask(obex::Figure::Total);
@@ -115,6 +115,7 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
   bool stillUnderWay() const { return line_ && line_->isOpen() && form_.sequence->step() == stepAtStart_; }
 
   void fail() {
+    if (ended_) return;  // the query has spoken already
     form_.VyvolejVyjimku(kMemoryQueryFailed);
     end(false);
   }
