@@ -231,7 +231,7 @@ class Session {
   bool waitListed() {
     return waitUntil(
         [&] {
-          return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
+          return w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
                  w.phonePane->ListMO()->rowCount() > 0;
         },
         60000);

@@ -6,6 +6,7 @@
 //   flags bit 1: explorer: the connecting dialog is open; SMS: the compose window is open
 //   flags bit 2: the phone pane shows a subfolder (its listing gets the parent row)
 //   flags bit 3: SMS: the page waits for a delete's answer, else for a listing's
+//   flags bit 4: explorer: a memory query waits for the card's free size
 //
 // The SMS page's request goes out as the user sends it (with the pause before each AT line).
 #include <QCoreApplication>
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w.Page->setCurrentWidget(smsPage ? w.TabSheet2 : w.TabSheet1);
   std::unique_ptr<QDialog> besides;
   if (smsPage) startSmsRequest(w, flags & 8);
-  w.state.commandStep = step;  // after the request, whose send counts the step on
+  w.sequence->start(ConnectSequence::Step(step));  // after the request, whose send counts the step on
   if (flags & 2) {
     if (smsPage) {
       static SilentSender sender;
@@ -114,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.phonePane->setPhonePath(QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")});
     w.phonePane->setPhonePathDepth(3);
   }
+  if (!smsPage && (flags & 16)) {
+    w.state.phoneReady = 1;
+    w.ZjistiMMCVelikost();
+  }
 
   while (!stream.atEnd()) {
     const fuzzing::ChunkedStream::Chunk chunk = stream.nextChunk();
@@ -122,9 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   w.port->receiveForTesting({}, true);  // the line goes quiet at last
 
+  w.session->answerLost();  // a query still waiting ends with the input
   w.state.connectDialog = nullptr;
   w.smsPage().routeAnswersTo(nullptr);
   besides.reset();
   QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();  // its end is told from the event loop
   return 0;
 }

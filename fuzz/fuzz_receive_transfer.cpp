@@ -61,7 +61,7 @@ JobSpec prepareJob(TransferRig& r, Job job, std::uint8_t details) {
   pane.setPhoneFreeBytes(qint64(1) << 30);
   pane.setPhonePath(details & 1 ? QStringList{QStringLiteral("mmc"), QStringLiteral("Hry")} : QStringList());
   pane.setPhonePathDepth(int(pane.phonePath().size()) + 1);
-  s.commandStep = MainStep::kToAtMode;
+  r.window.sequence->start(ConnectSequence::Step::ToAtMode);
   switch (job) {
     case kUpload:
       return r.window.jobHere(JobKind::Upload, details & 2 ? kLargeFile : kSmallFile);
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // With the line busy: a request is out.
   run->job().enterStepForTesting(fileRequestOut ? TransferJob::Step::Download : TransferJob::Step(step % kJobSteps),
                                  fileRequestOut);
-  w.state.commandStep = quint8(step / kJobSteps % kCommandSteps);
+  w.sequence->start(ConnectSequence::Step(step / kJobSteps % kCommandSteps));
 
   while (!stream.atEnd()) {
     const fuzzing::ChunkedStream::Chunk chunk = stream.nextChunk();

@@ -98,7 +98,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   session = new PhoneSession(this);
   session->setLine(port);
   Timer9 = session->watchdog();
-  sequence = new ConnectSequence(state.commandStep, this);
+  sequence = new ConnectSequence(this);
 
   buildMenus();
   Bevel1 = new QFrame(this);

@@ -102,7 +102,7 @@ class TForm3 : public QMainWindow {
   // The one phone session: every write to the phone, on the line in use, goes through it.
   PhoneSession* session = nullptr;
   QTimer* Timer9 = nullptr;  // the answer watchdog: the session's
-  // The steps of connecting, kept in state.commandStep.
+  // The steps of connecting: the one owner of the connecting step.
   ConnectSequence* sequence = nullptr;
 
   // --- start-up, language, layout (app) -----------------------------------
@@ -170,6 +170,9 @@ class TForm3 : public QMainWindow {
   // Every whole answer on the line in use that no session request waits for (the session's
   // listener): read as PortRxChar reads it.
   void takeUnpairedAnswer(int count);
+  // One whole answer already read from the line in use, taken as PortRxChar takes it: a
+  // request's answer that was not what the request waited for.
+  void takeAnswer(const QByteArray& answer);
 
   // --- connecting and the step timer (link/connect.cpp) -------------------
   void TimerTimer();
@@ -184,12 +187,12 @@ class TForm3 : public QMainWindow {
   void clearPhonePane();
   // Connected through the OBEX item, and the port still open: a walk to a folder can start.
   bool connectedForFileWork() const;
-  // Steps 1 to 4, which both step timers share: back to AT mode, into OBEX mode, connect,
-  // and the walk. False for any other step.
-  bool runConnectionStep(quint8 step);
-  // commandStep = step, phoneReady = 1, Timer enabled
+  // Runs the connecting step that is due when it is one of steps 1 to 4, which both step
+  // timers share: back to AT mode, into OBEX mode, connect, and the walk. False for any other.
+  bool runConnectionStep();
+  // The connecting machine at `step`, phoneReady = 1, Timer enabled
   void startExchange(quint8 step);
-  // The step timer met a job's step (6 to 9) left in commandStep.
+  // The step timer met a job starter's step (6 to 9).
   void runLeftJobStep();
   // Wires the menu items, timers, port, the panes' keys, popup menu and speed buttons.
   void connectPhoneSignals();
@@ -206,8 +209,12 @@ class TForm3 : public QMainWindow {
   // The folder is reached: the memory figures when it is a memory, then the listing or the job.
   void endWalk();
   void showRootAfterRefusal();
-  void ZjistiMMCVelikost();
-  void ZjistiUSERVelikost();
+  // Told whether both figures of a memory query came (false: the failure path has run, or
+  // the exchange was ended under the query).
+  using MemoryFiguresDone = std::function<void(bool read)>;
+  // The free and total size of the memory card, then of the phone memory, shown in Label2.
+  void ZjistiMMCVelikost(MemoryFiguresDone then = {});
+  void ZjistiUSERVelikost(MemoryFiguresDone then = {});
 
   // --- phone pane: its designed handlers, forwarded to phonePane (explorer/phonepane.cpp) ---
   void ListMODblClick();

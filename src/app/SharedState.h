@@ -18,7 +18,6 @@ struct SharedState {
   QStringList languageLines;  // entry 0 holds language line 1
 
   // the command channel
-  quint8 commandStep = 0;   // a byte: 255 + 1 is 0
   quint8 phoneReady = 0;    // 1 while the line is free
   int unansweredCount = 0;  // AT lines written under the connecting dialog since data last came
   int openRetries = 0;

@@ -7,7 +7,6 @@
 
 #include "app/ComPort.h"
 #include "app/channel.h"
-#include "jobs/steps.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -114,7 +113,7 @@ void TForm5::Timer1Timer() {
   }
   Timer1->stop();
   s.openRetries = 0;
-  if (s.commandStep == MainStep::kSmsConnect) {
+  if (main_.sequence->step() == ConnectSequence::Step::SmsConnect) {
     // SMS work needs only the open port and a phone that listens to AT commands. The
     // escape asks for no answer, so a phone that is switched off still connects.
     main_.escapeToAtMode();

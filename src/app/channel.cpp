@@ -165,6 +165,8 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   clearPhonePane();
   sequence->stop();
+  // A request still waiting for its answer ends with the exchange.
+  session->answerLost();
 
   QPointer<TransferJob> transfer = state.transferJob;
   if (transfer) transfer->linkFailed();

@@ -9,7 +9,6 @@
 #include "app/ComPort.h"
 #include "app/Unit5.h"
 #include "app/channel.h"
-#include "jobs/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 #include "session/framing.h"
@@ -43,9 +42,9 @@ void TForm3::startExchange(quint8 step) {
   Timer->start();
 }
 
-bool TForm3::runConnectionStep(quint8 step) {
-  if (!ConnectSequence::isSharedStep(step)) return false;
-  switch (ConnectSequence::Step(step)) {
+bool TForm3::runConnectionStep() {
+  if (!sequence->atSharedStep()) return false;
+  switch (sequence->step()) {
     case ConnectSequence::Step::ToAtMode:
       posliStr(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
       break;
@@ -67,7 +66,7 @@ bool TForm3::runConnectionStep(quint8 step) {
 }
 
 void TForm3::TimerTimer() {
-  if (runConnectionStep(state.commandStep)) return;
+  if (runConnectionStep()) return;
   switch (sequence->step()) {
     case ConnectSequence::Step::Idle:
       Timer->stop();
@@ -84,19 +83,19 @@ void TForm3::TimerTimer() {
   }
 }
 
-// A job's step left in commandStep from before: the job runs from the main window.
+// A job starter's step, counted on to by command lines: the job runs from the main window.
 void TForm3::runLeftJobStep() {
-  switch (state.commandStep) {
-    case MainStep::kDeleteOnPhone:
+  switch (sequence->step()) {
+    case ConnectSequence::Step::DeleteOnPhone:
       DeleteOnPhone();
       break;
-    case MainStep::kUploadFile:
+    case ConnectSequence::Step::UploadFile:
       NahratSoubor();
       break;
-    case MainStep::kDownloadFile:
+    case ConnectSequence::Step::DownloadFile:
       downloadSelectedPhoneRow();
       break;
-    case MainStep::kRenameOnPhone:
+    case ConnectSequence::Step::RenameOnPhone:
       renamePhoneRow();
       break;
     default:

@@ -3,6 +3,7 @@
 // the shared state names its job, its port and its dialog.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "explorer/Unit6.h"
 #include "jobs/transferjob.h"
@@ -60,7 +61,12 @@ class JobRun {
     QString text(Text which) const override;
 
    private:
+    // The memory figures a listing waits for: none asked, asked and on their way, both read.
+    enum class Figures { None, Asked, Read };
+    bool askForMemoryFigures();
+
     TForm3& form_;
+    std::shared_ptr<Figures> figures_ = std::make_shared<Figures>(Figures::None);
   };
 
   TForm3& form_;

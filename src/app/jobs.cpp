@@ -9,7 +9,6 @@
 #include "core/Chyba.h"
 #include "core/names.h"
 #include "core/paths.h"
-#include "jobs/steps.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 #include "session/framing.h"
@@ -43,6 +42,8 @@ JobRun::JobRun(TForm3& form, JobSpec spec)
 }
 
 JobRun::~JobRun() {
+  // A memory query still waiting goes with the job's port, quietly.
+  form_.session->answerLost();
   SharedState& s = form_.state;
   s.transferJob = nullptr;
   s.transferPort = nullptr;
@@ -50,7 +51,7 @@ JobRun::~JobRun() {
 }
 
 bool JobRun::openPort() {
-  form_.state.commandStep = MainStep::kToAtMode;
+  form_.sequence->start(ConnectSequence::Step::ToAtMode);
   try {
     port_.open();
     return true;
@@ -78,28 +79,45 @@ bool JobRun::WindowLine::answerUnderWay() const { return form_.lineInUse().port-
 bool JobRun::WindowLine::isOpen() const { return form_.lineInUse().port->isOpen(); }
 void JobRun::WindowLine::close() { form_.lineInUse().port->close(); }
 
-bool JobRun::WindowHost::runConnectionStep() { return form_.runConnectionStep(form_.state.commandStep); }
+bool JobRun::WindowHost::runConnectionStep() { return form_.runConnectionStep(); }
 
 // The job's own steps follow: the window's step timer has nothing to do meanwhile.
-void JobRun::WindowHost::walkDone() { form_.state.commandStep = MainStep::kIdle; }
+void JobRun::WindowHost::walkDone() { form_.sequence->stop(); }
 
 bool JobRun::WindowHost::lineReady() const { return form_.state.phoneReady == 1; }
 void JobRun::WindowHost::setLineReady(bool ready) { form_.state.phoneReady = ready ? 1 : 0; }
 
+// With the memory figures, the first call only asks for them. The job's steps go on while
+// they come; the call after both have come asks for the listing, as a call without them does.
 bool JobRun::WindowHost::listPhoneFolder(bool withMemoryFigures) {
-  SharedState& s = form_.state;
-  s.commandStep = MainStep::kListing;
-  const QStringList& path = form_.phonePane->phonePath();
-  if (withMemoryFigures && !path.isEmpty()) {
-    if (path.first() == QStringLiteral("mmc"))
-      form_.ZjistiMMCVelikost();
-    else if (path.first() == QStringLiteral("user"))
-      form_.ZjistiUSERVelikost();
-    if (!form_.lineInUse().port->isOpen() || s.commandStep != MainStep::kListing) return false;  // the query failed
-  }
+  if (*figures_ == Figures::Asked) return false;  // still on their way
+  if (withMemoryFigures && *figures_ == Figures::None && askForMemoryFigures()) return false;
+  *figures_ = Figures::None;
+  form_.sequence->start(ConnectSequence::Step::Listing);
   const QByteArray packet = obex::ListingGetPacket();
   form_.Posli(packet, packet.size() - 1);
-  return s.commandStep != MainStep::kListing;  // Posli turns step 5 into 0 once it has sent
+  // The send of the listing request ends the connecting sequence.
+  return form_.sequence->step() != ConnectSequence::Step::Listing;
+}
+
+// False when the folder is in no memory: there are no figures to ask for.
+bool JobRun::WindowHost::askForMemoryFigures() {
+  const QStringList& path = form_.phonePane->phonePath();
+  const bool card = !path.isEmpty() && path.first() == QStringLiteral("mmc");
+  const bool phone = !path.isEmpty() && path.first() == QStringLiteral("user");
+  if (!card && !phone) return false;
+  form_.sequence->start(ConnectSequence::Step::Listing);
+  *figures_ = Figures::Asked;
+  // The job's run may end before the query does.
+  const std::weak_ptr<Figures> figures = figures_;
+  const TForm3::MemoryFiguresDone done = [figures](bool read) {
+    if (const auto held = figures.lock()) *held = read ? Figures::Read : Figures::None;
+  };
+  if (card)
+    form_.ZjistiMMCVelikost(done);
+  else
+    form_.ZjistiUSERVelikost(done);
+  return true;
 }
 
 bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
@@ -185,7 +203,7 @@ void TForm3::NahratSoubor(const QString& name, bool replacing) {
       !(pcPane->listPC()->selectedItems().size() > 1 || (current >= 0 && pcPane->listPC()->rowAt(current).isFolder()));
   state.phoneReady = 0;
   Timer->stop();
-  state.commandStep = MainStep::kToAtMode;
+  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = runTransferJob(job);
   if (pcPane->listPC()->selectedItems().isEmpty()) pcPane->listPC()->setFocus();
   if (result == TransferResult::kOk) return;
@@ -201,7 +219,7 @@ int TForm3::runPhoneDelete(const QString& name) {
   JobSpec job = jobHere(JobKind::Delete, name);
   // The starter deletes the other selected rows one job each; only the last lists again.
   job.listAfter = phonePane->ListMO()->selectedItems().size() <= 1;
-  state.commandStep = MainStep::kToAtMode;
+  sequence->start(ConnectSequence::Step::ToAtMode);
   return runTransferJob(job);
 }
 
@@ -227,7 +245,7 @@ void TForm3::DeleteOnPhone(const QString& name) {
 int TForm3::CreatePhoneFolder(const QString& name) {
   if (name.isEmpty()) return TransferResult::kOk;
   const qsizetype depth = phonePane->phonePath().size();
-  state.commandStep = MainStep::kToAtMode;
+  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = runTransferJob(jobHere(JobKind::NewFolder, name));
   RefreshPCPaneLayout();
   if (result == TransferResult::kRefused) {
@@ -241,7 +259,7 @@ int TForm3::CreatePhoneFolder(const QString& name) {
 void TForm3::RenameOnPhone(const QString& oldName, const QString& newName) {
   JobSpec job = jobHere(JobKind::Rename, oldName);
   job.newName = newName;
-  state.commandStep = MainStep::kToAtMode;
+  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = runTransferJob(job);
   if (result == TransferResult::kPathLong) throw Chyba(line(kLinePhonePathTooLong));
   if (result == TransferResult::kRefused) throw Chyba(oldName + line(kLinePhoneRefusedRename));
@@ -252,7 +270,7 @@ void TForm3::DownloadFile(const QString& name) {
   if (!isPlainName(name)) throw Chyba(line(kLineCannotOpenFile) + name);
   // Refused before the line is handed over: the request could not carry the name.
   if (const auto refusal = unsendableNameText(name, obex::kMaxGetFileName)) throw Chyba(*refusal);
-  state.commandStep = MainStep::kToAtMode;
+  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = runTransferJob(jobHere(JobKind::Download, name));
   state.phoneReady = 1;
   if (result == TransferResult::kOk) return;

@@ -8,8 +8,6 @@
 #include "app/Unit5.h"
 #include "app/channel.h"
 #include "core/PaneRow.h"
-#include "core/digits.h"
-#include "jobs/steps.h"
 #include "jobs/transferjob.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
@@ -25,14 +23,6 @@ constexpr int kEchoWatchdogMs = 1500;
 
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
-
-void showMemoryFigure(TForm3& form, quint32 bytes) {
-  SharedState& s = form.state;
-  if (s.commandStep == MemoryMarker::kCardFree || s.commandStep == MemoryMarker::kPhoneFree)
-    form.phonePane->showFreeMemory(bytes);
-  else if (s.commandStep == MemoryMarker::kCardTotal || s.commandStep == MemoryMarker::kPhoneTotal)
-    form.phonePane->showTotalMemory(bytes);
-}
 
 void showListing(TForm3& form, const QByteArray& listing) {
   SharedState& s = form.state;
@@ -83,19 +73,17 @@ void takeFolderAnswer(SharedState& s, const QByteArray& answer) {
   s.folderRefused = quint8(answer.at(0)) != obex::kResponseSuccess;
 }
 
-void explorerAnswer(TForm3& form, int count) {
+void explorerAnswer(TForm3& form, const QByteArray& answer) {
   SharedState& s = form.state;
   const PhoneLine in = form.lineInUse();
-  const QByteArray answer = in.session->line()->readText(count);
   form.Timer9->stop();
   takeFolderAnswer(s, answer);
   if (s.transferJob) s.transferJob->takeJobAnswer(answer);
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
-  // with the same success code: it is the listing's, not a memory figure.
-  const std::optional<quint32> figure = s.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer) : std::nullopt;
-  if (figure) {
-    showMemoryFigure(form, *figure);
+  // with the same success code: it is the listing's, not a memory figure. A figure that
+  // comes here was asked for by no query that still waits: it only frees the line.
+  if (s.listingBuffer.isEmpty() && obex::MemorySizeAnswer(answer)) {
     s.listingPending = 0;
     s.phoneReady = 1;
     return;
@@ -139,10 +127,10 @@ void explorerAnswer(TForm3& form, int count) {
 
 // The port hands over whole answers: the page takes each as it comes, or hands it to the
 // compose window, which runs its own exchange and its own wait.
-void smsAnswer(TForm3& form, int count) {
+void smsAnswer(TForm3& form, const QByteArray& answer) {
   SmsPage& page = form.smsPage();
   if (!page.composing()) form.Timer9->stop();
-  page.takeAnswer(form.session->line()->readText(count));
+  page.takeAnswer(answer);
 }
 
 }  // namespace
@@ -152,13 +140,24 @@ void smsAnswer(TForm3& form, int count) {
 void TForm3::PortRxChar(int count) { lineInUse().session->answerWaiting(count); }
 
 void TForm3::takeUnpairedAnswer(int count) {
-  if (count > 0) {
+  if (Page->currentWidget() == TabSheet1) {
+    takeAnswer(lineInUse().session->line()->readText(count));
+  } else if (Page->currentWidget() == TabSheet2) {
+    takeAnswer(session->line()->readText(count));
+  } else if (count > 0) {
+    // Any other page: the bytes stay waiting.
+    state.unansweredCount = 0;
+    state.listingAwaited = false;
+  }
+}
+
+void TForm3::takeAnswer(const QByteArray& answer) {
+  if (!answer.isEmpty()) {
     state.unansweredCount = 0;
     state.listingAwaited = false;  // an answer came; a listing part asks again below
   }
   if (Page->currentWidget() == TabSheet1)
-    explorerAnswer(*this, count);
+    explorerAnswer(*this, answer);
   else if (Page->currentWidget() == TabSheet2)
-    smsAnswer(*this, count);
-  // Any other page: the bytes stay waiting.
+    smsAnswer(*this, answer);
 }

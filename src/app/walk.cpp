@@ -1,114 +1,142 @@
 // The walk from the phone's root to the folder in phonePath, one folder per tick, each entered
 // only once the phone has opened the one before, and the queries of a memory's free and total
 // size that follow when the walk ends in "mmc" or "user".
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "app/ComPort.h"
 #include "app/channel.h"
+#include "core/digits.h"
 #include "core/paths.h"
 #include "jobs/steps.h"
 #include "jobs/transferjob.h"
+#include "obex/listing.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
 namespace {
 
-constexpr int kWaitPassMs = 5;
 // A memory answer that has not come within a watchdog period will not come.
 constexpr int kGraceAfterWatchdogMs = 500;
 
 const QString kMemoryQueryFailed = QStringLiteral("Chyba při čtení velikosti MMC");
 
-struct MemoryMarkers {
-  obex::Memory memory;
-  quint8 freeMarker;
-  quint8 totalMarker;
-};
-
-constexpr MemoryMarkers kCardMarkers{obex::Memory::Card, MemoryMarker::kCardFree, MemoryMarker::kCardTotal};
-constexpr MemoryMarkers kPhoneMemoryMarkers{obex::Memory::Phone, MemoryMarker::kPhoneFree, MemoryMarker::kPhoneTotal};
-
-// Lets timers and receive events run for a moment.
-void processEventsBriefly() {
-  QEventLoop pass;
-  QTimer::singleShot(kWaitPassMs, &pass, &QEventLoop::quit);
-  pass.exec();
-}
-
-class MemoryQuery {
+// The free and then the total size of one memory, each a request of the session, the next
+// sent from the answer to the one before. The label shows the figures as they come; `then`
+// hears whether both came. The query is over when the failure path has run, or when the
+// exchange was ended under it: the line it began on closed, or the connecting step moved.
+class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
  public:
-  explicit MemoryQuery(TForm3& form) : form_(form), s_(form.state) {}
+  MemoryQuery(TForm3& form, obex::Memory memory, TForm3::MemoryFiguresDone then)
+      : form_(form), s_(form.state), memory_(memory), then_(std::move(then)) {}
 
-  // True when both figures arrived; false after the failure path ran.
-  bool run(const MemoryMarkers& markers) {
-    try {
-      form_.Timer->stop();
-      if (!s_.transferDialog) enableTimer(form_.Timer9);
-      // The answer to the last folder change still has to come (or the watchdog frees the line).
-      if (!waitFor([&] { return s_.phoneReady == 1; }, nullptr)) return fail();
-      const quint8 remembered = s_.commandStep;
-      if (!ask(markers.memory, obex::Figure::Free, markers.freeMarker)) return fail();
-      if (!ask(markers.memory, obex::Figure::Total, markers.totalMarker)) return fail();
-      s_.listingPending = 1;
-      s_.commandStep = remembered;
-      if (!s_.transferDialog) {
-        form_.Timer->start();
-        enableTimer(form_.Timer9);
-      }
-      return true;
-    } catch (...) {
-      return fail();
-    }
+  void start() {
+    form_.Timer->stop();
+    line_ = form_.lineInUse().port;
+    stepAtStart_ = form_.sequence->step();
+    ask(obex::Figure::Free);
   }
 
  private:
-  bool ask(obex::Memory memory, obex::Figure figure, quint8 marker) {
-    s_.listingPending = 1;
-    s_.commandStep = marker;
-    // The query arms no watchdog of its own: its wait is bounded instead.
-    form_.lineInUse().session->send(obex::MemoryQueryPacket(memory, figure));
-    return waitFor([&] { return s_.listingPending == 0; }, &marker);
-  }
-
-  // Processes events until `done`, handing whole answers to the receive handler on the way.
-  // False when the wait expired or the failure path ended the exchange meanwhile.
-  template <class Done>
-  bool waitFor(Done done, const quint8* marker) {
-    QElapsedTimer clock;
-    clock.start();
-    const int limitMs = form_.Timer9->interval() + kGraceAfterWatchdogMs;
-    while (!done()) {
-      if (aborted_ || !form_.lineInUse().port->isOpen()) return aborted();
-      if (marker && s_.commandStep != *marker) return aborted();
-      if (clock.elapsed() > limitMs) return false;
-      processEventsBriefly();
-      if (!form_.lineInUse().port->isOpen()) return aborted();
-      // The port counts only a whole answer as waiting, so an answer is never cut in two.
-      const int waiting = form_.lineInUse().port->waitingCount();
-      if (waiting > 0) form_.PortRxChar(waiting);
+  void ask(obex::Figure figure) {
+    s_.listingPending = 1;  // the listing that follows the figures clears it
+    // The wait for each figure is bounded by the watchdog period and a little more. The
+    // session's timer keeps the window's period for the requests after the query.
+    watchdogPeriodMs_ = form_.Timer9->interval();
+    try {
+      form_.lineInUse().session->request(
+          obex::MemoryQueryPacket(memory_, figure), watchdogPeriodMs_ + kGraceAfterWatchdogMs,
+          [self = shared_from_this(), figure](const SessionAnswer& answer) { self->take(figure, answer); });
+    } catch (...) {
+      fail();
     }
-    return true;
   }
 
-  bool aborted() {
-    aborted_ = true;
-    return false;
+  void take(obex::Figure figure, const SessionAnswer& answer) {
+    form_.Timer9->setInterval(watchdogPeriodMs_);
+    try {
+      if (!answer.answered()) return expired();
+      if (!stillUnderWay()) {
+        form_.takeAnswer(answer.bytes);  // the exchange that ended it reads its answers
+        return end(false);
+      }
+      // While a listing is being gathered its last part may be 17 bytes long too.
+      const std::optional<quint32> bytes =
+          s_.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer.bytes) : std::nullopt;
+      if (!bytes) return notAFigure(answer.bytes);
+      // The job hears every answer on its line, as any other answer reaches it.
+      if (TransferJob* job = s_.transferJob) job->takeJobAnswer(answer.bytes);
+      show(figure, *bytes);
+      if (figure == obex::Figure::Free) return ask(obex::Figure::Total);
+      finished();
+    } catch (...) {
+      fail();
+    }
   }
 
-  bool fail() {
-    // The failure path has already run when the exchange was ended under the wait.
-    if (!aborted_) form_.VyvolejVyjimku(kMemoryQueryFailed);
-    return false;
+  void show(obex::Figure figure, quint32 bytes) {
+    if (figure == obex::Figure::Free)
+      form_.phonePane->showFreeMemory(bytes);
+    else
+      form_.phonePane->showTotalMemory(bytes);
+    s_.phoneReady = 1;
+  }
+
+  // The phone's error report takes the failure path; any other answer is no figure either.
+  void notAFigure(const QByteArray& answer) {
+    form_.takeAnswer(answer);
+    if (stillUnderWay()) return fail();
+    end(false);
+  }
+
+  // The failure path of a cut-short answer runs after the session has ended the request:
+  // it speaks for the query then, which says nothing more.
+  void expired() {
+    QTimer::singleShot(0, &form_, [self = shared_from_this()] {
+      if (self->stillUnderWay()) return self->fail();
+      self->end(false);
+    });
+  }
+
+  void finished() {
+    s_.listingPending = 1;
+    if (!s_.transferDialog) {
+      form_.Timer->start();
+      enableTimer(form_.Timer9);
+    }
+    end(true);
+  }
+
+  bool stillUnderWay() const { return line_ && line_->isOpen() && form_.sequence->step() == stepAtStart_; }
+
+  void fail() {
+    if (ended_) return;  // the query has spoken already
+    form_.VyvolejVyjimku(kMemoryQueryFailed);
+    end(false);
+  }
+
+  void end(bool read) {
+    if (ended_) return;
+    ended_ = true;
+    if (then_) then_(read);
   }
 
   TForm3& form_;
   SharedState& s_;
-  bool aborted_ = false;
+  const obex::Memory memory_;
+  const TForm3::MemoryFiguresDone then_;
+  QPointer<platform::TComPort> line_;
+  ConnectSequence::Step stepAtStart_ = ConnectSequence::Step::Idle;
+  int watchdogPeriodMs_ = 0;
+  bool ended_ = false;
 };
 
-bool queryMemory(TForm3& form, const MemoryMarkers& markers) { return MemoryQuery(form).run(markers); }
+void queryMemory(TForm3& form, obex::Memory memory, TForm3::MemoryFiguresDone then) {
+  std::make_shared<MemoryQuery>(form, memory, std::move(then))->start();
+}
 
 }  // namespace
 
@@ -129,7 +157,7 @@ void TForm3::MOFolderListing() {
     }
     endWalk();
   } catch (const Chyba& error) {
-    VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") + QString::number(state.commandStep));
+    VyvolejVyjimku(error.text() + QStringLiteral(" MOFolderListing ") + QString::number(quint8(sequence->step())));
   }
 }
 
@@ -193,15 +221,16 @@ void TForm3::endWalk() {
     job->walkReachedFolder();  // the job's own steps follow
     return;
   }
-  bool sizesRead = true;
-  const QStringList& path = phonePane->phonePath();
-  if (path.size() == 1 && path.first() == QStringLiteral("mmc"))
-    sizesRead = queryMemory(*this, kCardMarkers);
-  else if (path.size() == 1 && path.first() == QStringLiteral("user"))
-    sizesRead = queryMemory(*this, kPhoneMemoryMarkers);
-  else if (path.isEmpty())
-    showRootAfterRefusal();
-  if (sizesRead) sequence->walkEnded();
+  // In a memory its figures come first; the listing follows once both have come.
+  const auto listAfterFigures = [this](bool read) {
+    if (read) sequence->walkEnded();
+  };
+  if (phonePane->phonePath().size() == 1 && phonePane->phonePath().first() == QStringLiteral("mmc"))
+    return ZjistiMMCVelikost(listAfterFigures);
+  if (phonePane->phonePath().size() == 1 && phonePane->phonePath().first() == QStringLiteral("user"))
+    return ZjistiUSERVelikost(listAfterFigures);
+  if (phonePane->phonePath().isEmpty()) showRootAfterRefusal();
+  sequence->walkEnded();
 }
 
 void TForm3::PruchodOBEX(const QString& name) {
@@ -214,6 +243,6 @@ void TForm3::PruchodOBEX(const QString& name) {
   ++state.pathWalkIndex;
 }
 
-void TForm3::ZjistiMMCVelikost() { queryMemory(*this, kCardMarkers); }
+void TForm3::ZjistiMMCVelikost(MemoryFiguresDone then) { queryMemory(*this, obex::Memory::Card, std::move(then)); }
 
-void TForm3::ZjistiUSERVelikost() { queryMemory(*this, kPhoneMemoryMarkers); }
+void TForm3::ZjistiUSERVelikost(MemoryFiguresDone then) { queryMemory(*this, obex::Memory::Phone, std::move(then)); }

@@ -1,18 +1,16 @@
 // The transitions of the connecting sequence.
 #include "jobs/ConnectSequence.h"
 
-ConnectSequence::ConnectSequence(quint8& commandStep, QObject* parent) : QObject(parent), commandStep_(commandStep) {}
+ConnectSequence::ConnectSequence(QObject* parent) : QObject(parent) {}
 
-bool ConnectSequence::isSharedStep(quint8 step) { return step >= MainStep::kToAtMode && step <= MainStep::kWalk; }
+bool ConnectSequence::isSharedStep(Step step) { return step >= Step::ToAtMode && step <= Step::Walk; }
 
-void ConnectSequence::start(Step step) { commandStep_ = quint8(step); }
+void ConnectSequence::start(Step step) { step_ = quint8(step); }
 
 // The step is a byte: a command line sent at 255 leaves it at 0.
-void ConnectSequence::commandLineSent() { ++commandStep_; }
+void ConnectSequence::commandLineSent() { ++step_; }
 
-void ConnectSequence::packetSent() {
-  commandStep_ = step() == Step::Listing ? quint8(Step::Idle) : quint8(commandStep_ + 1);
-}
+void ConnectSequence::packetSent() { step_ = step() == Step::Listing ? quint8(Step::Idle) : quint8(step_ + 1); }
 
 void ConnectSequence::walkEnded() { start(Step::Listing); }
 

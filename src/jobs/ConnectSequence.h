@@ -5,9 +5,9 @@
 
 #include "jobs/steps.h"
 
-// The step is kept in the shared commandStep byte, which the transfer dialog's step timer reads
-// too (it runs steps 1 to 4 through the main window, and its own steps above them). Every
-// change of a connecting step is made here.
+// The one owner of the connecting step. Both step timers ask it which step is due: the main
+// window's runs every step, the transfer dialog's runs steps 1 to 4 through the main window
+// and its own steps above them. Every change of the step is made here.
 class ConnectSequence : public QObject {
   Q_OBJECT
  public:
@@ -18,15 +18,22 @@ class ConnectSequence : public QObject {
     Connect = MainStep::kConnect,        // the OBEX connect
     Walk = MainStep::kWalk,              // one folder of the phone path a tick
     Listing = MainStep::kListing,        // the folder listing is asked for
+    // Job starters the step timer runs when the step has been counted on to them.
+    DeleteOnPhone = MainStep::kDeleteOnPhone,
+    UploadFile = MainStep::kUploadFile,
+    DownloadFile = MainStep::kDownloadFile,
+    RenameOnPhone = MainStep::kRenameOnPhone,
     SmsConnect = MainStep::kSmsConnect,  // the port opens for SMS work: nothing is sent
   };
 
-  ConnectSequence(quint8& commandStep, QObject* parent = nullptr);
+  explicit ConnectSequence(QObject* parent = nullptr);
 
-  // The step held now; a value that is none of the named steps belongs to another timer.
-  Step step() const { return Step(commandStep_); }
+  // The step held now. Every AT command line counts it on, so it may hold a value that
+  // names no step: no timer runs anything then.
+  Step step() const { return Step(step_); }
   // Steps 1 to 4, which both step timers run.
-  static bool isSharedStep(quint8 step);
+  static bool isSharedStep(Step step);
+  bool atSharedStep() const { return isSharedStep(step()); }
 
   void start(Step step);
   // An AT command line has gone out: the next step follows (past the last value, the first).
@@ -39,5 +46,5 @@ class ConnectSequence : public QObject {
   void stop();
 
  private:
-  quint8& commandStep_;
+  quint8 step_ = MainStep::kIdle;  // a byte: 255 + 1 is 0
 };

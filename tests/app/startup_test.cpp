@@ -169,7 +169,7 @@ TEST(StartUpFiles, StartStateAndFirstListing) {
   TForm3 form;
   EXPECT_EQ(form.pcPane->Combo1()->currentData().toString(), "/") << form.pcPane->Combo1()->currentText().toStdString();
   EXPECT_TRUE(form.pcPane->Combo1()->currentText().startsWith("/  ")) << "the entry of the root, as the pane lists it";
-  EXPECT_EQ(form.state.commandStep, 0);
+  EXPECT_EQ(form.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_EQ(form.state.askOverwrite, 1);
   EXPECT_EQ(form.phonePane->phonePathDepth(), 1);
   EXPECT_FALSE(form.phonePane->Button3()->isEnabled());

@@ -182,7 +182,7 @@ TEST_F(EndlessListing, EscapeInThePhonePaneStopsItAndFreesWhatItGathered) {
   press(w.phonePane->ListMO(), Qt::Key_Escape);
   EXPECT_TRUE(w.state.listingBuffer.isEmpty());
   EXPECT_EQ(w.state.listingBuffer.capacity(), 0);
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_FALSE(w.Timer->isActive());
   // The phone's answer to the last request for more may still come: it is not taken for the
   // start of a listing, and the next navigation lists the card as it is.

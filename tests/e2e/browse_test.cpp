@@ -110,9 +110,12 @@ TEST_F(Browse, FiveRefreshesThePhoneFolder) {
   ASSERT_TRUE(showActive(w));  // the connecting dialog had the focus last
   w.phonePane->ListMO()->setFocus();
   ASSERT_TRUE(waitUntil([&] { return w.phonePane->ListMO()->hasFocus(); }));
+  const std::size_t before = phone->requests().size();
   QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
-  ASSERT_EQ(w.state.commandStep, 1);  // the navigation has started
   ASSERT_TRUE(waitListed());
+  // The navigation ran from the escape on, back to the same folder.
+  EXPECT_EQ(requestNames(before),
+            (Names{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "GET-MEMORY", "GET-MEMORY", "GET-LISTING"}));
   EXPECT_TRUE(captions().contains(QStringLiteral("fresh.txt")));
   EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
   EXPECT_TRUE(prompts.messages().isEmpty());
@@ -149,7 +152,6 @@ TEST_F(Browse, ConnectingForSmsWorkOpensThePortAndSendsOnlyTheEscape) {
   EXPECT_EQ(w.Pipojit1->title(), w.line(kLineDisconnect));
   EXPECT_EQ(w.statusPanelText(0), w.line(kLineConnected));
   EXPECT_EQ(w.statusPanelText(1), w.port->portName() + QStringLiteral(" & 14400 Bd"));
-  EXPECT_EQ(w.state.commandStep, 0);
   pumpEvents(200);
   EXPECT_EQ(wire(), QByteArray("+++"));  // no answer awaited: a phone switched off connects as well
   expectTimersStopped();

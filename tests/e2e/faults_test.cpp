@@ -44,8 +44,12 @@ TEST_F(Faults, ASilentPhoneEndsTheAttemptAfterTwoWatchdogPeriods) {
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectFailed)});
   // Both mode switches went out unanswered; the connect packet never did.
   EXPECT_EQ(wire(), QByteArray("+++AT^SQWE=0\rAT^SQWE=3\r"));
-  EXPECT_EQ(w.state.unansweredCount, 0);
   expectNotConnectedAfterFailure();
+  // The unanswered lines are forgotten with the attempt: once the phone answers, the next
+  // attempt connects.
+  phone->clearFaults();
+  connectForFiles();
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectFailed)});
 }
 
 TEST_F(Faults, APortThatDoesNotExistGivesUpAfterSixAttempts) {

@@ -154,8 +154,10 @@ TEST_F(PhoneFavourites, TheySurviveARestart) {
 
   const std::size_t before = phone->requests().size();
   favouriteItems(next).value(0)->trigger();
-  ASSERT_TRUE(waitUntil([&] { return next.state.commandStep == 0 && next.phonePane->ListMO()->rowCount() > 0; },
-                        listingWaitMs));
+  // Listed once the folder's rows show, under the parent row the root does not have.
+  ASSERT_TRUE(waitUntil(
+      [&] { return next.phonePane->ListMO()->rowCount() > 0 && next.phonePane->ListMO()->rowAt(0).isParent(); },
+      listingWaitMs));
   EXPECT_EQ(folderChanges(before), (std::vector<QByteArray>{obex::EnterFolderPacket(QStringLiteral("user")),
                                                             obex::EnterFolderPacket(QStringLiteral("Games"))}));
   EXPECT_EQ(next.phonePane->sMOCesta()->text(), QStringLiteral("user\\Games\\"));

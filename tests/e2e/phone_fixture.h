@@ -96,12 +96,12 @@ class PhoneTest : public ::testing::Test {
     ASSERT_TRUE(waitListed());
   }
 
-  // The navigation under way has ended with a listing: the listing request went out (step 0)
-  // and its answer freed the line and stopped the watchdog; the step timer is off.
+  // The navigation under way has ended with a listing: its answer freed the line and stopped
+  // the watchdog, and the step timer, which runs until the listing request has gone out, is off.
   bool waitListed() {
     return waitUntil(
         [&] {
-          return w.state.commandStep == 0 && w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
+          return w.state.phoneReady == 1 && !w.Timer->isActive() && !w.Timer9->isActive() &&
                  w.phonePane->ListMO()->rowCount() > 0;
         },
         listingWaitMs);
@@ -165,7 +165,13 @@ class PhoneTest : public ::testing::Test {
     EXPECT_FALSE(w.port->isOpen());
     expectTimersStopped();
     EXPECT_EQ(w.state.connectDialog, nullptr);
-    EXPECT_EQ(w.state.commandStep, 0);
+    // Nothing more goes to the phone: no step of the connection is left to run.
+    const std::size_t sent = phone ? phone->requests().size() : 0;
+    pumpEvents(100);
+    expectTimersStopped();
+    if (phone) {
+      EXPECT_EQ(phone->requests().size(), sent);
+    }
     EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
     EXPECT_TRUE(w.pcPaneActive());
   }

@@ -113,7 +113,7 @@ TEST_F(Commands, FiveWithThePhonePaneActiveAndNoFileConnectionOnlySaysToConnectF
   ASSERT_TRUE(w.phonePaneActive());
   QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
   pumpEvents(100);
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectObexFirst)});
 }
@@ -125,7 +125,7 @@ TEST_F(Commands, FiveWithThePhonePaneActiveAndThePortOpenStartsANavigationWithou
   w.state.listingBuffer = "<?xml left over";
   focus(w.phonePane->ListMO());
   QTest::keyClick(w.phonePane->ListMO(), Qt::Key_F5);
-  EXPECT_EQ(w.state.commandStep, 1);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::ToAtMode);
   EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_TRUE(w.Timer->isActive());
   EXPECT_TRUE(w.state.listingBuffer.isEmpty());
@@ -173,7 +173,7 @@ TEST_F(Commands, ACommandDoesNothingWhenNeitherPaneIsActive) {
   w.pcPane->sPCCesta()->setActive(false);
   w.phonePane->sMOCesta()->setActive(false);
   w.refreshCommand();
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_FALSE(w.Timer->isActive());
 }
 
@@ -189,7 +189,7 @@ TEST_F(Commands, EnterOnAPhoneFolderAppendsItAndStartsTheWalk) {
   EXPECT_EQ(w.phonePane->phonePathDepth(), 2);
   EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\"));
   EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
-  EXPECT_EQ(w.state.commandStep, 1);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::ToAtMode);
   EXPECT_TRUE(w.Timer->isActive());
   w.Timer->stop();
 }
@@ -202,7 +202,7 @@ TEST_F(Commands, OpeningAFileRowOrNoRowChangesNothing) {
   w.ListMODblClick();
   EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
   EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 1);
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
 TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
@@ -228,7 +228,7 @@ TEST_F(Commands, TheParentRowAndTheButtonsWalkUpAndToTheRoot) {
   EXPECT_EQ(w.phonePane->phonePathDepth(), 1);
   EXPECT_EQ(w.state.pathWalkIndex, 0);
   EXPECT_TRUE(w.phonePane->sMOCesta()->text().isEmpty());
-  EXPECT_EQ(w.state.commandStep, 1);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::ToAtMode);
   w.Timer->stop();
 }
 
@@ -250,7 +250,7 @@ TEST_F(Commands, AFolderWithoutANameIsNeverEntered) {
   w.phonePane->ListMO()->selectOnly(0);
   w.ListMODblClick();
   EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
 }  // namespace

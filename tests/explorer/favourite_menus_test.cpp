@@ -274,7 +274,7 @@ TEST_F(FavouriteMenus, PhoneFavouritesAreDisabledAndOpenNothingWhileNotConnected
 
   form->favouriteMenus->openPhoneFavourite(0);
   EXPECT_TRUE(form->phonePane->phonePath().isEmpty());
-  EXPECT_EQ(form->state.commandStep, 0);
+  EXPECT_EQ(form->sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_TRUE(form->phonePane->sMOCesta()->text().isEmpty());
 }
 

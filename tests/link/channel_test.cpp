@@ -25,10 +25,12 @@ const QByteArray kPacket = bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kI
 
 // --- posliStr -----------------------------------------------------------------
 
+using Step = ConnectSequence::Step;
+
 struct CommandCase {
-  quint8 step;
+  Step step;
   QByteArray wire;
-  quint8 stepAfter;
+  Step stepAfter;
 };
 
 class CommandLine : public Channel, public ::testing::WithParamInterface<CommandCase> {};
@@ -36,54 +38,39 @@ class CommandLine : public Channel, public ::testing::WithParamInterface<Command
 TEST_P(CommandLine, WritesEscapeOnlyAtStepOneAndAdvancesTheByte) {
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = GetParam().step;
+  w.sequence->start(GetParam().step);
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(phone.take(1000), GetParam().wire);
-  EXPECT_EQ(w.state.commandStep, GetParam().stepAfter);
+  EXPECT_EQ(w.sequence->step(), GetParam().stepAfter);
   EXPECT_EQ(w.state.phoneReady, 0);
   EXPECT_TRUE(w.Timer9->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CommandLine,
-                         ::testing::Values(CommandCase{1, "+++AT^SQWE=0\r", 2}, CommandCase{2, "AT^SQWE=0\r", 3},
-                                           CommandCase{255, "AT^SQWE=0\r", 0}),
-                         [](const auto& test) { return "Step" + std::to_string(test.param.step); });
+                         ::testing::Values(CommandCase{Step::ToAtMode, "+++AT^SQWE=0\r", Step::ToObexMode},
+                                           CommandCase{Step::ToObexMode, "AT^SQWE=0\r", Step::Connect},
+                                           CommandCase{Step{255}, "AT^SQWE=0\r", Step::Idle}),
+                         [](const auto& test) { return "Step" + std::to_string(int(test.param.step)); });
 
 TEST_F(Channel, ACommandWhileTheLineIsTakenIsDropped) {
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = 2;
+  w.sequence->start(ConnectSequence::Step::ToObexMode);
   w.posliStr("AT^SQWE=3");
   w.posliStr("AT^SQWE=3");
   EXPECT_EQ(phone.take(1000), QByteArray("AT^SQWE=3\r"));
-  EXPECT_EQ(w.state.commandStep, 3);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Connect);
 }
 
 TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
   w.state.phoneReady = 1;
-  w.state.commandStep = 1;
+  w.sequence->start(ConnectSequence::Step::ToAtMode);
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePortClosed)});
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
   w.port->open();
   EXPECT_TRUE(phone.take(200).isEmpty());
-  EXPECT_EQ(w.state.commandStep, 0);
-}
-
-TEST_F(Channel, UnderTheConnectingDialogEachCommandLineIsCounted) {
-  TForm5 dialog(w);
-  w.state.connectDialog = &dialog;
-  w.port->open();
-  for (quint8 step : {quint8(1), quint8(2)}) {
-    w.state.phoneReady = 1;
-    w.state.commandStep = step;
-    w.posliStr("AT");
-  }
-  EXPECT_EQ(w.state.unansweredCount, 2);
-  EXPECT_EQ(phone.take(1000), QByteArray("+++AT\rAT\r"));
-  answer("\r\nOK\r\n");
-  EXPECT_EQ(w.state.unansweredCount, 0);
-  w.state.connectDialog = nullptr;
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
 TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
@@ -93,7 +80,7 @@ TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
   run.port().open();
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = 1;
+  w.sequence->start(ConnectSequence::Step::ToAtMode);
   w.posliStr("AT^SQWE=0");
   EXPECT_EQ(transferLine.take(1000), QByteArray("+++AT^SQWE=0\r"));
   EXPECT_TRUE(phone.take(100).isEmpty());
@@ -123,20 +110,20 @@ TEST_F(Channel, ASessionRequestTakesItsAnswerBeforeTheWindowsHandler) {
   w.session->request(kPacket, 2000, [&](const SessionAnswer& answer) { heard = answer; });
   EXPECT_EQ(phone.take(1000), kPacket);
   const QByteArray success = bytes({kOk, 0x00, 0x03});
-  w.state.unansweredCount = kProbe;
+  w.state.phoneReady = 0;
   phone.send(success);
   ASSERT_TRUE(waitUntil([&] { return heard.has_value(); }, 2000));
   EXPECT_TRUE(heard->answered());
   EXPECT_EQ(heard->bytes, success);
-  EXPECT_EQ(w.state.unansweredCount, kProbe) << "the window's handler ran on the session's answer";
+  EXPECT_EQ(w.state.phoneReady, 0) << "the window's handler ran on the session's answer";
   EXPECT_FALSE(w.Timer9->isActive());
 }
 
 // --- Posli ----------------------------------------------------------------------
 
 struct PacketCase {
-  quint8 step;
-  quint8 stepAfter;
+  Step step;
+  Step stepAfter;
 };
 
 class Packet : public Channel, public ::testing::WithParamInterface<PacketCase> {};
@@ -144,22 +131,24 @@ class Packet : public Channel, public ::testing::WithParamInterface<PacketCase> 
 TEST_P(Packet, WritesHighIndexPlusOneBytesAndAdvancesTheStep) {
   w.port->open();
   w.state.phoneReady = 1;
-  w.state.commandStep = GetParam().step;
+  w.sequence->start(GetParam().step);
   w.Posli(kPacket + "tail", kPacket.size() - 1);
   EXPECT_EQ(phone.take(1000), kPacket);
-  EXPECT_EQ(w.state.commandStep, GetParam().stepAfter);
+  EXPECT_EQ(w.sequence->step(), GetParam().stepAfter);
   EXPECT_EQ(w.state.phoneReady, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Packet, ::testing::Values(PacketCase{3, 4}, PacketCase{4, 5}, PacketCase{5, 0}),
-                         [](const auto& test) { return "Step" + std::to_string(test.param.step); });
+INSTANTIATE_TEST_SUITE_P(Steps, Packet,
+                         ::testing::Values(PacketCase{Step::Connect, Step::Walk}, PacketCase{Step::Walk, Step::Listing},
+                                           PacketCase{Step::Listing, Step::Idle}),
+                         [](const auto& test) { return "Step" + std::to_string(int(test.param.step)); });
 
 TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
   w.port->open();
   w.phonePane->Button3()->setEnabled(true);
   w.phonePane->Button5()->setEnabled(true);
   w.state.phoneReady = 1;
-  w.state.commandStep = 3;
+  w.sequence->start(ConnectSequence::Step::Connect);
   w.Posli(obex::ConnectPacket(), 25);
   EXPECT_FALSE(w.phonePane->Button3()->isEnabled());
   EXPECT_FALSE(w.phonePane->Button5()->isEnabled());
@@ -169,11 +158,11 @@ TEST_F(Channel, TheConnectPacketDisablesThePhoneButtons) {
 TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
   w.port->open();
   w.state.phoneReady = 0;
-  w.state.commandStep = 5;
+  w.sequence->start(ConnectSequence::Step::Listing);
   w.Posli(kPacket, kPacket.size() - 1);
   EXPECT_TRUE(phone.take(200).isEmpty());
   EXPECT_TRUE(w.Timer9->isActive());
-  EXPECT_EQ(w.state.commandStep, 5);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Listing);
 }
 
 TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
@@ -185,23 +174,55 @@ TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
   EXPECT_FALSE(w.Timer9->isActive());
 }
 
-TEST_F(Channel, TwoUnansweredCommandLinesEndTheConnectAttemptInsteadOfTheConnectPacket) {
+// Under the connecting dialog the two mode switches are counted until the phone says
+// anything: when neither was answered, the attempt ends in place of the connect packet.
+class UnansweredLines : public Channel, public ::testing::WithParamInterface<bool> {
+ protected:
+  void sendBothModeSwitches() {
+    for (const Step step : {Step::ToAtMode, Step::ToObexMode}) {
+      w.state.phoneReady = 1;
+      w.sequence->start(step);
+      w.posliStr("AT");
+    }
+    EXPECT_EQ(phone.take(1000), QByteArray("+++AT\rAT\r"));
+  }
+  void sendConnectPacket() {
+    w.state.phoneReady = 1;
+    w.sequence->start(Step::Connect);
+    w.Posli(obex::ConnectPacket(), 25);
+  }
+};
+
+TEST_P(UnansweredLines, EndTheConnectAttemptInPlaceOfTheConnectPacketUnlessThePhoneSpoke) {
+  const bool phoneSpoke = GetParam();
   TForm5 dialog(w);
   w.state.connectDialog = &dialog;
   dialog.open();
   w.port->open();
-  w.state.unansweredCount = 2;
-  w.state.phoneReady = 1;
-  w.state.commandStep = 3;
-  w.Posli(obex::ConnectPacket(), 25);
-  EXPECT_TRUE(phone.take(200).isEmpty());
-  EXPECT_EQ(w.state.commandStep, 0);
-  EXPECT_EQ(w.state.unansweredCount, 0);
-  EXPECT_FALSE(w.Timer9->isActive());
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_FALSE(dialog.isVisible());
+  sendBothModeSwitches();
+  if (phoneSpoke) answer("\r\nOK\r\n");
+  sendConnectPacket();
+  if (phoneSpoke) {
+    EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+    EXPECT_EQ(w.sequence->step(), Step::Walk);
+    EXPECT_TRUE(dialog.isVisible());
+  } else {
+    EXPECT_TRUE(phone.take(200).isEmpty());
+    EXPECT_EQ(w.sequence->step(), Step::Idle);
+    EXPECT_FALSE(w.Timer9->isActive());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    // The next attempt counts afresh: its connect packet goes out.
+    TForm5 next(w);
+    w.state.connectDialog = &next;
+    sendConnectPacket();
+    EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+  }
   w.state.connectDialog = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Phone, UnansweredLines, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Answered" : "Silent"; });
 
 // --- the watchdog -------------------------------------------------------------
 
@@ -233,7 +254,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   w.port->open();
   w.phonePane->ListMO()->setRows({PaneRow{QStringLiteral("a.txt"), {QStringLiteral("1")}}});
   w.activatePhonePane();
-  w.state.commandStep = 4;
+  w.sequence->start(ConnectSequence::Step::Walk);
   w.state.skipAllExisting = 1;
   w.state.askOverwrite = 0;
   w.Timer->start();
@@ -246,7 +267,7 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
   EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
   EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());

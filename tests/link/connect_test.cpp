@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/Unit5.h"
+#include "obex/packets.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -87,19 +88,38 @@ TEST_F(Connecting, RetriesLeftByAClosedDialogCountTowardsTheNextAttempt) {
   EXPECT_TRUE(prompts.messages().isEmpty());  // the caller reports it
 }
 
+// Closing the dialog also forgets the command line that went unanswered under it: the next
+// attempt, with one unanswered line of its own, still sends its connect packet.
 TEST_F(Connecting, ClosingTheDialogStopsTheExchange) {
-  TForm5 dialog(w);
-  dialog.open();
-  w.state.commandStep = 3;
-  w.state.unansweredCount = 1;
-  w.Timer->start();
-  w.Timer9->start();
-  dialog.close();
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(w.state.commandStep, 0);
-  EXPECT_EQ(w.state.unansweredCount, 0);
-  EXPECT_FALSE(w.Timer->isActive());
-  EXPECT_FALSE(w.Timer9->isActive());
+  w.port->open();
+  auto sendUnderDialog = [&](ConnectSequence::Step step) {
+    w.state.phoneReady = 1;
+    w.sequence->start(step);
+    if (step == ConnectSequence::Step::Connect)
+      w.Posli(obex::ConnectPacket(), 25);
+    else
+      w.posliStr("AT^SQWE=0");
+  };
+  {
+    TForm5 dialog(w);
+    w.state.connectDialog = &dialog;
+    dialog.open();
+    sendUnderDialog(ConnectSequence::Step::ToAtMode);
+    sendUnderDialog(ConnectSequence::Step::Connect);
+    w.Timer->start();
+    dialog.close();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
+    EXPECT_FALSE(w.Timer->isActive());
+    EXPECT_FALSE(w.Timer9->isActive());
+  }
+  EXPECT_EQ(phone.take(1000), QByteArray("+++AT^SQWE=0\r") + obex::ConnectPacket());
+  TForm5 next(w);
+  w.state.connectDialog = &next;
+  sendUnderDialog(ConnectSequence::Step::ToAtMode);
+  sendUnderDialog(ConnectSequence::Step::Connect);
+  EXPECT_EQ(phone.take(1000), QByteArray("+++AT^SQWE=0\r") + obex::ConnectPacket());
+  w.state.connectDialog = nullptr;
 }
 
 TEST_F(Connecting, AWriteErrorEndsTheStepWithTheDefaultErrorBox) {

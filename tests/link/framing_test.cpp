@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "obex/packets.h"
 #include "support/obex_bytes.h"
 #include "support/pseudo_terminal.h"
 #include "support/wait.h"
@@ -149,15 +150,15 @@ using WholeAnswers = WindowTest;
 TEST_F(WholeAnswers, AnAnswerThatNeverCompletesEndsAfterTheAnswerGapWithAWord) {
   w.port->open();
   w.phonePane->setPhoneFreeBytes(1234);
-  w.state.commandStep = 90;
-  w.state.listingPending = 1;
-  w.state.phoneReady = 0;
-  w.Timer9->setInterval(200);
-  w.Timer9->start();  // as the memory request armed it
+  w.state.phoneReady = 1;
+  w.Timer9->setInterval(200);  // the memory query waits 200 + 500 ms for its figure
+  w.ZjistiMMCVelikost();
+  ASSERT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
   phone.send(kMemoryAnswer.left(10));
-  ASSERT_TRUE(waitUntil([&] { return !w.Timer9->isActive(); }, 2000));
-  EXPECT_EQ(w.Timer9->interval(), 3000);
-  EXPECT_EQ(w.state.phoneReady, 0);  // the answer has begun: not freed as if none came
+  // Its wait runs out with the answer begun: the answer gets the later period.
+  ASSERT_TRUE(waitUntil([&] { return w.Timer9->interval() == 3000; }, 2000));
+  EXPECT_TRUE(w.Timer9->isActive());
+  EXPECT_TRUE(prompts.messages().isEmpty());  // not taken for an answer that never came
   ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }, platform::kAnswerGapMs + 2000));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLineAnswerIncomplete)});
   EXPECT_EQ(w.phonePane->phoneFreeBytes(), 1234);        // the piece was no memory figure

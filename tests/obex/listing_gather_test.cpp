@@ -52,7 +52,7 @@ TEST_F(ListingGather, ACutAtEveryBytePositionIsShownWholeAndRight) {
     ASSERT_EQ(w.phonePane->ListMO()->rows(), expected);
     ASSERT_TRUE(w.state.listingBuffer.isEmpty());
     ASSERT_EQ(w.state.phoneReady, 1);
-    ASSERT_EQ(w.state.commandStep, 0);
+    ASSERT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   }
   EXPECT_TRUE(prompts.messages().isEmpty());
   // Each first part asked for the rest, and nothing else went to the phone.

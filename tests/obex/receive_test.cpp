@@ -2,6 +2,7 @@
 // phone's error report, and the memory query with its bounded waits.
 #include <QTimer>
 #include <QTreeWidget>
+#include <optional>
 
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
@@ -24,71 +25,26 @@ TEST_F(Receive, TenBytesDoNotFreeTheLineButArmTheWatchdogAndTheOkThatFollowsDoes
   EXPECT_FALSE(w.Timer9->isActive());
 }
 
-struct FigureCase {
-  const char* name;
-  quint8 step;
-  quint32 bytes;
-  QString labelAfter;  // "%33" and "%34" stand for language lines 33 and 34
-  qint64 freeBytesAfter;
-};
-
-class MemoryFigure : public Receive, public ::testing::WithParamInterface<FigureCase> {};
-
-TEST_P(MemoryFigure, SetsTheLabelAndFreesTheLine) {
+// A memory figure that no query waits for (a late one) changes no text: it only frees the line.
+TEST_F(Receive, AMemoryFigureNoQueryWaitsForOnlyFreesTheLine) {
   w.port->open();
   w.phonePane->Label2()->setText(QStringLiteral("before "));
-  w.state.commandStep = GetParam().step;
   w.state.listingPending = 1;
   w.state.phoneReady = 0;
-  answer(memoryAnswer(GetParam().bytes));
-  QString expected = GetParam().labelAfter;
-  expected.replace(QStringLiteral("%33"), w.line(kLineFree)).replace(QStringLiteral("%34"), w.line(kLineTotal));
-  EXPECT_EQ(w.phonePane->Label2()->text(), expected);
-  EXPECT_EQ(w.phonePane->phoneFreeBytes(), GetParam().freeBytesAfter);
+  answer(memoryAnswer(5000));
+  EXPECT_EQ(w.phonePane->Label2()->text(), QStringLiteral("before "));
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 0);
   EXPECT_EQ(w.state.listingPending, 0);
   EXPECT_EQ(w.state.phoneReady, 1);
-  EXPECT_EQ(w.state.commandStep, GetParam().step);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Markers, MemoryFigure,
-    ::testing::Values(FigureCase{"CardFree", 90, 1500000000, QStringLiteral("%331 464 843 k "), 1500000000},
-                      FigureCase{"PhoneFree", 92, 2047, QStringLiteral("%331 k "), 2047},
-                      // a card of 3 GiB is not a negative size
-                      FigureCase{"CardFreeOver2GiB", 90, 3221225472u, QStringLiteral("%333 145 728 k "), 3221225472},
-                      FigureCase{"CardTotal", 91, 1048576, QStringLiteral("before %341 024 k "), 0},
-                      FigureCase{"PhoneTotalZero", 93, 0, QStringLiteral("before %340 k "), 0},
-                      // no query under way: no text changes
-                      FigureCase{"NoQuery", 0, 5000, QStringLiteral("before "), 0}),
-    [](const auto& test) { return std::string(test.param.name); });
-
-// The line may cut an answer anywhere: the handler sees it whole, once.
-TEST_F(Receive, AMemoryAnswerSplitTenAndSevenIsTakenWhole) {
-  w.port->open();
-  w.phonePane->Label2()->setText(QStringLiteral("before"));
-  w.state.commandStep = 90;
-  w.state.listingPending = 1;
-  w.state.phoneReady = 0;
-  const QByteArray whole = memoryAnswer(123456789);
-  w.state.unansweredCount = kProbe;
-  phone.send(whole.left(10));
-  pumpEvents(100);
-  EXPECT_EQ(w.state.unansweredCount, kProbe);  // the handler has not seen the first piece
-  EXPECT_EQ(w.state.phoneReady, 0);
-  answer(whole.mid(10));
-  EXPECT_EQ(w.state.phoneReady, 1);
-  EXPECT_EQ(w.state.listingPending, 0);
-  EXPECT_EQ(w.phonePane->Label2()->text(), w.line(kLineFree) + QStringLiteral("120 563 k "));
-  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 123456789);
 }
 
 TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
   w.port->open();
-  w.state.commandStep = 2;
+  w.sequence->start(ConnectSequence::Step::ToObexMode);
   answer("AT^SQWE=3\r\r\nERROR\r\n");
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
-  EXPECT_EQ(w.state.commandStep, 0);
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
 TEST_F(Receive, OnAnotherPageTheBytesStayWaiting) {
@@ -123,10 +79,12 @@ TEST_F(Receive, OnTheSmsPageTheListingAskedForIsGatheredWithoutEchoesAndStorageL
 
 // --- the memory query -------------------------------------------------------------
 
+const QString kMemoryQueryFailed = QStringLiteral("Chyba při čtení velikosti MMC");
+
 // Answers each memory query the window writes: `freeBytes` for free, `totalBytes` for total.
 class MemoryPhone {
  public:
-  MemoryPhone(PseudoTerminal& line, qint32 freeBytes, qint32 totalBytes) {
+  MemoryPhone(PseudoTerminal& line, quint32 freeBytes, quint32 totalBytes) {
     QObject::connect(&poll_, &QTimer::timeout, [&line, this, freeBytes, totalBytes] {
       const QByteArray request = line.take(0);
       if (request.isEmpty()) return;
@@ -142,49 +100,138 @@ class MemoryPhone {
   QTimer poll_;
 };
 
-TEST_F(Receive, TheCardQueryAsksFreeThenTotalAndRestoresTheStep) {
-  w.port->open();
-  MemoryPhone phoneMemory(phone, 1500000000, 2000000000);
-  w.state.phoneReady = 1;
-  w.state.commandStep = 4;
-  w.ZjistiMMCVelikost();
+class MemoryQueryTest : public Receive {
+ protected:
+  // Starts the query of `memory` on a free line, in the walk's step, as the walk does.
+  void query(obex::Memory memory) {
+    w.port->open();
+    w.state.phoneReady = 1;
+    w.sequence->start(ConnectSequence::Step::Walk);
+    const auto then = [this](bool read) { heard = read; };
+    if (memory == obex::Memory::Card)
+      w.ZjistiMMCVelikost(then);
+    else
+      w.ZjistiUSERVelikost(then);
+  }
+  bool waitHeard() {
+    return waitUntil([&] { return heard.has_value(); }, 3000);
+  }
+
+  std::optional<bool> heard;
+};
+
+struct FigureCase {
+  const char* name;
+  obex::Memory memory;
+  quint32 freeBytes;
+  quint32 totalBytes;
+  QString freeText;
+  QString totalText;
+};
+
+class MemoryFigures : public MemoryQueryTest, public ::testing::WithParamInterface<FigureCase> {};
+
+TEST_P(MemoryFigures, AsksFreeThenTotalAndShowsBothInKilobytes) {
+  const FigureCase& c = GetParam();
+  MemoryPhone phoneMemory(phone, c.freeBytes, c.totalBytes);
+  query(c.memory);
+  ASSERT_TRUE(waitHeard());
+  EXPECT_TRUE(*heard);
   ASSERT_EQ(phoneMemory.requests.size(), 2);
-  EXPECT_EQ(phoneMemory.requests.at(0), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
-  EXPECT_EQ(phoneMemory.requests.at(1), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Total));
-  EXPECT_EQ(w.phonePane->Label2()->text(),
-            w.line(kLineFree) + QStringLiteral("1 464 843 k ") + w.line(kLineTotal) + QStringLiteral("1 953 125 k "));
-  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 1500000000);
-  EXPECT_EQ(w.state.commandStep, 4);
-  EXPECT_EQ(w.state.listingPending, 1);  // the listing that follows clears it
+  EXPECT_EQ(phoneMemory.requests.at(0), obex::MemoryQueryPacket(c.memory, obex::Figure::Free));
+  EXPECT_EQ(phoneMemory.requests.at(1), obex::MemoryQueryPacket(c.memory, obex::Figure::Total));
+  EXPECT_EQ(w.phonePane->Label2()->text(), w.line(kLineFree) + c.freeText + QStringLiteral(" k ") + w.line(kLineTotal) +
+                                               c.totalText + QStringLiteral(" k "));
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), qint64(c.freeBytes));
+  EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Walk);  // the walk goes on from its step
+  EXPECT_EQ(w.state.listingPending, 1);                        // the listing that follows clears it
+  EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_TRUE(w.Timer->isActive());
+  EXPECT_TRUE(w.Timer9->isActive());  // the watchdog runs on for the listing
+  EXPECT_EQ(w.Timer9->interval(), 3500);
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-TEST_F(Receive, AMemoryAnswerThatNeverComesEndsTheWaitWithTheFailurePath) {
-  w.port->open();
-  w.Timer9->setInterval(100);  // the wait is bounded by the watchdog period
-  w.state.phoneReady = 1;
-  w.state.commandStep = 4;
-  w.ZjistiUSERVelikost();
-  EXPECT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Phone, obex::Figure::Free));
-  EXPECT_EQ(prompts.messages(),
-            QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Chyba při čtení velikosti MMC")});
+INSTANTIATE_TEST_SUITE_P(Memories, MemoryFigures,
+                         ::testing::Values(FigureCase{"Card", obex::Memory::Card, 1500000000, 1048576,
+                                                      QStringLiteral("1 464 843"), QStringLiteral("1 024")},
+                                           FigureCase{"PhoneSmallAndEmpty", obex::Memory::Phone, 2047, 0,
+                                                      QStringLiteral("1"), QStringLiteral("0")},
+                                           // a card of 3 GiB is not a negative size
+                                           FigureCase{"CardOver2GiB", obex::Memory::Card, 3221225472u, 4294967295u,
+                                                      QStringLiteral("3 145 728"), QStringLiteral("4 194 303")}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The line may cut an answer anywhere: the query sees it whole, once, and only then asks on.
+TEST_F(MemoryQueryTest, AFigureSplitTenAndSevenIsTakenWhole) {
+  query(obex::Memory::Card);
+  ASSERT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
+  const QByteArray whole = memoryAnswer(123456789);
+  phone.send(whole.left(10));
+  pumpEvents(150);
+  EXPECT_TRUE(phone.take().isEmpty());  // nothing asked on the strength of the first piece
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());
+  phone.send(whole.mid(10));
+  ASSERT_TRUE(waitUntil([&] { return !w.phonePane->Label2()->text().isEmpty(); }, 2000));
+  EXPECT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Total));
+  EXPECT_EQ(w.phonePane->Label2()->text(), w.line(kLineFree) + QStringLiteral("120 563 k "));
+  EXPECT_EQ(w.phonePane->phoneFreeBytes(), 123456789);
+}
+
+TEST_F(MemoryQueryTest, AFigureThatNeverComesEndsTheWaitWithTheFailurePath) {
+  w.Timer9->setInterval(100);  // the wait is bounded by the watchdog period and 500 ms
+  query(obex::Memory::Phone);
+  EXPECT_EQ(phone.take(300), obex::MemoryQueryPacket(obex::Memory::Phone, obex::Figure::Free));
+  EXPECT_TRUE(prompts.messages().isEmpty());  // still within its bound
+  ASSERT_TRUE(waitHeard());
+  EXPECT_FALSE(*heard);
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + kMemoryQueryFailed});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());
+  EXPECT_EQ(w.Timer9->interval(), 100);  // the window's own period is kept
 }
 
-TEST_F(Receive, AnErrorDuringTheQueryReportsOnlyThePhonesError) {
-  w.port->open();
+TEST_F(MemoryQueryTest, AnErrorReportEndsItWithOnlyThePhonesError) {
   QTimer errorPhone;
   QObject::connect(&errorPhone, &QTimer::timeout, [&] {
     if (!phone.take(0).isEmpty()) phone.send("\r\nERROR\r\n");
   });
   errorPhone.start(2);
-  w.state.phoneReady = 1;
-  w.ZjistiMMCVelikost();
+  query(obex::Memory::Card);
+  ASSERT_TRUE(waitHeard());
+  pumpEvents(50);
+  EXPECT_FALSE(*heard);
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone")});
   EXPECT_FALSE(w.port->isOpen());
+}
+
+// A memory the phone does not know is answered with a refusal: no figure, no listing after it.
+TEST_F(MemoryQueryTest, AnAnswerThatIsNoFigureEndsItWithTheQuerysFailure) {
+  query(obex::Memory::Card);
+  ASSERT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
+  phone.send(bytes({0xC4, 0x00, 0x03}));
+  ASSERT_TRUE(waitHeard());
+  EXPECT_FALSE(*heard);
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + kMemoryQueryFailed});
+  EXPECT_TRUE(phone.take(100).isEmpty());  // the total was not asked for
+  EXPECT_FALSE(w.port->isOpen());
+}
+
+// The exchange ended under the query (here the Escape of the phone pane, which rests the
+// connecting step): the figure that comes after only frees the line, and nothing is said.
+TEST_F(MemoryQueryTest, AFigureAfterTheExchangeEndedIsNotShownAndEndsItQuietly) {
+  query(obex::Memory::Card);
+  ASSERT_EQ(phone.take(500), obex::MemoryQueryPacket(obex::Memory::Card, obex::Figure::Free));
+  w.stopPhoneListing();
+  phone.send(memoryAnswer(4096));
+  ASSERT_TRUE(waitHeard());
+  EXPECT_FALSE(*heard);
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());
+  EXPECT_EQ(w.state.phoneReady, 1);
+  EXPECT_TRUE(phone.take(100).isEmpty());
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_TRUE(w.port->isOpen());
 }
 
 }  // namespace
