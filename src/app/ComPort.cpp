@@ -376,13 +376,6 @@ void TForm3::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-QString TForm3::ReadShellFolder(const QString& valueName) const {
-  const QString folder =
-      valueName == QLatin1String("Desktop") ? platform::desktopFolder() : platform::documentsFolder();
-  if (folder.isEmpty()) throw Chyba(line(kLineNoUserFolders));
-  return folder;
-}
-
 // --- language ---------------------------------------------------------------
 
 void TForm3::LoadLanguage(const QString& code) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/SharedState.h"
 #include "app/channel.h"
@@ -17,6 +18,7 @@
 #include "java/installoutcome.h"
 #include "jobs/ConnectSequence.h"
 #include "jobs/jobspec.h"
+#include "obex/packets.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
 
@@ -119,8 +121,6 @@ class TForm3 : public QMainWindow {
   QString line(int n) const { return state.line(n); }
   void setStatusPanel(int panel, const QString& text);
   QString statusPanelText(int panel) const;
-  // Reads "Desktop" or "Personal"; throws Chyba with language line 49 when unknown.
-  QString ReadShellFolder(const QString& valueName) const;
   // The settings dialog: shows the settings in use, and hands what the user chose to the
   // settings object (stored on OK, held in memory when the dialog is closed by its frame).
   void Nastaven1Click();
@@ -215,6 +215,9 @@ class TForm3 : public QMainWindow {
   // The free and total size of the memory card, then of the phone memory, shown in Label2.
   void ZjistiMMCVelikost(MemoryFiguresDone then = {});
   void ZjistiUSERVelikost(MemoryFiguresDone then = {});
+  // The memory the phone folder `path` lies in: "mmc" is the card, "user" the phone memory.
+  static std::optional<obex::Memory> memoryHolding(const QStringList& path);
+  void queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then);
 
   // --- phone pane: its designed handlers, forwarded to phonePane (explorer/phonepane.cpp) ---
   void ListMODblClick();

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "core/lines.h"
+
 class TForm5;
 class TForm6;
 class TransferJob;
@@ -57,5 +59,5 @@ struct SharedState {
   quint8 overwriteAnswer = 0;
 
   // Language line n (1 to 156); empty when the file had no such line.
-  QString line(int n) const { return n >= 1 && n <= languageLines.size() ? languageLines.at(n - 1) : QString(); }
+  QString line(int n) const { return languageLine(languageLines, n); }
 };

@@ -102,10 +102,8 @@ bool JobRun::WindowHost::listPhoneFolder(bool withMemoryFigures) {
 
 // False when the folder is in no memory: there are no figures to ask for.
 bool JobRun::WindowHost::askForMemoryFigures() {
-  const QStringList& path = form_.phonePane->phonePath();
-  const bool card = !path.isEmpty() && path.first() == QStringLiteral("mmc");
-  const bool phone = !path.isEmpty() && path.first() == QStringLiteral("user");
-  if (!card && !phone) return false;
+  const std::optional<obex::Memory> memory = TForm3::memoryHolding(form_.phonePane->phonePath());
+  if (!memory) return false;
   form_.sequence->start(ConnectSequence::Step::Listing);
   *figures_ = Figures::Asked;
   // The job's run may end before the query does.
@@ -113,10 +111,7 @@ bool JobRun::WindowHost::askForMemoryFigures() {
   const TForm3::MemoryFiguresDone done = [figures](bool read) {
     if (const auto held = figures.lock()) *held = read ? Figures::Read : Figures::None;
   };
-  if (card)
-    form_.ZjistiMMCVelikost(done);
-  else
-    form_.ZjistiUSERVelikost(done);
+  form_.queryMemoryFigures(*memory, done);
   return true;
 }
 

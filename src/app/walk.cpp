@@ -225,11 +225,12 @@ void TForm3::endWalk() {
   const auto listAfterFigures = [this](bool read) {
     if (read) sequence->walkEnded();
   };
-  if (phonePane->phonePath().size() == 1 && phonePane->phonePath().first() == QStringLiteral("mmc"))
-    return ZjistiMMCVelikost(listAfterFigures);
-  if (phonePane->phonePath().size() == 1 && phonePane->phonePath().first() == QStringLiteral("user"))
-    return ZjistiUSERVelikost(listAfterFigures);
-  if (phonePane->phonePath().isEmpty()) showRootAfterRefusal();
+  const QStringList& path = phonePane->phonePath();
+  if (path.size() == 1) {
+    if (const std::optional<obex::Memory> memory = memoryHolding(path))
+      return queryMemoryFigures(*memory, listAfterFigures);
+  }
+  if (path.isEmpty()) showRootAfterRefusal();
   sequence->walkEnded();
 }
 
@@ -243,6 +244,17 @@ void TForm3::PruchodOBEX(const QString& name) {
   ++state.pathWalkIndex;
 }
 
-void TForm3::ZjistiMMCVelikost(MemoryFiguresDone then) { queryMemory(*this, obex::Memory::Card, std::move(then)); }
+void TForm3::ZjistiMMCVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex::Memory::Card, std::move(then)); }
 
-void TForm3::ZjistiUSERVelikost(MemoryFiguresDone then) { queryMemory(*this, obex::Memory::Phone, std::move(then)); }
+void TForm3::ZjistiUSERVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex::Memory::Phone, std::move(then)); }
+
+std::optional<obex::Memory> TForm3::memoryHolding(const QStringList& path) {
+  if (path.isEmpty()) return std::nullopt;
+  if (path.first() == QStringLiteral("mmc")) return obex::Memory::Card;
+  if (path.first() == QStringLiteral("user")) return obex::Memory::Phone;
+  return std::nullopt;
+}
+
+void TForm3::queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then) {
+  queryMemory(*this, memory, std::move(then));
+}
