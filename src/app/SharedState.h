@@ -58,6 +58,6 @@ struct SharedState {
   quint8 skipAllExisting = 0;
   quint8 overwriteAnswer = 0;
 
-  // Language line n (1 to 156); empty when the file had no such line.
+  // Language line n (1 to 210); empty when the file had no such line.
   QString line(int n) const { return languageLine(languageLines, n); }
 };

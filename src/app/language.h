@@ -1,4 +1,4 @@
-// Language files: LNG/<code>.txt beside the program, 156 Windows-1250 lines,
+// Language files: LNG/<code>.txt beside the program, 210 Windows-1250 lines,
 // line N holding interface text N (the designed 111, then the favourites', the settings',
 // the protocol trace's and the folder walk's own).
 #pragma once
@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-constexpr int kLanguageLineCount = 156;
+constexpr int kLanguageLineCount = 210;
 
 // "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
 QString languageFileCode(const QString& code);

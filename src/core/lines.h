@@ -1,10 +1,10 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 156) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 210) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 #include <QString>
 #include <QStringList>
 
-// Language line n (1 to 156) of `lines` (entry 0 holds line 1); empty when the file had no
+// Language line n (1 to 210) of `lines` (entry 0 holds line 1); empty when the file had no
 // such line.
 inline QString languageLine(const QStringList& lines, int n) {
   return n >= 1 && n <= lines.size() ? lines.at(n - 1) : QString();
