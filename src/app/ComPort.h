@@ -10,6 +10,7 @@
 #include "app/SharedState.h"
 #include "app/channel.h"
 #include "core/lines.h"
+#include "core/task.h"
 #include "explorer/PaneList.h"
 #include "explorer/conflict.h"
 #include "explorer/favouritemenus.h"
@@ -28,6 +29,8 @@ class SmsPage;
 class SmsRoute;
 class TraceWindow;
 class FolderCopyProgress;
+class FileCommand;
+class TForm6;
 namespace platform {
 class ConfigStore;
 }
@@ -233,9 +236,9 @@ class TForm3 : public QMainWindow {
   void startNavigation();
   // Escape: the navigation or listing under way stops and its gathered text is freed.
   void stopPhoneListing();
-  // Runs the message loop until the listing asked for has arrived (listingPending is clear).
-  // False when the link failed or the navigation ended without one.
-  bool waitForPhoneListing();
+  // Ends once the listing asked for has arrived (listingPending is clear); false when the
+  // link failed or the navigation ended without one.
+  Task<bool> waitForPhoneListing();
 
   // --- favourite folders: the designed handlers, forwarded to favouriteMenus ---
   void PopDirPCPopup();
@@ -275,20 +278,21 @@ class TForm3 : public QMainWindow {
   void copyPhoneToPC();
   void deletePCRows();
   void deletePhoneRows();
+  Task<void> deleteSelectedPhoneRows();
   // How the delete of a phone folder tree ended: all of it gone; kept, because the phone
   // would not open a folder in it (that folder and those above it stay, the walk has noted
   // which); or stopped, when the line failed or a job did not end well.
   enum class TreeDeleteEnd { Deleted, Kept, Stopped };
   // Deletes the folder `name` of the phone folder shown and everything in it, entering each
   // folder as the phone pane does; throws PhoneRefusal when the phone refuses a delete.
-  TreeDeleteEnd deletePhoneFolderTree(const QString& name);
+  Task<TreeDeleteEnd> deletePhoneFolderTree(QString name);
   // One delete job for `name` in the folder phonePath; false when it did not end well.
   // Throws PhoneRefusal (the path, the name and line 115) when the phone refuses it.
-  bool deletePhoneObject(const QString& name);
+  Task<bool> deletePhoneObject(QString name);
   // The phone folders the phone refused to delete because they hold something: each is
   // deleted with its contents after the question that says so. The folders the phone will
   // not open are skipped and named together at the end.
-  void deleteRefusedPhoneFolders(const QStringList& folders);
+  Task<void> deleteRefusedPhoneFolders(QStringList folders);
   // While the window is not connected for file work a phone command only says to connect
   // with OBEX first: true then.
   bool refusePhoneCommandOffline();
@@ -298,61 +302,71 @@ class TForm3 : public QMainWindow {
   void newPhoneFolder();
   void InstalovatClick();  // the Java installer for the PC pane's current row
 
-  // --- job starters: each runs one transfer job and its dialog (explorer/jobs.cpp) ------
-  // Closes the main port, runs the job on a port of its own with its dialog, and opens the
-  // main port again; then gives the job's result to `whenDone`.
-  void runTransferJob(const JobSpec& job, const std::function<void(int result)>& whenDone);
-  int runTransferJob(const JobSpec& job);  // the job's result
+  // --- file commands (app/filecommand.cpp) ---------------------------------
+  // Runs a command of the file panes to its end, its jobs one after another under one
+  // transfer dialog; rethrows what the command threw. A command asked for while another
+  // runs is not started.
+  void runCommand(Task<void> command);
+  bool commandRunning() const { return command_ != nullptr; }
+  // The dialog of the command that runs, opened with its first job.
+  TForm6& commandDialog();
+
+  // --- job starters: each runs one transfer job under the command's dialog (app/jobs.cpp) --
+  // Closes the main port, runs the job on a port of its own, and opens the main port again;
+  // gives the job's result.
+  Task<int> runTransferJob(JobSpec job);
   // A job of `kind` on `name` in the folders the panes show.
   JobSpec jobHere(JobKind kind, const QString& name) const;
   void reopenMainPort(bool linkFailed);
   // Throws PhoneRefusal (the name and line 115) when the phone refuses the delete.
-  void DeleteOnPhone(const QString& name);
+  Task<void> DeleteOnPhone(QString name);
   void DeleteOnPhone();  // the step timer's step 6: a delete job that names nothing
   // One delete job for `name` in the phone folder phonePath; gives the job's result.
-  int runPhoneDelete(const QString& name);
+  Task<int> runPhoneDelete(QString name);
   // Uploads the file `name` of currentPCPath; `replacing` replaces the phone file of its
   // name once the new one is whole.
-  void NahratSoubor(const QString& name, bool replacing);
+  Task<void> NahratSoubor(QString name, bool replacing);
   void NahratSoubor();  // the step timer's step 7: an upload that names no file
-  void DownloadFile(const QString& name);
+  Task<void> DownloadFile(QString name);
   // The job's result (kOk when there was no name to create); throws PhoneRefusal (the name
   // and line 117) when the phone refuses the folder.
-  int CreatePhoneFolder(const QString& name);
-  void RenameOnPhone(const QString& oldName, const QString& newName);
+  Task<int> CreatePhoneFolder(QString name);
+  Task<void> RenameOnPhone(QString oldName, QString newName);
   // DownloadFile of the phone pane's selected row (the step timer's step 8).
   void downloadSelectedPhoneRow();
   // The size of the PC file `name` of currentPCPath; throws Chyba (line 66, the folder and
   // the name) when it cannot be opened for reading and writing.
   qint64 PCFileSize(const QString& name);
   // Copies the folder's contents into the phone's current folder; false when cancelled.
-  bool UploadFolderContents(const QString& folder);
+  Task<bool> UploadFolderContents(QString folder);
   // Copies the rows the phone pane shows into currentPCPath; false when cancelled.
-  bool DownloadFolderContents();
+  Task<bool> DownloadFolderContents();
 
   // --- the copy commands (explorer/copytophone.cpp, explorer/copytopc.cpp) ----
   ConflictAction uploadConflict(const QString& name, bool exists);
   ConflictAction downloadConflict(const QString& name, bool exists);
   // Uploads the PC file `name` in place of the phone file of that name.
-  void overwriteOnPhone(const QString& name);
+  Task<void> overwriteOnPhone(QString name);
   bool phonePaneShows(const QString& caption) const;
-  void uploadOnePCFile(const QString& name);
+  Task<void> uploadOnePCFile(QString name);
   // Uploads, overwrites or skips the PC file `name` of currentPCPath as the conflict rule
   // says; false when the user cancelled the command.
-  bool uploadByConflictRule(const QString& name, bool exists);
-  bool copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name);
-  bool copyTopLevelPCFile(const QString& name);
-  bool copyPhoneRowsToPC(const std::vector<int>& indexes);
-  bool copyPhoneFolderToPC(const QString& name);
+  Task<bool> uploadByConflictRule(QString name, bool exists);
+  Task<void> copyPCRowsToPhone();
+  Task<bool> copyPCFolderToPhone(QString startFolder, qsizetype startDepth, QString name);
+  Task<bool> copyTopLevelPCFile(QString name);
+  Task<void> copyPhoneSelectionToPC();
+  Task<bool> copyPhoneRowsToPC(std::vector<int> indexes);
+  Task<bool> copyPhoneFolderToPC(QString name);
   // Enters the phone folder `name`, makes it in the PC folder `pcParent` and copies what it
   // holds; a folder the phone will not open is skipped. False when the command ends.
-  bool copyPhoneFolderTree(const QString& pcParent, const QString& name);
+  Task<bool> copyPhoneFolderTree(QString pcParent, QString name);
   // A copy of folder trees goes no deeper than this below the folder it started in.
   static constexpr int kMostCopyLevels = 32;
   // Whether a folder-tree copy may enter the phone folder (the path from the root).
   bool withinCopyReach(const QStringList& phoneFolder) const;
-  // Lets the progress window hear the user; true when the copy is to stop.
-  bool treeCopyStopped();
+  // True when the user asked the copy to stop, in its progress window or its transfer dialog.
+  bool treeCopyStopped() const;
   // The progress window of the folder-tree copy under way, else null.
   FolderCopyProgress* folderCopyProgress = nullptr;
   // Throws Chyba (line 66 and the name) for a phone name that is not a plain PC name.
@@ -362,6 +376,7 @@ class TForm3 : public QMainWindow {
   // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same
   // jobs and with the same overwrite question as a copy.
   JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath);
+  Task<void> uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -395,6 +410,7 @@ class TForm3 : public QMainWindow {
     RefusedFolderReport refusals_;  // named after the progress window has gone
   };
   qsizetype treeCopyStartDepth_ = 0;
+  FileCommand* command_ = nullptr;  // the file command that runs, else null
 
   void buildMenus();
   void buildExplorerPage();

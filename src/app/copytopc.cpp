@@ -1,9 +1,8 @@
 // The copy command of the phone pane: the selected phone files and folders go into the PC
-// folder the PC pane shows, folders with everything in them, one transfer job a file. A copy
-// of folders shows a progress window that stops it; it goes no deeper than kMostCopyLevels
-// below where it started, nor past the longest folder path a packet carries; a folder the
-// phone will not open is skipped and named at the end.
-#include <QCoreApplication>
+// folder the PC pane shows, folders with everything in them, one transfer job a file, under
+// one transfer dialog. A copy of folders shows a progress window that stops it; it goes no
+// deeper than kMostCopyLevels below where it started, nor past the longest folder path a
+// packet carries; a folder the phone will not open is skipped and named at the end.
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -11,6 +10,7 @@
 #include <algorithm>
 
 #include "app/ComPort.h"
+#include "app/filecommand.h"
 #include "core/Chyba.h"
 #include "core/names.h"
 #include "core/paths.h"
@@ -33,7 +33,8 @@ bool canReplace(const QString& target) {
 TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(form), refusals_(form) {
   form_.treeCopyStartDepth_ = form_.phonePane->phonePath().size();
   if (!withFolders) return;
-  form_.folderCopyProgress = new FolderCopyProgress(&form_, form_.line(kLineCopyingFolder));
+  // A window of the command's modal transfer dialog, so that its user is heard while a job runs.
+  form_.folderCopyProgress = new FolderCopyProgress(&form_.commandDialog(), form_.line(kLineCopyingFolder));
   form_.folderCopyProgress->show();
 }
 
@@ -62,7 +63,10 @@ void TForm3::copyPhoneToPC() {
     if (connectedForFileWork()) activatePhonePane();
   });
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
+  runCommand(copyPhoneSelectionToPC());
+}
 
+Task<void> TForm3::copyPhoneSelectionToPC() {
   // Every job lists the phone folder again, so the rows are taken down before the first one.
   std::vector<int> indexes;
   for (int i = 0; i < phonePane->ListMO()->rowCount(); ++i)
@@ -72,90 +76,92 @@ void TForm3::copyPhoneToPC() {
   PhoneTreeCopy copy(*this, std::any_of(indexes.begin(), indexes.end(), [&](int index) {
     return phonePane->ListMO()->rowAt(index).isFolder() && !phonePane->ListMO()->rowAt(index).isParent();
   }));
-  if (!copyPhoneRowsToPC(indexes)) return;
+  if (!co_await copyPhoneRowsToPC(indexes)) co_return;
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
   PCFolderListing(pcPane->currentPCPath());
 }
 
 // False when the command ends before the last row.
-bool TForm3::copyPhoneRowsToPC(const std::vector<int>& indexes) {
+Task<bool> TForm3::copyPhoneRowsToPC(std::vector<int> indexes) {
   for (int index : indexes) {
     if (index >= phonePane->ListMO()->rowCount()) continue;
     const PaneRow row = phonePane->ListMO()->rowAt(index);
     if (row.isParent()) continue;
-    if (treeCopyStopped()) return false;
+    if (treeCopyStopped()) co_return false;
     if (row.isFolder()) {
-      if (!copyPhoneFolderToPC(row.name())) return false;
+      if (!co_await copyPhoneFolderToPC(row.name())) co_return false;
       continue;
     }
     const bool exists = !pcPane->listPC()->findItems(row.caption, Qt::MatchExactly, 0).isEmpty();
     switch (downloadConflict(row.caption, exists)) {
       case ConflictAction::Copy:
       case ConflictAction::Overwrite:
-        DownloadFile(row.caption);  // the download replaces the PC file
+        co_await DownloadFile(row.caption);  // the download replaces the PC file
         break;
       case ConflictAction::Stop:
-        return false;
+        co_return false;
       case ConflictAction::Skip:
         break;
     }
   }
-  return true;
+  co_return true;
 }
 
 // False when the command ends here. Whatever ends it, the phone pane goes back to the folder
 // the command started in (unless the link has failed) and the PC pane's folder is kept.
-bool TForm3::copyPhoneFolderToPC(const QString& name) {
+Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   refuseUnplainName(name);  // before anything is asked of the phone
   const QString startFolder = withTrailingSeparator(pcPane->currentPCPath());
   const qsizetype startDepth = phonePane->phonePath().size();
   bool completed = false;
+  std::optional<QString> failure;
   try {
-    completed = copyPhoneFolderTree(startFolder, name);
+    completed = co_await copyPhoneFolderTree(startFolder, name);
   } catch (const Chyba& error) {
-    platform::prompts().message(error.text(), platform::Icon::Error);
+    failure = error.text();
   }
+  if (failure) platform::prompts().message(*failure, platform::Icon::Error);
   pcPane->setCurrentPCPath(startFolder);
-  if (!port->isOpen()) return false;  // the failure path has spoken
+  if (!port->isOpen()) co_return false;  // the failure path has spoken
   cutPhonePath(startDepth);
   // The folder the command started in is listed again, so the row indexes hold once more.
   state.listingPending = 1;
   startNavigation();
-  waitForPhoneListing();
-  return completed;
+  co_await waitForPhoneListing();
+  co_return completed;
 }
 
-bool TForm3::copyPhoneFolderTree(const QString& pcParent, const QString& name) {
+Task<bool> TForm3::copyPhoneFolderTree(QString pcParent, QString name) {
   refuseUnplainName(name);
   QStringList target = phonePane->phonePath();
   target << name;
   if (!withinCopyReach(target)) {
     platform::prompts().message(line(kLineCopyTooDeep) + phonePathLabel(target), platform::Icon::Warning);
-    return false;
+    co_return false;
   }
   if (folderCopyProgress) folderCopyProgress->showFolder(phonePathLabel(target));
   const qsizetype refusedBefore = state.refusedFolders.size();
   state.listingPending = 1;
   EnterPhoneFolder(name);
-  if (!waitForPhoneListing()) {
-    if (!port->isOpen()) return false;  // the failure path has spoken
+  if (!co_await waitForPhoneListing()) {
+    if (!port->isOpen()) co_return false;  // the failure path has spoken
     throw Chyba(line(kLineTransferUnfinished));
   }
   state.listingPending = 1;
   // The walk has listed the folder the phone stayed in, and noted the refusal.
-  if (state.refusedFolders.size() > refusedBefore) return true;
-  if (treeCopyStopped()) return false;
+  if (state.refusedFolders.size() > refusedBefore) co_return true;
+  if (treeCopyStopped()) co_return false;
 
   const QString pcFolder = pcParent + name + u'/';
   // An existing folder is used; one that cannot be made ends the command.
   if (!QDir().mkdir(pcFolder) && !QFileInfo(pcFolder).isDir())
     throw Chyba(line(kLineCannotCreateFolder) + QDir::toNativeSeparators(pcFolder));
   pcPane->setCurrentPCPath(pcFolder);
-  const bool completed = DownloadFolderContents();
+  const bool completed = co_await DownloadFolderContents();
   pcPane->setCurrentPCPath(pcParent);
   cutPhonePath(target.size() - 1);  // the phone is not told: the next job walks from the root
-  return completed;
+  co_return completed;
 }
 
 bool TForm3::withinCopyReach(const QStringList& phoneFolder) const {
@@ -163,22 +169,22 @@ bool TForm3::withinCopyReach(const QStringList& phoneFolder) const {
          obex::movePathText(phoneFolder).size() <= obex::kMaxMovePathAndName;
 }
 
-bool TForm3::treeCopyStopped() {
-  QCoreApplication::processEvents();  // the progress window hears Escape and its close box
+bool TForm3::treeCopyStopped() const {
+  if (command_ && command_->stopRequested()) return true;
   return folderCopyProgress && folderCopyProgress->stopRequested();
 }
 
-bool TForm3::DownloadFolderContents() {
+Task<bool> TForm3::DownloadFolderContents() {
   QStringList captions;
   for (const PaneRow& row : phonePane->ListMO()->rows()) captions << row.caption;
   const QString level = withTrailingSeparator(pcPane->currentPCPath());
-  if (captions.size() < 2) return true;
+  if (captions.size() < 2) co_return true;
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};
     if (row.isParent()) continue;
-    if (treeCopyStopped()) return false;
+    if (treeCopyStopped()) co_return false;
     if (row.isFolder()) {
-      if (!copyPhoneFolderTree(level, row.name())) return false;
+      if (!co_await copyPhoneFolderTree(level, row.name())) co_return false;
       continue;
     }
     refuseUnplainName(caption);
@@ -191,13 +197,13 @@ bool TForm3::DownloadFolderContents() {
         [[fallthrough]];
       case ConflictAction::Copy:
         state.phoneReady = 1;
-        DownloadFile(caption);
+        co_await DownloadFile(caption);
         break;
       case ConflictAction::Stop:
-        return false;
+        co_return false;
       case ConflictAction::Skip:
         break;
     }
   }
-  return true;
+  co_return true;
 }

@@ -1,5 +1,6 @@
 // The copy command of the PC pane: the selected PC files and folders go into the phone
-// folder the phone pane shows, folders with everything in them, one transfer job a file.
+// folder the phone pane shows, folders with everything in them, one transfer job a file,
+// one after another under one transfer dialog.
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -19,9 +20,9 @@ ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
 }
 
 // An overwrite is an upload that replaces the phone's file only once the new one is whole.
-void TForm3::overwriteOnPhone(const QString& name) {
+Task<void> TForm3::overwriteOnPhone(QString name) {
   state.phoneReady = 1;
-  NahratSoubor(name, true);
+  co_await NahratSoubor(name, true);
 }
 
 bool TForm3::phonePaneShows(const QString& caption) const {
@@ -30,9 +31,9 @@ bool TForm3::phonePaneShows(const QString& caption) const {
   return false;
 }
 
-void TForm3::uploadOnePCFile(const QString& name) {
+Task<void> TForm3::uploadOnePCFile(QString name) {
   state.phoneReady = 1;
-  NahratSoubor(name, false);
+  co_await NahratSoubor(name, false);
 }
 
 void TForm3::copyPCToPhone() {
@@ -45,69 +46,82 @@ void TForm3::copyPCToPhone() {
   }
   if (current < 0 || refusePhoneCommandOffline()) return;
   if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
+  runCommand(copyPCRowsToPhone());
+}
 
+Task<void> TForm3::copyPCRowsToPhone() {
   const QString startFolder = pcPane->currentPCPath();
   const qsizetype startDepth = phonePane->phonePath().size();
   const auto backToStart = qScopeGuard([&] { pcPane->setCurrentPCPath(startFolder); });
   const qsizetype selected = pcPane->listPC()->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
     const int index = pcPane->listPC()->currentRowIndex();
-    if (index < 0) return;
+    if (index < 0) co_return;
     const PaneRow row = pcPane->listPC()->rowAt(index);
     if (row.isParent()) {
       pcPane->listPC()->deselect(index);
       continue;
     }
     if (row.isFolder()) {
-      if (!copyPCFolderToPhone(startFolder, startDepth, row.name())) return;
-    } else if (!copyTopLevelPCFile(row.caption)) {
-      return;
+      if (!co_await copyPCFolderToPhone(startFolder, startDepth, row.name())) co_return;
+    } else if (!co_await copyTopLevelPCFile(row.caption)) {
+      co_return;
     }
     pcPane->listPC()->deselect(index);
   }
 }
 
-// False when the command ends here.
-bool TForm3::copyPCFolderToPhone(const QString& startFolder, qsizetype startDepth, const QString& name) {
+// False when the command ends here. The phone pane goes back to the folder the command
+// started in, and lists it, also when the phone refused a folder on the way; a window left
+// not connected stays as it is.
+Task<bool> TForm3::copyPCFolderToPhone(QString startFolder, qsizetype startDepth, QString name) {
   pcPane->setCurrentPCPath(startFolder + name + u'/');
-  // The phone pane goes back to the folder the command started in, and lists it, also when
-  // the phone refused a folder on the way; a window left not connected stays as it is.
-  const auto backToStartFolder = qScopeGuard([&] {
-    pcPane->setCurrentPCPath(startFolder);
-    if (!connectedForFileWork()) return;
+  bool completed = false;
+  std::exception_ptr error;
+  try {
+    co_await CreatePhoneFolder(name);
+    completed = co_await UploadFolderContents(pcPane->currentPCPath());
+  } catch (...) {
+    error = std::current_exception();
+  }
+  pcPane->setCurrentPCPath(startFolder);
+  if (connectedForFileWork()) {
     cutPhonePath(startDepth);
     state.listingPending = 1;
     startNavigation();
-    waitForPhoneListing();
-  });
-  CreatePhoneFolder(name);
-  return UploadFolderContents(pcPane->currentPCPath());
+    co_await waitForPhoneListing();
+  }
+  if (error) std::rethrow_exception(error);
+  co_return completed;
 }
 
-bool TForm3::copyTopLevelPCFile(const QString& name) {
+Task<bool> TForm3::copyTopLevelPCFile(QString name) {
   switch (uploadConflict(name, phonePaneShows(name))) {
     case ConflictAction::Copy:
-      uploadOnePCFile(name);
-      return true;
-    case ConflictAction::Overwrite:
+      co_await uploadOnePCFile(name);
+      co_return true;
+    case ConflictAction::Overwrite: {
       // At the top level a refused upload is reported here, and the phone folder listed.
+      std::optional<QString> refusal;
       try {
-        overwriteOnPhone(name);
+        co_await overwriteOnPhone(name);
       } catch (const Chyba& error) {
-        platform::prompts().message(error.text(), platform::Icon::Error);
-        if (connectedForFileWork()) startNavigation();
-        return false;
+        refusal = error.text();
       }
-      return true;
+      if (!refusal) co_return true;
+      platform::prompts().message(*refusal, platform::Icon::Error);
+      if (connectedForFileWork()) startNavigation();
+      co_return false;
+    }
     case ConflictAction::Stop:
-      return false;
+      co_return false;
     case ConflictAction::Skip:
-      return true;
+      co_return true;
   }
-  return true;
+  co_return true;
 }
 
-bool TForm3::UploadFolderContents(const QString& folderPath) {
+Task<bool> TForm3::UploadFolderContents(QString folderPath) {
   const QString folder = withTrailingSeparator(folderPath);
   QStringList snapshot;
   for (const PaneRow& row : phonePane->ListMO()->rows()) snapshot << row.caption;
@@ -119,31 +133,31 @@ bool TForm3::UploadFolderContents(const QString& folderPath) {
       // A linked folder is not entered: a link back up the tree would never end.
       if (entry.isSymLink()) continue;
       const qsizetype depth = phonePane->phonePath().size();
-      CreatePhoneFolder(name);
+      co_await CreatePhoneFolder(name);
       pcPane->setCurrentPCPath(folder + name + u'/');
-      if (!UploadFolderContents(pcPane->currentPCPath())) return false;
+      if (!co_await UploadFolderContents(pcPane->currentPCPath())) co_return false;
       cutPhonePath(depth);
       pcPane->setCurrentPCPath(folder);
       continue;
     }
     pcPane->setCurrentPCPath(folder);
-    if (!uploadByConflictRule(name, snapshot.contains(name))) return false;
+    if (!co_await uploadByConflictRule(name, snapshot.contains(name))) co_return false;
   }
-  return true;
+  co_return true;
 }
 
-bool TForm3::uploadByConflictRule(const QString& name, bool exists) {
+Task<bool> TForm3::uploadByConflictRule(QString name, bool exists) {
   switch (uploadConflict(name, exists)) {
     case ConflictAction::Copy:
-      uploadOnePCFile(name);
-      return true;
+      co_await uploadOnePCFile(name);
+      co_return true;
     case ConflictAction::Overwrite:
-      overwriteOnPhone(name);
-      return true;
+      co_await overwriteOnPhone(name);
+      co_return true;
     case ConflictAction::Stop:
-      return false;
+      co_return false;
     case ConflictAction::Skip:
-      return true;
+      co_return true;
   }
-  return true;
+  co_return true;
 }

@@ -38,16 +38,26 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
   const auto backToPCFolder = qScopeGuard([&] { pcPane->setCurrentPCPath(pcFolder); });
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
+  bool cancelled = false;
   try {
-    for (const QString& path : {jadPath, jarPath}) {
-      const QFileInfo file(path);
-      pcPane->setCurrentPCPath(file.absolutePath() + u'/');
-      const QString name = file.fileName();
-      // A file the phone keeps (the answer no) does not stop the pair.
-      if (!uploadByConflictRule(name, phonePaneShows(name))) return {false, kCancelled};
-    }
+    runCommand(uploadJavaPair(jadPath, jarPath, cancelled));
   } catch (const Chyba& error) {
     return {false, error.text()};
   }
+  if (cancelled) return {false, kCancelled};
   return {true, phonePathLabel(phonePane->phonePath())};
+}
+
+// The .jad and then the .jar, one upload job each; `cancelled` when the user stopped it.
+Task<void> TForm3::uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled) {
+  for (const QString& path : {jadPath, jarPath}) {
+    const QFileInfo file(path);
+    pcPane->setCurrentPCPath(file.absolutePath() + u'/');
+    const QString name = file.fileName();
+    // A file the phone keeps (the answer no) does not stop the pair.
+    if (!co_await uploadByConflictRule(name, phonePaneShows(name))) {
+      cancelled = true;
+      co_return;
+    }
+  }
 }

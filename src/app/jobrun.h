@@ -1,6 +1,6 @@
 // JobRun: one transfer job run by the main window on a port of its own: the port, the
-// job's line over it, the window as the job's host, the job and its dialog. While it lives
-// the shared state names its job, its port and its dialog.
+// job's line over it, the window as the job's host and the job, shown by the command's
+// transfer dialog. While it lives the shared state names its job, its port and its dialog.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@ class TForm3;
 
 class JobRun {
  public:
-  JobRun(TForm3& form, JobSpec spec);
+  JobRun(TForm3& form, JobSpec spec, TForm6& dialog);
   ~JobRun();
   JobRun(const JobRun&) = delete;
   JobRun& operator=(const JobRun&) = delete;
@@ -21,8 +21,8 @@ class JobRun {
   // Opens the port on the main window's port name and speed; false (after saying why)
   // when it cannot be opened.
   bool openPort();
-  // Starts the job and runs its dialog modally; gives the job's result.
-  int exec();
+  // Starts the job, under its dialog; its end is the job's finished signal.
+  void start();
 
   platform::TComPort& port() { return port_; }
   TransferJob& job() { return job_; }
@@ -74,5 +74,5 @@ class JobRun {
   WindowLine line_;
   WindowHost host_;
   TransferJob job_;
-  TForm6 dialog_;
+  TForm6& dialog_;
 };

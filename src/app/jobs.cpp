@@ -2,9 +2,11 @@
 // folder), hands the line to it and its dialog, takes the line back afterwards and turns the
 // job's result into success or an error.
 #include <QFile>
+#include <QTimer>
 
 #include "app/ComPort.h"
 #include "app/channel.h"
+#include "app/filecommand.h"
 #include "app/jobrun.h"
 #include "core/Chyba.h"
 #include "core/names.h"
@@ -15,12 +17,9 @@
 
 // --- the run of one job ---------------------------------------------------------
 
-JobRun::JobRun(TForm3& form, JobSpec spec)
-    : form_(form),
-      line_(form),
-      host_(form),
-      job_(std::move(spec), line_, host_),
-      dialog_(&form, form.state.languageLines, job_) {
+JobRun::JobRun(TForm3& form, JobSpec spec, TForm6& dialog)
+    : form_(form), line_(form), host_(form), job_(std::move(spec), line_, host_), dialog_(dialog) {
+  dialog_.follow(job_);
   SharedState& s = form_.state;
   s.transferJob = &job_;
   s.transferPort = &port_;
@@ -61,9 +60,9 @@ bool JobRun::openPort() {
   }
 }
 
-int JobRun::exec() {
+void JobRun::start() {
   job_.start();
-  return dialog_.exec();
+  if (!dialog_.isVisible()) dialog_.show();
 }
 
 void JobRun::WindowLine::send(const QByteArray& bytes, int watchdogMs) {
@@ -134,24 +133,63 @@ QString JobRun::WindowHost::text(Text which) const {
 
 // --- the starters ------------------------------------------------------------------
 
-void TForm3::runTransferJob(const JobSpec& job, const std::function<void(int result)>& whenDone) {
-  port->close();
+namespace {
+
+// How a job ended: its result, and whether the failure path has spoken of a failed link.
+struct JobEnd {
   int result = TransferResult::kCancel;
   bool linkFailed = false;
-  {
-    JobRun run(*this, job);
-    if (run.openPort()) result = run.exec();
-    linkFailed = run.job().failedLink();
+};
+
+// Awaiting it runs one job under the command's dialog; the command goes on once the job
+// has finished.
+class JobAwaiter {
+ public:
+  JobAwaiter(TForm3& form, JobSpec spec) : form_(form), spec_(std::move(spec)) {}
+  bool await_ready() const { return false; }
+  bool await_suspend(std::coroutine_handle<> command);
+  JobEnd await_resume() const { return end_; }
+
+ private:
+  void finish(std::coroutine_handle<> command);
+
+  TForm3& form_;
+  JobSpec spec_;
+  std::unique_ptr<JobRun> run_;
+  JobEnd end_;
+};
+
+// False (the command goes on at once) when the job's port cannot be opened.
+bool JobAwaiter::await_suspend(std::coroutine_handle<> command) {
+  run_ = std::make_unique<JobRun>(form_, std::move(spec_), form_.commandDialog());
+  if (!run_->openPort()) {
+    finish({});
+    return false;
   }
-  RefreshPCPaneLayout();
-  reopenMainPort(linkFailed);
-  whenDone(result);
+  QObject::connect(&run_->job(), &TransferJob::finished, &form_, [this, command](int result) {
+    end_.result = result;
+    // The job is still inside its own signal: it goes, and the command goes on, after it.
+    QTimer::singleShot(0, &form_, [this, command] { finish(command); });
+  });
+  run_->start();
+  return true;
 }
 
-int TForm3::runTransferJob(const JobSpec& job) {
-  int result = TransferResult::kCancel;
-  runTransferJob(job, [&](int ended) { result = ended; });
-  return result;
+void JobAwaiter::finish(std::coroutine_handle<> command) {
+  end_.linkFailed = run_->job().failedLink();
+  run_.reset();
+  if (command) command.resume();
+}
+
+}  // namespace
+
+Task<int> TForm3::runTransferJob(JobSpec job) {
+  port->close();
+  const JobEnd end = co_await JobAwaiter(*this, std::move(job));
+  command_->jobEnded(end.result);
+  RefreshPCPaneLayout();
+  reopenMainPort(end.linkFailed);
+  co_return end.result;
 }
 
 JobSpec TForm3::jobHere(JobKind kind, const QString& name) const {
@@ -182,13 +220,13 @@ qint64 TForm3::PCFileSize(const QString& name) {
   return file.size();
 }
 
-void TForm3::NahratSoubor() { NahratSoubor(QString(), false); }
+void TForm3::NahratSoubor() { runCommand(NahratSoubor(QString(), false)); }
 
-void TForm3::NahratSoubor(const QString& name, bool replacing) {
-  if (!port->isOpen()) return;
+Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
+  if (!port->isOpen()) co_return;
   const qint64 size = PCFileSize(name);
   if (phonePane->phoneFreeBytes() - size < 0) throw Chyba(line(kLineNotEnoughSpace));
-  if (state.phoneReady == 0) return;  // the link is busy: this file is skipped
+  if (state.phoneReady == 0) co_return;  // the link is busy: this file is skipped
   JobSpec job = jobHere(JobKind::Upload, name);
   job.replacing = replacing;
   // A folder's files and a selection of several are uploaded one job each: only the upload
@@ -199,9 +237,9 @@ void TForm3::NahratSoubor(const QString& name, bool replacing) {
   state.phoneReady = 0;
   Timer->stop();
   sequence->start(ConnectSequence::Step::ToAtMode);
-  const int result = runTransferJob(job);
+  const int result = co_await runTransferJob(job);
   if (pcPane->listPC()->selectedItems().isEmpty()) pcPane->listPC()->setFocus();
-  if (result == TransferResult::kOk) return;
+  if (result == TransferResult::kOk) co_return;
   if (result == TransferResult::kPathLong) {
     startExchange(MainStep::kToAtMode);
     throw Chyba(line(kLinePhonePathTooLong));
@@ -210,24 +248,25 @@ void TForm3::NahratSoubor(const QString& name, bool replacing) {
   throw Chyba(line(kLineTransferUnfinished));
 }
 
-int TForm3::runPhoneDelete(const QString& name) {
+Task<int> TForm3::runPhoneDelete(QString name) {
   JobSpec job = jobHere(JobKind::Delete, name);
   // The starter deletes the other selected rows one job each; only the last lists again.
   job.listAfter = phonePane->ListMO()->selectedItems().size() <= 1;
   sequence->start(ConnectSequence::Step::ToAtMode);
-  return runTransferJob(job);
+  co_return co_await runTransferJob(job);
 }
 
 // The phone step timer's delete names nothing: its job sends no delete and lists the folder.
-void TForm3::DeleteOnPhone() { DeleteOnPhone(QString()); }
+void TForm3::DeleteOnPhone() { runCommand(DeleteOnPhone(QString())); }
 
-void TForm3::DeleteOnPhone(const QString& name) {
+Task<void> TForm3::DeleteOnPhone(QString name) {
   Timer->stop();
   const int current = phonePane->ListMO()->currentRowIndex();
-  if (current < 0 || phonePane->ListMO()->rowAt(current).isParent()) return;
-  if (phonePane->phonePath().isEmpty()) return;
-  if (runPhoneDelete(name) == TransferResult::kRefused) throw PhoneRefusal(name + line(kLinePhoneRefusedDelete));
-  if (phonePane->ListMO()->selectedItems().size() != 1) return;
+  if (current < 0 || phonePane->ListMO()->rowAt(current).isParent()) co_return;
+  if (phonePane->phonePath().isEmpty()) co_return;
+  if (co_await runPhoneDelete(name) == TransferResult::kRefused)
+    throw PhoneRefusal(name + line(kLinePhoneRefusedDelete));
+  if (phonePane->ListMO()->selectedItems().size() != 1) co_return;
   // A folder row's caption is its name in brackets: the row is compared by its name.
   for (const PaneRow& row : phonePane->ListMO()->rows()) {
     if (row.isParent() || row.name() != name) continue;
@@ -237,38 +276,38 @@ void TForm3::DeleteOnPhone(const QString& name) {
   }
 }
 
-int TForm3::CreatePhoneFolder(const QString& name) {
-  if (name.isEmpty()) return TransferResult::kOk;
+Task<int> TForm3::CreatePhoneFolder(QString name) {
+  if (name.isEmpty()) co_return TransferResult::kOk;
   const qsizetype depth = phonePane->phonePath().size();
   sequence->start(ConnectSequence::Step::ToAtMode);
-  const int result = runTransferJob(jobHere(JobKind::NewFolder, name));
+  const int result = co_await runTransferJob(jobHere(JobKind::NewFolder, name));
   RefreshPCPaneLayout();
   if (result == TransferResult::kRefused) {
     // The pane followed the packet into the folder; the phone stayed where it was.
     cutPhonePath(depth);
     throw PhoneRefusal(name + line(kLinePhoneRefusedNewFolder));
   }
-  return result;
+  co_return result;
 }
 
-void TForm3::RenameOnPhone(const QString& oldName, const QString& newName) {
+Task<void> TForm3::RenameOnPhone(QString oldName, QString newName) {
   JobSpec job = jobHere(JobKind::Rename, oldName);
   job.newName = newName;
   sequence->start(ConnectSequence::Step::ToAtMode);
-  const int result = runTransferJob(job);
+  const int result = co_await runTransferJob(job);
   if (result == TransferResult::kPathLong) throw Chyba(line(kLinePhonePathTooLong));
   if (result == TransferResult::kRefused) throw Chyba(oldName + line(kLinePhoneRefusedRename));
 }
 
-void TForm3::DownloadFile(const QString& name) {
+Task<void> TForm3::DownloadFile(QString name) {
   // A name from the phone becomes a PC file name only when it names nothing but that file.
   if (!isPlainName(name)) throw Chyba(line(kLineCannotOpenFile) + name);
   // Refused before the line is handed over: the request could not carry the name.
   if (const auto refusal = unsendableNameText(name, obex::kMaxGetFileName)) throw Chyba(*refusal);
   sequence->start(ConnectSequence::Step::ToAtMode);
-  const int result = runTransferJob(jobHere(JobKind::Download, name));
+  const int result = co_await runTransferJob(jobHere(JobKind::Download, name));
   state.phoneReady = 1;
-  if (result == TransferResult::kOk) return;
+  if (result == TransferResult::kOk) co_return;
   if (result == TransferResult::kOverrun) throw Chyba(line(kLineDownloadOverrun) + name);
   throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
 }
@@ -276,5 +315,5 @@ void TForm3::DownloadFile(const QString& name) {
 void TForm3::downloadSelectedPhoneRow() {
   const int current = phonePane->ListMO()->currentRowIndex();
   if (current >= 0 && !phonePane->ListMO()->rowAt(current).isFolder())
-    DownloadFile(phonePane->ListMO()->rowAt(current).caption);
+    runCommand(DownloadFile(phonePane->ListMO()->rowAt(current).caption));
 }

@@ -33,6 +33,11 @@ void TForm3::deletePhoneRows() {
     RefreshPCPaneLayout();
     return;
   }
+  runCommand(deleteSelectedPhoneRows());
+}
+
+Task<void> TForm3::deleteSelectedPhoneRows() {
+  std::optional<QString> failure;
   try {
     QStringList foldersWithContents;
     const qsizetype selected = phonePane->ListMO()->selectedItems().size();
@@ -40,60 +45,69 @@ void TForm3::deletePhoneRows() {
       const int current = phonePane->ListMO()->currentRowIndex();
       if (phonePane->phonePath().isEmpty() || current < 0) {
         RefreshPCPaneLayout();
-        return;
+        co_return;
       }
       const PaneRow row = phonePane->ListMO()->rowAt(current);
       const QString deleteName = row.name();
       if (const auto refusal = unsendableNameText(deleteName, obex::kMaxDeleteName)) throw Chyba(*refusal);
       // While other rows stay selected the job leaves the pane's rows as they are; the job
       // for the last one lists the folder again.
+      bool refused = false;
       try {
-        DeleteOnPhone(deleteName);
+        co_await DeleteOnPhone(deleteName);
       } catch (const PhoneRefusal&) {
         // A phone refuses to delete a folder that is not empty: it is asked about below.
         if (!row.isFolder()) throw;
-        foldersWithContents << row.name();
+        refused = true;
       }
+      if (refused) foldersWithContents << row.name();
       phonePane->ListMO()->deselect(current);
     }
-    deleteRefusedPhoneFolders(foldersWithContents);
+    co_await deleteRefusedPhoneFolders(foldersWithContents);
   } catch (const Chyba& error) {
-    platform::prompts().message(error.text(), platform::Icon::Error);
-    if (connectedForFileWork()) startNavigation();
+    failure = error.text();
   }
+  if (!failure) co_return;
+  platform::prompts().message(*failure, platform::Icon::Error);
+  if (connectedForFileWork()) startNavigation();
 }
 
-void TForm3::deleteRefusedPhoneFolders(const QStringList& folders) {
-  if (folders.isEmpty()) return;
+Task<void> TForm3::deleteRefusedPhoneFolders(QStringList folders) {
+  if (folders.isEmpty()) co_return;
   const qsizetype depth = phonePane->phonePath().size();
   // Declared first so that the folders the phone would not open are named last, once the
   // pane is back.
   const RefusedFolderReport refusals(*this);
-  // Whatever happens below, the pane ends in the folder the command started in, listed anew.
-  const auto backToStart = qScopeGuard([this, depth] {
-    if (!connectedForFileWork()) return;
+  std::exception_ptr error;
+  try {
+    for (const QString& name : folders) {
+      if (platform::prompts().question(name + line(kLineAskDeleteFolderContents)) != platform::Answer::Yes) continue;
+      if (co_await deletePhoneFolderTree(name) == TreeDeleteEnd::Stopped) break;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // Whatever happened, the pane ends in the folder the command started in, listed anew.
+  if (connectedForFileWork()) {
     cutPhonePath(depth);
     state.listingPending = 1;
     startNavigation();
-    waitForPhoneListing();
-  });
-  for (const QString& name : folders) {
-    if (platform::prompts().question(name + line(kLineAskDeleteFolderContents)) != platform::Answer::Yes) continue;
-    if (deletePhoneFolderTree(name) == TreeDeleteEnd::Stopped) return;
+    co_await waitForPhoneListing();
   }
+  if (error) std::rethrow_exception(error);
 }
 
-TForm3::TreeDeleteEnd TForm3::deletePhoneFolderTree(const QString& name) {
+Task<TForm3::TreeDeleteEnd> TForm3::deletePhoneFolderTree(QString name) {
   const QStringList parent = phonePane->phonePath();
   const qsizetype refusedBefore = state.refusedFolders.size();
   state.listingPending = 1;
   EnterPhoneFolder(name);  // the walk from the root, as every folder of the pane is entered
-  if (!waitForPhoneListing()) return TreeDeleteEnd::Stopped;
+  if (!co_await waitForPhoneListing()) co_return TreeDeleteEnd::Stopped;
   // The phone would not open it: the walk has noted it and listed the parent, where the
   // phone stayed. It stays, and the delete goes on beside it.
-  if (state.refusedFolders.size() > refusedBefore && phonePane->phonePath() == parent) return TreeDeleteEnd::Kept;
+  if (state.refusedFolders.size() > refusedBefore && phonePane->phonePath() == parent) co_return TreeDeleteEnd::Kept;
   const bool entered = phonePane->phonePath().size() == parent.size() + 1 && phonePane->phonePath().last() == name;
-  if (!entered) return TreeDeleteEnd::Stopped;  // nothing is deleted in a folder that was not listed
+  if (!entered) co_return TreeDeleteEnd::Stopped;  // nothing is deleted in a folder that was not listed
   QStringList captions;
   for (const PaneRow& row : phonePane->ListMO()->rows()) captions << row.caption;
   bool keptInside = false;
@@ -101,24 +115,24 @@ TForm3::TreeDeleteEnd TForm3::deletePhoneFolderTree(const QString& name) {
     const PaneRow row{caption, {}};
     if (row.isParent()) continue;
     if (!row.isFolder()) {
-      if (!deletePhoneObject(caption)) return TreeDeleteEnd::Stopped;
+      if (!co_await deletePhoneObject(caption)) co_return TreeDeleteEnd::Stopped;
       continue;
     }
-    const TreeDeleteEnd end = deletePhoneFolderTree(row.name());
-    if (end == TreeDeleteEnd::Stopped) return end;
+    const TreeDeleteEnd end = co_await deletePhoneFolderTree(row.name());
+    if (end == TreeDeleteEnd::Stopped) co_return end;
     keptInside = keptInside || end == TreeDeleteEnd::Kept;
   }
   cutPhonePath(parent.size());
   // A folder that still holds something the phone would not open stays too.
-  if (keptInside) return TreeDeleteEnd::Kept;
-  return deletePhoneObject(name) ? TreeDeleteEnd::Deleted : TreeDeleteEnd::Stopped;
+  if (keptInside) co_return TreeDeleteEnd::Kept;
+  co_return co_await deletePhoneObject(name) ? TreeDeleteEnd::Deleted : TreeDeleteEnd::Stopped;
 }
 
-bool TForm3::deletePhoneObject(const QString& name) {
-  const int result = runPhoneDelete(name);
+Task<bool> TForm3::deletePhoneObject(QString name) {
+  const int result = co_await runPhoneDelete(name);
   if (result == TransferResult::kRefused)
     throw PhoneRefusal(phonePathLabel(phonePane->phonePath()) + name + line(kLinePhoneRefusedDelete));
-  return result == TransferResult::kOk;
+  co_return result == TransferResult::kOk;
 }
 
 void TForm3::renamePhoneRow() {
@@ -129,9 +143,7 @@ void TForm3::renamePhoneRow() {
   if (row.isParent()) return;
   const std::optional<QString> answer =
       platform::prompts().inputBox(platform::kAppTitle, line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
-  if (answer && !answer->isEmpty()) {
-    RenameOnPhone(row.name(), *answer);
-  }
+  if (answer && !answer->isEmpty()) runCommand(RenameOnPhone(row.name(), *answer));
   RefreshPCPaneLayout();
 }
 
@@ -144,5 +156,7 @@ void TForm3::newPhoneFolder() {
   // The pane enters the new folder as its packet goes out. A job that did not end well (the
   // phone silent, the dialog closed) may have left no such folder: the pane stays where it
   // was, which is where the next walk finds the phone in any case.
-  if (CreatePhoneFolder(folderName) != TransferResult::kOk) cutPhonePath(depth);
+  runCommand([](TForm3& form, QString name, qsizetype startDepth) -> Task<void> {
+    if (co_await form.CreatePhoneFolder(name) != TransferResult::kOk) form.cutPhonePath(startDepth);
+  }(*this, folderName, depth));
 }

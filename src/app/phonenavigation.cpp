@@ -1,8 +1,8 @@
 // The phone pane's navigation, which the main window runs: starting the walk to the pane's
 // folder, stopping it or the listing under way, and waiting for a listing asked for.
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 
 #include "app/ComPort.h"
 #include "explorer/phonepane.h"
@@ -26,22 +26,56 @@ void TForm3::startNavigation() {
   startExchange(MainStep::kToAtMode);
 }
 
-bool TForm3::waitForPhoneListing() {
+namespace {
+
+// Awaiting it ends when the listing asked for has come (true), or when the link has failed
+// or the navigation has stopped without one (false). It looks every few milliseconds; the
+// event loop runs the walk meanwhile.
+class ListingAwaiter {
+ public:
+  explicit ListingAwaiter(TForm3& form) : form_(form), gathered_(form.state.listingBuffer.size()) { quiet_.start(); }
+  bool await_ready() {
+    outcome_ = outcome();
+    return outcome_.has_value();
+  }
+  void await_suspend(std::coroutine_handle<> command) { lookSoon(command); }
+  bool await_resume() const { return *outcome_; }
+
+ private:
+  static constexpr int kLookEveryMs = 5;
   // A navigation that has stopped (no step, no watchdog, no listing part for a while) will
   // bring no listing any more.
-  constexpr int kStalledMs = 3000;
-  QElapsedTimer quiet;
-  quiet.start();
-  qsizetype gathered = state.listingBuffer.size();
-  while (state.listingPending != 0) {
-    if (!port->isOpen()) return false;
-    if (Timer->isActive() || Timer9->isActive() || state.listingBuffer.size() != gathered) {
-      gathered = state.listingBuffer.size();
-      quiet.restart();
-    } else if (quiet.elapsed() > kStalledMs) {
+  static constexpr int kStalledMs = 3000;
+
+  void lookSoon(std::coroutine_handle<> command) {
+    QTimer::singleShot(kLookEveryMs, &form_, [this, command] {
+      outcome_ = outcome();
+      if (outcome_)
+        command.resume();
+      else
+        lookSoon(command);
+    });
+  }
+
+  std::optional<bool> outcome() {
+    const SharedState& s = form_.state;
+    if (s.listingPending == 0) return true;
+    if (!form_.port->isOpen()) return false;
+    if (form_.Timer->isActive() || form_.Timer9->isActive() || s.listingBuffer.size() != gathered_) {
+      gathered_ = s.listingBuffer.size();
+      quiet_.restart();
+    } else if (quiet_.elapsed() > kStalledMs) {
       return false;
     }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::nullopt;
   }
-  return true;
-}
+
+  TForm3& form_;
+  QElapsedTimer quiet_;
+  qsizetype gathered_;
+  std::optional<bool> outcome_;
+};
+
+}  // namespace
+
+Task<bool> TForm3::waitForPhoneListing() { co_return co_await ListingAwaiter(*this); }

@@ -21,16 +21,33 @@ const QString kSixBlanks = QStringLiteral("      ");
 
 }  // namespace
 
-TForm6::TForm6(QWidget* parent, QStringList lines, TransferJob& job)
-    : FormDialog(parent), SilenceTimer(new QTimer(this)), lines_(std::move(lines)), job_(job) {
+TForm6::TForm6(QWidget* parent, QStringList lines)
+    : FormDialog(parent), SilenceTimer(new QTimer(this)), lines_(std::move(lines)) {
   buildControls();
   connect(SilenceTimer, &QTimer::timeout, this, [this] { showSilenceNote(); });
-  connect(&job_, &TransferJob::progress, this, &TForm6::showProgress);
-  connect(&job_, &TransferJob::sendingAttributes, this, [this] { setWindowTitle(line(kLineSendingAttributes)); });
-  connect(&job_, &TransferJob::finished, this, [this](int result) {
+}
+
+TForm6::TForm6(QWidget* parent, QStringList lines, TransferJob& job) : TForm6(parent, std::move(lines)) {
+  closesWithJob_ = true;
+  follow(job);
+}
+
+void TForm6::follow(TransferJob& job) {
+  if (job_) disconnect(job_, nullptr, this, nullptr);
+  job_ = &job;
+  connect(job_, &TransferJob::progress, this, &TForm6::showProgress);
+  connect(job_, &TransferJob::sendingAttributes, this, [this] { setWindowTitle(line(kLineSendingAttributes)); });
+  connect(job_, &TransferJob::finished, this, [this](int result) {
     SilenceTimer->stop();
-    done(result);
+    if (closesWithJob_) done(result);
   });
+  // What the job before showed goes: each job starts from the designed window.
+  Label3->hide();
+  Label1->clear();
+  Label2->clear();
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->reset();
+  resize(kDesignedSize);
   chooseCaptionAndLabels();
   fitWidthToLabels();
   ProgressBar1->setFixedWidth(width() - kProgressMargin);
@@ -63,7 +80,7 @@ void TForm6::buildControls() {
 }
 
 void TForm6::chooseCaptionAndLabels() {
-  const JobSpec& job = job_.spec();
+  const JobSpec& job = job_->spec();
   const QString folders = phonePathLabel(job.phonePath);
   const auto text = [&](int n, const QString& rest) { return line(n) + kSixBlanks + rest; };
   switch (job.kind) {
@@ -115,7 +132,7 @@ void TForm6::showSilenceNote() {
 
 void TForm6::phoneSpoke() {
   Label3->hide();
-  if (job_.running()) SilenceTimer->start();
+  if (job_ && job_->running()) SilenceTimer->start();
 }
 
 void TForm6::showProgress(qint64 done, qint64 total) {
@@ -126,11 +143,13 @@ void TForm6::showProgress(qint64 done, qint64 total) {
 }
 
 void TForm6::reject() {
-  job_.cancel();
-  if (job_.ended()) done(TransferResult::kCancel);  // a job already over no longer ends the run
+  if (!job_ || job_->ended()) stopRequested_ = true;
+  if (job_) job_->cancel();
+  // A job already over no longer ends the run.
+  if (closesWithJob_ && job_->ended()) done(TransferResult::kCancel);
 }
 
 void TForm6::FormClose() {
   SilenceTimer->stop();
-  job_.cancel();  // no effect once the job has ended
+  if (job_) job_->cancel();  // no effect once the job has ended
 }

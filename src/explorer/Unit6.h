@@ -1,6 +1,8 @@
-// TForm6: the transfer dialog, a view of one transfer job. It shows what the job does (its
-// caption, the names it works on, its progress, the note that the phone says nothing) and
-// its close box and Escape cancel the job; the job's end closes it with the job's result.
+// TForm6: the transfer dialog, a view of the transfer job that runs. It shows what the job
+// does (its caption, the names it works on, its progress, the note that the phone says
+// nothing) and its close box and Escape cancel the job. A command of several jobs keeps one
+// dialog, which follows each job in turn and closes when the command ends; a dialog made for
+// a single job closes at that job's end with its result.
 #pragma once
 #include <QTimer>
 
@@ -13,11 +15,18 @@ class QProgressBar;
 
 class TForm6 : public FormDialog {
  public:
-  // FormCreate: the captions and labels for the job, the silence timer started.
   // The parent gives the dialog its font; `lines` are the language lines of its texts.
+  // A command's dialog: it follows the jobs it is given and stays open between them.
+  TForm6(QWidget* parent, QStringList lines);
+  // A single job's dialog, which its job's end closes.
   TForm6(QWidget* parent, QStringList lines, TransferJob& job);
 
-  TransferJob& job() { return job_; }
+  // FormCreate for the job: its caption and labels, its progress from the start, the
+  // silence timer started.
+  void follow(TransferJob& job);
+  TransferJob* job() { return job_; }
+  // The close box or Escape while no job ran: the command stops before its next step.
+  bool stopRequested() const { return stopRequested_; }
 
   // Runs while the phone says nothing; when it expires the window says that the phone does not
   // answer, and the user may wait on or close it. Every byte from the phone restarts it.
@@ -29,9 +38,15 @@ class TForm6 : public FormDialog {
   QProgressBar* ProgressBar1 = nullptr;
 
   // The designed handlers: the job's step timer, its watchdog and its line's receive handler.
-  void Timer1Timer() { job_.tick(); }
-  void TimerOKTimer() { job_.watchdogExpired(); }
-  void ComPort1RxChar(int count) { job_.takeAnswer(count); }
+  void Timer1Timer() {
+    if (job_) job_->tick();
+  }
+  void TimerOKTimer() {
+    if (job_) job_->watchdogExpired();
+  }
+  void ComPort1RxChar(int count) {
+    if (job_) job_->takeAnswer(count);
+  }
 
   // Bytes from the phone: the note goes, and the silence is timed anew.
   void phoneSpoke();
@@ -51,5 +66,7 @@ class TForm6 : public FormDialog {
 
   QString line(int n) const { return languageLine(lines_, n); }
   QStringList lines_;
-  TransferJob& job_;
+  TransferJob* job_ = nullptr;
+  bool closesWithJob_ = false;
+  bool stopRequested_ = false;
 };

@@ -241,18 +241,18 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"../x", [&] { w.DownloadFile("../x"); }},
-      {"a/b", [&] { w.DownloadFile("a/b"); }},
-      {"..", [&] { w.DownloadFile(".."); }},
+      {"../x", [&] { w.runCommand(w.DownloadFile("../x")); }},
+      {"a/b", [&] { w.runCommand(w.DownloadFile("a/b")); }},
+      {"..", [&] { w.runCommand(w.DownloadFile("..")); }},
       {"../x",
        [&] {
          w.phonePane->ListMO()->setRows({parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
-         w.DownloadFolderContents();
+         w.runCommand([](TForm3& form) -> Task<void> { co_await form.DownloadFolderContents(); }(w));
        }},
       {"../up",
        [&] {
          w.phonePane->ListMO()->setRows({parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
-         w.DownloadFolderContents();
+         w.runCommand([](TForm3& form) -> Task<void> { co_await form.DownloadFolderContents(); }(w));
        }},
   };
   for (const Case& c : cases) {

@@ -49,6 +49,7 @@ class DialogWatch {
 
  private:
   void attach() {
+    watchJob();
     TForm6* dialog = w_.state.transferDialog;
     if (!dialog || dialog == seen_) return;
     seen_ = dialog;
@@ -63,15 +64,24 @@ class DialogWatch {
     });
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog](int result) {
       results.push_back(result);
-      timersRunningAtEnd = dialog->job().stepTimer()->isActive() || dialog->job().watchdog()->isActive();
       valueAtEnd = dialog->ProgressBar1->value();
       maximumAtEnd = dialog->ProgressBar1->maximum();
     });
   }
 
+  // Whether the job's own timers are stopped once it has ended.
+  void watchJob() {
+    TransferJob* job = w_.state.transferJob;
+    if (!job || job == seenJob_) return;
+    seenJob_ = job;
+    QObject::connect(job, &TransferJob::finished, job,
+                     [this, job] { timersRunningAtEnd = job->stepTimer()->isActive() || job->watchdog()->isActive(); });
+  }
+
   TForm3& w_;
   QTimer poll_;
   QPointer<TForm6> seen_;
+  QPointer<TransferJob> seenJob_;
   int closePosition_ = -2;
   int closeDelayMs_ = 0;
 };

@@ -75,7 +75,8 @@ TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
 
 TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
   PseudoTerminal transferLine;
-  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));  // not started: the test takes the steps
+  TForm6 view(&w, w.state.languageLines);
+  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);  // not started: the test takes the steps
   run.port().setPortName(transferLine.devicePath());
   run.port().open();
   w.port->open();
@@ -93,7 +94,8 @@ TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
 // once it has gone, so that nothing is ever written to a port that no longer exists.
 TEST_F(Channel, TheSessionFollowsTheTransferJobsPortAndComesBack) {
   {
-    JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));  // not started
+    TForm6 view(&w, w.state.languageLines);
+    JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);  // not started
     w.lineInUse();
     EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(&run.port()));
   }
@@ -166,7 +168,8 @@ TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
 }
 
 TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
-  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));
+  TForm6 view(&w, w.state.languageLines);
+  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);
   w.state.phoneReady = 0;
   w.Posli(kPacket, kPacket.size() - 1);
   EXPECT_TRUE(run.job().watchdog()->isActive());
@@ -288,11 +291,14 @@ class WatchingPrompts : public ScriptedPrompts {
   }
 };
 
-TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
+TEST_F(Channel, TheFailurePathEndsTheJobOnlyAfterTheBox) {
   WatchingPrompts watching;
-  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")));
+  TForm6 view(&w, w.state.languageLines);
+  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);
   TForm6& dialog = run.dialog();
   watching.dialog = &dialog;
+  int result = -1;
+  QObject::connect(&run.job(), &TransferJob::finished, [&](int ended) { result = ended; });
   dialog.open();
   run.job().stepTimer()->start();
   run.job().watchdog()->start();
@@ -301,8 +307,7 @@ TEST_F(Channel, TheFailurePathClosesTheTransferDialogOnlyAfterTheBox) {
 
   EXPECT_TRUE(watching.dialogVisibleUnderBox);
   EXPECT_EQ(watching.messages().size(), 1);
-  EXPECT_EQ(dialog.result(), TransferResult::kCancel);
-  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(result, TransferResult::kCancel);
   EXPECT_TRUE(run.job().ended());
   EXPECT_TRUE(run.job().failedLink());  // the starter leaves the main port closed
   EXPECT_FALSE(run.job().stepTimer()->isActive());

@@ -1,0 +1,61 @@
+// The run of a file command and its one transfer dialog.
+#include "app/filecommand.h"
+
+#include <QEventLoop>
+#include <functional>
+
+#include "app/ComPort.h"
+
+namespace {
+
+// The command, and then word of its end: nothing, or what it threw.
+Task<void> untilEnd(Task<void> command, std::function<void(std::exception_ptr)> ended) {
+  std::exception_ptr error;
+  try {
+    co_await command;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  ended(error);
+}
+
+}  // namespace
+
+FileCommand::FileCommand(TForm3& form) : form_(form) {}
+
+FileCommand::~FileCommand() = default;
+
+void FileCommand::run(Task<void> command) {
+  std::exception_ptr error;
+  bool ended = false;
+  // The command's one wait: its jobs go on from the timers and signals this loop runs, the
+  // way a modal dialog's loop runs them while it is open.
+  QEventLoop untilCommandEnds;
+  Task<void> whole = untilEnd(std::move(command), [&](std::exception_ptr thrown) {
+    error = thrown;
+    ended = true;
+    untilCommandEnds.quit();
+  });
+  whole.start();
+  if (!ended) untilCommandEnds.exec();
+  if (dialog_) dialog_->done(lastJobResult_);
+  if (error) std::rethrow_exception(error);
+}
+
+TForm6& FileCommand::dialog() {
+  if (!dialog_) {
+    dialog_ = std::make_unique<TForm6>(&form_, form_.state.languageLines);
+    dialog_->setModal(true);
+  }
+  return *dialog_;
+}
+
+void TForm3::runCommand(Task<void> command) {
+  if (command_) return;
+  FileCommand run(*this);
+  command_ = &run;
+  const auto ended = qScopeGuard([this] { command_ = nullptr; });
+  run.run(std::move(command));
+}
+
+TForm6& TForm3::commandDialog() { return command_->dialog(); }
