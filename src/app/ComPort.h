@@ -353,9 +353,13 @@ class TForm3 : public QMainWindow {
   // says; false when the user cancelled the command.
   Task<bool> uploadByConflictRule(QString name, bool exists);
   Task<void> copyPCRowsToPhone();
+  void countPCSelection();
   Task<bool> copyPCFolderToPhone(QString startFolder, qsizetype startDepth, QString name);
   Task<bool> copyTopLevelPCFile(QString name);
   Task<void> copyPhoneSelectionToPC();
+  void countPhoneRows(const std::vector<int>& indexes);
+  // The files of the phone folder just listed join the command's count.
+  void countListedFiles();
   Task<bool> copyPhoneRowsToPC(std::vector<int> indexes);
   Task<bool> copyPhoneFolderToPC(QString name);
   // Enters the phone folder `name`, makes it in the PC folder `pcParent` and copies what it

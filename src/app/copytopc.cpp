@@ -76,10 +76,27 @@ Task<void> TForm3::copyPhoneSelectionToPC() {
   PhoneTreeCopy copy(*this, std::any_of(indexes.begin(), indexes.end(), [&](int index) {
     return phonePane->ListMO()->rowAt(index).isFolder() && !phonePane->ListMO()->rowAt(index).isParent();
   }));
+  countPhoneRows(indexes);
   if (!co_await copyPhoneRowsToPC(indexes)) co_return;
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
   PCFolderListing(pcPane->currentPCPath());
+}
+
+// The files among the rows and their bytes; the files in a folder are counted as it is listed.
+void TForm3::countPhoneRows(const std::vector<int>& indexes) {
+  int files = 0;
+  qint64 bytes = 0;
+  bool withFolders = false;
+  for (int index : indexes) {
+    const PaneRow row = phonePane->ListMO()->rowAt(index);
+    if (row.isParent()) continue;
+    withFolders = withFolders || row.isFolder();
+    if (row.isFolder()) continue;
+    ++files;
+    bytes += row.bytes();
+  }
+  command_->count(files, bytes, withFolders);
 }
 
 // False when the command ends before the last row.
@@ -102,6 +119,7 @@ Task<bool> TForm3::copyPhoneRowsToPC(std::vector<int> indexes) {
       case ConflictAction::Stop:
         co_return false;
       case ConflictAction::Skip:
+        command_->passOver(row.bytes());
         break;
     }
   }
@@ -175,12 +193,13 @@ bool TForm3::treeCopyStopped() const {
 }
 
 Task<bool> TForm3::DownloadFolderContents() {
-  QStringList captions;
-  for (const PaneRow& row : phonePane->ListMO()->rows()) captions << row.caption;
+  // The rows as listed: every job lists the folder again.
+  const std::vector<PaneRow> listed = phonePane->ListMO()->rows();
   const QString level = withTrailingSeparator(pcPane->currentPCPath());
-  if (captions.size() < 2) co_return true;
-  for (const QString& caption : captions) {
-    const PaneRow row{caption, {}};
+  if (listed.size() < 2) co_return true;
+  countListedFiles();
+  for (const PaneRow& row : listed) {
+    const QString& caption = row.caption;
     if (row.isParent()) continue;
     if (treeCopyStopped()) co_return false;
     if (row.isFolder()) {
@@ -202,8 +221,21 @@ Task<bool> TForm3::DownloadFolderContents() {
       case ConflictAction::Stop:
         co_return false;
       case ConflictAction::Skip:
+        command_->passOver(row.bytes());
         break;
     }
   }
   co_return true;
+}
+
+// The files of the phone folder just listed join the command's count.
+void TForm3::countListedFiles() {
+  int files = 0;
+  qint64 bytes = 0;
+  for (const PaneRow& row : phonePane->ListMO()->rows()) {
+    if (row.isFolder()) continue;
+    ++files;
+    bytes += row.bytes();
+  }
+  command_->count(files, bytes, true);
 }

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include "app/ComPort.h"
+#include "app/filecommand.h"
 #include "core/Chyba.h"
 #include "core/paths.h"
 #include "explorer/conflict.h"
@@ -49,7 +50,52 @@ void TForm3::copyPCToPhone() {
   runCommand(copyPCRowsToPhone());
 }
 
+namespace {
+
+struct FileCount {
+  int files = 0;
+  qint64 bytes = 0;
+};
+
+// The files a copy of the PC folder uploads, as UploadFolderContents walks it.
+void countPCFolder(const QString& folder, FileCount& count) {
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isDir()) {
+      if (!entry.isSymLink()) countPCFolder(entry.filePath(), count);
+      continue;
+    }
+    ++count.files;
+    count.bytes += entry.size();
+  }
+}
+
+}  // namespace
+
+// The command's files and bytes, counted before the first job.
+void TForm3::countPCSelection() {
+  FileCount count;
+  bool withFolders = false;
+  const QString folder = withTrailingSeparator(pcPane->currentPCPath());
+  PaneList* list = pcPane->listPC();
+  for (int i = 0; i < list->rowCount(); ++i) {
+    if (!list->topLevelItem(i)->isSelected()) continue;
+    const PaneRow row = list->rowAt(i);
+    if (row.isParent()) continue;
+    if (row.isFolder()) {
+      withFolders = true;
+      countPCFolder(folder + row.name(), count);
+      continue;
+    }
+    ++count.files;
+    count.bytes += QFileInfo(folder + row.caption).size();
+  }
+  command_->count(count.files, count.bytes, withFolders);
+}
+
 Task<void> TForm3::copyPCRowsToPhone() {
+  countPCSelection();
   const QString startFolder = pcPane->currentPCPath();
   const qsizetype startDepth = phonePane->phonePath().size();
   const auto backToStart = qScopeGuard([&] { pcPane->setCurrentPCPath(startFolder); });
@@ -116,6 +162,7 @@ Task<bool> TForm3::copyTopLevelPCFile(QString name) {
     case ConflictAction::Stop:
       co_return false;
     case ConflictAction::Skip:
+      command_->passOver(QFileInfo(pcPane->currentPCPath() + name).size());
       co_return true;
   }
   co_return true;
@@ -157,6 +204,7 @@ Task<bool> TForm3::uploadByConflictRule(QString name, bool exists) {
     case ConflictAction::Stop:
       co_return false;
     case ConflictAction::Skip:
+      command_->passOver(QFileInfo(pcPane->currentPCPath() + name).size());
       co_return true;
   }
   co_return true;

@@ -2,6 +2,7 @@
 #include "app/filecommand.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <functional>
 
 #include "app/ComPort.h"
@@ -46,8 +47,30 @@ TForm6& FileCommand::dialog() {
   if (!dialog_) {
     dialog_ = std::make_unique<TForm6>(&form_, form_.state.languageLines);
     dialog_->setModal(true);
+    showPlace();
   }
   return *dialog_;
+}
+
+void FileCommand::count(int files, qint64 bytes, bool several) {
+  place_.files += files;
+  place_.bytes += bytes;
+  place_.several = place_.several || several || place_.files > 1;
+  showPlace();
+}
+
+void FileCommand::fileBegins() {
+  place_.number = std::min(place_.number + 1, std::max(place_.files, 1));
+  showPlace();
+}
+
+void FileCommand::fileEnds(qint64 bytes) {
+  place_.bytesBefore += bytes;
+  showPlace();
+}
+
+void FileCommand::showPlace() {
+  if (dialog_) dialog_->showCommand(place_);
 }
 
 void TForm3::runCommand(Task<void> command) {

@@ -22,6 +22,18 @@ class FileCommand {
   void run(Task<void> command);
   // The command's transfer dialog, modal; its first job shows it.
   TForm6& dialog();
+  // The command holds `files` more files of `bytes` bytes, counted before it starts or found
+  // as it lists a folder; `several`: it moves several files or a folder.
+  void count(int files, qint64 bytes, bool several);
+  // A job on the command's next file begins.
+  void fileBegins();
+  // A file is done with (moved, or passed over): its bytes count as gone.
+  void fileEnds(qint64 bytes);
+  // A file the command passes over (the user kept the one at the target).
+  void passOver(qint64 bytes) {
+    fileBegins();
+    fileEnds(bytes);
+  }
   // The dialog closes with the result of the command's last job.
   void jobEnded(int result) { lastJobResult_ = result; }
   // The close box or Escape of its dialog while no job ran: the command stops before its
@@ -30,6 +42,9 @@ class FileCommand {
 
  private:
   TForm3& form_;
+  void showPlace();
+
   std::unique_ptr<TForm6> dialog_;
   int lastJobResult_ = 0;
+  TForm6::CommandPlace place_{0, 0, 0, 0, false};
 };

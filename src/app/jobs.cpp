@@ -184,9 +184,14 @@ void JobAwaiter::finish(std::coroutine_handle<> command) {
 }  // namespace
 
 Task<int> TForm3::runTransferJob(JobSpec job) {
+  // Cancel has stopped the command: no job of it starts any more.
+  if (command_->stopRequested()) co_return TransferResult::kCancel;
+  const bool onAFile = job.kind == JobKind::Upload || job.kind == JobKind::Download || job.kind == JobKind::Delete;
+  if (onAFile) command_->fileBegins();
   port->close();
   const JobEnd end = co_await JobAwaiter(*this, std::move(job));
   command_->jobEnded(end.result);
+  if (onAFile) command_->fileEnds(commandDialog().fileBytes());
   RefreshPCPaneLayout();
   reopenMainPort(end.linkFailed);
   co_return end.result;

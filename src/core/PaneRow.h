@@ -15,6 +15,13 @@ struct PaneRow {
   bool isParent() const { return caption == QStringLiteral("[..]"); }
   // The folder's name without its brackets (the caption itself for a file row).
   QString name() const { return isFolder() ? caption.mid(1, caption.size() - 2) : caption; }
+  // The file's size from its size text ("4 096"); 0 when the row shows none.
+  qint64 bytes() const {
+    if (texts.isEmpty()) return 0;
+    QString digits = texts.first();
+    digits.remove(u' ');
+    return digits.toLongLong();
+  }
   bool operator==(const PaneRow&) const = default;
 };
 

@@ -184,4 +184,8 @@ enum LanguageLine : int {
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
+  // The transfer window's figures.
+  kLineFileBytes = 157,     // "%1 of %2 bytes (%3 %)": the current file's bytes done, total, percent
+  kLineSpeedAndLeft = 158,  // "%1 KiB/s, %2 left": the speed and the time left
+  kLineCommandFiles = 159,  // "File %1 of %2, %3 of %4 bytes in all": the whole command
 };

@@ -1,23 +1,39 @@
 // TForm6: the transfer dialog's window, following its job's signals.
 #include "explorer/Unit6.h"
 
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
 #include <limits>
 
+#include "core/digits.h"
 #include "core/paths.h"
 
 namespace {
 
-constexpr QSize kDesignedSize(394, 119);
-constexpr QPoint kSourcePlace(8, 16);
-constexpr QPoint kTargetPlace(9, 40);
-constexpr QRect kProgressPlace(24, 64, 337, 17);
-constexpr int kLabelMargin = 80;     // the dialog is at least this much wider than a label
-constexpr int kProgressMargin = 58;  // the bar is this much narrower than the dialog
-constexpr int kHalfway = 50;         // where a one-packet job's bar starts
-constexpr int kNoteGap = 8;          // between the bar and the note below it, and below the note
-const QString kSixBlanks = QStringLiteral("      ");
+constexpr int kDesignedWidth = 394;
+constexpr int kHalfway = 50;  // where a one-packet job's bar starts
+// An upload's last packet is followed by this pause before its attributes go.
+constexpr qint64 kUploadTailMs = 3500;
+
+// The bar counts in ints: a file beyond their range is shown in kilobytes.
+void setBar(QProgressBar* bar, qint64 done, qint64 total) {
+  const int shift = total > std::numeric_limits<int>::max() ? 10 : 0;
+  bar->setRange(0, static_cast<int>(total >> shift));
+  bar->setValue(static_cast<int>(done >> shift));
+}
+
+// "0:42", "12:05" or "1:02:05".
+QString durationText(qint64 ms) {
+  const qint64 seconds = (ms + 999) / 1000;
+  const auto twoDigits = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+  if (seconds < 3600) return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
+  return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+}
 
 }  // namespace
 
@@ -25,6 +41,7 @@ TForm6::TForm6(QWidget* parent, QStringList lines)
     : FormDialog(parent), SilenceTimer(new QTimer(this)), lines_(std::move(lines)) {
   buildControls();
   connect(SilenceTimer, &QTimer::timeout, this, [this] { showSilenceNote(); });
+  clock_.start();
 }
 
 TForm6::TForm6(QWidget* parent, QStringList lines, TransferJob& job) : TForm6(parent, std::move(lines)) {
@@ -35,23 +52,32 @@ TForm6::TForm6(QWidget* parent, QStringList lines, TransferJob& job) : TForm6(pa
 void TForm6::follow(TransferJob& job) {
   if (job_) disconnect(job_, nullptr, this, nullptr);
   job_ = &job;
+  connect(job_, &QObject::destroyed, this, [this] { job_ = nullptr; });
   connect(job_, &TransferJob::progress, this, &TForm6::showProgress);
   connect(job_, &TransferJob::sendingAttributes, this, [this] { setWindowTitle(line(kLineSendingAttributes)); });
   connect(job_, &TransferJob::finished, this, [this](int result) {
     SilenceTimer->stop();
     if (closesWithJob_) done(result);
   });
-  // What the job before showed goes: each job starts from the designed window.
+  // What the job before showed goes: each job starts from the window's first state.
   Label3->hide();
-  Label1->clear();
-  Label2->clear();
+  for (QLabel* label : {SourceCaption, TargetCaption, Label1, Label2, FileFigures, SpeedFigures}) label->clear();
   ProgressBar1->setRange(0, 100);
   ProgressBar1->reset();
-  resize(kDesignedSize);
+  figures_.restart(0, job.spec().kind == JobKind::Upload ? kUploadTailMs : 0);
   chooseCaptionAndLabels();
-  fitWidthToLabels();
-  ProgressBar1->setFixedWidth(width() - kProgressMargin);
+  showCommandFigures();
+  fitToContents();
   SilenceTimer->start();
+}
+
+// At least the designed width, and wide enough for every text; within a command the window
+// only grows wider, so that it does not jump from file to file.
+void TForm6::fitToContents() {
+  layout()->activate();
+  const QSize needed = layout()->totalSizeHint();
+  setMinimumSize(std::max(kDesignedWidth, layout()->totalMinimumSize().width()), needed.height());
+  resize(std::max({width(), kDesignedWidth, needed.width()}), needed.height());
 }
 
 void TForm6::buildControls() {
@@ -60,21 +86,42 @@ void TForm6::buildControls() {
   setFont(plain);
   setWindowTitle(QStringLiteral("Kopíruji..."));
   setWindowFlag(Qt::Tool);
-  resize(kDesignedSize);
-  setMinimumSize(kDesignedSize);
-  Label2 = new QLabel(this);
-  Label2->move(kSourcePlace);
-  Label1 = new QLabel(this);
-  Label1->move(kTargetPlace);
-  for (QLabel* label : {Label2, Label1}) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setGeometry(kProgressPlace);
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setTextVisible(false);
-  Label3 = new QLabel(this);
-  Label3->setAlignment(Qt::AlignCenter);
+  const auto label = [this] { return new QLabel(this); };
+  SourceCaption = label();
+  TargetCaption = label();
+  Label2 = label();
+  Label1 = label();
+  FileFigures = label();
+  SpeedFigures = label();
+  CommandFigures = label();
+  Label3 = label();
   Label3->setWordWrap(true);
   Label3->hide();
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar2 = new QProgressBar(this);
+  for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+  }
+  auto* buttons = new QDialogButtonBox(this);
+  CancelButton = buttons->addButton(line(kLineCancel), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TForm6::reject);
+
+  // Captions in one column, their values beside them in the next, so that they line up
+  // whatever the language's captions are.
+  auto* grid = new QGridLayout(this);
+  grid->setColumnStretch(1, 1);
+  grid->addWidget(SourceCaption, 0, 0);
+  grid->addWidget(Label2, 0, 1);
+  grid->addWidget(TargetCaption, 1, 0);
+  grid->addWidget(Label1, 1, 1);
+  grid->addWidget(FileFigures, 2, 1);
+  grid->addWidget(ProgressBar1, 3, 0, 1, 2);
+  grid->addWidget(SpeedFigures, 4, 1);
+  grid->addWidget(CommandFigures, 5, 0, 1, 2);
+  grid->addWidget(ProgressBar2, 6, 0, 1, 2);
+  grid->addWidget(Label3, 7, 0, 1, 2);
+  grid->addWidget(buttons, 8, 0, 1, 2);
   SilenceTimer->setSingleShot(true);
   SilenceTimer->setInterval(kSilenceMs);
 }
@@ -82,21 +129,25 @@ void TForm6::buildControls() {
 void TForm6::chooseCaptionAndLabels() {
   const JobSpec& job = job_->spec();
   const QString folders = phonePathLabel(job.phonePath);
-  const auto text = [&](int n, const QString& rest) { return line(n) + kSixBlanks + rest; };
   switch (job.kind) {
     case JobKind::Download:
       setWindowTitle(line(kLineDownloading));
-      Label1->setText(text(kLineTo, job.pcFolder));
-      Label2->setText(text(kLineFrom, folders + job.name));
+      SourceCaption->setText(line(kLineFrom));
+      Label2->setText(folders + job.name);
+      TargetCaption->setText(line(kLineTo));
+      Label1->setText(job.pcFolder);
       break;
     case JobKind::Delete:
       setWindowTitle(line(kLineDeletingOnPhone));
-      Label1->setText(text(kLineFrom, folders + job.name));
+      TargetCaption->setText(line(kLineFrom));
+      Label1->setText(folders + job.name);
       break;
     case JobKind::Rename:
       setWindowTitle(line(kLineRenamingOnPhone));
-      Label2->setText(text(kLineFrom, folders + job.name));
-      Label1->setText(text(kLineNewName, folders + job.newName));
+      SourceCaption->setText(line(kLineFrom));
+      Label2->setText(folders + job.name);
+      TargetCaption->setText(line(kLineNewName));
+      Label1->setText(folders + job.newName);
       ProgressBar1->setValue(kHalfway);
       break;
     case JobKind::NewFolder:
@@ -105,29 +156,25 @@ void TForm6::chooseCaptionAndLabels() {
       ProgressBar1->setValue(kHalfway);
       break;
     case JobKind::Upload:
-      Label2->setText(text(kLineFrom, job.pcFolder + job.name));
-      Label1->setText(text(kLineTo, folders));
       setWindowTitle(line(kLineUploading));
+      SourceCaption->setText(line(kLineFrom));
+      Label2->setText(job.pcFolder + job.name);
+      TargetCaption->setText(line(kLineTo));
+      Label1->setText(folders);
       break;
   }
-  Label1->adjustSize();
-  Label2->adjustSize();
+  for (QLabel* label : {SourceCaption, TargetCaption, Label2}) label->setVisible(!label->text().isEmpty());
+  const bool movesBytes = job.kind == JobKind::Upload || job.kind == JobKind::Download;
+  FileFigures->setVisible(movesBytes);
+  SpeedFigures->setVisible(movesBytes);
 }
 
-void TForm6::fitWidthToLabels() {
-  for (const QLabel* label : {Label2, Label1})
-    if (width() < label->width() + kLabelMargin) resize(label->width() + kLabelMargin, height());
-}
-
-// The note goes below the bar, across the window, which grows to hold it.
+// The note goes below the bars, across the window, which grows to hold it.
 void TForm6::showSilenceNote() {
   if (Label3->isVisible()) return;
   Label3->setText(line(kLineTransferWaiting));
-  const int top = kProgressPlace.bottom() + kNoteGap;
-  const int width = this->width() - 2 * kSourcePlace.x();
-  Label3->setGeometry(kSourcePlace.x(), top, width, Label3->heightForWidth(width));
   Label3->show();
-  resize(this->width(), std::max(height(), Label3->geometry().bottom() + kNoteGap));
+  fitToContents();
 }
 
 void TForm6::phoneSpoke() {
@@ -136,17 +183,51 @@ void TForm6::phoneSpoke() {
 }
 
 void TForm6::showProgress(qint64 done, qint64 total) {
-  // The bar counts in ints: a file beyond their range is shown in kilobytes.
-  const int shift = total > std::numeric_limits<int>::max() ? 10 : 0;
-  ProgressBar1->setRange(0, static_cast<int>(total >> shift));
-  ProgressBar1->setValue(static_cast<int>(done >> shift));
+  setBar(ProgressBar1, done, total);
+  if (figures_.total() != total)
+    figures_.restart(total, job_ && job_->spec().kind == JobKind::Upload ? kUploadTailMs : 0);
+  figures_.report(clock_.elapsed(), done);
+  showFigures();
+  showCommandFigures();
+}
+
+void TForm6::showFigures() {
+  FileFigures->setText(
+      line(kLineFileBytes).arg(GroupDigits(figures_.done()), GroupDigits(figures_.total())).arg(figures_.percent()));
+  const std::optional<double> speed = figures_.bytesPerSecond();
+  const std::optional<qint64> left = figures_.msLeft();
+  if (!speed || !left) return;  // the last figures stay until new ones are known
+  SpeedFigures->setText(line(kLineSpeedAndLeft).arg(QString::number(*speed / 1024.0, 'f', 1), durationText(*left)));
+}
+
+void TForm6::showCommand(const CommandPlace& place) {
+  command_ = place;
+  showCommandFigures();
+}
+
+void TForm6::showCommandFigures() {
+  if (CommandFigures->isVisibleTo(this) != command_.several) {
+    CommandFigures->setVisible(command_.several);
+    ProgressBar2->setVisible(command_.several);
+    fitToContents();
+  }
+  if (!command_.several) return;
+  const qint64 done = command_.bytesBefore + figures_.done();
+  CommandFigures->setText(line(kLineCommandFiles)
+                              .arg(command_.number)
+                              .arg(command_.files)
+                              .arg(GroupDigits(std::min(done, command_.bytes)), GroupDigits(command_.bytes)));
+  if (command_.bytes > 0)
+    setBar(ProgressBar2, std::min(done, command_.bytes), command_.bytes);
+  else
+    setBar(ProgressBar2, command_.number - 1, command_.files);
 }
 
 void TForm6::reject() {
-  if (!job_ || job_->ended()) stopRequested_ = true;
+  stopRequested_ = true;
   if (job_) job_->cancel();
   // A job already over no longer ends the run.
-  if (closesWithJob_ && job_->ended()) done(TransferResult::kCancel);
+  if (closesWithJob_ && job_ && job_->ended()) done(TransferResult::kCancel);
 }
 
 void TForm6::FormClose() {

@@ -1,7 +1,9 @@
 // How the dialogs opened while connected to the emulated phone look: the transfer dialog of
 // a real upload (its font, places and widths) and the Java installer (wide enough for its texts).
 #include <QFontInfo>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "explorer/Unit6.h"
@@ -33,48 +35,52 @@ struct TransferLook {
   QString caption;
   bool bold = true;
   QSize size;
-  QRect source, target, bar;
-  Qt::Alignment sourceAlignment, targetAlignment;
+  QRect sourceCaption, targetCaption, source, target, bar, cancel;
+  int sourceNeeds = 0;  // the width the source path needs
+  QString figuresAtEnd;
 };
 
-TEST_F(DialogsLook, TheTransferDialogOfAnUploadHasItsDesignedPlacesAndWidensForALongPath) {
-  struct Case {
-    const char* name;
-    QString pcSubfolder;
-    bool widened;
-  };
-  const Case cases[] = {
-      {"short path", QString(), false},
-      {"long path", QStringLiteral("the folder of every holiday picture taken in the summer of 2024"), true},
-  };
+QRect placeIn(const QWidget* dialog, const QWidget* child) {
+  return QRect(child->mapTo(dialog, QPoint(0, 0)), child->size());
+}
+
+TEST_F(DialogsLook, TheTransferDialogLinesUpItsValuesAndShowsAWholeLongPath) {
+  const QString cases[] = {QString(),
+                           QStringLiteral("the folder of every holiday picture taken in the summer of 2024")};
   connectForFiles();
   openFolder(QStringLiteral("mmc"));
   QTemporaryDir pc;
   const QByteArray content(20000, 'k');
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QString folder = c.pcSubfolder.isEmpty() ? pc.path() : pc.filePath(c.pcSubfolder);
+  for (const QString& subfolder : cases) {
+    SCOPED_TRACE(subfolder.toStdString());
+    const QString folder = subfolder.isEmpty() ? pc.path() : pc.filePath(subfolder);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString name = QStringLiteral("upload-%1.bin").arg(c.widened);
+    const QString name = QStringLiteral("upload-%1.bin").arg(subfolder.size());
     ASSERT_TRUE(writePCFile(folder + u'/' + name, content));
     w.PCFolderListing(folder);
     selectPCRow(w, name);
     w.activatePCPane();
 
     TransferLook look;
+    QPointer<TForm6> watched;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      const TForm6* dialog = w.state.transferDialog;
+      TForm6* dialog = w.state.transferDialog;
       if (look.seen || !dialog || !dialog->isVisible()) return;
+      watched = dialog;
+      QObject::connect(dialog, &QDialog::finished, dialog, [&] { look.figuresAtEnd = watched->FileFigures->text(); });
       look = {true,
               dialog->windowTitle(),
               QFontInfo(dialog->Label1->font()).bold() || QFontInfo(dialog->Label2->font()).bold(),
               dialog->size(),
-              dialog->Label2->geometry(),
-              dialog->Label1->geometry(),
-              dialog->ProgressBar1->geometry(),
-              dialog->Label2->alignment() & Qt::AlignHorizontal_Mask,
-              dialog->Label1->alignment() & Qt::AlignHorizontal_Mask};
+              placeIn(dialog, dialog->SourceCaption),
+              placeIn(dialog, dialog->TargetCaption),
+              placeIn(dialog, dialog->Label2),
+              placeIn(dialog, dialog->Label1),
+              placeIn(dialog, dialog->ProgressBar1),
+              placeIn(dialog, dialog->CancelButton),
+              dialog->Label2->sizeHint().width(),
+              {}};
     });
     watch.start(1);
     w.copyPCToPhone();
@@ -85,15 +91,17 @@ TEST_F(DialogsLook, TheTransferDialogOfAnUploadHasItsDesignedPlacesAndWidensForA
     EXPECT_EQ(readFile(tree.filePath(QStringLiteral("mmc/") + name)), content) << "the upload arrived";
     EXPECT_EQ(look.caption, w.line(kLineUploading));
     EXPECT_FALSE(look.bold) << "the dialog's 8-point font is not the main window's bold one";
-    EXPECT_EQ(look.source.topLeft(), QPoint(8, 16));
-    EXPECT_EQ(look.target.topLeft(), QPoint(9, 40));
-    EXPECT_EQ(look.sourceAlignment, Qt::AlignHCenter);
-    EXPECT_EQ(look.targetAlignment, Qt::AlignHCenter);
-    const int widest = std::max(look.source.width(), look.target.width());
-    EXPECT_EQ(look.size.width(), c.widened ? widest + 80 : 394) << widest;
-    EXPECT_GE(look.size.width(), widest + 80) << "the labels fit";
-    EXPECT_EQ(look.size.height(), 119);
-    EXPECT_EQ(look.bar, QRect(24, 64, look.size.width() - 58, 17));
+    EXPECT_EQ(look.source.left(), look.target.left()) << "the values line up";
+    EXPECT_EQ(look.sourceCaption.left(), look.targetCaption.left()) << "so do their captions";
+    EXPECT_GT(look.source.left(), std::max(look.sourceCaption.right(), look.targetCaption.right()));
+    EXPECT_GE(look.source.width(), look.sourceNeeds) << "the whole path shows";
+    EXPECT_GE(look.size.width(), 394);
+    const QRect inside(QPoint(0, 0), look.size);
+    for (const QRect& place : {look.source, look.target, look.bar, look.cancel}) EXPECT_TRUE(inside.contains(place));
+    EXPECT_GT(look.bar.top(), look.target.bottom());
+    EXPECT_GT(look.cancel.top(), look.bar.bottom());
+    EXPECT_EQ(look.figuresAtEnd,
+              w.line(kLineFileBytes).arg(QStringLiteral("20 000"), QStringLiteral("20 000")).arg(100));
   }
 }
 

@@ -46,9 +46,6 @@ JobSpec jobOf(JobKind kind, const QString& name, const QString& newName = {}) {
 
 class TransferDialog : public WindowTest {
  protected:
-  // A language line and the designed six blanks before the rest.
-  QString labelled(int number, const QString& rest) const { return w.line(number) + QStringLiteral("      ") + rest; }
-
   UnusedLine line;
   UnusedHost host;
 };
@@ -59,7 +56,7 @@ struct CaptionCase {
   const char* item;
   const char* newName;
   int title;
-  // The upper and the lower label: a language line (0 for none) and what follows it.
+  // The upper and the lower label: a language line for the caption (0 for none) and the value.
   int sourceLine;
   const char* source;
   int targetLine;
@@ -74,12 +71,11 @@ TEST_P(Captions, NameTheJobAndWhatItWorksOn) {
   TransferJob job(jobOf(c.kind, c.item, c.newName), line, host);
   TForm6 dialog(&w, w.state.languageLines, job);
   EXPECT_EQ(dialog.windowTitle(), w.line(c.title));
-  const auto expected = [&](int number, const char* rest) {
-    if (!*rest) return QString();
-    return number ? labelled(number, rest) : QString::fromUtf8(rest);
-  };
-  EXPECT_EQ(dialog.Label2->text(), expected(c.sourceLine, c.source));
-  EXPECT_EQ(dialog.Label1->text(), expected(c.targetLine, c.target));
+  const auto caption = [&](int number) { return number ? w.line(number) : QString(); };
+  EXPECT_EQ(dialog.SourceCaption->text(), caption(c.sourceLine));
+  EXPECT_EQ(dialog.Label2->text(), QString::fromUtf8(c.source));
+  EXPECT_EQ(dialog.TargetCaption->text(), caption(c.targetLine));
+  EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8(c.target));
   EXPECT_EQ(dialog.ProgressBar1->value(), c.bar);
   EXPECT_FALSE(dialog.Label3->isVisible());
 }
