@@ -2,10 +2,16 @@
 // folder trees, every answer to the overwrite question, linked PC entries and names from the
 // phone that would reach outside the PC folder.
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <set>
 
 #include "core/Chyba.h"
 #include "core/paths.h"
+#include "explorer/Unit6.h"
 #include "java/Unit9.h"
 #include "phone_fixture.h"
 
@@ -413,3 +419,72 @@ TEST_F(Copy, APCFileThatCannotBeReplacedEndsTheCommand) {
 }
 
 }  // namespace
+
+// Watches the transfer dialogs a command shows: which ones, and what the last one said of
+// the whole command when it closed. A test may press Cancel once the n-th job has begun.
+class CommandWatch {
+ public:
+  explicit CommandWatch(TForm3& w) : w_(w) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { look(); });
+    poll_.start(1);
+  }
+  std::set<TForm6*> dialogs;
+  QString commandTextAtEnd;
+  int commandBarAtEnd = -1, commandBarMaximum = -1;
+  int cancelAtJob = 0;  // 0: never
+
+ private:
+  void look() {
+    TForm6* dialog = w_.state.transferDialog;
+    TransferJob* job = w_.state.transferJob;
+    if (!dialog || !job) return;
+    if (dialogs.insert(dialog).second)
+      QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog] {
+        commandTextAtEnd = dialog->CommandFigures->isVisibleTo(dialog) ? dialog->CommandFigures->text() : QString();
+        commandBarAtEnd = dialog->ProgressBar2->value();
+        commandBarMaximum = dialog->ProgressBar2->maximum();
+      });
+    if (job == lastJob_) return;
+    lastJob_ = job;
+    if (++jobs_ == cancelAtJob) QTimer::singleShot(0, dialog->CancelButton, &QPushButton::click);
+  }
+  TForm3& w_;
+  QTimer poll_;
+  QPointer<TransferJob> lastJob_;
+  int jobs_ = 0;
+};
+
+TEST_F(Copy, AFolderGoesUnderOneDialogThatCountsTheWholeCommand) {
+  for (const char* name : {"F/a", "F/b", "F/c"}) ASSERT_TRUE(writeBytes(onPC(name), content(name, "v1", 1000)));
+  connectIntoCard();
+  CommandWatch watch(w);
+  copyFrom(w.pcPane->listPC(), {"[F]"});
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(readBytes(onPhone("F/c")), content("F/c", "v1", 1000));
+  EXPECT_EQ(watch.dialogs.size(), 1u) << "one dialog for the folder and its three files";
+  EXPECT_EQ(watch.commandTextAtEnd, w.line(kLineCommandFiles).arg(3).arg(3).arg("3 000", "3 000"));
+  EXPECT_EQ(watch.commandBarAtEnd, watch.commandBarMaximum);
+  EXPECT_TRUE(w.findChildren<TForm6*>().isEmpty());
+}
+
+// Cancel in the second file's job: the first file stays, the second is not left half there,
+// and no job of the command starts after it. The folder's files go in the order the PC
+// lists them.
+TEST_F(Copy, CancelStopsTheWholeCommandAndKeepsWhatWasCopied) {
+  const QStringList names{"F/a", "F/b", "F/c"};
+  for (const QString& name : names) ASSERT_TRUE(writeBytes(onPC(name), content(name, "v1", 9000)));
+  connectIntoCard();
+  CommandWatch watch(w);
+  watch.cancelAtJob = 3;  // the folder, then one file, then the next
+  copyFrom(w.pcPane->listPC(), {"[F]"});
+  QStringList whole, absent;
+  for (const QString& name : names) {
+    if (readBytes(onPhone(name)) == content(name, "v1", 9000)) whole << name;
+    if (!QFileInfo::exists(onPhone(name))) absent << name;
+  }
+  EXPECT_EQ(whole.size(), 1) << whole.join(u' ').toStdString();
+  EXPECT_EQ(absent.size(), 2) << absent.join(u' ').toStdString();
+  EXPECT_EQ(QDir(onPhone("F")).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+}
