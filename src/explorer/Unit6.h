@@ -45,6 +45,8 @@ class TForm6 : public FormDialog {
   void showCommand(const CommandPlace& place);
   // The size of the file the last job moved, as it reported it.
   qint64 fileBytes() const { return figures_.total(); }
+  // What the window says of the file that moves.
+  const TransferFigures& figures() const { return figures_; }
 
   // Runs while the phone says nothing; when it expires the window says that the phone does not
   // answer, and the user may wait on or close it. Every byte from the phone restarts it.
