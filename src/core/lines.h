@@ -184,4 +184,8 @@ enum LanguageLine : int {
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
+  // the compose window's long and Unicode messages
+  kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
+  kLineTooManyParts = 173,    // a text longer than six parts
+  kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
 };
