@@ -116,9 +116,10 @@ void TForm7::buildControls() {
   RichSMS = placed(new QTextEdit(this), 8, 66, 233, 160);
   RichSMS->setAcceptRichText(false);
   RichSMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 148, 16);
-  // The counter stands at the text box's right edge, clear of the label in any language.
-  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 160, 232, 81, 16);
+  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 96, 16);
+  // The counter stands at the text box's right edge, clear of the label in any language, with
+  // room for the parts of a long message: "152 / 153 (7 SMS)".
+  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 108, 232, 133, 16);
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   RadioG1 = placed(new QGroupBox(QStringLiteral("Doba platnosti:"), this), 256, 4, 184, 76);
@@ -136,7 +137,7 @@ void TForm7::buildControls() {
   ComboBox1->setEditable(true);
   ComboBox1->setEditText(QStringLiteral("ComboBox1"));
   Button2 = placed(new QPushButton(QStringLiteral("Změnit centrum služeb"), this), 256, 184, 184, 28);
-  Unicode = placed(new QCheckBox(QStringLiteral("Zachovat diakritiku (Unicode)"), this), 258, 222, 182, 20);
+  Unicode = placed(new QCheckBox(QStringLiteral("S diakritikou (Unicode)"), this), 258, 222, 182, 20);
 
   Button3 = placed(new QPushButton(QStringLiteral("Konec"), this), 8, 254, 84, 28);
   Button4 = placed(new QPushButton(QStringLiteral("Smazat"), this), 100, 254, 84, 28);

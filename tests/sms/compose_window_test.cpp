@@ -81,9 +81,10 @@ TEST_F(ComposeWindowTest, EveryCaptionFitsItsControlInEachLanguage) {
     w.LoadLanguage(code);
     EXPECT_TRUE(compose([&](TForm7& d) {
       ASSERT_EQ(d.bOdeslat->text(), w.line(kLineSend));
+      d.RichSMS->setPlainText(QString(6 * 153 + 1, u'x'));  // the widest counter: "152 / 153 (7 SMS)"
       for (QWidget* control :
            std::initializer_list<QWidget*>{d.Label1, d.Label2, d.Label4, d.Label3, d.Radio1, d.Radio2, d.status,
-                                           d.Button2, d.Button3, d.Button4, d.Button1, d.bOdeslat})
+                                           d.Unicode, d.Button2, d.Button3, d.Button4, d.Button1, d.bOdeslat})
         EXPECT_LE(control->sizeHint().width(), control->width()) << control->property("text").toString().toStdString();
       for (const QGroupBox* group : {d.RadioG1, d.RadioG2})
         EXPECT_LT(group->fontMetrics().horizontalAdvance(group->title()), group->width() - 16);
