@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <optional>
 
-inline constexpr int kMaxSmsLength = 160;
-
 enum class ValidityUnit { Days, Hours };
 
 // The relative validity octet as two upper-case hex digits. Days (1 to 30) give 166 + days
