@@ -41,7 +41,7 @@ class TForm7 : public FormDialog {
   QSpinBox* Platnost = nullptr;
   QCheckBox* status = nullptr;  // delivery report
   // Keep diacritics: the text goes as typed, in UCS-2 when the GSM alphabet lacks a character.
-  // Off, as the settings file has it unless told otherwise.
+  // Off unless the settings file says the user turned it on.
   QCheckBox* Unicode = nullptr;
   QGroupBox* RadioG2 = nullptr;
   QComboBox* ComboBox1 = nullptr;  // nothing fills or reads it

@@ -54,6 +54,29 @@ TEST(EncodeMessage, WithoutDiacriticsOnePartIsTheDesignsLine) {
             TText2pdu().texttosms(kNumber, QStringLiteral("Gruß an Åse"), kValidity, false).pdu);
 }
 
+// Six parts are the most: 6 × 153 septets, or 6 × 67 UTF-16 units.
+TEST(EncodeMessage, SixPartsAreTheMost) {
+  struct Case {
+    QString text;
+    bool keepDiacritics;
+    int parts;
+    bool full;
+  };
+  const Case cases[] = {
+      {QString(6 * 153 - 1, u'x'), false, 6, false}, {QString(6 * 153, u'x'), false, 6, true},
+      {QString(6 * 153 + 1, u'x'), false, 7, true},  {QString(6 * 67 - 1, u'ř'), true, 6, false},
+      {QString(6 * 67, u'ř'), true, 6, true},        {QString(6 * 67 + 1, u'ř'), true, 7, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    const sms::Layout layout = sms::layoutOf(c.text, c.keepDiacritics);
+    EXPECT_EQ(layout.parts(), c.parts);
+    EXPECT_EQ(layout.full(), c.full);
+    EXPECT_EQ(layout.fits(), c.parts <= sms::kMaxParts);
+    EXPECT_EQ(layout.length(), c.text.size());
+  }
+}
+
 TEST(EncodeMessage, TheCodingFollowsTheBox) {
   EXPECT_EQ(sms::codingOf(QStringLiteral("Řeka"), false), sms::Coding::Gsm7);
   EXPECT_EQ(sms::codingOf(QStringLiteral("Řeka"), true), sms::Coding::Ucs2);
