@@ -33,6 +33,7 @@ class SilentSender : public MessageSender {
   void writeLine(const QByteArray&) override {}
   QString serviceCentre() const override { return QStringLiteral("+420603052000"); }
   void setServiceCentre(const QString&, bool) override {}
+  void writeSettings(const std::function<void(platform::ConfigStore&)>&) override {}
 };
 
 struct MainWindowRig {

@@ -44,6 +44,9 @@ Fault parseFault(const std::string& fault) {
   } else if (name == "cms-error" && hasValue) {
     f.kind = Fault::Kind::CmsError;
     f.count = positiveNumber(value, fault, 0);
+  } else if (name == "cms-error-part" && hasValue) {
+    f.kind = Fault::Kind::CmsErrorPart;
+    f.count = positiveNumber(value, fault, 1);
   } else if (name == "endless-listing" && !hasValue) {
     f.kind = Fault::Kind::EndlessListing;
   } else if (name == "damaged-listing" && !hasValue) {
@@ -83,7 +86,7 @@ Fault parseFault(const std::string& fault) {
         "unknown fault \"" + fault +
         "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
         "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
-        "no-sms-prompt, cms-error=N, ignore-escape, endless-file=SIZE, "
+        "no-sms-prompt, cms-error=N, cms-error-part=N, ignore-escape, endless-file=SIZE, "
         "endless-listing, damaged-listing, dot-entries, odd-names, unended=TEXT, unanswered=TEXT)");
   }
   return f;

@@ -18,6 +18,7 @@ struct Fault {
     LoopFolder,
     NoSmsPrompt,
     CmsError,
+    CmsErrorPart,  // count: the part of a concatenated message that is refused
     IgnoreEscape,
     Refuse,
     EndlessFile,  // count: the size announced
@@ -40,7 +41,7 @@ struct Fault {
 
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
-// "cms-error=500", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
+// "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
 // "dot-entries", "odd-names", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument with a plain
 // message.
 Fault parseFault(const std::string& fault);

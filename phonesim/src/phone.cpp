@@ -4,10 +4,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include "phonesim/pdu.h"
+
 namespace phonesim {
 namespace {
 
 const std::string kError = "\r\nERROR\r\n";
+// What a refused part is answered: an unknown error of the network.
+const Fault kPartRefusal = [] {
+  Fault f;
+  f.kind = Fault::Kind::CmsError;
+  f.count = 500;
+  return f;
+}();
 
 }  // namespace
 
@@ -64,6 +73,17 @@ const Fault* Phone::fault(Fault::Kind kind) const {
   for (const Fault& f : faults_)
     if (f.kind == kind) return &f;
   return nullptr;
+}
+
+// A cms-error-part fault refuses the message text of that part of a concatenated message.
+const Fault* Phone::refusedPart(const std::string& text) const {
+  const Fault* f = fault(Fault::Kind::CmsErrorPart);
+  if (!f) return nullptr;
+  std::string hex;
+  for (char c : text)
+    if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
+  const auto submit = pdu::decodeSubmit(hex);
+  return submit && submit->part && submit->part->number == f->count ? &kPartRefusal : nullptr;
 }
 
 bool Phone::has(Fault::Kind kind) const { return fault(kind) != nullptr; }
@@ -147,6 +167,7 @@ Phone::Output Phone::takeAt(std::string& input) {
   bool refused = faultFor(Fault::Kind::ErrorOn, atLine, body, names);
   RequestRecord record{RequestRecord::Mode::At, in.line ? *in.line : "PDU", in.line ? *in.line + "\r" : *in.pdu};
   const Fault* cmsError = in.pdu ? fault(Fault::Kind::CmsError) : nullptr;
+  if (in.pdu && !cmsError) cmsError = refusedPart(*in.pdu);
   if (in.line && fault(Fault::Kind::NoSmsPrompt) && promptsForMessage(*in.line)) {
     // Echoed and never answered: no prompt, and no message text is awaited.
   } else if (refused || cmsError) {

@@ -55,6 +55,8 @@ class Phone {
   bool has(Fault::Kind kind) const;
   // The first fault of that kind in force, if any.
   const Fault* fault(Fault::Kind kind) const;
+  // The refusal a cms-error-part fault gives this message text, if it names the text's part.
+  const Fault* refusedPart(const std::string& text) const;
   // Whether the line is AT+CMGS or AT+CMGW, the commands that prompt for a message text.
   static bool promptsForMessage(const std::string& line);
 

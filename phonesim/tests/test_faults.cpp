@@ -1,5 +1,6 @@
 // Each fault a test can set, as the PC sees it on the line.
 #include "phone_fixture.h"
+#include "phonesim/pdu.h"
 
 using namespace phonesim;
 using namespace phonesim::testing;
@@ -163,6 +164,30 @@ TEST_F(Faults, NoSmsPromptAndCmsErrorStopTheMessageWhereTheyAreSet) {
   EXPECT_EQ(at("AT"), "AT\r\r\nOK\r\n");
 }
 
+// Only the part a cms-error-part fault names is refused; the others, and a message of one
+// part, go through.
+TEST_F(Faults, CmsErrorPartRefusesThatPartOfAConcatenatedMessage) {
+  options.faults = {"cms-error-part=2"};
+  startPhone();
+  const std::size_t storedBefore = phone->messages().size();
+  auto part = [](int number) {
+    pdu::Submit submit;
+    submit.destination = pdu::addressFromText("+420123456789");
+    submit.text = QStringLiteral("part");
+    if (number > 0) submit.part = pdu::Concatenation{5, 3, number};
+    return pdu::encodeSubmit(submit);
+  };
+  for (int number : {1, 2, 3, 0}) {
+    SCOPED_TRACE(number);
+    const std::string hex = part(number);
+    const std::string command = "AT+CMGW=" + std::to_string(pdu::tpduLength(hex));
+    EXPECT_EQ(at(command), command + "\r\r\n> ");
+    const std::string answer = at(hex, "\x1A");
+    EXPECT_EQ(answer.find("+CMS ERROR: 500") != std::string::npos, number == 2) << answer;
+  }
+  EXPECT_EQ(phone->messages().size(), storedBefore + 3);
+}
+
 TEST_F(Faults, UnendedAnswersStopShortOfTheirEndAndUnansweredRequestsGetNone) {
   options.faults = {"unended=CMGL", "unended=GET-LISTING", "unanswered=GET-FILE", "unanswered=ATI"};
   writeFile("mmc/a", "1");
@@ -196,6 +221,7 @@ TEST_F(Faults, UnknownFaultsAreRefused) {
   EXPECT_THROW(phone->addFault("explode"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("refuse-folder="), std::invalid_argument);
   EXPECT_THROW(phone->addFault("cms-error"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("cms-error-part=0"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("no-sms-prompt=1"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("endless-file"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("endless-file=4294967296"), std::invalid_argument);

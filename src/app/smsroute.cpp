@@ -38,3 +38,5 @@ void SmsRoute::setServiceCentre(const QString& number, bool inSettings) {
   if (inSettings)
     form_.writeSettings([&](platform::ConfigStore& settings) { settings.writeString(kValueOperator, number); });
 }
+
+void SmsRoute::writeSettings(const std::function<void(platform::ConfigStore&)>& write) { form_.writeSettings(write); }

@@ -22,6 +22,7 @@ class SmsRoute : public SmsLine, public MessageSender {
   void writeLine(const QByteArray& bytes) override;
   QString serviceCentre() const override { return serviceCentre_; }
   void setServiceCentre(const QString& number, bool inSettings) override;
+  void writeSettings(const std::function<void(platform::ConfigStore&)>& write) override;
 
  private:
   TForm3& form_;

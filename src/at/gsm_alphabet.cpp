@@ -106,6 +106,13 @@ std::vector<quint8> textToSeptets(QStringView text) {
   return septets;
 }
 
+bool holdsEveryCharacter(QStringView text) {
+  const Reverse& reverse = reverseTable();
+  for (const char32_t character : text.toUcs4())
+    if (!reverse.contains(character)) return false;
+  return true;
+}
+
 QString septetsToText(const std::vector<quint8>& septets) {
   QString text;
   text.reserve(static_cast<qsizetype>(septets.size()));

@@ -12,6 +12,8 @@ inline constexpr quint8 kEscape = 0x1B;
 // The septets of a text: an extension character takes two (escape, code); a letter the
 // alphabet lacks is sent without its accent, and anything still unknown as "?".
 std::vector<quint8> textToSeptets(QStringView text);
+// Every character of the text is in the alphabet or its extension table, as it stands.
+bool holdsEveryCharacter(QStringView text);
 // The text of a run of septets; an escape before a code the extension table lacks shows
 // that code's character, and an escape at the end or before another escape shows a space.
 QString septetsToText(const std::vector<quint8>& septets);

@@ -188,4 +188,8 @@ enum LanguageLine : int {
   kLineFileBytes = 157,     // "%1 of %2 bytes (%3 %)": the current file's bytes done, total, percent
   kLineSpeedAndLeft = 158,  // "%1 KiB/s, %2 left": the speed and the time left
   kLineCommandFiles = 159,  // "File %1 of %2, %3 of %4 bytes in all": the whole command
+  // the compose window's long and Unicode messages
+  kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
+  kLineTooManyParts = 173,    // a text longer than six parts
+  kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
 };

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <utility>
 
+#include "at/smsencode.h"
 #include "core/configvalues.h"
 #include "core/lines.h"
 #include "platform/ConfigStore.h"
@@ -35,6 +37,18 @@ const QString kPhoneError = QStringLiteral("Received Error from phone");
 
 SmsStep command(const QByteArray& line, bool errorStops = true) {
   return SmsStep{line + '\r', SmsStep::Wants::Ok, {}, errorStops, kCommandWaitMs};
+}
+
+// The phone's own number, a line whose answer names it: '+CSCA: "+420603052000",145'.
+SmsStep serviceCentreQuestion() {
+  return SmsStep{"AT+CSCA?\r", SmsStep::Wants::Result, "+CSCA:", true, kCommandWaitMs};
+}
+
+// The parts of one message share a reference; the next message takes the next one. The first
+// is drawn by chance, so that messages of two runs of the program rarely meet with the same.
+quint8 nextReference() {
+  static quint8 reference = static_cast<quint8>(QRandomGenerator::global()->bounded(256));
+  return reference++;
 }
 
 SmsStep messageCommand(const QByteArray& name, const TText2pdu::Submit& message) {
@@ -75,6 +89,9 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
   RichSMS->installEventFilter(this);
   // The counter follows the text, however it changed: typed, pasted, cleared or preset.
   connect(RichSMS, &QTextEdit::textChanged, this, [this] { RichSMSKeyUp(); });
+  connect(Unicode, &QCheckBox::toggled, this, [this] { RichSMSKeyUp(); });
+  connect(Unicode, &QCheckBox::clicked, this,
+          [this](bool on) { runGuarded([this, on] { keepDiacriticsClicked(on); }); });
 
   exchange_ = new SmsExchange([this] { sender_.escapeToAtMode(); },
                               [this](const QByteArray& bytes) { sender_.writeLine(bytes); }, this);
@@ -99,9 +116,10 @@ void TForm7::buildControls() {
   RichSMS = placed(new QTextEdit(this), 8, 66, 233, 160);
   RichSMS->setAcceptRichText(false);
   RichSMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 148, 16);
-  // The counter stands at the text box's right edge, clear of the label in any language.
-  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 160, 232, 81, 16);
+  Label4 = placed(new QLabel(QStringLiteral("Znaků:"), this), 8, 232, 96, 16);
+  // The counter stands at the text box's right edge, clear of the label in any language, with
+  // room for the parts of a long message: "152 / 153 (7 SMS)".
+  Label3 = placed(new QLabel(QStringLiteral("0 / 160"), this), 108, 232, 133, 16);
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   RadioG1 = placed(new QGroupBox(QStringLiteral("Doba platnosti:"), this), 256, 4, 184, 76);
@@ -119,6 +137,7 @@ void TForm7::buildControls() {
   ComboBox1->setEditable(true);
   ComboBox1->setEditText(QStringLiteral("ComboBox1"));
   Button2 = placed(new QPushButton(QStringLiteral("Změnit centrum služeb"), this), 256, 184, 184, 28);
+  Unicode = placed(new QCheckBox(QStringLiteral("S diakritikou (Unicode)"), this), 258, 222, 182, 20);
 
   Button3 = placed(new QPushButton(QStringLiteral("Konec"), this), 8, 254, 84, 28);
   Button4 = placed(new QPushButton(QStringLiteral("Smazat"), this), 100, 254, 84, 28);
@@ -148,6 +167,7 @@ void TForm7::applyCaptions() {
   Radio1->setText(line(kLineDays));
   Radio2->setText(line(kLineHours));
   status->setText(line(kLineDeliveryReport));
+  Unicode->setText(line(kLineKeepDiacritics));
   RadioG2->setTitle(line(kLineSmsToSend));
   const std::pair<QPushButton*, int> buttons[] = {{Button2, kLineChangeServiceCentre},
                                                   {Button3, kLineClose},
@@ -162,27 +182,63 @@ void TForm7::applyCaptions() {
 void TForm7::setUp() {
   applyCaptions();
   if (std::optional<platform::ConfigStore> store = openServiceCentreKey()) {
-    try {
-      sender_.setServiceCentre(store->readString(kValueOperator), false);
-    } catch (const platform::ConfigError&) {
-      // A number stored as something else than text: the one in memory stays.
-    }
+    readStoredChoices(*store);
     if (sender_.serviceCentre().isEmpty()) {
-      const std::optional<QString> entered =
-          platform::prompts().inputBox(platform::kAppTitle, line(kLineServiceCentreNumber), QString());
-      if (!entered) {
-        reject();
-        return;
-      }
-      const ServiceCentreEntry entry = serviceCentreEntry(*entered);
-      if (!entry.valid) {
-        platform::prompts().message(line(kLineNumberLength), platform::Icon::Error);
-        reject();
-        return;
-      }
-      sender_.setServiceCentre(entry.number, true);
+      askPhoneForServiceCentre();
+      return;
     }
   }
+  placeFocus();
+}
+
+void TForm7::readStoredChoices(const platform::ConfigStore& store) {
+  try {
+    sender_.setServiceCentre(store.readString(kValueOperator), false);
+  } catch (const platform::ConfigError&) {
+    // A number stored as something else than text: the one in memory stays.
+  }
+  try {
+    Unicode->setChecked(store.readInteger(kValueKeepDiacritics) == 1);
+  } catch (const platform::ConfigError&) {
+    Unicode->setChecked(false);  // never chosen, or not a number: the accents go
+  }
+}
+
+void TForm7::keepDiacriticsClicked(bool on) {
+  sender_.writeSettings([on](platform::ConfigStore& store) { store.writeInteger(kValueKeepDiacritics, on ? 1 : 0); });
+}
+
+bool TForm7::keepDiacritics() const { return Unicode->isChecked(); }
+
+// Whatever the phone answers, or if it does not, the user is asked; what it reported is offered.
+void TForm7::askPhoneForServiceCentre() {
+  if (!sender_.lineOpen()) return askServiceCentre(QString());
+  runExchange({serviceCentreQuestion()}, [this](const SmsEnd& end) {
+    const QString reported = end.outcome == SmsEnd::Outcome::Done ? reportedServiceCentre(end.info) : QString();
+    // After the line's own error, when there was one, and outside the exchange's signal.
+    QMetaObject::invokeMethod(
+        this, [this, reported] { runGuarded([this, reported] { askServiceCentre(reported); }); }, Qt::QueuedConnection);
+  });
+}
+
+void TForm7::askServiceCentre(const QString& proposed) {
+  const std::optional<QString> entered =
+      platform::prompts().inputBox(platform::kAppTitle, line(kLineServiceCentreNumber), proposed);
+  if (!entered) {
+    reject();
+    return;
+  }
+  const ServiceCentreEntry entry = serviceCentreEntry(*entered);
+  if (!entry.valid) {
+    platform::prompts().message(line(kLineNumberLength), platform::Icon::Error);
+    reject();
+    return;
+  }
+  sender_.setServiceCentre(entry.number, true);
+  placeFocus();
+}
+
+void TForm7::placeFocus() {
   if (!RichSMS->toPlainText().isEmpty()) {  // a forward: the text is there, the number is wanted
     Combo2->setFocus();
     RichSMSKeyUp();
@@ -231,10 +287,11 @@ bool TForm7::RichSMSKeyPress(QKeyEvent* event) {
     if (event->matches(key)) return false;
   const QString typed = event->text();
   if (typed.isEmpty()) return false;  // a key that makes no character: arrows, Shift, …
-  if (smsLength(RichSMS->toPlainText()) >= kMaxSmsLength) {
+  if (sms::layoutOf(RichSMS->toPlainText(), keepDiacritics()).full()) {
     beep();
     return true;  // Backspace and Enter included
   }
+  if (keepDiacritics()) return false;  // every letter as typed
   QString plain = typed;
   for (QChar& c : plain) c = plainCzechLetter(c);
   if (plain == typed) return false;
@@ -242,12 +299,12 @@ bool TForm7::RichSMSKeyPress(QKeyEvent* event) {
   return true;
 }
 
-void TForm7::RichSMSKeyUp() { Label3->setText(smsCounterText(RichSMS->toPlainText())); }
+void TForm7::RichSMSKeyUp() { Label3->setText(smsCounterText(RichSMS->toPlainText(), keepDiacritics())); }
 
-std::optional<TText2pdu::Submit> TForm7::buildMessage() {
+std::optional<std::vector<TText2pdu::Submit>> TForm7::buildMessage() {
   const QString text = RichSMS->toPlainText();
-  if (smsLength(text) > kMaxSmsLength) {
-    platform::prompts().message(line(kLineTextTooLong), platform::Icon::Error);
+  if (!sms::layoutOf(text, keepDiacritics()).fits()) {
+    platform::prompts().message(line(kLineTooManyParts), platform::Icon::Error);
     return std::nullopt;
   }
   if (!sender_.lineOpen()) return std::nullopt;
@@ -259,11 +316,11 @@ std::optional<TText2pdu::Submit> TForm7::buildMessage() {
   if (text.isEmpty()) return std::nullopt;  // a message needs a character: nothing is sent
   const QString validity =
       validityOctet(Radio1->isChecked() ? ValidityUnit::Days : ValidityUnit::Hours, Platnost->value());
-  return TText2pdu().texttosms(*number, text, validity, status->isChecked());
+  return sms::encodeMessage(*number, text, validity, status->isChecked(), keepDiacritics(), nextReference());
 }
 
-void TForm7::runExchange(QList<SmsStep> steps, int doneLine) {
-  doneLine_ = doneLine;
+void TForm7::runExchange(QList<SmsStep> steps, std::function<void(const SmsEnd&)> finished) {
+  finished_ = std::move(finished);
   bOdeslat->setEnabled(false);
   Button1->setEnabled(false);
   try {
@@ -275,22 +332,33 @@ void TForm7::runExchange(QList<SmsStep> steps, int doneLine) {
   }
 }
 
-// Either the phone took the message, or the user is told what it answered, or that it did not.
 void TForm7::exchangeFinished(const SmsEnd& end) {
   bOdeslat->setEnabled(true);
   Button1->setEnabled(true);
+  if (const auto finished = std::exchange(finished_, nullptr)) finished(end);
+}
+
+// Either the phone took the message, or the user is told what it answered, or that it did not.
+void TForm7::reportOutcome(const SmsEnd& end, int doneLine, qsizetype firstPartStep, int parts) {
+  if (end.outcome == SmsEnd::Outcome::Done) {
+    platform::prompts().message(line(doneLine), platform::Icon::Information);
+    return;
+  }
+  // Each part is two steps: its command and its text.
+  const QString where = parts > 1 && end.step >= firstPartStep
+                            ? line(kLinePartFailed).arg((end.step - firstPartStep) / 2 + 1).arg(parts) + u'\n'
+                            : QString();
   switch (end.outcome) {
     case SmsEnd::Outcome::Done:
-      platform::prompts().message(line(doneLine_), platform::Icon::Information);
       return;
     case SmsEnd::Outcome::NoAnswer:
-      platform::prompts().message(line(kLineSmsNoAnswer), platform::Icon::Error);
+      platform::prompts().message(where + line(kLineSmsNoAnswer), platform::Icon::Error);
       return;
     case SmsEnd::Outcome::Refused:
-      platform::prompts().message(line(kLineSmsRefused) + end.answer, platform::Icon::Error);
+      platform::prompts().message(where + line(kLineSmsRefused) + end.answer, platform::Icon::Error);
       return;
     case SmsEnd::Outcome::StillObex:
-      platform::prompts().message(line(kLineSmsStillObex), platform::Icon::Error);
+      platform::prompts().message(where + line(kLineSmsStillObex), platform::Icon::Error);
       return;
     case SmsEnd::Outcome::LineFailed:
       return;  // the port's own error is shown
@@ -305,21 +373,33 @@ void TForm7::takeAnswer(const QByteArray& answer) { exchange_->take(answer); }
 // would be sent as a number.
 void TForm7::bOdeslatClick() {
   if (exchange_->running()) return;
-  const std::optional<TText2pdu::Submit> message = buildMessage();
+  const std::optional<std::vector<TText2pdu::Submit>> message = buildMessage();
   if (!message) return;
-  runExchange(
-      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false),
-       messageCommand("AT+CMGS", *message), messageText(*message, "+CMGS:")},
-      kLineMessageHandedOver);
+  runMessage(
+      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false)},
+      "AT+CMGS", "+CMGS:", *message, kLineMessageHandedOver);
 }
 
 void TForm7::Dotelefonu1Click() {
   if (exchange_->running()) return;
-  const std::optional<TText2pdu::Submit> message = buildMessage();
+  const std::optional<std::vector<TText2pdu::Submit>> message = buildMessage();
   if (!message) return;
-  runExchange({command("ATE0", false),  // echo off; nothing turns it on again
-               command("AT+CMGF=0"), messageCommand("AT+CMGW", *message), messageText(*message, "+CMGW:")},
-              kLineMessageStored);
+  runMessage({command("ATE0", false),  // echo off; nothing turns it on again
+              command("AT+CMGF=0")},
+             "AT+CMGW", "+CMGW:", *message, kLineMessageStored);
+}
+
+void TForm7::runMessage(QList<SmsStep> steps, const QByteArray& command, const QByteArray& result,
+                        const std::vector<TText2pdu::Submit>& parts, int doneLine) {
+  const qsizetype firstPartStep = steps.size();
+  for (const TText2pdu::Submit& part : parts) {
+    steps << messageCommand(command, part);
+    steps << messageText(part, result);
+  }
+  const int count = static_cast<int>(parts.size());
+  runExchange(std::move(steps), [this, doneLine, firstPartStep, count](const SmsEnd& end) {
+    reportOutcome(end, doneLine, firstPartStep, count);
+  });
 }
 
 void TForm7::keyPressEvent(QKeyEvent* event) {

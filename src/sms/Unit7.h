@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "at/Text2pdu.h"
 #include "platform/FormDialog.h"
@@ -33,12 +34,15 @@ class TForm7 : public FormDialog {
   QComboBox* Combo2 = nullptr;  // the destination number
   QTextEdit* RichSMS = nullptr;
   QLabel* Label4 = nullptr;
-  QLabel* Label3 = nullptr;  // the counter, "37 / 160"
+  QLabel* Label3 = nullptr;  // the counter, "37 / 160", or "12 / 153 (2 SMS)" for a longer text
   QGroupBox* RadioG1 = nullptr;
   QRadioButton* Radio1 = nullptr;  // days
   QRadioButton* Radio2 = nullptr;  // hours
   QSpinBox* Platnost = nullptr;
   QCheckBox* status = nullptr;  // delivery report
+  // Keep diacritics: the text goes as typed, in UCS-2 when the GSM alphabet lacks a character.
+  // Off unless the settings file says the user turned it on.
+  QCheckBox* Unicode = nullptr;
   QGroupBox* RadioG2 = nullptr;
   QComboBox* ComboBox1 = nullptr;  // nothing fills or reads it
   QPushButton* Button2 = nullptr;  // change the service centre
@@ -55,7 +59,8 @@ class TForm7 : public FormDialog {
   std::function<void()> beep;
 
   void FormShow() override;
-  // The set-up, run once the window is visible: captions, the service centre, the focus.
+  // The set-up, run once the window is visible: captions, the stored choices, the service
+  // centre (with no number stored, the one the phone reports is offered), the focus.
   void setUp();
   void bOdeslatClick();
   void Dotelefonu1Click();
@@ -82,17 +87,30 @@ class TForm7 : public FormDialog {
  private:
   void buildControls();
   void applyCaptions();
-  // The message as the phone takes it, or nothing when a check stopped it (and said why).
-  std::optional<TText2pdu::Submit> buildMessage();
+  // The message as the phone takes it, a line per part, or nothing when a check stopped it
+  // (and said why).
+  std::optional<std::vector<TText2pdu::Submit>> buildMessage();
   QString line(int n) const { return languageLine(lines_, n); }
-  // Runs `steps` after the escape; `doneLine` is the language line shown once the phone has
-  // taken the message.
-  void runExchange(QList<SmsStep> steps, int doneLine);
+  bool keepDiacritics() const;
+  void readStoredChoices(const platform::ConfigStore& store);
+  void keepDiacriticsClicked(bool on);
+  // Asks the phone for its service centre, then the user, who usually confirms it.
+  void askPhoneForServiceCentre();
+  void askServiceCentre(const QString& proposed);
+  void placeFocus();
+  // Sends the parts after `steps`, each its command, its prompt and its "+CMGS:" or "+CMGW:".
+  void runMessage(QList<SmsStep> steps, const QByteArray& command, const QByteArray& result,
+                  const std::vector<TText2pdu::Submit>& parts, int doneLine);
+  // Runs `steps` after the escape; `finished` gets how they ended.
+  void runExchange(QList<SmsStep> steps, std::function<void(const SmsEnd&)> finished);
   void exchangeFinished(const SmsEnd& end);
+  // Tells the user how a send or a store ended; `doneLine` says the phone took the message,
+  // and a message of several parts names the part where it stopped.
+  void reportOutcome(const SmsEnd& end, int doneLine, qsizetype firstPartStep, int parts);
   void escapePressed();
 
   MessageSender& sender_;
   QStringList lines_;
   SmsExchange* exchange_ = nullptr;
-  int doneLine_ = 0;
+  std::function<void(const SmsEnd&)> finished_;
 };

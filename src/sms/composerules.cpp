@@ -2,6 +2,7 @@
 #include "sms/composerules.h"
 
 #include "at/gsm_alphabet.h"
+#include "at/smsencode.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -56,8 +57,22 @@ std::optional<QString> destinationDigits(const QString& typed) {
   return digits;
 }
 
-QString smsCounterText(const QString& text) {
-  return QString::number(smsLength(text)) + QStringLiteral(" / ") + QString::number(kMaxSmsLength);
+QString smsCounterText(const QString& text, bool keepDiacritics) {
+  const sms::Layout layout = sms::layoutOf(text, keepDiacritics);
+  const QString capacity = QStringLiteral(" / ") + QString::number(layout.partCapacity);
+  if (layout.parts() == 1) return QString::number(layout.length()) + capacity;
+  return QString::number(layout.leftInLastPart()) + capacity + QStringLiteral(" (%1 SMS)").arg(layout.parts());
+}
+
+QString reportedServiceCentre(const QStringList& answerLines) {
+  static const QLatin1StringView kPrefix("+CSCA:");
+  for (const QString& line : answerLines) {
+    if (!line.startsWith(kPrefix)) continue;
+    const qsizetype open = line.indexOf(u'"');
+    const qsizetype close = open < 0 ? -1 : line.indexOf(u'"', open + 1);
+    if (close > open + 1) return line.mid(open + 1, close - open - 1);
+  }
+  return QString();
 }
 
 ServiceCentreEntry serviceCentreEntry(const QString& entered) {

@@ -1,11 +1,10 @@
 // The compose window's rules that need no window: the validity octet, the typed-letter
-// table, the length a text counts toward 160, and the service-centre entry.
+// table, the length a text counts toward 160, the counter, and the service-centre entry.
 #pragma once
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <optional>
-
-inline constexpr int kMaxSmsLength = 160;
 
 enum class ValidityUnit { Days, Hours };
 
@@ -25,8 +24,14 @@ int smsLength(const QString& text);
 // "+", give the 12 digits; anything else gives nothing.
 std::optional<QString> destinationDigits(const QString& typed);
 
-// The counter beside the text box: "37 / 160".
-QString smsCounterText(const QString& text);
+// The counter beside the text box. A text of one message counts what it uses of it: "37 / 160"
+// (or "37 / 70" in UCS-2); a longer one what is left in its last part, and its parts:
+// "12 / 153 (2 SMS)".
+QString smsCounterText(const QString& text, bool keepDiacritics = false);
+
+// The service centre's number in the phone's answer to "AT+CSCA?" ('+CSCA: "+420603052000",145');
+// empty when the answer holds none.
+QString reportedServiceCentre(const QStringList& answerLines);
 
 // A service-centre number as entered: 12 characters get a leading "+"; afterwards it is
 // valid when it has 12 or 13 characters.

@@ -73,9 +73,9 @@ void SmsExchange::take(const QByteArray& answer) {
       leaveMessageText();  // a prompt nobody asked for: the phone must not wait for a text
       return end(SmsEnd::Outcome::Refused, QStringLiteral(">"));
     case AtReply::Kind::Ok:
-      if (current.wants == SmsStep::Wants::Ok) return nextStep();
+      if (current.wants == SmsStep::Wants::Ok) return nextStep(reply.info);
       if (current.wants == SmsStep::Wants::Result && hasLineStarting(reply.info, current.resultPrefix))
-        return nextStep();
+        return nextStep(reply.info);
       return end(SmsEnd::Outcome::Refused, reply.result);
     case AtReply::Kind::Error:
       if (current.errorStops) return end(SmsEnd::Outcome::Refused, reply.result);
@@ -86,10 +86,11 @@ void SmsExchange::take(const QByteArray& answer) {
   }
 }
 
-void SmsExchange::nextStep() {
+void SmsExchange::nextStep(const QStringList& info) {
   watchdog_->stop();
   waiting_ = false;
-  if (++index_ == steps_.size()) return end(SmsEnd::Outcome::Done);
+  if (index_ + 1 == steps_.size()) return end(SmsEnd::Outcome::Done, {}, info);
+  ++index_;
   sendStep();
 }
 
@@ -114,9 +115,9 @@ void SmsExchange::cancel() {
   running_ = waiting_ = false;
 }
 
-void SmsExchange::end(SmsEnd::Outcome outcome, const QString& answer) {
+void SmsExchange::end(SmsEnd::Outcome outcome, const QString& answer, const QStringList& info) {
   watchdog_->stop();
   settle_->stop();
   running_ = waiting_ = false;
-  emit finished(SmsEnd{outcome, answer});
+  emit finished(SmsEnd{outcome, answer, index_, info});
 }

@@ -28,7 +28,9 @@ struct SmsEnd {
   // LineFailed: a write to the port failed, and its error has been raised.
   enum class Outcome { Done, NoAnswer, Refused, StillObex, LineFailed };
   Outcome outcome = Outcome::Done;
-  QString answer;  // Refused: the phone's final result code
+  QString answer;      // Refused: the phone's final result code
+  qsizetype step = 0;  // the step under way when the exchange ended (the last one when Done)
+  QStringList info;    // Done: the information lines of the last step's answer ("+CSCA: ...")
 };
 
 class SmsExchange : public QObject {
@@ -56,11 +58,11 @@ class SmsExchange : public QObject {
 
  private:
   void sendStep();
-  void nextStep();
+  void nextStep(const QStringList& info = {});
   void timedOut();
   // Esc ends a message text the phone may be waiting for; a failed line changes nothing here.
   void leaveMessageText();
-  void end(SmsEnd::Outcome outcome, const QString& answer = {});
+  void end(SmsEnd::Outcome outcome, const QString& answer = {}, const QStringList& info = {});
   const SmsStep& step() const { return steps_.at(index_); }
 
   std::function<void()> escape_;

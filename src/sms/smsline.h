@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
 #include "core/lines.h"
+#include "platform/ConfigStore.h"
 
 // The SMS page's requests: one at a time, each an AT command line whose answer the page is
 // handed (SmsPage::takeAnswer) piece by whole piece, and an empty answer when the line's
@@ -42,4 +45,7 @@ class MessageSender {
   // Keeps the number for the sends to come; `inSettings`: also in the settings file (a file
   // that cannot be written is reported, and the number still holds until the program ends).
   virtual void setServiceCentre(const QString& number, bool inSettings) = 0;
+  // Runs `write` on the settings file, for a choice the window keeps there; a file that cannot
+  // be written is reported, and the choice still holds while the window is open.
+  virtual void writeSettings(const std::function<void(platform::ConfigStore&)>& write) = 0;
 };

@@ -3,7 +3,9 @@
 // a phone left in OBEX mode, and a reply and a forward from the SMS page sent through.
 #include <gtest/gtest.h>
 #include <phonesim/pdu.h>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -50,6 +52,13 @@ class ComposeTest : public PhoneTest {
     const qsizetype cr = rest.indexOf('\r');
     if (cr < 0) return {};
     return {rest.left(cr).toInt(), rest.mid(cr + 1).toStdString()};
+  }
+
+  // The settings file as the program left it.
+  QJsonObject settings() const {
+    QFile file(home.settingsPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
   }
 
   static phonesim::pdu::Submit decoded(const WrittenMessage& written) {
@@ -193,31 +202,171 @@ TEST_F(ComposeTest, AReplyGoesToTheSelectedRowsNumberAsItStands) {
   EXPECT_EQ(phone->sentMessages().back().text, "OK");
 }
 
-TEST_F(ComposeTest, AForwardOf160CharactersIsRefusedUntilThePreviewsLineBreakGoes) {
+// The parts of one message as the phone's own decoder reads them: each numbered in its
+// order, all of one reference and one count. Gives their text, joined.
+QString joinedParts(const std::vector<std::string>& pdus, phonesim::pdu::Coding coding) {
+  QString joined;
+  std::optional<int> reference;
+  for (std::size_t i = 0; i < pdus.size(); ++i) {
+    std::string error;
+    const std::optional<phonesim::pdu::Submit> part = phonesim::pdu::decodeSubmit(pdus[i], &error);
+    EXPECT_TRUE(part) << error << " in " << pdus[i];
+    if (!part) return joined;
+    EXPECT_EQ(part->coding, coding);
+    EXPECT_TRUE(part->part) << "no concatenation header in " << pdus[i];
+    if (!part->part) return joined;
+    EXPECT_EQ(part->part->count, int(pdus.size()));
+    EXPECT_EQ(part->part->number, int(i) + 1);
+    EXPECT_EQ(part->part->reference, reference.value_or(part->part->reference));
+    reference = part->part->reference;
+    joined += part->text;
+  }
+  return joined;
+}
+
+std::vector<std::string> sentPdus(const phonesim::Emulator& phone) {
+  std::vector<std::string> pdus;
+  for (const phonesim::SentMessage& sent : phone.sentMessages()) pdus.push_back(sent.pdu);
+  return pdus;
+}
+
+// A forward of six full parts and a line break is a seventh part: refused until it goes.
+TEST_F(ComposeTest, AForwardLongerThanSixPartsIsRefusedUntilThePreviewsLineBreakGoes) {
   QString message;
-  while (message.size() < 160) message += QStringLiteral("Sraz v 19:30 u kina. ");
-  message.truncate(160);
+  while (message.size() < 6 * 153) message += QStringLiteral("Sraz v 19:30 u kina. ");
+  message.truncate(6 * 153);
   w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("4")}));
   w.smsPage().RichSMS()->setPlainText(message + u'\n');  // after the selection, which fills the preview
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button7Click(); },
       [&](TForm7& d) {
-        EXPECT_EQ(d.Label3->text(), QStringLiteral("161 / 160"));
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("152 / 153 (7 SMS)"));
         d.Combo2->setEditText(kNumber);
         d.bOdeslat->click();
-        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTextTooLong)});
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTooManyParts)});
         EXPECT_TRUE(wire().isEmpty());
 
         QTextCursor cursor = d.RichSMS->textCursor();
-        cursor.setPosition(160);
+        cursor.setPosition(6 * 153);
         d.RichSMS->setTextCursor(cursor);
-        typeKey(d.RichSMS, Qt::Key_Delete, QString());  // Backspace would be held back at 161
-        EXPECT_EQ(d.Label3->text(), QStringLiteral("160 / 160"));
+        typeKey(d.RichSMS, Qt::Key_Delete, QString());  // Backspace would be held back
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("0 / 153 (6 SMS)"));
         d.bOdeslat->click();
         ASSERT_TRUE(finishExchange(d));
       }));
-  ASSERT_EQ(phone->sentMessages().size(), 1u);
-  EXPECT_EQ(QString::fromStdString(phone->sentMessages().back().text), message);
+  ASSERT_EQ(phone->sentMessages().size(), 6u);
+  EXPECT_EQ(joinedParts(sentPdus(*phone), phonesim::pdu::Coding::Gsm7), message);
+}
+
+// 400 characters, 75 of them brackets and euro signs that take two septets each: 475 septets
+// go as four parts, each with its own command, prompt and "+CMGS:"; stored, they are four
+// entries of the phone's store.
+TEST_F(ComposeTest, ALongMessageGoesInPartsThatThePhoneJoins) {
+  QString message;
+  for (int i = 1; message.size() < 400; ++i) message += QStringLiteral("%1. veta [s €], ").arg(i);
+  message.truncate(400);
+  const std::size_t storedBefore = phone->messages().size();
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        d.Combo2->setEditText(kNumber);
+        typeText(d.RichSMS, message);
+        d.bOdeslat->click();
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+        EXPECT_EQ(wire().count("AT+CMGS="), 4) << wire().toStdString();
+        EXPECT_EQ(wire().count('\x1A'), 4);
+
+        phone->clearTrace();
+        prompts.shown.clear();
+        d.Dotelefonu1->trigger();
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageStored)});
+        EXPECT_EQ(wire().count("AT+CMGW="), 4) << wire().toStdString();
+      }));
+  ASSERT_EQ(phone->sentMessages().size(), 4u);
+  EXPECT_EQ(joinedParts(sentPdus(*phone), phonesim::pdu::Coding::Gsm7), message);
+  for (const phonesim::SentMessage& sent : phone->sentMessages()) EXPECT_EQ(sent.number, "+" + kNumber.toStdString());
+
+  const std::vector<phonesim::StoredMessage> stored = phone->messages();
+  ASSERT_EQ(stored.size(), storedBefore + 4);
+  std::vector<std::string> storedPdus;
+  for (std::size_t i = storedBefore; i < stored.size(); ++i) {
+    EXPECT_EQ(stored[i].status, 2);  // stored unsent
+    storedPdus.push_back(stored[i].pdu);
+  }
+  EXPECT_EQ(joinedParts(storedPdus, phonesim::pdu::Coding::Gsm7), message);
+}
+
+// With "Keep diacritics" on, a Czech text goes in UCS-2 as typed; the choice is kept in the
+// settings file and holds when the window opens again.
+TEST_F(ComposeTest, KeptDiacriticsGoAsUnicodeAndTheChoiceIsRemembered) {
+  QString message;
+  while (message.size() < 100) message += QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ");
+  message.truncate(100);
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        EXPECT_FALSE(d.Unicode->isChecked());  // off until chosen
+        d.Unicode->click();
+        d.Combo2->setEditText(kNumber);
+        typeText(d.RichSMS, message);
+        EXPECT_EQ(d.RichSMS->toPlainText(), message);
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("34 / 67 (2 SMS)"));
+        d.bOdeslat->click();
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
+      }));
+  ASSERT_EQ(phone->sentMessages().size(), 2u);
+  EXPECT_EQ(joinedParts(sentPdus(*phone), phonesim::pdu::Coding::Ucs2), message);
+  EXPECT_EQ(settings().value(kValueKeepDiacritics).toInt(), 1);
+  EXPECT_EQ(settings().value(kValueOperator).toString(), kCentre);  // the others stay
+
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        EXPECT_TRUE(d.Unicode->isChecked());
+        typeText(d.RichSMS, QStringLiteral("Řekni"));
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("5 / 70"));
+        d.Unicode->click();  // off again: the design's letters
+        EXPECT_EQ(d.Label3->text(), QStringLiteral("5 / 160"));
+      }));
+  EXPECT_EQ(settings().value(kValueKeepDiacritics).toInt(), 0);
+}
+
+// A part the phone refuses stops the message there, and the user reads which part it was.
+TEST_F(ComposeTest, ARefusedPartStopsTheMessageAndIsNamed) {
+  phone->addFault("cms-error-part=2");
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        d.Combo2->setEditText(kNumber);
+        typeText(d.RichSMS, QString(400, u'x'));
+        d.bOdeslat->click();
+        ASSERT_TRUE(finishExchange(d));
+        EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePartFailed).arg(2).arg(3) + u'\n' +
+                                                  w.line(kLineSmsRefused) + QStringLiteral("+CMS ERROR: 500")});
+        EXPECT_EQ(wire().count("AT+CMGS="), 2) << wire().toStdString();
+      }));
+  ASSERT_EQ(phone->sentMessages().size(), 1u);  // the first part went
+}
+
+// With no number stored, the question offers the one the phone reports; a confirm keeps it.
+TEST_F(ComposeTest, TheServiceCentreQuestionOffersThePhonesNumber) {
+  ASSERT_TRUE(home.writeSettings(QJsonObject{}));
+  const QString reported = QString::fromStdString(phone->serviceCentre());
+  ASSERT_FALSE(reported.isEmpty());
+  prompts.inputs = {reported};
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }));
+        EXPECT_TRUE(d.isVisible());
+      }));
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].detail, reported);
+  EXPECT_TRUE(wire().contains("AT+CSCA?\r")) << wire().toStdString();
+  EXPECT_EQ(settings().value(kValueOperator).toString(), reported);
 }
 
 }  // namespace

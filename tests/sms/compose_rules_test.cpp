@@ -36,8 +36,44 @@ TEST(SmsLength, ExtensionCharactersCountTwo) {
   EXPECT_EQ(smsLength(QString()), 0);
   EXPECT_EQ(smsLength(QStringLiteral("Ahoj, přijdu.")), 13);
   EXPECT_EQ(smsLength(QStringLiteral("[a]{b}~|\\^€")), 2 * 9 + 2);
-  EXPECT_EQ(smsCounterText(QString(159, u'x') + u'€'), QStringLiteral("161 / 160"));
   EXPECT_EQ(smsCounterText(QStringLiteral("ab")), QStringLiteral("2 / 160"));
+}
+
+// One message counts what it uses; a longer text what is left in its last part, and its parts.
+TEST(SmsCounter, FollowsThePartsAndTheCoding) {
+  struct Case {
+    QString text;
+    bool keepDiacritics;
+    const char* shown;
+  };
+  const QString czech = QStringLiteral("Příliš žluťoučký kůň");  // 20 characters, ř and others need UCS-2
+  const Case cases[] = {
+      {QString(), false, "0 / 160"},
+      {QString(160, u'x'), false, "160 / 160"},
+      {QString(159, u'x') + u'€', false, "145 / 153 (2 SMS)"},
+      // An escape never ends a part: its code would be cut off from it.
+      {QString(152, u'x') + u'€' + QString(10, u'x'), false, "141 / 153 (2 SMS)"},
+      {QString(6 * 153, u'x'), false, "0 / 153 (6 SMS)"},
+      {QString(6 * 153 + 1, u'x'), false, "152 / 153 (7 SMS)"},
+      {czech, false, "20 / 160"},  // the accents go, as the design has it
+      {czech, true, "20 / 70"},
+      {QStringLiteral("Gruß an Åse"), true, "11 / 160"},  // every letter in the GSM alphabet
+      {czech.repeated(3) + QString(10, u'x'), true, "70 / 70"},
+      {czech.repeated(3) + QString(15, u'x'), true, "59 / 67 (2 SMS)"},
+      // A character beyond the first plane is two units, and a part never splits them.
+      {QString(66, u'x') + QStringLiteral("\U0001F600") + QString(5, u'x'), true, "60 / 67 (2 SMS)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(smsCounterText(c.text, c.keepDiacritics), QString::fromLatin1(c.shown));
+  }
+}
+
+TEST(ReportedServiceCentre, TheQuotedNumberOfThePhonesAnswer) {
+  EXPECT_EQ(reportedServiceCentre({QStringLiteral("+CSCA: \"+420603052000\",145")}), QStringLiteral("+420603052000"));
+  EXPECT_EQ(reportedServiceCentre({QStringLiteral("+CSCA: \"\",129")}), QString());
+  EXPECT_EQ(reportedServiceCentre({QStringLiteral("+CMGF: 0")}), QString());
+  EXPECT_EQ(reportedServiceCentre({}), QString());
 }
 
 TEST(ServiceCentreEntry, TwelveCharactersGetAPlusAndOnly12Or13Pass) {

@@ -43,6 +43,11 @@ class ScriptedSender : public MessageSender {
     centre = number;
     centresSet.append({number, inSettings});
   }
+  // The settings file the test's home holds, as the main window writes it.
+  void writeSettings(const std::function<void(platform::ConfigStore&)>& write) override {
+    platform::ConfigStore store;
+    write(store);
+  }
 };
 
 QStringList englishLines() { return readLanguageFile(languageFolder(), QStringLiteral("EN")).value_or(QStringList()); }
@@ -146,12 +151,37 @@ TEST_F(ComposeOnASender, TheServiceCentreComesFromTheSettingsFileOrIsAskedForAnd
   EXPECT_EQ(sender.centresSet, (QList<std::pair<QString, bool>>{{kStoredCentre, false}}));
   EXPECT_TRUE(prompts.shown.empty());
 
+  // With none stored, the phone is asked for its own, and the question offers it.
   QFile::remove(home.settingsPath());
   TForm7 second(sender, lines, &parent);
+  sender.window = &second;
+  sender.centre.clear();
+  sender.written.clear();
+  sender.answers = {"\r\n+CSCA: \"+420603052111\",145\r\n\r\nOK\r\n"};
   prompts.inputs = {QStringLiteral("420777000111")};
   second.setUp();
-  EXPECT_EQ(sender.centresSet.back(), std::make_pair(QStringLiteral("+420777000111"), true));
+  ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }));
+  EXPECT_EQ(sender.written, QList<QByteArray>{"AT+CSCA?\r"});
   EXPECT_EQ(prompts.shown.at(0).text, text(kLineServiceCentreNumber));
+  EXPECT_EQ(prompts.shown.at(0).detail, QStringLiteral("+420603052111"));
+  EXPECT_EQ(sender.centresSet.back(), std::make_pair(QStringLiteral("+420777000111"), true));
+}
+
+// A phone that reports no number, or does not answer: the question comes with an empty field.
+TEST_F(ComposeOnASender, AServiceCentreThePhoneDoesNotReportLeavesTheQuestionEmpty) {
+  QFile::remove(home.settingsPath());
+  for (const QByteArray& answer : {QByteArray("\r\nERROR\r\n"), QByteArray("\r\n+CSCA: \"\",129\r\n\r\nOK\r\n")}) {
+    SCOPED_TRACE(answer.toStdString());
+    prompts.shown.clear();
+    sender.centre.clear();
+    sender.answers = {answer};
+    prompts.inputs = {std::nullopt};
+    dialog.setUp();
+    ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }));
+    EXPECT_EQ(prompts.shown.at(0).kind, QStringLiteral("input"));
+    EXPECT_EQ(prompts.shown.at(0).detail, QString());
+    EXPECT_TRUE(sender.centre.isEmpty());
+  }
 }
 
 }  // namespace

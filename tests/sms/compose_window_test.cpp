@@ -81,9 +81,10 @@ TEST_F(ComposeWindowTest, EveryCaptionFitsItsControlInEachLanguage) {
     w.LoadLanguage(code);
     EXPECT_TRUE(compose([&](TForm7& d) {
       ASSERT_EQ(d.bOdeslat->text(), w.line(kLineSend));
+      d.RichSMS->setPlainText(QString(6 * 153 + 1, u'x'));  // the widest counter: "152 / 153 (7 SMS)"
       for (QWidget* control :
            std::initializer_list<QWidget*>{d.Label1, d.Label2, d.Label4, d.Label3, d.Radio1, d.Radio2, d.status,
-                                           d.Button2, d.Button3, d.Button4, d.Button1, d.bOdeslat})
+                                           d.Unicode, d.Button2, d.Button3, d.Button4, d.Button1, d.bOdeslat})
         EXPECT_LE(control->sizeHint().width(), control->width()) << control->property("text").toString().toStdString();
       for (const QGroupBox* group : {d.RadioG1, d.RadioG2})
         EXPECT_LT(group->fontMetrics().horizontalAdvance(group->title()), group->width() - 16);
@@ -91,6 +92,7 @@ TEST_F(ComposeWindowTest, EveryCaptionFitsItsControlInEachLanguage) {
   }
 }
 
+// With no number stored, the phone is asked for its own, and the question offers it.
 TEST_F(ComposeWindowTest, WithNoServiceCentreStoredTheSetUpAsksForOne) {
   struct Case {
     std::optional<QString> entered;
@@ -109,12 +111,20 @@ TEST_F(ComposeWindowTest, WithNoServiceCentreStoredTheSetUpAsksForOne) {
     QFile::remove(home.settingsPath());  // no file reads as no number, whatever was in memory
     prompts.shown.clear();
     prompts.inputs = {c.entered};
-    EXPECT_EQ(compose([](TForm7&) {}), c.staysOpen);
+    bool stayedOpen = false;
+    EXPECT_TRUE(compose([&](TForm7& d) {
+      QByteArray heard;
+      ASSERT_TRUE(waitUntil([&] { return (heard += phone.take()).contains("AT+CSCA?\r"); })) << heard.toStdString();
+      phone.send("\r\n+CSCA: \"+420603052111\",145\r\n\r\nOK\r\n");
+      ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }));
+      stayedOpen = d.isVisible();
+    }));
+    EXPECT_EQ(stayedOpen, c.staysOpen);
     ASSERT_FALSE(prompts.shown.empty());
     EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("input"));
     EXPECT_EQ(prompts.shown[0].title, platform::kAppTitle);
     EXPECT_EQ(prompts.shown[0].text, w.line(kLineServiceCentreNumber));
-    EXPECT_EQ(prompts.shown[0].detail, QString());
+    EXPECT_EQ(prompts.shown[0].detail, QStringLiteral("+420603052111"));
     EXPECT_EQ(storedServiceCentre(), c.stored);
     if (c.message.isEmpty()) {
       EXPECT_TRUE(prompts.messages().isEmpty());
@@ -148,39 +158,40 @@ TEST_F(ComposeWindowTest, ChangingTheServiceCentreKeepsAWrongNumberInMemoryOnly)
   }));
 }
 
-TEST_F(ComposeWindowTest, The161stKeyPressBeepsAndIsDroppedBackspaceToo) {
+// Six parts of 153 septets are the most a message takes.
+TEST_F(ComposeWindowTest, TheKeyPressPastSixPartsBeepsAndIsDroppedBackspaceToo) {
   EXPECT_TRUE(compose([&](TForm7& d) {
     int beeps = 0;
     d.beep = [&] { ++beeps; };
-    typeText(d.RichSMS, QString(159, u'a'));
-    typeText(d.RichSMS, QStringLiteral("b"));
-    EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(d.RichSMS->toPlainText(), QString(159, u'a') + u'b');
+    typeText(d.RichSMS, QString(160, u'a'));
     EXPECT_EQ(d.Label3->text(), QStringLiteral("160 / 160"));
+    typeText(d.RichSMS, QStringLiteral("a"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("145 / 153 (2 SMS)"));
+    typeText(d.RichSMS, QString(6 * 153 - 162, u'a') + u'b');
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QString(6 * 153 - 1, u'a') + u'b');
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("0 / 153 (6 SMS)"));
 
     typeText(d.RichSMS, QStringLiteral("c"));
     typeKey(d.RichSMS, Qt::Key_Backspace, QStringLiteral("\b"));
     typeKey(d.RichSMS, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(beeps, 3);
-    EXPECT_EQ(d.RichSMS->toPlainText(), QString(159, u'a') + u'b');
+    EXPECT_EQ(d.RichSMS->toPlainText(), QString(6 * 153 - 1, u'a') + u'b');
 
     // Delete acts as the key goes down and is never held back.
     d.RichSMS->moveCursor(QTextCursor::Start);
     typeKey(d.RichSMS, Qt::Key_Delete, QString());
     EXPECT_EQ(beeps, 3);
-    EXPECT_EQ(d.RichSMS->toPlainText(), QString(158, u'a') + u'b');
-    EXPECT_EQ(d.Label3->text(), QStringLiteral("159 / 160"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("1 / 153 (6 SMS)"));
   }));
 }
 
-TEST_F(ComposeWindowTest, AnExtensionCharacterTakesTwoOfThe160) {
+TEST_F(ComposeWindowTest, AnExtensionCharacterTakesTwoOfTheSeptets) {
   EXPECT_TRUE(compose([&](TForm7& d) {
-    int beeps = 0;
-    d.beep = [&] { ++beeps; };
     typeText(d.RichSMS, QString(158, u'a') + u'€');
     EXPECT_EQ(d.Label3->text(), QStringLiteral("160 / 160"));
     typeText(d.RichSMS, QStringLiteral("x"));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("145 / 153 (2 SMS)"));
   }));
 }
 
@@ -215,8 +226,8 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
     Icon icon;
   };
   const Case cases[] = {
-      {"161 characters", QString(161, u'a'), QStringLiteral("420123456789"), true, w.line(kLineTextTooLong),
-       Icon::Error},
+      {"more than six parts", QString(6 * 153 + 1, u'a'), QStringLiteral("420123456789"), true,
+       w.line(kLineTooManyParts), Icon::Error},
       {"11-digit number", QStringLiteral("hi"), QStringLiteral("42012345678"), true, w.line(kLineNumberForm),
        Icon::Information},
       {"\"+\" and 11 digits", QStringLiteral("hi"), QStringLiteral("+42012345678"), true, w.line(kLineNumberForm),

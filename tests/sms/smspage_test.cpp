@@ -45,6 +45,7 @@ class NoSender : public MessageSender {
   void writeLine(const QByteArray&) override {}
   QString serviceCentre() const override { return {}; }
   void setServiceCentre(const QString&, bool) override {}
+  void writeSettings(const std::function<void(platform::ConfigStore&)>&) override {}
 };
 
 QStringList englishLines() { return readLanguageFile(languageFolder(), QStringLiteral("EN")).value_or(QStringList()); }
