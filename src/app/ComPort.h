@@ -296,6 +296,8 @@ class TForm3 : public QMainWindow {
   // While the window is not connected for file work a phone command only says to connect
   // with OBEX first: true then.
   bool refusePhoneCommandOffline();
+  // The question, and below it the selected rows of `list` it acts on.
+  QString questionOnSelection(int questionLine, const PaneList* list) const;
   void renamePCRow();
   void renamePhoneRow();
   void newPCFolder();
@@ -355,7 +357,8 @@ class TForm3 : public QMainWindow {
   Task<void> copyPCRowsToPhone();
   void countPCSelection();
   Task<bool> copyPCFolderToPhone(QString startFolder, qsizetype startDepth, QString name);
-  Task<bool> copyTopLevelPCFile(QString name);
+  // False when the command ends here; `copied` false when the user kept the phone's file.
+  Task<bool> copyTopLevelPCFile(QString name, bool& copied);
   Task<void> copyPhoneSelectionToPC();
   void countPhoneRows(const std::vector<int>& indexes);
   // The files of the phone folder just listed join the command's count.

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "app/ComPort.h"
+#include "core/selection.h"
 #include "explorer/pclisting.h"
 
 namespace {
@@ -109,3 +110,10 @@ void TForm3::renameCommand() { dispatchToActivePane(&TForm3::renamePCRow, &TForm
 void TForm3::newFolderCommand() { dispatchToActivePane(&TForm3::newPCFolder, &TForm3::newPhoneFolder); }
 
 // --- the variants and job starters: they come with the file operations -------
+
+QString TForm3::questionOnSelection(int questionLine, const PaneList* list) const {
+  std::vector<PaneRow> selected;
+  for (int i = 0; i < list->rowCount(); ++i)
+    if (list->topLevelItem(i)->isSelected()) selected.push_back(list->rowAt(i));
+  return questionAbout(line(questionLine), selectionSummary(selected, state.languageLines));
+}

@@ -62,7 +62,8 @@ void TForm3::copyPhoneToPC() {
   const auto phonePaneStays = qScopeGuard([this] {
     if (connectedForFileWork()) activatePhonePane();
   });
-  if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
+  if (platform::prompts().question(questionOnSelection(kLineAskCopy, phonePane->ListMO())) != platform::Answer::Yes)
+    return;
   runCommand(copyPhoneSelectionToPC());
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTreeWidgetItem>
 
 #include "app/ComPort.h"
 #include "app/filecommand.h"
@@ -46,7 +47,8 @@ void TForm3::copyPCToPhone() {
     current = pcPane->listPC()->currentRowIndex();
   }
   if (current < 0 || refusePhoneCommandOffline()) return;
-  if (platform::prompts().question(line(kLineAskCopy)) != platform::Answer::Yes) return;
+  if (platform::prompts().question(questionOnSelection(kLineAskCopy, pcPane->listPC())) != platform::Answer::Yes)
+    return;
   runCommand(copyPCRowsToPhone());
 }
 
@@ -99,6 +101,16 @@ Task<void> TForm3::copyPCRowsToPhone() {
   const QString startFolder = pcPane->currentPCPath();
   const qsizetype startDepth = phonePane->phonePath().size();
   const auto backToStart = qScopeGuard([&] { pcPane->setCurrentPCPath(startFolder); });
+  // Each row leaves the selection as its copy begins; whatever ends the command, the rows
+  // that were not copied are selected again, and the PC pane stays the active one.
+  std::vector<int> notCopied;
+  for (int i = 0; i < pcPane->listPC()->rowCount(); ++i)
+    if (pcPane->listPC()->topLevelItem(i)->isSelected()) notCopied.push_back(i);
+  const auto keepUncopiedSelected = qScopeGuard([&] {
+    for (int index : notCopied)
+      if (QTreeWidgetItem* item = pcPane->listPC()->topLevelItem(index)) item->setSelected(true);
+    if (connectedForFileWork()) activatePCPane();
+  });
   const qsizetype selected = pcPane->listPC()->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
     const int index = pcPane->listPC()->currentRowIndex();
@@ -106,14 +118,17 @@ Task<void> TForm3::copyPCRowsToPhone() {
     const PaneRow row = pcPane->listPC()->rowAt(index);
     if (row.isParent()) {
       pcPane->listPC()->deselect(index);
+      std::erase(notCopied, index);
       continue;
     }
+    bool copied = true;
     if (row.isFolder()) {
       if (!co_await copyPCFolderToPhone(startFolder, startDepth, row.name())) co_return;
-    } else if (!co_await copyTopLevelPCFile(row.caption)) {
+    } else if (!co_await copyTopLevelPCFile(row.caption, copied)) {
       co_return;
     }
     pcPane->listPC()->deselect(index);
+    if (copied) std::erase(notCopied, index);
   }
 }
 
@@ -141,7 +156,7 @@ Task<bool> TForm3::copyPCFolderToPhone(QString startFolder, qsizetype startDepth
   co_return completed;
 }
 
-Task<bool> TForm3::copyTopLevelPCFile(QString name) {
+Task<bool> TForm3::copyTopLevelPCFile(QString name, bool& copied) {
   switch (uploadConflict(name, phonePaneShows(name))) {
     case ConflictAction::Copy:
       co_await uploadOnePCFile(name);
@@ -163,6 +178,7 @@ Task<bool> TForm3::copyTopLevelPCFile(QString name) {
       co_return false;
     case ConflictAction::Skip:
       command_->passOver(QFileInfo(pcPane->currentPCPath() + name).size());
+      copied = false;
       co_return true;
   }
   co_return true;

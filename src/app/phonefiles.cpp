@@ -29,7 +29,8 @@ void TForm3::deletePhoneRows() {
     RefreshPCPaneLayout();
     return;
   }
-  if (platform::prompts().question(line(kLineAskDeletePhone)) != platform::Answer::Yes) {
+  if (platform::prompts().question(questionOnSelection(kLineAskDeletePhone, phonePane->ListMO())) !=
+      platform::Answer::Yes) {
     RefreshPCPaneLayout();
     return;
   }

@@ -187,7 +187,12 @@ enum LanguageLine : int {
   // The transfer window's figures.
   kLineFileBytes = 157,     // "%1 of %2 bytes (%3 %)": the current file's bytes done, total, percent
   kLineSpeedAndLeft = 158,  // "%1 KiB/s, %2 left": the speed and the time left
-  kLineCommandFiles = 159,  // "File %1 of %2, %3 of %4 bytes in all": the whole command
+  kLineCommandFiles = 159,
+  // What a question acts on: the forms of a count, "|" between them (one, a few, many).
+  kLineFileCount = 171,    // "%1 file|%1 files"
+  kLineFolderCount = 180,  // "%1 folder|%1 folders"
+  kLineCountAndCount =
+      184,  // "%1 and %2": files and folders  // "File %1 of %2, %3 of %4 bytes in all": the whole command
   // the compose window's long and Unicode messages
   kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
   kLineTooManyParts = 173,    // a text longer than six parts

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <set>
 
 #include "core/Chyba.h"
@@ -396,7 +397,7 @@ TEST_F(Copy, AnOverwrittenPCFileStaysWhenThePhoneRefusesItsDownload) {
     QStringList questions;
     for (const ScriptedPrompts::Shown& shown : prompts.shown)
       if (shown.kind == QStringLiteral("question")) questions << shown.text;
-    EXPECT_EQ(questions, (QStringList{w.line(kLineAskCopy), refused}));
+    EXPECT_EQ(questions, (QStringList{w.line(kLineAskCopy) + "\n\nA", refused}));
     EXPECT_EQ(prompts.messages(), messages);
     EXPECT_EQ(readBytes(onPC("A/c")), content("c", "old"));
     w.Button3Click();  // a failed copy leaves the pane in A: start again from the card
@@ -487,4 +488,21 @@ TEST_F(Copy, CancelStopsTheWholeCommandAndKeepsWhatWasCopied) {
   EXPECT_EQ(QDir(onPhone("F")).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
   EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+}
+
+// The file the user kept on the phone stays selected after the copy, the copied one does not,
+// and the PC pane, where the command came from, stays the active one.
+TEST_F(Copy, OnlyTheCopiedRowsLeaveTheSelectionAndTheSourcePaneStaysActive) {
+  ASSERT_TRUE(writeBytes(onPC("k.txt"), content("k", "pc")));
+  ASSERT_TRUE(writeBytes(onPC("z.txt"), content("z", "pc")));
+  ASSERT_TRUE(writeBytes(onPhone("k.txt"), content("k", "phone")));
+  connectIntoCard();
+  prompts.overwriteAnswers = {OverwriteAnswer::No};
+  copyFrom(w.pcPane->listPC(), {"k.txt", "z.txt"});
+  EXPECT_EQ(readBytes(onPhone("k.txt")), content("k", "phone"));
+  EXPECT_EQ(readBytes(onPhone("z.txt")), content("z", "pc"));
+  QStringList selected;
+  for (QTreeWidgetItem* item : w.pcPane->listPC()->selectedItems()) selected << item->text(0);
+  EXPECT_EQ(selected, QStringList{"k.txt"});
+  EXPECT_FALSE(w.phonePaneActive());
 }

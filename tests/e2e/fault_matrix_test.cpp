@@ -394,7 +394,7 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
     QStringList texts;
     for (const ScriptedPrompts::Shown& shown : prompts.shown) {
       if (shown.kind == QStringLiteral("input") || shown.kind == QStringLiteral("overwrite")) continue;
-      if (shown.text == w.line(kLineAskCopy) || shown.text == w.line(kLineAskDeletePhone)) continue;
+      if (shown.text.startsWith(w.line(kLineAskCopy)) || shown.text.startsWith(w.line(kLineAskDeletePhone))) continue;
       texts << shown.text;
     }
     return texts;

@@ -38,6 +38,7 @@ struct DeleteCase {
   QKeyCombination key;
   QStringList rows;
   QStringList entries;  // in the card's folder
+  const char* actsOn;   // what the question names under its text
 };
 
 class PhoneDelete : public PhoneFiles, public ::testing::WithParamInterface<DeleteCase> {};
@@ -50,7 +51,7 @@ TEST_P(PhoneDelete, AsksOnceDeletesEveryRowAndListsTheFolderAfterTheLast) {
   selectRows(w.phonePane->ListMO(), c.rows);
   press(w.phonePane->ListMO(), c.key);
 
-  EXPECT_EQ(questions(), QStringList{w.line(kLineAskDeletePhone)});
+  EXPECT_EQ(questions(), QStringList{w.line(kLineAskDeletePhone) + "\n\n" + c.actsOn});
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   for (const QString& entry : c.entries)
     EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/" + entry))) << entry.toStdString();
@@ -70,11 +71,13 @@ TEST_P(PhoneDelete, AsksOnceDeletesEveryRowAndListsTheFolderAfterTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PhoneDelete,
-    ::testing::Values(DeleteCase{"OneFileByDelete", QKeyCombination(Qt::Key_Delete), {"notes.txt"}, {"notes.txt"}},
-                      DeleteCase{"AFolderAndTwoFilesByF8",
-                                 QKeyCombination(Qt::Key_F8),
-                                 {"[ERRORS]", "ERRORLOG.TXT", "notes.txt"},
-                                 {"ERRORS", "ERRORLOG.TXT", "notes.txt"}}),
+    ::testing::Values(
+        DeleteCase{"OneFileByDelete", QKeyCombination(Qt::Key_Delete), {"notes.txt"}, {"notes.txt"}, "notes.txt"},
+        DeleteCase{"AFolderAndTwoFilesByF8",
+                   QKeyCombination(Qt::Key_F8),
+                   {"[ERRORS]", "ERRORLOG.TXT", "notes.txt"},
+                   {"ERRORS", "ERRORLOG.TXT", "notes.txt"},
+                   "2 files and 1 folder"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhoneFiles, AFileThePhoneKeepsIsReportedAndTheFolderListedAgain) {
@@ -113,7 +116,9 @@ TEST_P(PhoneTreeDelete, AFolderWithContentsGoesWholeAfterItsOwnQuestion) {
   press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_F8));
   ASSERT_TRUE(waitListed());
 
-  EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone), "Pictures" + w.line(kLineAskDeleteFolderContents)}));
+  const QString actsOn = c.rows.size() == 1 ? QStringLiteral("Pictures") : QStringLiteral("1 file and 1 folder");
+  EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone) + "\n\n" + actsOn,
+                                      "Pictures" + w.line(kLineAskDeleteFolderContents)}));
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   for (const QString& entry : c.gone)
     EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/" + entry))) << entry.toStdString();
@@ -154,7 +159,8 @@ TEST_F(PhoneFiles, AFolderTreeDeleteSkipsTheFoldersThePhoneWillNotOpenAndNamesTh
   press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_F8));
   ASSERT_TRUE(waitListed());
 
-  EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone), "tree" + w.line(kLineAskDeleteFolderContents)}));
+  EXPECT_EQ(questions(), (QStringList{w.line(kLineAskDeletePhone) + "\n\n1 file and 1 folder",
+                                      "tree" + w.line(kLineAskDeleteFolderContents)}));
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLinePhoneRefusedFolders) + QStringLiteral("mmc\\tree\\no\\")});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
   QStringList onCard;

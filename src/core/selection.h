@@ -1,0 +1,18 @@
+// What a question about the selected rows of a pane adds under its designed text: the name
+// of the one row, or how many files and folders it acts on ("3 files and 1 folder").
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/PaneRow.h"
+
+// `forms` holds the forms of a count between "|": one, then (as the language has them) a
+// few (2 to 4) and many; "%1" stands for the number.
+QString countText(const QString& forms, int count);
+
+// Empty when no row but "[..]" is selected. `lines` are the language lines.
+QString selectionSummary(const std::vector<PaneRow>& selected, const QStringList& lines);
+
+// The question, and below it what it acts on.
+QString questionAbout(const QString& question, const QString& summary);
