@@ -1,6 +1,8 @@
 // A cancelled transfer that the phone hears: the GET or PUT under way is broken off with an
 // ABORT, so that the next command does not meet a phone still busy with it, and a broken-off
 // upload takes its temporary object away.
+#include <algorithm>
+
 #include "jobs/transferjob.h"
 #include "obex/packets.h"
 #include "obex/protocol.h"
