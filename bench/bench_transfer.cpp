@@ -1,15 +1,16 @@
 // Transfers between the program and the phone emulator: the copy commands of both panes run
 // their jobs against the emulator on a pseudo-terminal, paced as a 115200 Bd line both ways.
 //
-//   build/bin/bench_transfer [--size KIB] [--files N] [--memory-mib N] [--only up|down|folders|memory]
+//   build/bin/bench_transfer [--size KIB] [--files N] [--memory-mib N] [--only up|down|folders|memory|small]
 //
 // Run it from build/bin (it needs the language files beside it). Not part of ctest: at 115200 Bd a 1 MiB file takes 91
 // s each way, and it runs twice (answer delay 0 and 30 ms), so the whole run takes about eight minutes. It reports:
 // - a 1 MiB file each way: the line rate's time for the file (size / 11 520 B/s) over the whole
-//   job's time, against the goals with the answer delay 0 (download 0.95, upload 0.90), and at
-//   30 ms against the stop-and-wait bound of one packet: payload line time / (packet line time +
-//   answer delay + request line time); the data phase (first to last file packet) is to be
-//   within 3 % of it;
+//   job's time, against the goals with the answer delay 0 (download 0.99, upload 0.95) and for
+//   the upload at 30 ms (0.93: the phone takes packets of 16 KiB), and against the stop-and-wait
+//   bound of one packet: payload line time / (packet line time + answer delay + request line
+//   time); the data phase (first to last file packet) is to be within 3 % of it;
+// - a 1 MiB upload to a phone that takes packets of 500 bytes: no request may be longer;
 // - a folder of 50 files of 1 KiB each way: the time per file and where it goes (the requests,
 //   the line time, the phone's answer delays, and the PC's own time before each request);
 // - a 10 MiB download's peak resident memory over the idle footprint, which must stay under
@@ -40,8 +41,10 @@ namespace {
 
 constexpr int kBaud = 115200;
 constexpr double kLineBytesPerSecond = kBaud / 10.0;
-constexpr int kDataPerPacket = 4096;
-// What the program and the phone put around 4096 data bytes, and the short packets that
+constexpr int kDataPerPacket = 4096;    // a download's answer
+constexpr int kPhoneMaxPacket = 16384;  // the emulator's own: an upload's packet
+constexpr int kSmallMaxPacket = 500;
+// What the program and the phone put around the data bytes, and the short packets that
 // answer or ask for them (the byte counts of the trace).
 constexpr int kPutChunkFraming = 11;      // PUT, length, Connection Id, Body header
 constexpr int kPutAnswer = 8;             // Continue with the Connection Id
@@ -131,7 +134,9 @@ LineAccount accountFor(const std::vector<phonesim::TraceEntry>& trace) {
     if (b.bytes > kDataPerPacket / 2) {
       if (firstData < 0) firstData = static_cast<int>(i);
       lastData = static_cast<int>(i);
-      a.dataBytes += std::min<double>(kDataPerPacket, b.bytes - kGetAnswerFraming);
+      // A PUT's and a GET answer's framing around the data are both 11 bytes.
+      a.dataBytes +=
+          std::min<double>(b.read ? kPhoneMaxPacket : kDataPerPacket + kGetAnswerFraming, b.bytes) - kGetAnswerFraming;
     }
     if (idle * 1000 <= kIdleThresholdMs) continue;
     if (!b.read) {
@@ -295,12 +300,13 @@ void singleFiles(const Options& o, int answerDelayMs, bool up, bool down) {
     const double job = session.timed(&TForm3::copyPCToPhone);
     if (fileSize(line.card(QStringLiteral("up.bin"))) != size) fail("the upload did not arrive whole");
     const LineAccount a = accountFor(line.phone->trace());
-    const double bound = kDataPerPacket / (kDataPerPacket + kPutChunkFraming + delayBytes + kPutAnswer);
+    constexpr double kUpData = kPhoneMaxPacket - kPutChunkFraming;
+    const double bound = kUpData / (kUpData + kPutChunkFraming + delayBytes + kPutAnswer);
     const double data = a.dataS;
     std::printf("upload %lld KiB, answer delay %d ms: job %.3f s, line-rate time %.3f s, figure %.4f", o.sizeKib,
                 answerDelayMs, job, ideal, ideal / job);
-    if (answerDelayMs == 0)
-      std::printf(" (goal >= 0.90 with the 3.5 s pause) %s", ideal / job >= 0.90 ? "OK" : "UNDER");
+    const double goal = answerDelayMs == 0 ? 0.95 : 0.93;
+    std::printf(" (goal >= %.2f with the 3.5 s pause) %s", goal, ideal / job >= goal ? "OK" : "UNDER");
     std::printf("\n  data phase %.3f s, figure %.4f, stop-and-wait bound %.4f, %.2f %% under it %s\n", data,
                 lineSeconds(a.dataBytes) / data, bound, 100 * (1 - lineSeconds(a.dataBytes) / data / bound),
                 lineSeconds(a.dataBytes) / data >= 0.97 * bound ? "OK" : "OVER 3 %");
@@ -318,12 +324,39 @@ void singleFiles(const Options& o, int answerDelayMs, bool up, bool down) {
     const double data = a.dataS;
     std::printf("download %lld KiB, answer delay %d ms: job %.3f s, line-rate time %.3f s, figure %.4f", o.sizeKib,
                 answerDelayMs, job, ideal, ideal / job);
-    if (answerDelayMs == 0) std::printf(" (goal >= 0.95) %s", ideal / job >= 0.95 ? "OK" : "UNDER");
+    if (answerDelayMs == 0) std::printf(" (goal >= 0.99) %s", ideal / job >= 0.99 ? "OK" : "UNDER");
     std::printf("\n  data phase %.3f s, figure %.4f, stop-and-wait bound %.4f, %.2f %% under it %s\n", data,
                 lineSeconds(a.dataBytes) / data, bound, 100 * (1 - lineSeconds(a.dataBytes) / data / bound),
                 lineSeconds(a.dataBytes) / data >= 0.97 * bound ? "OK" : "OVER 3 %");
     printAccount("download", a, job, 1);
   }
+}
+
+// A 1 MiB upload to a phone that takes packets of 500 bytes: each of them keeps to it.
+void smallPackets(const Options& o) {
+  const qint64 size = o.sizeKib * 1024;
+  PhoneOnLine line(0);
+  line.options.maxPacket = kSmallMaxPacket;
+  line.start();
+  QTemporaryDir pc;
+  if (!writeFile(pc.filePath(QStringLiteral("up.bin")), size)) fail("cannot write the PC file");
+  Session session(line.phone->devicePath());
+  session.selectPCRow(pc.path(), QStringLiteral("up.bin"));
+  const std::size_t before = line.phone->requests().size();
+  const double job = session.timed(&TForm3::copyPCToPhone);
+  if (fileSize(line.card(QStringLiteral("up.bin"))) != size) fail("the upload did not arrive whole");
+  const auto records = line.phone->requests();
+  std::size_t longest = 0, over = 0;
+  for (std::size_t i = before; i < records.size(); ++i) {
+    longest = std::max(longest, records[i].bytes.size());
+    if (records[i].bytes.size() > std::size_t(kSmallMaxPacket)) ++over;
+  }
+  std::printf(
+      "upload %lld KiB to a phone of %d-byte packets: job %.3f s, figure %.4f, %zu requests, longest %zu "
+      "bytes, %zu longer than %d %s\n",
+      o.sizeKib, kSmallMaxPacket, job, lineSeconds(double(size)) / job, records.size() - before, longest, over,
+      kSmallMaxPacket, over == 0 ? "OK" : "OVER");
+  if (over > 0) fail("requests longer than the phone takes");
 }
 
 // A folder of small files each way at the emulator's default answer delay.
@@ -464,6 +497,7 @@ int main(int argc, char** argv) {
   if (wanted("memory")) peakMemory(o);
   for (int delay : {0, 30})
     if (wanted("up") || wanted("down")) singleFiles(o, delay, wanted("up"), wanted("down"));
+  if (wanted("small")) smallPackets(o);
   if (wanted("folders")) folders(o);
   return 0;
 }

@@ -26,6 +26,20 @@ const Header* Packet::find(std::uint8_t id) const {
   return nullptr;
 }
 
+bool isRequestCode(char code) {
+  switch (static_cast<std::uint8_t>(code) & 0x7F) {
+    case kOpConnect:
+    case kOpDisconnect:
+    case kOpPut:
+    case kOpGet:
+    case kOpSetPath:
+    case kOpAbort:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::size_t fieldsLength(std::uint8_t requestCode) {
   switch (requestCode & 0x7F) {
     case kOpConnect:

@@ -23,8 +23,8 @@ constexpr std::uint8_t kHdrName = 0x01, kHdrType = 0x42, kHdrTime = 0x44, kHdrTa
 
 // Response codes, final bit included.
 constexpr std::uint8_t kRspContinue = 0x90, kRspSuccess = 0xA0, kRspBadRequest = 0xC0, kRspForbidden = 0xC3,
-                       kRspNotFound = 0xC4, kRspInternalError = 0xD0, kRspNotImplemented = 0xD1,
-                       kRspServiceUnavailable = 0xD3;
+                       kRspNotFound = 0xC4, kRspRequestTooLarge = 0xCD, kRspInternalError = 0xD0,
+                       kRspNotImplemented = 0xD1, kRspServiceUnavailable = 0xD3;
 
 struct Header {
   std::uint8_t id = 0;
@@ -41,6 +41,10 @@ struct Packet {
   std::uint8_t opcode() const { return code & 0x7F; }
   const Header* find(std::uint8_t id) const;
 };
+
+// Whether the byte opens a request the phone knows (CONNECT, DISCONNECT, PUT, GET, SETPATH,
+// ABORT, with or without the final bit).
+bool isRequestCode(char code);
 
 // Bytes of fixed fields between the length and the headers of a request.
 std::size_t fieldsLength(std::uint8_t requestCode);

@@ -61,9 +61,18 @@ void ObexServer::reset() {
   connected_ = false;
   clientMaxPacket_ = 255;
   folder_.clear();
+  endOperations();
+}
+
+void ObexServer::endOperations() {
   get_.reset();
   put_.reset();
   pendingGet_.reset();
+}
+
+std::string ObexServer::tooLarge() {
+  endOperations();
+  return reply(kRspRequestTooLarge);
 }
 
 std::vector<std::string> ObexServer::classify(const Packet& r) const {
@@ -204,6 +213,13 @@ std::optional<QStringList> ObexServer::pathFromRoot(const QString& path) {
   return parts;
 }
 
+std::optional<QStringList> ObexServer::movePath(const QString& path) const {
+  if (path.startsWith(u'/')) return pathFromRoot(path);
+  const std::optional<QStringList> below = pathFromRoot(u'/' + path);
+  if (!below || below->isEmpty()) return std::nullopt;
+  return folder_ + *below;
+}
+
 std::string ObexServer::connect(const Packet& request) {
   std::string ours = std::string{'\x10', '\x00'} + put16(static_cast<unsigned>(settings_.maxPacket));
   std::size_t clientMax =
@@ -219,9 +235,11 @@ std::string ObexServer::connect(const Packet& request) {
                {numberHeader(kHdrConnectionId, kConnectionId), bytesHeader(kHdrWho, kFolderBrowsing)});
 }
 
+// The phone stays in OBEX mode and keeps its folder: requests that carry the Connection Id it
+// gave are still answered, as some clients ask their last questions after the DISCONNECT.
 std::string ObexServer::disconnect(const Packet& request) {
   bool ours = carriesOurConnection(request);
-  reset();
+  endOperations();
   return ours ? reply(kRspSuccess) : build(kRspSuccess, {}, {});
 }
 
@@ -437,7 +455,7 @@ std::string ObexServer::putMove(const std::vector<Parameter>& parameters) {
   if (!source || !destination) return reply(kRspBadRequest);
   auto sourceText = utf16Text(source->value), destinationText = utf16Text(destination->value);
   if (!sourceText || !destinationText) return reply(kRspBadRequest);
-  auto from = pathFromRoot(*sourceText), to = pathFromRoot(*destinationText);
+  auto from = movePath(*sourceText), to = movePath(*destinationText);
   if (!from || !to) return reply(kRspForbidden);
   // The memories themselves stay where they are.
   if (from->size() < 2 || to->size() < 2) return reply(kRspForbidden);

@@ -47,9 +47,14 @@ class ObexServer {
   static std::string badRequest();
   // The Forbidden answer a phone gives to a request it will not carry out.
   std::string refusal() const;
+  // The answer to a request longer than the phone announced: the operation under way ends
+  // and nothing of it is stored.
+  std::string tooLarge();
 
   // Forgets the connection and any operation under way (the phone left OBEX mode).
   void reset();
+  // Ends any operation under way.
+  void endOperations();
 
   bool connected() const { return connected_; }
   const QStringList& folder() const { return folder_; }
@@ -107,6 +112,8 @@ class ObexServer {
   std::optional<QString> nameOf(const obex::Packet& request, bool* bad) const;
   // "/mmc/a/b" as path parts from the root; nullopt when it is not a safe path.
   static std::optional<QStringList> pathFromRoot(const QString& path);
+  // A move's path: from the root with a leading "/", else from the current folder.
+  std::optional<QStringList> movePath(const QString& path) const;
 
   FileTree& tree_;
   ObexSettings settings_;

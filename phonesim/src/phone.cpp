@@ -206,6 +206,16 @@ Phone::Output Phone::takeObex(std::string& input) {
   std::size_t length = static_cast<unsigned char>(input[1]) << 8 | static_cast<unsigned char>(input[2]);
   std::string bytes;
   std::optional<obex::Packet> packet;
+  const bool tooLarge = length > static_cast<std::size_t>(settings_.maxPacket) && obex::isRequestCode(input[0]);
+  if (tooLarge) {
+    // A request longer than the phone announced: heard to its end, refused, and not carried out.
+    if (input.size() < length) return out;
+    bytes = input.substr(0, length);
+    input.erase(0, length);
+    out.answer = obex_.tooLarge();
+    book(RequestRecord{RequestRecord::Mode::Obex, "TOO-LARGE", bytes}, out);
+    return out;
+  }
   if (length < 3 || length > static_cast<std::size_t>(settings_.maxPacket)) {
     // No packet of that length can come: what is waiting is line noise.
     bytes = input;

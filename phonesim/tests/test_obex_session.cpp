@@ -88,8 +88,60 @@ TEST_F(ObexSession, OnlyTheFileBrowsingConnectionIsServed) {
             bytes({RSP_UNAVAILABLE, 0x00, 0x03}));
   EXPECT_EQ(obex(bytes({OP_ACTION, 0x00, 0x08, HDR_CONNID, CONN_ID})), bytes({RSP_BAD_REQUEST, 0x00, 0x03}));
   EXPECT_EQ(obex(bytes({OP_ABORT, 0x00, 0x08, HDR_CONNID, CONN_ID})), kOk);
+}
+
+// After a DISCONNECT the phone stays in OBEX mode, in its folder, and answers what carries the
+// Connection Id it gave; a request without it is still refused.
+TEST_F(ObexSession, AfterADisconnectRequestsWithItsConnectionIdAreAnswered) {
+  fillMmc();
+  startPhone();
+  connect();
+  ASSERT_EQ(obex(kEnterMmc), kOk);
   EXPECT_EQ(obex(bytes({OP_DISCONNECT, 0x00, 0x08, HDR_CONNID, CONN_ID})), kOk);
-  EXPECT_EQ(obex(kEnterMmc), bytes({RSP_UNAVAILABLE, 0x00, 0x03}));
+  EXPECT_EQ(obex(kListingGet), bytes({RSP_SUCCESS}) + be16(mmcListing.size() + 11) + bytes({HDR_CONNID, CONN_ID}) +
+                                   bytes({HDR_END_OF_BODY}) + be16(mmcListing.size() + 3) + mmcListing);
+  EXPECT_EQ(obex(bytes({OP_GET_FINAL, 0x00, 0x03})), kUnavailable);
+}
+
+// A move whose names have no leading "/" renames within the current folder.
+TEST_F(ObexSession, AMoveWithNamesRelativeToTheCurrentFolderRenamesThere) {
+  const auto move = [](const std::string& source, const std::string& destination) {
+    const std::string parameters = bytes({PARAM_ACTION, 0x04}) + "move" +
+                                   bytes({PARAM_SOURCE, int(2 * source.size())}) + utf16(source) +
+                                   bytes({PARAM_DESTINATION, int(2 * destination.size())}) + utf16(destination);
+    const std::string header = bytes({HDR_APP_PARAMS}) + be16(parameters.size() + 3) + parameters;
+    return bytes({OP_PUT_FINAL}) + be16(header.size() + 8) + bytes({HDR_CONNID, CONN_ID}) + header;
+  };
+  writeFile("mmc/up.bin", "data");
+  startPhone();
+  connect();
+  ASSERT_EQ(obex(kEnterMmc), kOk);
+  EXPECT_EQ(obex(move("up.bin", "moved.bin")), kOk);
+  EXPECT_EQ(readFile("mmc/moved.bin"), "data");
+  EXPECT_FALSE(QFileInfo::exists(path("mmc/up.bin")));
+  EXPECT_EQ(obex(move("../moved.bin", "out.bin")), kForbidden);  // no way out of the folder
+  EXPECT_EQ(obex(move("missing.bin", "x.bin")), kNotFound);
+}
+
+// A request longer than the phone announced is heard to its end and refused; the upload it
+// belongs to ends, and nothing of it is stored.
+TEST_F(ObexSession, ARequestLongerThanTheMaximumIsRefusedAndNotStored) {
+  options.maxPacket = 500;
+  startPhone();
+  connect();
+  ASSERT_EQ(obex(kEnterMmc), kOk);
+  const std::string name = bytes({HDR_NAME, 0x00, 0x11}) + utf16("up.bin") + bytes({0x00, 0x00});
+  EXPECT_EQ(obex(bytes({OP_PUT, 0x00, 0x24, HDR_CONNID, CONN_ID}) + name + bytes({HDR_BODY, 0x00, 0x0B}) + "abcdefgh"),
+            kContinue);
+  const std::string data(600, 'x');
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL}) + be16(data.size() + 11) + bytes({HDR_CONNID, CONN_ID, HDR_END_OF_BODY}) +
+                 be16(data.size() + 3) + data),
+            bytes({0xCD, 0x00, 0x08, HDR_CONNID, CONN_ID}));
+  EXPECT_FALSE(QFileInfo::exists(path("mmc/up.bin")));
+  EXPECT_EQ(obex(bytes({OP_PUT_FINAL, 0x00, 0x0C, HDR_CONNID, CONN_ID, HDR_END_OF_BODY, 0x00, 0x04, 'z'})),
+            bytes({RSP_BAD_REQUEST, 0x00, 0x08, HDR_CONNID, CONN_ID}));  // the upload is over
+  EXPECT_FALSE(QFileInfo::exists(path("mmc/up.bin")));
+  EXPECT_EQ(obex(kEnterMmc).substr(0, 1), bytes({RSP_NOT_FOUND}));  // the phone still answers
 }
 
 TEST_F(ObexSession, SetPathEntersCreatesAndGoesBack) {

@@ -26,6 +26,7 @@ void TransferJob::StahnoutSoubor() {
   stepTimer_.stop();
   jobStep("StahnoutSoubor", [&] {
     const QByteArray packet = obex::GetFilePacket(spec_.name);
+    refuseOverPhoneLimit(packet);
     host_.setLineReady(false);
     awaitingFileHeader_ = true;
     // No watchdog: a phone that never answers is waited for until the user closes the dialog.

@@ -20,4 +20,7 @@ struct JobSpec {
   // rows, or a file of a folder being copied, does not.
   bool listAfter = true;
   qint64 pcFreeBytes = 0;  // a download's room on the PC drive
+  // The largest packet the phone takes, when its session is connected already; 0 when the
+  // job learns it from the phone's answer to its own connect.
+  int phoneMaxPacket = 0;
 };

@@ -4,6 +4,7 @@
 #include "jobs/transferjob.h"
 
 #include "core/paths.h"
+#include "obex/connection.h"
 #include "platform/guarded.h"
 
 namespace {
@@ -25,7 +26,11 @@ bool isRefusal(QByteArrayView answer) {
 }  // namespace
 
 TransferJob::TransferJob(JobSpec spec, JobLine& line, JobHost& host, QObject* parent)
-    : QObject(parent), spec_(std::move(spec)), line_(line), host_(host) {
+    : QObject(parent),
+      spec_(std::move(spec)),
+      line_(line),
+      host_(host),
+      phoneMaxPacket_(spec_.phoneMaxPacket > 0 ? std::optional<int>(spec_.phoneMaxPacket) : std::nullopt) {
   stepTimer_.setInterval(kStepMs);
   watchdog_.setInterval(kFirstWatchdogMs);
   // The watchdog also times the pause after an upload's last packet: a coarse timer would
@@ -45,7 +50,14 @@ void TransferJob::start() {
   stepSoon();  // the line is free: the first step need not wait for the first tick
 }
 
-void TransferJob::cancel() { end(TransferResult::kCancel); }
+void TransferJob::cancel() {
+  if (ended_) return;
+  if (cancelling() || linkFailed_ || !line_.isOpen() || !transferUnderWay()) {
+    end(TransferResult::kCancel);
+    return;
+  }
+  abortTransfer();
+}
 
 void TransferJob::linkFailed() {
   linkFailed_ = true;
@@ -176,6 +188,10 @@ void TransferJob::stepSoon() {
 
 void TransferJob::takeAnswer(int count) {
   if (count == 0) return;
+  if (cancelling()) {
+    takeCancelAnswer(count);
+    return;
+  }
   expiriesInARow_ = 0;
   watchdog_.stop();
   if (receivingFile_) {
@@ -194,12 +210,21 @@ void TransferJob::takeAnswer(int count) {
 }
 
 void TransferJob::sendJobRequest(const QByteArray& packet, int watchdogMs) {
+  refuseOverPhoneLimit(packet);
   host_.setLineReady(false);
   awaitingJobAnswer_ = true;
   line_.send(packet, watchdogMs);
 }
 
+void TransferJob::refuseOverPhoneLimit(const QByteArray& packet) const {
+  if (phoneMaxPacket_ && packet.size() > *phoneMaxPacket_)
+    throw Chyba(obex::packetTooLargeText(packet.size(), *phoneMaxPacket_));
+}
+
 void TransferJob::takeJobAnswer(QByteArrayView answer) {
+  // The connect's answer says how long the job's packets may be.
+  if (step_ == Step::Connecting)
+    if (const std::optional<int> max = obex::connectAnswerMaxPacket(answer)) phoneMaxPacket_ = *max;
   if (!awaitingJobAnswer_) return;  // the walk's and the listing's answers are not the job's
   awaitingJobAnswer_ = false;
   if (!isRefusal(answer)) {
@@ -211,6 +236,10 @@ void TransferJob::takeJobAnswer(QByteArrayView answer) {
 }
 
 void TransferJob::watchdogExpired() {
+  if (cancelling()) {
+    cancelWaitOver();
+    return;
+  }
   if (spec_.kind == JobKind::Download) {
     const int waiting = line_.waiting();
     if (waiting > 0) {

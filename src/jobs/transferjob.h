@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "core/Chyba.h"
 #include "jobs/jobhost.h"
@@ -45,18 +46,28 @@ class TransferJob : public QObject {
   static constexpr int kMaxTargetPath = 71;
   // An upload gives up at the next packet after more than this many watchdog expiries in a row.
   static constexpr int kMostExpiriesInARow = 10;
+  // A cancelled transfer waits this long for the phone's answer to its ABORT (and to the
+  // delete of an upload's temporary object) before the job ends.
+  static constexpr int kCancelAnswerMs = 1000;
 
   TransferJob(JobSpec spec, JobLine& line, JobHost& host, QObject* parent = nullptr);
   ~TransferJob() override;
 
   // The line is free and open: the first step runs at once, the others on the step timer.
   void start();
-  // Ends the job with TransferResult::kCancel; nothing more goes out. No effect once ended.
+  // Ends the job with TransferResult::kCancel. A GET or PUT under way is first broken off with
+  // an ABORT, and a broken-off upload's temporary object is deleted, each waited for until its
+  // answer comes or kCancelAnswerMs pass; a second cancel meanwhile ends the job at once.
+  // Otherwise nothing more goes out. No effect once ended.
   void cancel();
+  bool cancelling() const { return cancelling_ != Cancelling::No; }
   // The window's failure path runs: the job stops where it is, and its starter leaves the
   // window's port closed. The failure path then cancels it.
   void linkFailed();
   bool failedLink() const { return linkFailed_; }
+  // The largest packet the phone takes, from the job's spec or the phone's connect answer;
+  // nullopt while the phone has not said.
+  std::optional<int> phoneMaxPacket() const { return phoneMaxPacket_; }
 
   // Told by the window: the walk has reached the job's folder, the walk met a folder the
   // phone would not open, the listing that ends the job has been shown.
@@ -119,12 +130,25 @@ class TransferJob : public QObject {
   void jobStep(const char* tag, Body&& body);
   // A job request goes out; its answer is read by takeJobAnswer.
   void sendJobRequest(const QByteArray& packet, int watchdogMs = 0);
+  // Throws Chyba, before anything is sent, for a request longer than the phone takes.
+  void refuseOverPhoneLimit(const QByteArray& packet) const;
   void showProgress(qint64 position);
   QString phoneFolderLabel() const;
 
+  // cancel (cancel.cpp)
+  enum class Cancelling { No, Aborting, RemovingTemporary };
+  bool transferUnderWay() const;
+  void abortTransfer();
+  void takeCancelAnswer(int count);
+  void cancelWaitOver();
+
   // upload
+  // "~" + the file's name + ".tmp": the name the upload's data go under until the move.
+  QString temporaryObjectName() const;
   bool targetPathTooLong();
-  bool readBlock(QByteArray& block);
+  // The data bytes the upload's next packet carries.
+  int uploadRoom(bool firstPacket, const QString& temporaryName) const;
+  bool readBlock(QByteArray& block, int room);
   void deleteReplacedFile();
   void moveUploadedObject();
   void renameObject();
@@ -148,6 +172,9 @@ class TransferJob : public QObject {
   bool stepQueued_ = false;
   bool listingAsked_ = false;  // the listing step's memory queries are under way
   int expiriesInARow_ = 0;
+  std::optional<int> phoneMaxPacket_;
+  Cancelling cancelling_ = Cancelling::No;
+  int owedAnswers_ = 0;  // answers the broken-off request still owes before the ABORT's
   bool awaitingJobAnswer_ = false;
 
   QFile uploadFile_;

@@ -1,5 +1,5 @@
 // The upload steps of a transfer job: the first packet under a temporary name, the further
-// packets of 4096 data bytes, the attributes, the delete of the file it replaces and the move
+// packets as long as the phone takes them, the attributes, the delete of the file it replaces and the move
 // to the file's own name, which also renames an item for the rename job. The old file is
 // deleted only once the new one is whole on the phone, so that an upload that fails or is
 // cancelled leaves it as it was.
@@ -7,12 +7,12 @@
 #include <QFileInfo>
 
 #include "jobs/transferjob.h"
+#include "obex/connection.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
 namespace {
 
-constexpr qint64 kBlockBytes = 4096;  // the data one packet carries
 // The phone takes its time over the first packet of a file and over storing the last one.
 constexpr int kPutStartWatchdogMs = 3500;
 constexpr int kPauseAfterLastPacketMs = 3500;
@@ -22,10 +22,20 @@ constexpr int kMoveOfSingleFileWatchdogMs = 15000;
 
 const QString kTempSuffix = QStringLiteral(".tmp");
 
+// A packet with more than 4 KiB of data takes longer to cross the line: the phone gets as long
+// again for each further 4 KiB as it gets for one further packet. The first packet's time
+// covers the line time of a longer one too, until the packet's own time passes it.
+int watchdogForPacket(qsizetype dataBytes) {
+  const qint64 beyond = std::max<qint64>(0, dataBytes - obex::kAssumedBlockBytes);
+  return kPutChunkWatchdogMs + int(kPutChunkWatchdogMs * beyond / obex::kAssumedBlockBytes);
+}
+
 // The name of the temporary object without its leading "~" (the packets add it).
 QString tempName(const QString& uploadName) { return uploadName + kTempSuffix; }
 
 }  // namespace
+
+QString TransferJob::temporaryObjectName() const { return u'~' + tempName(spec_.name); }
 
 bool TransferJob::targetPathTooLong() {
   if (targetPath().size() <= kMaxTargetPath) return false;
@@ -33,8 +43,16 @@ bool TransferJob::targetPathTooLong() {
   return true;
 }
 
-bool TransferJob::readBlock(QByteArray& block) {
-  block = uploadFile_.read(kBlockBytes);
+int TransferJob::uploadRoom(bool firstPacket, const QString& temporaryName) const {
+  if (!phoneMaxPacket_) return obex::kAssumedBlockBytes;
+  return firstPacket ? obex::putStartDataRoom(temporaryName, *phoneMaxPacket_)
+                     : obex::putChunkDataRoom(*phoneMaxPacket_);
+}
+
+bool TransferJob::readBlock(QByteArray& block, int room) {
+  // The message names the packet that would carry a single data byte.
+  if (room <= 0) throw Chyba(obex::packetTooLargeText(*phoneMaxPacket_ - room + 1, *phoneMaxPacket_));
+  block = uploadFile_.read(room);
   if (uploadFile_.error() != QFileDevice::NoError) return false;
   uploadAtEnd_ = uploadFile_.atEnd();
   return true;
@@ -45,8 +63,9 @@ void TransferJob::NahratObsah() {
   const QString path = spec_.pcFolder + spec_.name;
   jobStep("NahratObsah", [&] {
     QByteArray block;
+    const QString temporary = tempName(QFileInfo(path).fileName());
     uploadFile_.setFileName(path);
-    if (!uploadFile_.open(QIODevice::ReadOnly) || !readBlock(block)) {
+    if (!uploadFile_.open(QIODevice::ReadOnly) || !readBlock(block, uploadRoom(true, temporary))) {
       uploadFile_.close();
       platform::prompts().message(host_.text(JobHost::Text::CannotOpenFile) + path, platform::Icon::Error);
       end(TransferResult::kCancel);
@@ -54,10 +73,10 @@ void TransferJob::NahratObsah() {
     }
     uploadSize_ = uploadFile_.size();
     sentBytes_ = block.size();
-    const QByteArray packet = obex::PutStartPacket(tempName(QFileInfo(path).fileName()), quint32(uploadSize_), block,
-                                                   uploadAtEnd_, QDateTime::currentDateTime());
+    const QByteArray packet =
+        obex::PutStartPacket(temporary, quint32(uploadSize_), block, uploadAtEnd_, QDateTime::currentDateTime());
     uploading_ = true;
-    sendJobRequest(packet, kPutStartWatchdogMs);
+    sendJobRequest(packet, std::max(kPutStartWatchdogMs, watchdogForPacket(block.size())));
     showProgress(sentBytes_);
     if (uploadAtEnd_) uploadFile_.close();
     advance();
@@ -81,9 +100,10 @@ void TransferJob::DokoncitObsah() {
     }
     host_.setLineReady(false);
     QByteArray block;
-    if (!readBlock(block)) throw Chyba(host_.text(JobHost::Text::CannotOpenFile) + uploadFile_.fileName());
+    if (!readBlock(block, uploadRoom(false, {})))
+      throw Chyba(host_.text(JobHost::Text::CannotOpenFile) + uploadFile_.fileName());
     const QByteArray packet = obex::PutChunkPacket(block, uploadAtEnd_);
-    sendJobRequest(packet, kPutChunkWatchdogMs);
+    sendJobRequest(packet, watchdogForPacket(block.size()));
     sentBytes_ += block.size();
     showProgress(sentBytes_);
   });
@@ -138,13 +158,14 @@ void TransferJob::removeTemporaryObject() {
     advance();
     // Its answer is not examined: a temporary object the phone never stored is missing.
     host_.setLineReady(false);
-    line_.send(obex::DeletePacket(u'~' + tempName(spec_.name)), kAttributesWatchdogMs);
+    const QByteArray packet = obex::DeletePacket(temporaryObjectName());
+    refuseOverPhoneLimit(packet);
+    line_.send(packet, kAttributesWatchdogMs);
   });
 }
 
 void TransferJob::moveUploadedObject() {
-  const QString temporary = u'~' + tempName(spec_.name);
-  const QByteArray packet = obex::MovePacket(spec_.phonePath, temporary, spec_.name);
+  const QByteArray packet = obex::MovePacket(spec_.phonePath, temporaryObjectName(), spec_.name);
   sendJobRequest(packet);
   stepTimer_.start();
   advance();

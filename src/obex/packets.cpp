@@ -184,6 +184,12 @@ QByteArray PutChunkPacket(QByteArrayView data, bool lastBlock) {
   return p.finish();
 }
 
+int putStartDataRoom(const QString& tempName, int maxPacket) {
+  return maxPacket - kPutStartFixedBytes - 2 * int(tempName.size());
+}
+
+int putChunkDataRoom(int maxPacket) { return maxPacket - kPutChunkFixedBytes; }
+
 QByteArray AttributesPacket(const QString& tempName) {
   const QByteArrayView attributes("\"RWD\"\"R\"");
   // 2m + 28 bytes in all, and the two-byte Name header length 2m + 7 is the tighter bound.

@@ -34,12 +34,16 @@ QByteArray MemoryQueryPacket(Memory memory, Figure figure);
 // Built packets; each throws Chyba(nameTooLongText(name)) for a name beyond its limit.
 QByteArray EnterFolderPacket(const QString& name);
 QByteArray CreateFolderPacket(const QString& name);
-// First PUT of an upload of "~" + tempName; `data` is the first read (at most 4096 bytes),
-// `lastBlock` tells whether that read reached the end of the file, `now` gives the Time text.
+// First PUT of an upload of "~" + tempName; `data` is the first read (at most
+// putStartDataRoom bytes), `lastBlock` tells whether that read reached the end of the file, `now` gives the Time text.
 QByteArray PutStartPacket(const QString& tempName, quint32 fileSize, QByteArrayView data, bool lastBlock,
                           const QDateTime& now);
 // Each further PUT of an upload. Throws Chyba for a block that no packet can hold.
 QByteArray PutChunkPacket(QByteArrayView data, bool lastBlock);
+// The data bytes that fit a first PUT of tempName, and a further PUT, of at most maxPacket bytes
+// (0 or less when not even the framing fits).
+int putStartDataRoom(const QString& tempName, int maxPacket);
+int putChunkDataRoom(int maxPacket);
 QByteArray AttributesPacket(const QString& tempName);
 // Moves (renames) sourceName to destinationName in the folder phonePath (names from the root).
 QByteArray MovePacket(const QStringList& phonePath, const QString& sourceName, const QString& destinationName);

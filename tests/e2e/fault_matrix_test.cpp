@@ -213,8 +213,8 @@ const QString kOldContents = QStringLiteral("the old contents");
 
 class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<Cell> {
  protected:
-  // Sixteen blocks: more packets than the upload lets go unanswered in a row.
-  static constexpr int kUploadSize = 64 * 1024;
+  // Sixteen of the phone's 16 KiB packets: more than the upload lets go unanswered in a row.
+  static constexpr int kUploadSize = 16 * 16384;
   static constexpr int kDownloadSize = 10000;
 
   phonesim::Options phoneOptions() const override {

@@ -11,18 +11,26 @@
 
 #include "app/channel.h"
 #include "explorer/Unit6.h"
+#include "obex/connection.h"
 #include "phone_fixture.h"
 #include "support/pc_files.h"
 
 namespace {
 
-// The designed progress positions: the end of every 4096-byte block, or 0 for an empty file.
-std::vector<int> blockEnds(int size) {
+// The designed progress positions: the end of every block, or 0 for an empty file. A download
+// gets 4096 bytes an answer; an upload's packets are as long as the phone takes.
+std::vector<int> blockEnds(int size, int firstBlock = 4096, int block = 4096) {
   std::vector<int> ends;
-  for (int end = 4096; end < size; end += 4096) ends.push_back(end);
+  for (int end = firstBlock; end < size; end += block) ends.push_back(end);
   ends.push_back(size);
   return ends;
 }
+
+// The emulated phone takes packets of 16384 bytes: the first PUT of "~up.bin.tmp" has 61 bytes
+// of framing (of "~big.bin.tmp" 63), each further PUT 11.
+constexpr int kUpFirstBlock = 16384 - 61;
+constexpr int kUpBlock = 16384 - 11;
+std::vector<int> uploadBlockEnds(int size) { return blockEnds(size, kUpFirstBlock, kUpBlock); }
 
 // Follows every transfer dialog the window opens while it lives: the progress positions,
 // how each dialog ended and whether its timers were stopped by then. A test may close the
@@ -190,6 +198,7 @@ TEST_P(RoundTrip, BothDirectionsArriveWholeUnderTheRightName) {
   putOnCard(QStringLiteral("down.bin"), data);
   enterCard();
   const int blocks = std::max(1, (size + 4095) / 4096);
+  const int upBlocks = int(uploadBlockEnds(size).size());
 
   bool sawTemporaryOnly = false;
   watch.onAttributes = [&] {
@@ -203,7 +212,7 @@ TEST_P(RoundTrip, BothDirectionsArriveWholeUnderTheRightName) {
   EXPECT_FALSE(everyEntry(tree.filePath(QStringLiteral("mmc"))).contains(QStringLiteral("~up.bin.tmp")));
   EXPECT_TRUE(sawTemporaryOnly);
   std::vector<std::string> expected{"PUT-FILE"};
-  expected.insert(expected.end(), blocks - 1, "PUT-CHUNK");
+  expected.insert(expected.end(), upBlocks - 1, "PUT-CHUNK");
   expected.insert(expected.end(), {"PUT-ATTRIBUTES", "PUT-MOVE"});
   EXPECT_EQ(requestsOfKind(first, "PUT"), expected);
   const auto records = phone->requests();
@@ -211,7 +220,7 @@ TEST_P(RoundTrip, BothDirectionsArriveWholeUnderTheRightName) {
       std::find_if(records.begin() + first, records.end(), [](const auto& r) { return r.name == "PUT-FILE"; });
   ASSERT_NE(start, records.end());
   EXPECT_NE(start->bytes.find(utf16(QStringLiteral("~up.bin.tmp"))), std::string::npos);
-  EXPECT_EQ(watch.positions, blockEnds(size));
+  EXPECT_EQ(watch.positions, uploadBlockEnds(size));
   EXPECT_EQ(watch.valueAtEnd, watch.maximumAtEnd);
   EXPECT_EQ(watch.maximumAtEnd, size);
   EXPECT_GE(rowIndex(QStringLiteral("up.bin")), 0);  // the single file's upload lists the folder again
@@ -380,7 +389,7 @@ TEST_F(PhoneFaults, ARefusedFileAsksTheQuestionAndWritesNothing) {
 // The phone answers the first packets and then nothing: each further packet waits for its
 // watchdog, and the eleventh expiry in a row gives up.
 TEST_F(PhoneFaults, APhoneThatStopsAnsweringDuringAnUploadEndsItAfterElevenExpiries) {
-  putOnPC(QStringLiteral("up.bin"), pattern(64 * 1024));
+  putOnPC(QStringLiteral("up.bin"), pattern(16 * 16384));
   enterCard();
   const std::size_t first = phone->requests().size();
   // Answered: both mode switches, the connect, the folder change, the first packet and the
@@ -391,7 +400,7 @@ TEST_F(PhoneFaults, APhoneThatStopsAnsweringDuringAnUploadEndsItAfterElevenExpir
             (std::vector<std::string>{"AT^SQWE=0", "AT^SQWE=3", "CONNECT", "SETPATH-ENTER", "PUT-FILE", "PUT-CHUNK"}));
   EXPECT_EQ(watch.results, std::vector<int>{TransferResult::kTooMuch});
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
-  EXPECT_EQ(watch.positions, blockEnds(13 * 4096));  // the first packet and twelve more
+  EXPECT_EQ(watch.positions, uploadBlockEnds(kUpFirstBlock + 12 * kUpBlock));  // the first packet and twelve more
   EXPECT_FALSE(QFile::exists(cardPath(QStringLiteral("up.bin"))));
   EXPECT_TRUE(w.port->isOpen());
   expectNoDialogLeft();
@@ -418,7 +427,7 @@ class Replacements : public Transfers, public ::testing::WithParamInterface<Repl
 // temporary object away with it.
 TEST_P(Replacements, TheOldPhoneFileGoesOnlyOnceTheNewOneIsWhole) {
   const Replacement& c = GetParam();
-  constexpr int kSize = 5 * 4096 + 10;
+  constexpr int kSize = 5 * 16384 + 10;
   const QByteArray old = QByteArray("old contents");
   putOnCard(QStringLiteral("big.bin"), old);
   putOnPC(QStringLiteral("big.bin"), pattern(kSize));
@@ -457,7 +466,7 @@ TEST_P(Replacements, TheOldPhoneFileGoesOnlyOnceTheNewOneIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Replacements,
                          ::testing::Values(Replacement{"Whole", "", -2, true, "", 0},
-                                           Replacement{"ClosedHalfWay", "", 2 * 4096, false, "*",
+                                           Replacement{"ClosedHalfWay", "", kUpFirstBlock - 2 + kUpBlock, false, "*",
                                                        kLineTransferUnfinished},
                                            Replacement{"AttributesRefused", "refuse=PUT-ATTRIBUTES", -2, false,
                                                        "big.bin*", kLinePhoneRefusedUpload},
@@ -575,5 +584,138 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutAnswers,
                                            AnswerCut{"PiecesOf97Bytes", "split=97:6", 16384},
                                            AnswerCut{"PacketsOf1000Bytes", "", 1000}),
                          [](const auto& test) { return std::string(test.param.what); });
+
+// --- a cancel the phone hears -------------------------------------------------------------
+
+// The requests from `first` on that follow the last one named `after`.
+std::vector<std::string> namesAfterLast(const std::vector<std::string>& names, const std::string& after) {
+  const auto last = std::ranges::find(names.rbegin(), names.rend(), after);
+  return {last.base(), names.end()};
+}
+
+struct CancelledUpload {
+  const char* what;
+  int size;
+  int closeAt;  // the bar's position at which the user closes the dialog
+  int closeDelayMs;
+};
+
+void PrintTo(const CancelledUpload& c, std::ostream* out) { *out << c.what; }
+
+class CancelledUploads : public Transfers, public ::testing::WithParamInterface<CancelledUpload> {};
+
+// Closing the dialog breaks the upload off with an ABORT, the temporary object goes (also when
+// the last packet has made it whole), the old file stays, and the next command runs at once.
+TEST_P(CancelledUploads, AbortAndLeaveNoTemporaryObject) {
+  const CancelledUpload& c = GetParam();
+  putOnPC(QStringLiteral("up.bin"), pattern(c.size));
+  putOnCard(QStringLiteral("down.bin"), "next");
+  enterCard();
+  const std::size_t first = phone->requests().size();
+  watch.closeAt(c.closeAt, c.closeDelayMs);
+  copyToPhone(QStringLiteral("up.bin"));
+  EXPECT_EQ(watch.results, std::vector<int>{TransferResult::kCancel});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
+  const std::vector<std::string> names = requestNames(first);
+  EXPECT_EQ(namesAfterLast(names, "PUT-FILE").front() == "PUT-CHUNK", c.size > kUpFirstBlock);
+  const std::vector<std::string> afterData = namesAfterLast(names, c.size > kUpFirstBlock ? "PUT-CHUNK" : "PUT-FILE");
+  EXPECT_EQ(afterData, (std::vector<std::string>{"ABORT", "PUT-DELETE"}));
+  const QStringList onCard = everyEntry(tree.filePath(QStringLiteral("mmc")));
+  EXPECT_FALSE(onCard.contains(QStringLiteral("~up.bin.tmp")));
+  EXPECT_FALSE(onCard.contains(QStringLiteral("up.bin")));
+  expectNoDialogLeft();
+
+  copyToPC(QStringLiteral("down.bin"));
+  EXPECT_EQ(readAll(pc.filePath(QStringLiteral("down.bin"))), QByteArray("next"));
+  EXPECT_EQ(watch.results, (std::vector<int>{TransferResult::kCancel, TransferResult::kOk}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CancelledUploads,
+                         ::testing::Values(CancelledUpload{"HalfWay", 1024 * 1024, kUpFirstBlock + kUpBlock, 0},
+                                           // during the pause after the last packet: the object is whole on the phone
+                                           CancelledUpload{"AfterTheLastPacket", kUpFirstBlock + 100,
+                                                           kUpFirstBlock + 100, 300}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
+// Closing the dialog of a download breaks it off with an ABORT: nothing is written, and the
+// next command runs at once.
+TEST_F(Transfers, ACancelledDownloadIsBrokenOffAndTheNextCommandRuns) {
+  putOnCard(QStringLiteral("down.bin"), pattern(1024 * 1024));
+  putOnPC(QStringLiteral("up.bin"), "next");
+  enterCard();
+  const std::size_t first = phone->requests().size();
+  watch.closeAt(10 * 4096, 0);
+  copyToPC(QStringLiteral("down.bin"));
+  EXPECT_EQ(watch.results, std::vector<int>{TransferResult::kCancel});
+  EXPECT_EQ(namesAfterLast(requestNames(first), "GET-CONTINUE"), std::vector<std::string>{"ABORT"});
+  EXPECT_EQ(everyEntry(pc.path()), QStringList{QStringLiteral("up.bin")});
+  expectNoDialogLeft();
+
+  copyToPhone(QStringLiteral("up.bin"));
+  EXPECT_EQ(readAll(cardPath(QStringLiteral("up.bin"))), QByteArray("next"));
+  EXPECT_EQ(watch.results, (std::vector<int>{TransferResult::kCancel, TransferResult::kOk}));
+}
+
+// --- the phone's packet limit ------------------------------------------------------------
+
+class PacketLimits : public Transfers, public ::testing::WithParamInterface<int> {
+ protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = Transfers::phoneOptions();
+    options.maxPacket = GetParam();
+    return options;
+  }
+
+  std::size_t longestRequest(std::size_t first) const {
+    std::size_t longest = 0;
+    const auto records = phone->requests();
+    for (auto r = records.begin() + first; r != records.end(); ++r) longest = std::max(longest, r->bytes.size());
+    return longest;
+  }
+};
+
+// The phone says in its connect answer how long a packet it takes: the upload's packets are
+// just that long, and no request is longer.
+TEST_P(PacketLimits, AnUploadFillsThePacketsThePhoneAnnounced) {
+  const QByteArray data = pattern(1024 * 1024);
+  putOnPC(QStringLiteral("up.bin"), data);
+  enterCard();
+  const std::size_t first = phone->requests().size();
+  copyToPhone(QStringLiteral("up.bin"));
+  EXPECT_EQ(prompts.messages(), QStringList());
+  EXPECT_EQ(readAll(cardPath(QStringLiteral("up.bin"))), data);
+  EXPECT_EQ(longestRequest(first), std::size_t(GetParam()));
+  const std::size_t chunks = requestsOfKind(first, "PUT-CHUNK").size();
+  const std::size_t perChunk = GetParam() - 11;
+  EXPECT_EQ(chunks, (data.size() - (GetParam() - 61) + perChunk - 1) / perChunk);
+  expectNoDialogLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PacketLimits, ::testing::Values(500, 16384, 65535),
+                         [](const auto& test) { return "Max" + std::to_string(test.param); });
+
+class SmallestPackets : public PacketLimits {};
+
+// A delete whose name makes its request longer than the phone takes is not sent: the user is
+// told why, and the file stays.
+TEST_P(SmallestPackets, ARequestLongerThanThePhoneTakesIsNotSent) {
+  const QString name = QString(120, u'n') + QStringLiteral(".txt");  // a 261-byte delete
+  putOnCard(name, "kept");
+  enterCard();
+  const std::size_t first = phone->requests().size();
+  const int row = rowIndex(name);
+  ASSERT_GE(row, 0);
+  w.phonePane->ListMO()->selectOnly(row);
+  w.activatePhonePane();
+  prompts.answers = {platform::Answer::Yes};
+  runGuarded([&] { w.deleteCommand(); });
+  ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
+  EXPECT_TRUE(prompts.messages().front().contains(obex::packetTooLargeText(261, 255)))
+      << prompts.messages().join(u'|').toStdString();
+  EXPECT_TRUE(requestsOfKind(first, "PUT").empty());
+  EXPECT_EQ(readAll(cardPath(name)), QByteArray("kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SmallestPackets, ::testing::Values(255));
 
 }  // namespace

@@ -334,18 +334,68 @@ TEST_F(Job, ARefusedUploadRemovesItsTemporaryObjectAndEndsAsRefused) {
 
 // --- cancel ---------------------------------------------------------------------
 
-TEST_F(Job, CancelEndsTheJobAndNothingMoreGoesOut) {
+// A cancelled upload breaks its PUT off: the answer the packet was owed comes first, then the
+// ABORT's; the temporary object is deleted, and only its answer ends the job.
+TEST_F(Job, ACancelledUploadIsAbortedAndItsTemporaryObjectDeleted) {
   run(upload(pattern(3 * 4096)));
   ASSERT_TRUE(sentCount(1));
   job->cancel();
-  EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
+  ASSERT_EQ(line.sent.size(), 2u);
+  EXPECT_EQ(sentBytes(1), obex::AbortPacket());
+  EXPECT_EQ(line.sent[1].watchdogMs, TransferJob::kCancelAnswerMs);
   EXPECT_FALSE(job->stepTimer()->isActive());
+  phoneAnswers(bytes({kContinue, 0x00, 0x03}));  // the first packet's answer
+  EXPECT_EQ(line.sent.size(), 2u);
+  phoneAnswers(kSuccess);
+  ASSERT_EQ(line.sent.size(), 3u);
+  EXPECT_EQ(sentBytes(2), obex::DeletePacket(QStringLiteral("~f.bin.tmp")));
+  EXPECT_TRUE(results.empty());
+  phoneAnswers(kSuccess);
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
   EXPECT_FALSE(job->watchdog()->isActive());
   EXPECT_FALSE(line.open);
   job->cancel();  // a second end changes nothing
   pumpEvents(100);
   EXPECT_EQ(results.size(), 1u);
+  EXPECT_EQ(line.sent.size(), 3u);
+}
+
+// A phone that does not answer the ABORT is waited for no longer than its time.
+TEST_F(Job, AnUnansweredAbortEndsTheJobWhenItsTimeIsUp) {
+  run(download());
+  ASSERT_TRUE(sentCount(1));
+  job->cancel();
+  ASSERT_EQ(line.sent.size(), 2u);
+  EXPECT_EQ(sentBytes(1), obex::AbortPacket());
+  job->watchdogExpired();
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
+  EXPECT_EQ(line.sent.size(), 2u);
+  EXPECT_FALSE(line.open);
+}
+
+// With no GET or PUT under way, and for a second cancel while the phone is awaited, the job
+// ends at once and nothing more goes out.
+TEST_F(Job, ACancelWithNothingUnderWayEndsAtOnce) {
+  JobSpec rename;
+  rename.kind = JobKind::Rename;
+  rename.name = QStringLiteral("a.txt");
+  rename.newName = QStringLiteral("b.txt");
+  rename.phonePath = kCard;
+  run(rename);
+  ASSERT_TRUE(sentCount(1));
+  job->cancel();
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
   EXPECT_EQ(line.sent.size(), 1u);
+
+  results.clear();
+  line.sent.clear();
+  line.open = true;
+  run(download());
+  ASSERT_TRUE(sentCount(1));
+  job->cancel();
+  job->cancel();
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
+  EXPECT_EQ(line.sent.size(), 2u);  // the file request and the ABORT
 }
 
 // --- downloads ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "obex/connection.h"
 #include "obex/listing.h"
 #include "support/obex_bytes.h"
 
@@ -181,4 +182,21 @@ TEST(ReadResponse, AFileAnswerGivesItsCodeSizeAndData) {
   EXPECT_FALSE(refusal->length);
   EXPECT_FALSE(refusal->hasBody);
   EXPECT_FALSE(obex::readResponse("\r\nOK\r\n"));
+}
+
+// The connect answer's maximum is read only from a successful connect answer, held to what
+// every OBEX peer takes and to what a length field can say.
+TEST(ConnectAnswer, GivesThePhonesLargestPacket) {
+  const auto answer = [](quint8 code, quint16 max) {
+    QByteArray bytes("\xA0\x00\x0C\x10\x00", 5);
+    bytes[0] = char(code);
+    bytes.append(char(max >> 8)).append(char(max & 0xFF));
+    return bytes.append("\xCB\x02\x4E\x80\x4C", 5);
+  };
+  EXPECT_EQ(obex::connectAnswerMaxPacket(answer(0xA0, 500)), 500);
+  EXPECT_EQ(obex::connectAnswerMaxPacket(answer(0xA0, 0xFFFF)), 0xFFFF);
+  EXPECT_EQ(obex::connectAnswerMaxPacket(answer(0xA0, 100)), 255);
+  EXPECT_FALSE(obex::connectAnswerMaxPacket(answer(0xC3, 500)));          // refused
+  EXPECT_FALSE(obex::connectAnswerMaxPacket(answer(0xA0, 500).left(9)));  // its length is not its size
+  EXPECT_FALSE(obex::connectAnswerMaxPacket(QByteArray("\xA0\x00\x08\xCB\x02\x4E\x80\x4C", 8)));  // a folder change
 }
