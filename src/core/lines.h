@@ -184,4 +184,14 @@ enum LanguageLine : int {
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
+  // reading messages and their export
+  kLineSmsDamaged = 160,          // the text cell of a listed message whose data does not decode
+  kLineSmsListingCutShort = 161,  // a listing the phone ended with an error after some messages
+  kLineExportCsvFilter = 162,     // the save dialog's filter for the CSV export
+  kLineExportXlsFilter = 163,     // the save dialog's filter for the spreadsheet export
+  kLineExportFileName = 164,      // the export's proposed file name, without its extension
+  kLineCsvIndex = 165,            // the CSV header of the message's index
+  kLineCsvParty = 166,            // the CSV header of the sender or recipient
+  kLineCsvStatus = 167,           // the CSV header of the message's status
+  // 168 and 169 hold "-"
 };
