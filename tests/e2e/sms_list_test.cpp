@@ -15,6 +15,7 @@
 
 #include "phone_fixture.h"
 #include "platform/Text.h"
+#include "shown_messages.h"
 
 namespace {
 
@@ -44,10 +45,13 @@ class SmsList : public PhoneTest {
     return byIndex;
   }
 
+  // The rows the listing of `status` shows (4: all), by the index of their first part.
   QStringList indexesWithStatus(int status) const {
-    QStringList indexes;
+    std::vector<phonesim::StoredMessage> listed;
     for (const auto& [index, message] : store())
-      if (status == 4 || message.status == status) indexes << QString::number(index);
+      if (status == 4 || message.status == status) listed.push_back(message);
+    QStringList indexes;
+    for (const ShownMessage& message : shownMessages(listed)) indexes << QString::number(message.index);
     return indexes;
   }
 
@@ -65,7 +69,7 @@ class SmsList : public PhoneTest {
         << w.smsPage().ListSMS()->topLevelItemCount() << " rows";
   }
 
-  void loadAll() { load(w.smsPage().Radio2(), qsizetype(phone->messages().size())); }
+  void loadAll() { load(w.smsPage().Radio2(), qsizetype(shownMessages(phone->messages()).size())); }
 
   QTreeWidgetItem* rowWithIndex(int index) const {
     for (int i = 0; i < w.smsPage().ListSMS()->topLevelItemCount(); ++i)
@@ -87,15 +91,15 @@ class SmsList : public PhoneTest {
                       QPoint(header->sectionViewportPosition(c) + 10, header->height() / 2));
   }
 
-  // Every row shows its message as the phone holds it.
+  // Every row shows its message as the phone holds it, a long one joined.
   void expectRowsShowTheStore() {
-    for (const auto& [index, message] : store()) {
-      const QTreeWidgetItem* row = rowWithIndex(index);
-      ASSERT_NE(row, nullptr) << index;
+    for (const ShownMessage& message : shownMessages(phone->messages())) {
+      const QTreeWidgetItem* row = rowWithIndex(message.index);
+      ASSERT_NE(row, nullptr) << message.index;
       EXPECT_EQ(cell(row, 2), w.line(kLineNameColumn));
-      EXPECT_EQ(cell(row, 4), QString::fromStdString(message.text)) << index;
+      EXPECT_EQ(cell(row, 4), message.text) << message.index;
       // The phone's own reading of the address: "+" and digits, digits, or a sender's name.
-      EXPECT_EQ(cell(row, 3), QString::fromStdString(message.number)) << index;
+      EXPECT_EQ(cell(row, 3), message.number) << message.index;
       EXPECT_TRUE(QDateTime::fromString(cell(row, 1), kDateFormat).isValid()) << cell(row, 1).toStdString();
     }
   }
@@ -251,17 +255,36 @@ TEST_F(SmsList, TheDemoMessagesShowTheirSendersDatesAndWholeTexts) {
   EXPECT_EQ(cell(first, 1), QStringLiteral("21.03.2006 19:04:25"));
 }
 
-TEST_F(SmsList, BothPartsOfAConcatenatedMessageShowTheirOwnTextWithoutHeader) {
+// The demo's long messages: two parts, three parts, a 16-bit reference, a missing middle part.
+TEST_F(SmsList, ALongMessageIsOneRowWithItsWholeTextInItsOrder) {
   loadAll();
-  QStringList parts;
-  for (const auto& [index, message] : store())
-    if (QString::fromStdString(message.text).startsWith(u"Plan for Saturday") || message.text.ends_with("rains!"))
-      parts << cell(rowWithIndex(index), 4);
-  ASSERT_EQ(parts.size(), 2);
-  EXPECT_TRUE(parts[0].startsWith(QStringLiteral("Plan for Saturday"))) << parts[0].toStdString();
-  EXPECT_EQ(parts[0].size(), 153);
-  EXPECT_TRUE(parts[1].endsWith(QStringLiteral("Call me if it rains!"))) << parts[1].toStdString();
-  for (const QString& part : parts) EXPECT_GE(part.front().unicode(), 0x20) << "no header characters";
+  const auto rowStarting = [&](const char* start) -> QTreeWidgetItem* {
+    for (int i = 0; i < w.smsPage().ListSMS()->topLevelItemCount(); ++i)
+      if (cell(w.smsPage().ListSMS()->topLevelItem(i), 4).startsWith(QString::fromUtf8(start)))
+        return w.smsPage().ListSMS()->topLevelItem(i);
+    return nullptr;
+  };
+  const QTreeWidgetItem* twoParts = rowStarting("Plan for Saturday");
+  ASSERT_NE(twoParts, nullptr);
+  EXPECT_TRUE(cell(twoParts, 4)
+                  .endsWith(QStringLiteral("a warm jacket and something to eat, because the hut opens "
+                                           "only at noon. Back by 18:00. Call me if it rains!")));
+  EXPECT_EQ(cell(twoParts, 1), QStringLiteral("19.03.2006 17:30:05"));  // the first part's date
+  const QTreeWidgetItem* threeParts = rowStarting("Dear all, the club");
+  ASSERT_NE(threeParts, nullptr);
+  EXPECT_EQ(cell(threeParts, 4).size(), 412);
+  EXPECT_TRUE(cell(threeParts, 4).endsWith(QStringLiteral("See you there, Jana")));
+  const QTreeWidgetItem* wide = rowStarting("The parcel with the spare parts");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_TRUE(cell(wide, 4).endsWith(QStringLiteral("who can take it in.")));
+  EXPECT_EQ(cell(wide, 3), QStringLiteral("Korven"));
+  const QTreeWidgetItem* gap = rowStarting("This one came in three parts");
+  ASSERT_NE(gap, nullptr);
+  EXPECT_TRUE(cell(gap, 4).endsWith(QStringLiteral("the weather[…] and this is how it ends.")))
+      << cell(gap, 4).toStdString();
+  const QTreeWidgetItem* czech = rowStarting("Dobrý den");
+  ASSERT_NE(czech, nullptr);
+  EXPECT_EQ(cell(czech, 4), QStringLiteral("Dobrý den, zítra přijedu v osm. Žluťoučký kůň úpěl ďábelské ódy!"));
 }
 
 TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
