@@ -221,8 +221,8 @@ QByteArray listingBeforeRefusal(const QByteArray& answer) {
     const qsizetype at = answer.lastIndexOf(refusal);
     if (at >= 0) end = std::min(end, at);
   }
-  const QByteArray before = answer.left(end);
-  return before.contains("CMGL") ? before + "\r\nOK\r\n" : QByteArray();
+  const QByteArray before = answer.left(end).trimmed();
+  return before.contains("CMGL") ? "\r\n" + before + "\r\n\r\nOK\r\n" : QByteArray();
 }
 
 QStringList smsRowIndexes(const SmsRow& row) { return row.indexes.isEmpty() ? QStringList{row.caption} : row.indexes; }
