@@ -16,6 +16,7 @@
 #include "phone_fixture.h"
 #include "platform/Text.h"
 #include "shown_messages.h"
+#include "support/compose_window.h"
 
 namespace {
 
@@ -287,6 +288,37 @@ TEST_F(SmsList, ALongMessageIsOneRowWithItsWholeTextInItsOrder) {
   EXPECT_EQ(cell(czech, 4), QStringLiteral("Dobrý den, zítra přijedu v osm. Žluťoučký kůň úpěl ďábelské ódy!"));
 }
 
+// The three-part message: its row previews the whole text, a reply goes to its sender, a
+// forward takes the whole text, and a delete removes every part after one question.
+TEST_F(SmsList, AJoinedRowPreviewsRepliesForwardsAndDeletesAsOneMessage) {
+  loadAll();
+  const std::vector<ShownMessage> all = shownMessages(phone->messages());
+  const auto joined = std::find_if(all.begin(), all.end(), [](const ShownMessage& m) { return m.indexes.size() == 3; });
+  ASSERT_NE(joined, all.end());
+  const ShownMessage message = *joined;
+  QTreeWidgetItem* row = rowWithIndex(message.index);
+  ASSERT_NE(row, nullptr);
+  w.smsPage().ListSMS()->setCurrentItem(row);
+  EXPECT_EQ(w.smsPage().RichSMS()->toPlainText(), message.text + u'\n');
+
+  prompts.inputs = {QStringLiteral("+420603052000"), QStringLiteral("+420603052000")};  // the service centre
+  EXPECT_TRUE(whileComposing(
+      w, [&] { QTest::mouseClick(w.smsPage().Button8(), Qt::LeftButton); },
+      [&](TForm7& d) { EXPECT_EQ(d.Combo2->currentText(), message.number); }));
+  EXPECT_TRUE(whileComposing(
+      w, [&] { QTest::mouseClick(w.smsPage().button7(), Qt::LeftButton); },
+      [&](TForm7& d) { EXPECT_EQ(d.RichSMS->toPlainText(), message.text + u'\n'); }));
+
+  const int rows = w.smsPage().ListSMS()->topLevelItemCount();
+  prompts.shown.clear();
+  prompts.answers.push_back(platform::Answer::Yes);
+  QTest::mouseClick(w.smsPage().button6(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == rows - 1; }, listingWaitMs));
+  for (const int index : message.indexes) EXPECT_FALSE(store().contains(index)) << index;
+  EXPECT_EQ(prompts.shown.size(), 1u) << "one question";
+  EXPECT_EQ(wire().count("AT+CMGD="), 3);
+}
+
 TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
   loadAll();
   const QStringList indexes = column(0);
@@ -444,6 +476,7 @@ TEST_F(SmsList, ExportStartsInTheDocumentsFolderAndGivesTheNameItsExtension) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("save"));
     EXPECT_EQ(prompts.shown[0].detail, exportFolder());
+    EXPECT_EQ(prompts.shown[0].text, w.line(kLineExportFileName) + QStringLiteral(".xls"));  // in the user's language
     EXPECT_TRUE(QFile::exists(pcDir.filePath(QString::fromLatin1(name.written)))) << name.written;
   }
   EXPECT_EQ(QDir(pcDir.path()).entryList(QDir::Files).size(), 3);
@@ -511,6 +544,45 @@ TEST_F(SmsList, TheExportHoldsTheSendersAsTheListShowsThem) {
   EXPECT_TRUE(sheet.contains(label(0, 3, "+420603123456")));
   EXPECT_TRUE(sheet.contains(label(1, 3, "5551234")));
   EXPECT_TRUE(sheet.contains(label(3, 3, "Korven")));
+}
+
+// The CSV form, chosen by its filter, read back by Python's own CSV reader.
+TEST_F(SmsList, TheCsvExportReadsBackInAnOutsideReader) {
+  const std::vector<ShownMessage> messages = shownMessages(phone->messages());  // as listed: unread still unread
+  loadAll();
+  prompts.fileNames.push_back(pcDir.filePath(QStringLiteral("zpravy.csv")));
+  w.Button10Click();
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].detail, exportFolder());
+  const QString file = pcDir.filePath(QStringLiteral("zpravy.csv"));
+  ASSERT_TRUE(QFile::exists(file));
+  QProcess reader;
+  reader.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                           QStringLiteral("import csv, json, sys\n"
+                                                          "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                                          "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                                           file});
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  const QJsonArray records = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+  ASSERT_EQ(records.size(), qsizetype(messages.size()) + 1);
+  EXPECT_EQ(records[0].toArray(), (QJsonArray{w.line(kLineCsvIndex), w.line(kLineDateColumn), w.line(kLineCsvParty),
+                                              w.line(kLineCsvStatus), w.line(kLineTextColumn)}));
+  const int statusLines[] = {kLineReceivedUnread, kLineReceivedRead, kLineStoredUnsent, kLineStoredSent};
+  for (qsizetype r = 1; r < records.size(); ++r) {
+    const QJsonArray record = records[r].toArray();
+    ASSERT_EQ(record.size(), 5) << r;
+    const auto message = std::find_if(messages.begin(), messages.end(), [&](const ShownMessage& m) {
+      return QString::number(m.index) == record[0].toString();
+    });
+    ASSERT_NE(message, messages.end()) << record[0].toString().toStdString();
+    EXPECT_EQ(record[2].toString(), message->number);
+    EXPECT_EQ(record[3].toString(), w.line(statusLines[message->status]));
+    EXPECT_EQ(record[4].toString(), message->text);
+    EXPECT_TRUE(QDateTime::fromString(record[1].toString(), Qt::ISODate).isValid())
+        << record[1].toString().toStdString();
+  }
+  EXPECT_EQ(records[1].toArray()[1].toString(), QStringLiteral("2006-03-21T19:04:25+01:00"));
 }
 
 TEST_F(SmsStore, OneMessageExportsToAFileOf117Bytes) {
