@@ -68,17 +68,17 @@ class Reader {
     if (has(count)) at_ += count;
   }
   Octets rest() { return take(octets_.size() - std::min(at_, octets_.size())); }
-  bool short_() const { return short_read_; }
+  bool ranShort() const { return ranShort_; }
 
  private:
   bool has(std::size_t count) {
     if (at_ + count <= octets_.size()) return true;
-    short_read_ = true;
+    ranShort_ = true;
     return false;
   }
   const Octets& octets_;
   std::size_t at_ = 0;
-  bool short_read_ = false;
+  bool ranShort_ = false;
 };
 
 // The semi-octet digits of an octet in the order they are read: low half first.
@@ -178,7 +178,7 @@ std::size_t userDataOctets(int length, Coding coding) {
 bool readUserData(Reader& reader, bool hasHeader, TText2pdu::Listed& listed) {
   const int length = reader.octet();
   const Octets userData = reader.rest();
-  if (reader.short_() || userData.size() < userDataOctets(length, listed.coding.coding)) return false;
+  if (reader.ranShort() || userData.size() < userDataOctets(length, listed.coding.coding)) return false;
   int headerOctets = 0;
   if (hasHeader) {
     if (userData.empty()) return false;
@@ -206,13 +206,13 @@ bool readMessage(const Octets& octets, TText2pdu::Listed& listed) {
   if (listed.coding.compressed) return false;
   if (type == kDeliver) {
     const Octets stamp = reader.take(kStampOctets);
-    if (reader.short_()) return false;
+    if (reader.ranShort()) return false;
     readStamp(stamp, listed);
   } else {
     reader.skip(validityOctets(firstOctet));
     readingTime(listed);
   }
-  return !reader.short_() && readUserData(reader, firstOctet & kHeaderBit, listed);
+  return !reader.ranShort() && readUserData(reader, firstOctet & kHeaderBit, listed);
 }
 
 // A lone half of a surrogate pair is no character: it shows as the replacement character.

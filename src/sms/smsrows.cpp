@@ -9,7 +9,6 @@
 
 #include "at/Text2pdu.h"
 #include "at/atreply.h"
-#include "core/Chyba.h"
 
 namespace {
 
