@@ -52,7 +52,7 @@ void ListingToRows(benchmark::State& state) {
   std::size_t rows = 0;
   bool decoded = false;
   for (auto _ : state) {
-    auto made = smsRows(answer(), codec, name);
+    auto made = smsRows(answer(), codec, name, name);
     rows = made ? made->size() : 0;
     decoded = rows > 0 && made->front().cells.size() == 4 && made->front().cells[0] == u"21.03.2006 19:04:25" &&
               made->front().cells[3].startsWith(u"Message 1: see you");

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString answer = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
   (void)splitSmsList(answer);
   const TText2pdu codec;
-  if (const std::optional<std::vector<SmsRow>> rows = smsRows(answer, codec, QStringLiteral("Jméno"))) {
+  if (const std::optional<std::vector<SmsRow>> rows =
+          smsRows(answer, codec, QStringLiteral("Jméno"), QStringLiteral("Poškozená"))) {
     checkOrder(*rows);
     for (const SmsRow& row : *rows)
       if (!row.cells.isEmpty()) (void)shownText(row.cells.last());

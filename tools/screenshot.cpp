@@ -377,11 +377,20 @@ int renderSmsPage(const QString& output, const QString& code, const QString& con
   }
   form.smsPage().Radio2()->setChecked(true);
   form.bNacistClick();
-  const auto listed = static_cast<int>(phone.messages().size());
-  if (!waitFor([&] { return form.smsPage().ListSMS()->topLevelItemCount() == listed; }, 10000)) {
+  // A long message is one row: the rows are fewer than the phone's entries.
+  if (!waitFor(
+          [&] {
+            return form.smsPage().requestWaiting() == SmsPage::Request::None &&
+                   form.smsPage().ListSMS()->topLevelItemCount() > 0;
+          },
+          10000)) {
     std::fprintf(stderr, "korven-screenshot: the messages were not listed\n");
     return 1;
   }
+  // The three-part message selected: the preview shows it whole.
+  for (int i = 0; i < form.smsPage().ListSMS()->topLevelItemCount(); ++i)
+    if (form.smsPage().ListSMS()->topLevelItem(i)->text(kSmsTextColumn).startsWith(u"Dear all"))
+      form.smsPage().ListSMS()->setCurrentItem(form.smsPage().ListSMS()->topLevelItem(i));
   QApplication::processEvents();
   const bool saved = form.grab().save(output);
   form.FormCloseQuery();

@@ -35,9 +35,13 @@ pdu::Timestamp timestampOf(const QDateTime& t) {
 std::optional<pdu::Concatenation> partOf(const QJsonObject& m, const QString& what) {
   if (!m.contains(u"part")) return std::nullopt;
   QJsonObject p = m.value(u"part").toObject();
-  pdu::Concatenation c{p.value(u"reference").toInt(-1), p.value(u"count").toInt(-1), p.value(u"number").toInt(-1)};
-  if (c.reference < 0 || c.reference > 255 || c.count < 1 || c.count > 255 || c.number < 1 || c.number > c.count)
-    refuse(what, QStringLiteral("\"part\" needs \"reference\" (0-255), \"count\" and \"number\" (1 to count)"));
+  pdu::Concatenation c{p.value(u"reference").toInt(-1), p.value(u"count").toInt(-1), p.value(u"number").toInt(-1),
+                       p.value(u"wide").toBool(false)};
+  const int largestReference = c.wideReference ? 65535 : 255;
+  if (c.reference < 0 || c.reference > largestReference || c.count < 1 || c.count > 255 || c.number < 1 ||
+      c.number > c.count)
+    refuse(what, QStringLiteral("\"part\" needs \"reference\" (0-255, or 0-65535 when \"wide\"), \"count\" and "
+                                "\"number\" (1 to count)"));
   return c;
 }
 
@@ -48,7 +52,7 @@ std::string pduFromFields(const QJsonObject& m, int status, const QString& servi
   QString text = m.value(u"text").toString();
   pdu::Coding coding = pdu::codingFor(text);
   auto part = partOf(m, what);
-  int limit = pdu::capacity(coding, part.has_value());
+  int limit = pdu::capacity(coding, part.has_value()) - (part && part->wideReference ? 1 : 0);
   if (pdu::unitLength(text, coding) > limit)
     refuse(what, QStringLiteral("the text is longer than one message holds (%1 %2)")
                      .arg(limit)
@@ -119,6 +123,40 @@ QJsonObject demoMessage(int status, const QString& number, const QString& time, 
   return m;
 }
 
+QJsonObject demoPart(const QString& number, const QString& time, const QString& text, int reference, int count,
+                     int part, bool wide = false) {
+  QJsonObject m = demoMessage(RecRead, number, time, text);
+  QJsonObject header{{"reference", reference}, {"count", count}, {"number", part}};
+  if (wide) header.insert(u"wide", true);
+  m.insert(u"part", header);
+  return m;
+}
+
+// The long messages of the demo: three parts, a 16-bit reference, a part that never came, and
+// a message in Czech with its accents (UCS2).
+void appendLongMessages(QJsonArray& list) {
+  const QString story = QStringLiteral(
+      "Dear all, the club meets on Friday at six in the small hall behind the library. We will plan the summer "
+      "trip: the route over the ridge, the huts where we sleep, and who brings the stove, the ropes and the "
+      "first aid kit. Please write back by Wednesday if you come, and say whether you can drive; we need three "
+      "cars for twelve people. The trip costs about forty euros each, paid at the meeting. See you there, Jana");
+  for (int part = 0; part < 3; ++part)
+    list << demoPart("+420608111222", QStringLiteral("2006-03-23T09:1%1:00+01:00").arg(part),
+                     story.mid(153 * part, 153), 7, 3, part + 1);
+  const QString wide = QStringLiteral(
+      "The parcel with the spare parts left the warehouse this morning and reaches you on Monday between eight and "
+      "noon. Please be at home or tell us a neighbour who can take it in.");
+  list << demoPart("Korven", "2006-03-24T14:00:00+01:00", wide.left(152), 0x1234, 2, 1, true)
+       << demoPart("Korven", "2006-03-24T14:00:02+01:00", wide.mid(152), 0x1234, 2, 2, true);
+  list << demoPart("+420777555666", "2006-03-25T20:00:00+01:00",
+                   QStringLiteral("This one came in three parts, but the middle one never arrived: here is the "
+                                  "first, it talks about the weekend and the weather"),
+                   99, 3, 1)
+       << demoPart("+420777555666", "2006-03-25T20:00:09+01:00", QStringLiteral(" and this is how it ends."), 99, 3, 3);
+  list << demoMessage(RecUnread, "+420603123456", "2006-03-26T08:30:00+02:00",
+                      QStringLiteral("Dobrý den, zítra přijedu v osm. Žluťoučký kůň úpěl ďábelské ódy!"));
+}
+
 }  // namespace
 
 QString MessageStore::statusName(int status) { return QLatin1String(kStatusNames[status]); }
@@ -148,6 +186,7 @@ MessageStore MessageStore::demo() {
                       "Meet @ 8 at the cafe, bring $20 for the tickets.")
        << demoMessage(StoSent, "+420603123456", {}, "Dorazim v 19:30.")
        << demoMessage(StoUnsent, "+420777555666", {}, "Nezapomen koupit mleko a chleba.");
+  appendLongMessages(list);
   QJsonObject doc{{"serviceCentre", "+420603052000"}, {"capacity", 50}, {"messages", list}};
   return fromJson(doc, QStringLiteral("the demo store"));
 }

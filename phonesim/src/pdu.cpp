@@ -246,6 +246,14 @@ std::string concatenationHeader(const std::optional<Concatenation>& part) {
   if (!part) return {};
   if (part->count < 1 || part->count > 255 || part->number < 1 || part->number > part->count)
     throw std::invalid_argument("a part number lies outside 1 to the part count");
+  if (part->wideReference)
+    return {'\x06',
+            '\x08',
+            '\x04',
+            static_cast<char>((part->reference >> 8) & 0xFF),
+            static_cast<char>(part->reference & 0xFF),
+            static_cast<char>(part->count),
+            static_cast<char>(part->number)};
   return {'\x05',
           '\x00',
           '\x03',
@@ -258,7 +266,9 @@ std::string concatenationHeader(const std::optional<Concatenation>& part) {
 std::pair<int, std::string> encodeUserData(Coding coding, const QString& text,
                                            const std::optional<Concatenation>& part) {
   std::string header = concatenationHeader(part);
-  if (unitLength(text, coding) > capacity(coding, part.has_value()))
+  // A 16-bit reference takes one octet more of the part: one unit less of text.
+  const int wideHeader = part && part->wideReference ? 1 : 0;
+  if (unitLength(text, coding) > capacity(coding, part.has_value()) - wideHeader)
     throw std::invalid_argument("the text does not fit in one message");
   if (coding == Coding::Gsm7) {
     auto septets = toSeptets(text);
@@ -301,7 +311,7 @@ UserData decodeUserData(Coding coding, bool hasHeader, int length, const std::st
       if (i + 2 + len > headerOctets) throw std::runtime_error("a header element runs past the header");
       auto at = [&](int k) { return static_cast<unsigned char>(data[i + 2 + k]); };
       if (id == 0x00 && len == 3) out.part = Concatenation{at(0), at(1), at(2)};
-      if (id == 0x08 && len == 4) out.part = Concatenation{at(0) << 8 | at(1), at(2), at(3)};
+      if (id == 0x08 && len == 4) out.part = Concatenation{at(0) << 8 | at(1), at(2), at(3), true};
       i += 2 + len;
     }
   }

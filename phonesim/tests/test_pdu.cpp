@@ -119,6 +119,24 @@ TEST(Pdu, ConcatenatedPartsCarryTheirHeader) {
                std::invalid_argument);
 }
 
+// Element 08: a 16-bit reference, one octet more of header, one character less of text.
+TEST(Pdu, AWideReferenceCarriesItsSixteenBitHeader) {
+  Deliver d;
+  d.serviceCentre = "+420603052000";
+  d.originator = addressFromText("+420603123456");
+  d.text = QString(152, 'x');
+  d.part = Concatenation{0x1234, 2, 2, true};
+  const std::string hex = encodeDeliver(d);
+  EXPECT_NE(hex.find("A006080412340202"), std::string::npos) << hex;  // 8 header septets + 152
+  auto back = decodeDeliver(hex);
+  ASSERT_TRUE(back && back->part);
+  EXPECT_EQ(back->part->reference, 0x1234);
+  EXPECT_TRUE(back->part->wideReference);
+  EXPECT_EQ(back->text, d.text);
+  d.text += u'x';
+  EXPECT_THROW(encodeDeliver(d), std::invalid_argument);
+}
+
 TEST(Pdu, Ucs2RoundTrip) {
   Submit s;
   s.destination = addressFromText("+420777555666");

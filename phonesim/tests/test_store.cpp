@@ -1,6 +1,10 @@
 // The SMS store: the demo messages, the JSON file and its mistakes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <tuple>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -51,8 +55,9 @@ TEST(MessageStore, EveryDemoMessageDecodesBackToItsTextNumberAndTime) {
 }
 
 TEST(MessageStore, DemoHoldsTheKindsOfMessageThePageShows) {
-  bool twelve = false, seven = false, eleven = false, alphanumeric = false, full = false, signs = false;
-  int parts = 0, statuses[4] = {};
+  bool twelve = false, seven = false, eleven = false, alphanumeric = false, full = false, signs = false, ucs2 = false;
+  std::map<std::tuple<int, int, bool>, std::set<int>> parts;  // reference, count, wide: the part numbers
+  int statuses[4] = {};
   MessageStore store = MessageStore::demo();
   for (const auto& [index, e] : store.entries()) {
     ++statuses[e.status];
@@ -65,17 +70,14 @@ TEST(MessageStore, DemoHoldsTheKindsOfMessageThePageShows) {
     alphanumeric |= d.originator.type == pdu::AddressType::Alphanumeric;
     full |= !d.part && d.text.size() == 160;
     signs |= d.text.contains('@') && d.text.contains('$');
-    if (d.part) {
-      EXPECT_EQ(d.part->count, 2);
-      EXPECT_EQ(d.part->reference, 42);
-      if (d.part->number == 1) {
-        EXPECT_EQ(d.text.size(), 153);
-      }
-      ++parts;
-    }
+    ucs2 |= d.coding == pdu::Coding::Ucs2 && d.text.contains(QStringLiteral("ůň"));
+    if (d.part) parts[{d.part->reference, d.part->count, d.part->wideReference}].insert(d.part->number);
   }
-  EXPECT_TRUE(twelve && seven && eleven && alphanumeric && full && signs);
-  EXPECT_EQ(parts, 2);
+  EXPECT_TRUE(twelve && seven && eleven && alphanumeric && full && signs && ucs2);
+  // Two parts; three parts; two parts under a 16-bit reference; the first and last of three.
+  const std::map<std::tuple<int, int, bool>, std::set<int>> expected{
+      {{42, 2, false}, {1, 2}}, {{7, 3, false}, {1, 2, 3}}, {{0x1234, 2, true}, {1, 2}}, {{99, 3, false}, {1, 3}}};
+  EXPECT_EQ(parts, expected);
   for (int count : statuses) EXPECT_GT(count, 0);
 }
 

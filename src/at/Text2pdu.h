@@ -1,8 +1,12 @@
 // TText2pdu: the SMS codec. It writes a message as an SMS-SUBMIT PDU line for the phone, and
 // reads a listed PDU line (SMS-DELIVER or SMS-SUBMIT) back into number, date text and text.
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <optional>
+
+#include "at/smsdecode.h"
 
 class TText2pdu {
  public:
@@ -16,13 +20,17 @@ class TText2pdu {
     QString number;
     bool numberIsName = false;  // an alphanumeric address: nobody can be sent a message there
     QString date;               // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
+    QDateTime stamp;            // the same moment with the message's own offset from UTC; invalid when unreadable
     QString text;
+    bool damaged = false;  // the line holds no whole message: nothing else is filled
+    sms::DataCoding coding;
+    std::optional<sms::Part> part;  // a valid concatenation header: this is one part of a longer message
   };
 
   // number: 12 decimal digits without "+"; text: 1 to 160 characters (an extension character
   // of the GSM alphabet counts two); validity: the relative validity octet as 2 hex digits.
   Submit texttosms(const QString& number, const QString& text, const QString& validity, bool statusReport) const;
-  // All three texts are empty when the line does not begin with "0791". Throws Chyba when a
-  // header field read as a number is not hexadecimal.
+  // A line that is not whole hex octets, is longer than 1 MiB, or ends before its user data
+  // (or its header) does, is damaged.
   Listed smstotext(QStringView pduLine) const;
 };

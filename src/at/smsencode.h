@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "at/Text2pdu.h"
+#include "at/smscoding.h"
 
 namespace sms {
-
-enum class Coding { Gsm7, Ucs2 };
 
 inline constexpr int kMaxParts = 6;
 

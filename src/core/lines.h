@@ -187,12 +187,20 @@ enum LanguageLine : int {
   // The transfer window's figures.
   kLineFileBytes = 157,     // "%1 of %2 bytes (%3 %)": the current file's bytes done, total, percent
   kLineSpeedAndLeft = 158,  // "%1 KiB/s, %2 left": the speed and the time left
-  kLineCommandFiles = 159,
+  kLineCommandFiles = 159,  // "File %1 of %2, %3 of %4 bytes in all": the whole command
+  // reading messages and their export
+  kLineSmsDamaged = 160,          // the text cell of a listed message whose data does not decode
+  kLineSmsListingCutShort = 161,  // a listing the phone ended with an error after some messages
+  kLineExportCsvFilter = 162,     // the save dialog's filter for the CSV export
+  kLineExportXlsFilter = 163,     // the save dialog's filter for the spreadsheet export
+  kLineExportFileName = 164,      // the export's proposed file name, without its extension
+  kLineCsvIndex = 165,            // the CSV header of the message's index
+  kLineCsvParty = 166,            // the CSV header of the sender or recipient
+  kLineCsvStatus = 167,           // the CSV header of the message's status
   // What a question acts on: the forms of a count, "|" between them (one, a few, many).
-  kLineFileCount = 171,    // "%1 file|%1 files"
-  kLineFolderCount = 180,  // "%1 folder|%1 folders"
-  kLineCountAndCount =
-      184,  // "%1 and %2": files and folders  // "File %1 of %2, %3 of %4 bytes in all": the whole command
+  kLineFileCount = 171,      // "%1 file|%1 files"
+  kLineFolderCount = 180,    // "%1 folder|%1 folders"
+  kLineCountAndCount = 184,  // "%1 and %2": the files and the folders
   // the compose window's long and Unicode messages
   kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
   kLineTooManyParts = 173,    // a text longer than six parts

@@ -96,6 +96,34 @@ std::optional<QString> QtPrompts::saveFileName(const QString& title, const QStri
   return chosen;
 }
 
+QString filterExtension(const QString& filter) {
+  const qsizetype star = filter.lastIndexOf(QStringLiteral("(*."));
+  const qsizetype end = filter.indexOf(u')', star);
+  if (star < 0 || end < 0) return QString();
+  return filter.mid(star + 2, end - star - 2);
+}
+
+std::optional<Prompts::SaveChoice> Prompts::saveFileChoice(const QString& title, const QString& folder,
+                                                           const QString& fileName, const QStringList& filters) {
+  const std::optional<QString> chosen = saveFileName(title, folder, fileName, filters.join(QStringLiteral(";;")));
+  if (!chosen) return std::nullopt;
+  for (const QString& filter : filters) {
+    const QString extension = filterExtension(filter);
+    if (!extension.isEmpty() && chosen->endsWith(extension)) return SaveChoice{*chosen, filter};
+  }
+  return SaveChoice{*chosen, filters.value(0)};
+}
+
+std::optional<Prompts::SaveChoice> QtPrompts::saveFileChoice(const QString& title, const QString& folder,
+                                                             const QString& fileName, const QStringList& filters) {
+  const QString proposed = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  QString filter = filters.value(0);
+  const QString chosen =
+      QFileDialog::getSaveFileName(dialogParent(), title, proposed, filters.join(QStringLiteral(";;")), &filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return SaveChoice{chosen, filter};
+}
+
 OverwriteAnswer QtPrompts::overwriteQuestion(const QString& text, const QString& title) {
   if (!overwriteDialog) return OverwriteAnswer::Cancel;
   return overwriteDialog(text, title);

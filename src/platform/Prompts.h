@@ -1,6 +1,7 @@
 // The one seam for message boxes, questions, input boxes, the save dialog and the overwrite question.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -35,6 +36,16 @@ class Prompts {
                                               const QString& filter) = 0;
   // The five-button question before a copy overwrites an existing file.
   virtual OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) = 0;
+
+  // A save-file dialog offering several forms, each filter "Caption (*.ext)": the name chosen
+  // and the filter in force when the dialog closed; nullopt when cancelled. By default the
+  // filter is the one whose extension ends the name, else the first.
+  struct SaveChoice {
+    QString fileName;
+    QString filter;
+  };
+  virtual std::optional<SaveChoice> saveFileChoice(const QString& title, const QString& folder, const QString& fileName,
+                                                   const QStringList& filters);
 };
 
 // The prompts in use: real Qt dialogs unless a test installed others.
@@ -52,6 +63,11 @@ class QtPrompts : public Prompts {
                                       const QString& filter) override;
   // The installed dialog's answer; Cancel when no main window installed one.
   OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
+  std::optional<SaveChoice> saveFileChoice(const QString& title, const QString& folder, const QString& fileName,
+                                           const QStringList& filters) override;
 };
+
+// ".csv" for "CSV file (*.csv)": the extension a filter names, empty when it names none.
+QString filterExtension(const QString& filter);
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 #include "platform/guarded.h"
 #include "sms/Unit7.h"
 #include "sms/biff.h"
+#include "sms/smscsv.h"
 #include "sms/smsitem.h"
 
 namespace {
@@ -40,12 +41,9 @@ void setPreviewSection(QHeaderView* head, int section, const QString& text) {
   head->model()->setHeaderData(section, Qt::Horizontal, text);
 }
 
-const QString kSpreadsheetFilter = QStringLiteral("Excel soubor (*.xls)");
-const QString kSpreadsheetExtension = QStringLiteral(".xls");
-
-// The chosen name keeps an extension of exactly ".xls"; any other gets ".xls" appended.
-QString spreadsheetName(const QString& chosen) {
-  return chosen.endsWith(kSpreadsheetExtension, Qt::CaseSensitive) ? chosen : chosen + kSpreadsheetExtension;
+// The chosen name keeps the extension of the form chosen exactly; any other gets it appended.
+QString exportName(const QString& chosen, const QString& extension) {
+  return chosen.endsWith(extension, Qt::CaseSensitive) ? chosen : chosen + extension;
 }
 
 // The five cells of a row as the file holds them: index, date, name, number, text (the whole
@@ -234,6 +232,7 @@ void SmsPage::takeSmsAnswer(const QByteArray& answer) {
       failSmsRequest(line(kLineSmsStillObex));
       return;
     case SmsAnswer::Refusal:
+      if (request == Request::Listing && takeListingBeforeRefusal(answer)) return;
       if (request == Request::Listing) {
         endSmsRequest();
         line_.fail(QStringLiteral("Received Error from phone"));  // the failure path, as for any error answer
@@ -251,10 +250,28 @@ void SmsPage::takeSmsAnswer(const QByteArray& answer) {
       if (request == Request::Listing) {
         takeSmsListing();
       } else {
-        bNacistClick();  // the list shows what the phone holds now
+        deleteNextOrList();
       }
       return;
   }
+}
+
+bool SmsPage::takeListingBeforeRefusal(const QByteArray& answer) {
+  const QByteArray before = listingBeforeRefusal(smsBuffer_ + answer);
+  if (before.isEmpty()) return false;
+  endSmsRequest();
+  smsBuffer_ = before;
+  takeSmsListing();
+  platform::prompts().message(line(kLineSmsListingCutShort), platform::Icon::Warning);
+  return true;
+}
+
+void SmsPage::deleteNextOrList() {
+  if (deleteQueue_.isEmpty()) {
+    bNacistClick();  // the list shows what the phone holds now
+    return;
+  }
+  sendSmsRequest("AT+CMGD=" + deleteQueue_.takeFirst().toLatin1(), Request::Delete);
 }
 
 SmsPage::Request SmsPage::endSmsRequest() {
@@ -266,6 +283,7 @@ SmsPage::Request SmsPage::endSmsRequest() {
 
 void SmsPage::failSmsRequest(const QString& why) {
   smsBuffer_.clear();
+  deleteQueue_.clear();
   const bool deleting = endSmsRequest() == Request::Delete;
   platform::prompts().message(deleting ? line(kLineSmsNotDeleted) + why : why, platform::Icon::Error);
 }
@@ -285,7 +303,8 @@ void SmsPage::followSelectionWithReply(const SmsRow* row) {
 
 void SmsPage::ParseSmsList(const QByteArray& answer) {
   const TText2pdu codec;
-  const std::optional<std::vector<SmsRow>> rows = smsRows(QString::fromLatin1(answer), codec, line(kLineNameColumn));
+  const std::optional<std::vector<SmsRow>> rows =
+      smsRows(QString::fromLatin1(answer), codec, line(kLineNameColumn), line(kLineSmsDamaged));
   if (!rows) {
     platform::prompts().message(line(kLineNoMessages), platform::Icon::Error);
     return;
@@ -321,7 +340,9 @@ void SmsPage::ListSMSSelectItem(QTreeWidgetItem* item) {
   // sections after the last cell it has as they were.
   for (int section = 0; section < 3 && section < row.cells.size(); ++section)
     setPreviewSection(HeadSMS_, section, row.cells[section]);
-  if (row.cells.size() > kSmsTextColumn - 1)
+  if (row.damaged)
+    RichSMS_->insertPlainText(row.pdu + u'\n');  // what the phone sent, for whoever can read it
+  else if (row.cells.size() > kSmsTextColumn - 1)
     RichSMS_->insertPlainText(shownText(row.cells[kSmsTextColumn - 1]) + u'\n');
 }
 
@@ -340,7 +361,8 @@ void SmsPage::Button6Click() {
   const SmsRow row = smsRowOf(*selected);
   const QString question = line(kLineAskDeleteSms) + QStringLiteral("\n\n") + smsRowSummary(row);
   if (platform::prompts().question(question) != platform::Answer::Yes) return;
-  sendSmsRequest("AT+CMGD=" + row.caption.toLatin1(), Request::Delete);
+  deleteQueue_ = smsRowIndexes(row);  // a long message goes with all its parts
+  deleteNextOrList();
 }
 
 void SmsPage::Button10Click() {
@@ -349,19 +371,34 @@ void SmsPage::Button10Click() {
   const QString documents = platform::documentsFolder();
   if (documents.isEmpty()) throw Chyba(line(kLineNoUserFolders));
   const QString folder = QDir(documents).absolutePath() + QDir::separator();
-  const std::optional<QString> chosen =
-      platform::prompts().saveFileName(QString(), folder, QString(), kSpreadsheetFilter);
+  const QString spreadsheet = line(kLineExportXlsFilter);
+  const QString csv = line(kLineExportCsvFilter);
+  const QString proposed = line(kLineExportFileName) + platform::filterExtension(spreadsheet);
+  const std::optional<platform::Prompts::SaveChoice> chosen =
+      platform::prompts().saveFileChoice(QString(), folder, proposed, {spreadsheet, csv});
   if (!chosen) return;
 
-  QList<QList<QByteArray>> sheet;
-  sheet.reserve(qsizetype(rows.size()));
-  for (const SmsRow& row : rows) sheet.append(sheetCells(row));
-  QFile file(spreadsheetName(*chosen));
+  const bool asCsv = chosen->filter == csv;
+  QFile file(exportName(chosen->fileName, platform::filterExtension(asCsv ? csv : spreadsheet)));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     platform::prompts().message(file.fileName() + QStringLiteral(": ") + file.errorString(), platform::Icon::Error);
     return;
   }
-  file.write(biffSheet(sheet));
+  file.write(asCsv ? csvExport(rows) : spreadsheetExport(rows));
+}
+
+QByteArray SmsPage::spreadsheetExport(const std::vector<SmsRow>& rows) const {
+  QList<QList<QByteArray>> sheet;
+  sheet.reserve(qsizetype(rows.size()));
+  for (const SmsRow& row : rows) sheet.append(sheetCells(row));
+  return biffSheet(sheet);
+}
+
+QByteArray SmsPage::csvExport(const std::vector<SmsRow>& rows) const {
+  const SmsCsvTexts texts{
+      {line(kLineCsvIndex), line(kLineDateColumn), line(kLineCsvParty), line(kLineCsvStatus), line(kLineTextColumn)},
+      {line(kLineReceivedUnread), line(kLineReceivedRead), line(kLineStoredUnsent), line(kLineStoredSent)}};
+  return smsCsv(rows, texts);
 }
 
 // --- the compose window ---------------------------------------------------------

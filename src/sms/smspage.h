@@ -65,10 +65,10 @@ class SmsPage : public QObject {
   void ListSMSSelectItem(QTreeWidgetItem* item);
   // The rows of ListSMS from top to bottom.
   std::vector<SmsRow> smsRowsShown() const;
-  // Deletes the selected message in the phone once the user has agreed, and lists the
-  // messages again.
+  // Deletes the selected message in the phone (every part of a long one, one after another)
+  // once the user has agreed, and lists the messages again.
   void Button6Click();
-  // Saves the list as a spreadsheet file.
+  // Saves the list as a spreadsheet file or as CSV, by the filter the user chose.
   void Button10Click();
 
   // --- the compose window -------------------------------------------------
@@ -109,6 +109,13 @@ class SmsPage : public QObject {
   Request endSmsRequest();
   // Ends the request and says why it failed (a delete: that the message was not deleted).
   void failSmsRequest(const QString& why);
+  // A refusal after some entries of a listing: they are shown, and the user is told the list
+  // is not whole. False when none came before it.
+  bool takeListingBeforeRefusal(const QByteArray& answer);
+  // The next part of the message being deleted goes, or, all gone, the list is loaded again.
+  void deleteNextOrList();
+  QByteArray spreadsheetExport(const std::vector<SmsRow>& rows) const;
+  QByteArray csvExport(const std::vector<SmsRow>& rows) const;
   void clearSmsPreview();
   // Reply is off, and its tooltip says why, while the row selected comes from a name.
   void followSelectionWithReply(const SmsRow* row);
@@ -123,6 +130,7 @@ class SmsPage : public QObject {
   QStringList lines_;
   QByteArray smsBuffer_;  // the answer gathered so far
   Request request_ = Request::None;
+  QStringList deleteQueue_;  // the indexes of the message being deleted still to go
   TForm7* compose_ = nullptr;
 
   QTreeWidget* ListSMS_ = nullptr;

@@ -3,11 +3,12 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
+#include <map>
 
 #include "at/Text2pdu.h"
 #include "at/atreply.h"
-#include "core/Chyba.h"
 
 namespace {
 
@@ -57,18 +58,91 @@ SmsEntry entryAfter(QStringView rest, QString caption, bool anotherFollows) {
   return entry;
 }
 
-SmsRow decodedRow(const SmsEntry& entry, const TText2pdu& codec, const QString& nameCell) {
-  SmsRow row{entry.caption, {}};
-  if (!entry.pduFound) return row;
-  try {
-    TText2pdu::Listed listed = codec.smstotext(entry.pdu);
-    listed.date.chop(kDateZoneLength);
-    row.cells = {listed.date, nameCell, listed.number, listed.text};
-    row.senderIsName = listed.numberIsName;
-  } catch (const Chyba&) {
-    // A header field that is not hexadecimal: the row shows its index only.
+// The status number stands just before the ",," at `alpha`.
+int statusBefore(QStringView text, qsizetype alpha) {
+  return isDigitAt(text, alpha - 1) && text[alpha - 1] <= u'3' ? text[alpha - 1].unicode() - u'0' : -1;
+}
+
+// One decoded entry; `part` is set for a valid part of a longer message.
+struct DecodedEntry {
+  SmsRow row;
+  QString text;
+  std::optional<sms::Part> part;
+};
+
+DecodedEntry decodedEntry(const SmsEntry& entry, const TText2pdu& codec, const QString& nameCell,
+                          const QString& damagedText) {
+  DecodedEntry decoded{SmsRow{entry.caption, {}}, {}, {}};
+  decoded.row.status = entry.status;
+  if (!entry.pduFound) return decoded;
+  TText2pdu::Listed listed = codec.smstotext(entry.pdu);
+  if (listed.damaged) {
+    decoded.row.cells = {QString(), nameCell, QString(), damagedText};
+    decoded.row.damaged = true;
+    decoded.row.pdu = entry.pdu;
+    return decoded;
   }
+  listed.date.chop(kDateZoneLength);
+  decoded.row.cells = {listed.date, nameCell, listed.number, listed.text};
+  decoded.row.senderIsName = listed.numberIsName;
+  decoded.row.stamp = listed.stamp;
+  decoded.text = listed.text;
+  if (listed.part && listed.part->count > 1) decoded.part = listed.part;
+  return decoded;
+}
+
+// The parts of one concatenated message gathered so far, by their number.
+struct PartGroup {
+  std::size_t rowAt;  // where its row stands in the list
+  std::map<int, DecodedEntry> parts;
+  int count;
+};
+
+QString groupKey(const SmsRow& row, const sms::Part& part) {
+  return row.cells[kSmsNumberColumn - 1] + QChar(u'\n') + QString::number(part.reference) + QChar(u'\n') +
+         QString::number(part.count) + (part.wideReference ? u'w' : u'n');
+}
+
+// The row of a whole message: the first part's cells, the parts' texts in order.
+SmsRow joinedRow(const PartGroup& group) {
+  const QString missing = QStringLiteral("[…]");
+  SmsRow row = group.parts.begin()->second.row;
+  QString text;
+  int expected = 1;
+  for (const auto& [number, part] : group.parts) {
+    if (number != expected) text += missing;
+    text += part.text;
+    row.indexes << part.row.caption;
+    expected = number + 1;
+  }
+  if (expected <= group.count) text += missing;
+  row.cells[kSmsTextColumn - 1] = text;
   return row;
+}
+
+std::vector<SmsRow> joinedRows(std::vector<DecodedEntry> entries) {
+  std::vector<SmsRow> rows;
+  rows.reserve(entries.size());
+  std::vector<PartGroup> groups;
+  QHash<QString, std::size_t> openGroup;  // the group a further part of a message joins
+  for (DecodedEntry& entry : entries) {
+    if (!entry.part) {
+      rows.push_back(std::move(entry.row));
+      continue;
+    }
+    const QString key = groupKey(entry.row, *entry.part);
+    auto found = openGroup.constFind(key);
+    // A part whose number the group already has belongs to another message of the same reference.
+    if (found == openGroup.constEnd() || groups[*found].parts.count(entry.part->number)) {
+      groups.push_back(PartGroup{rows.size(), {}, entry.part->count});
+      rows.emplace_back();
+      found = openGroup.insert(key, groups.size() - 1);
+    }
+    const int number = entry.part->number;
+    groups[*found].parts.emplace(number, std::move(entry));
+  }
+  for (const PartGroup& group : groups) rows[group.rowAt] = joinedRow(group);
+  return rows;
 }
 
 std::optional<QDateTime> readDate(const QString& text) {
@@ -119,22 +193,38 @@ std::optional<std::vector<SmsEntry>> splitSmsList(QStringView answer) {
   QStringView text = answer;
   while (alpha >= 0) {
     QString caption = indexBefore(text, alpha);
+    const int status = statusBefore(text, alpha);
     text = text.sliced(alpha + kEmptyAlpha.size());
     alpha = findText(text, kEmptyAlpha);
     const bool anotherFollows = alpha >= 0;
     entries.push_back(entryAfter(anotherFollows ? text.first(alpha) : text, std::move(caption), anotherFollows));
+    entries.back().status = status;
   }
   return entries;
 }
 
-std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& codec, const QString& nameCell) {
+std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& codec, const QString& nameCell,
+                                           const QString& damagedText) {
   const std::optional<std::vector<SmsEntry>> entries = splitSmsList(answer);
   if (!entries) return std::nullopt;
-  std::vector<SmsRow> rows;
-  rows.reserve(entries->size());
-  for (const SmsEntry& entry : *entries) rows.push_back(decodedRow(entry, codec, nameCell));
-  return rows;
+  std::vector<DecodedEntry> decoded;
+  decoded.reserve(entries->size());
+  for (const SmsEntry& entry : *entries) decoded.push_back(decodedEntry(entry, codec, nameCell, damagedText));
+  return joinedRows(std::move(decoded));
 }
+
+QByteArray listingBeforeRefusal(const QByteArray& answer) {
+  if (!answer.contains("CMGL")) return {};
+  qsizetype end = answer.size();
+  for (const char* refusal : {"\nERROR", "\n+CMS ERROR", "\n+CME ERROR"}) {
+    const qsizetype at = answer.lastIndexOf(refusal);
+    if (at >= 0) end = std::min(end, at);
+  }
+  const QByteArray before = answer.left(end).trimmed();
+  return before.contains("CMGL") ? "\r\n" + before + "\r\n\r\nOK\r\n" : QByteArray();
+}
+
+QStringList smsRowIndexes(const SmsRow& row) { return row.indexes.isEmpty() ? QStringList{row.caption} : row.indexes; }
 
 SmsAnswer smsAnswerKind(QByteArrayView answer) {
   const QByteArray text = answer.toByteArray();

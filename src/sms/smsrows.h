@@ -2,6 +2,7 @@
 // No windows: the list page moves these rows into its controls.
 #pragma once
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,14 +17,20 @@ struct SmsEntry {
   QString caption;
   QString pdu;
   bool pduFound = true;  // false when the answer holds no end for the entry
+  int status = -1;       // the phone's status number: 0 received unread ... 3 stored sent; -1 unreadable
 };
 
-// One row of the message list: the caption and up to four cells (date, name, number, text).
-// A row whose decoding failed part-way keeps the cells made before the failure.
+// One row of the message list: one message, all the parts of a long one joined. The caption
+// and up to four cells (date, name, number, text); an entry without its PDU has the caption only.
 struct SmsRow {
   QString caption;
   QStringList cells;
   bool senderIsName = false;  // the number cell holds an alphanumeric sender: no reply goes there
+  QStringList indexes{};      // every entry the message is made of, first part first (empty: the caption)
+  bool damaged = false;       // the entry's PDU does not decode: the text cell says so
+  QString pdu{};              // a damaged entry's PDU line, which the preview shows
+  QDateTime stamp{};          // the date with its offset from UTC (invalid: unreadable)
+  int status = -1;            // the phone's status number of the first part
 };
 
 enum SmsColumn { kSmsIndexColumn = 0, kSmsDateColumn, kSmsNameColumn, kSmsNumberColumn, kSmsTextColumn };
@@ -33,9 +40,20 @@ inline constexpr int kSmsColumnCount = 5;
 // nullopt when the answer holds none at all.
 std::optional<std::vector<SmsEntry>> splitSmsList(QStringView answer);
 
-// The rows of the answer: each entry decoded with `codec`; the name cell of every row is
-// `nameCell`. nullopt when the answer holds no entry with an empty alpha field.
-std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& codec, const QString& nameCell);
+// The rows of the answer: each entry decoded with `codec`, the parts of a concatenated message
+// (matched by sender, reference and count) joined in their order into the row of its first
+// part, "[…]" standing for each run of missing parts. The name cell of every row is `nameCell`;
+// a damaged entry's text cell is `damagedText`. nullopt when the answer holds no entry with an
+// empty alpha field.
+std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& codec, const QString& nameCell,
+                                           const QString& damagedText);
+
+// The entries of a listing that a refusal ("ERROR", "+CMS ERROR: 500") ended part-way, closed
+// with "OK" as a whole listing is; empty when no entry came before the refusal.
+QByteArray listingBeforeRefusal(const QByteArray& answer);
+
+// The indexes a delete of the row removes: every part's, or the caption alone.
+QStringList smsRowIndexes(const SmsRow& row);
 
 // What one whole answer of the phone is to a request of the SMS page: the echo of the command
 // line, an OBEX answer (the phone is still in OBEX mode), a refusal ("ERROR", "+CMS ERROR: 321"),

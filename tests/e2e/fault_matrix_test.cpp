@@ -15,6 +15,7 @@
 #include "core/configvalues.h"
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
+#include "shown_messages.h"
 #include "sms/Unit7.h"
 #include "support/compose_window.h"
 #include "support/pc_files.h"
@@ -438,7 +439,7 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
         EXPECT_EQ(captions(), QStringList{QStringLiteral("[..]")});
         return;
       case Step::SmsLoad:
-        EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), int(phone->messages().size()));
+        EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), int(shownMessages(phone->messages()).size()));
         EXPECT_GT(w.smsPage().ListSMS()->topLevelItemCount(), 0);
         return;
       case Step::Send:

@@ -44,6 +44,7 @@
 #include "core/configvalues.h"
 #include "explorer/Unit6.h"
 #include "java/Unit9.h"
+#include "shown_messages.h"
 #include "sms/Unit7.h"
 #include "support/compose_window.h"
 #include "support/config_home.h"
@@ -171,9 +172,10 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
 
   // Loads the messages of `status` (4: all) with its filter chosen.
   void loadMessages(int status) {
-    std::size_t expected = 0;
+    std::vector<phonesim::StoredMessage> listed;
     for (const phonesim::StoredMessage& message : phone->messages())
-      if (status == 4 || message.status == status) ++expected;
+      if (status == 4 || message.status == status) listed.push_back(message);
+    const std::size_t expected = shownMessages(listed).size();  // a long message is one row
     golden::smsFilter(*w, status)->setChecked(true);
     QTest::mouseClick(golden::loadSmsButton(*w), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return std::size_t(golden::smsList(*w)->topLevelItemCount()) == expected; }, 15000))

@@ -15,6 +15,8 @@
 
 #include "phone_fixture.h"
 #include "platform/Text.h"
+#include "shown_messages.h"
+#include "support/compose_window.h"
 
 namespace {
 
@@ -44,10 +46,13 @@ class SmsList : public PhoneTest {
     return byIndex;
   }
 
+  // The rows the listing of `status` shows (4: all), by the index of their first part.
   QStringList indexesWithStatus(int status) const {
-    QStringList indexes;
+    std::vector<phonesim::StoredMessage> listed;
     for (const auto& [index, message] : store())
-      if (status == 4 || message.status == status) indexes << QString::number(index);
+      if (status == 4 || message.status == status) listed.push_back(message);
+    QStringList indexes;
+    for (const ShownMessage& message : shownMessages(listed)) indexes << QString::number(message.index);
     return indexes;
   }
 
@@ -65,7 +70,7 @@ class SmsList : public PhoneTest {
         << w.smsPage().ListSMS()->topLevelItemCount() << " rows";
   }
 
-  void loadAll() { load(w.smsPage().Radio2(), qsizetype(phone->messages().size())); }
+  void loadAll() { load(w.smsPage().Radio2(), qsizetype(shownMessages(phone->messages()).size())); }
 
   QTreeWidgetItem* rowWithIndex(int index) const {
     for (int i = 0; i < w.smsPage().ListSMS()->topLevelItemCount(); ++i)
@@ -87,15 +92,15 @@ class SmsList : public PhoneTest {
                       QPoint(header->sectionViewportPosition(c) + 10, header->height() / 2));
   }
 
-  // Every row shows its message as the phone holds it.
+  // Every row shows its message as the phone holds it, a long one joined.
   void expectRowsShowTheStore() {
-    for (const auto& [index, message] : store()) {
-      const QTreeWidgetItem* row = rowWithIndex(index);
-      ASSERT_NE(row, nullptr) << index;
+    for (const ShownMessage& message : shownMessages(phone->messages())) {
+      const QTreeWidgetItem* row = rowWithIndex(message.index);
+      ASSERT_NE(row, nullptr) << message.index;
       EXPECT_EQ(cell(row, 2), w.line(kLineNameColumn));
-      EXPECT_EQ(cell(row, 4), QString::fromStdString(message.text)) << index;
+      EXPECT_EQ(cell(row, 4), message.text) << message.index;
       // The phone's own reading of the address: "+" and digits, digits, or a sender's name.
-      EXPECT_EQ(cell(row, 3), QString::fromStdString(message.number)) << index;
+      EXPECT_EQ(cell(row, 3), message.number) << message.index;
       EXPECT_TRUE(QDateTime::fromString(cell(row, 1), kDateFormat).isValid()) << cell(row, 1).toStdString();
     }
   }
@@ -251,17 +256,67 @@ TEST_F(SmsList, TheDemoMessagesShowTheirSendersDatesAndWholeTexts) {
   EXPECT_EQ(cell(first, 1), QStringLiteral("21.03.2006 19:04:25"));
 }
 
-TEST_F(SmsList, BothPartsOfAConcatenatedMessageShowTheirOwnTextWithoutHeader) {
+// The demo's long messages: two parts, three parts, a 16-bit reference, a missing middle part.
+TEST_F(SmsList, ALongMessageIsOneRowWithItsWholeTextInItsOrder) {
   loadAll();
-  QStringList parts;
-  for (const auto& [index, message] : store())
-    if (QString::fromStdString(message.text).startsWith(u"Plan for Saturday") || message.text.ends_with("rains!"))
-      parts << cell(rowWithIndex(index), 4);
-  ASSERT_EQ(parts.size(), 2);
-  EXPECT_TRUE(parts[0].startsWith(QStringLiteral("Plan for Saturday"))) << parts[0].toStdString();
-  EXPECT_EQ(parts[0].size(), 153);
-  EXPECT_TRUE(parts[1].endsWith(QStringLiteral("Call me if it rains!"))) << parts[1].toStdString();
-  for (const QString& part : parts) EXPECT_GE(part.front().unicode(), 0x20) << "no header characters";
+  const auto rowStarting = [&](const char* start) -> QTreeWidgetItem* {
+    for (int i = 0; i < w.smsPage().ListSMS()->topLevelItemCount(); ++i)
+      if (cell(w.smsPage().ListSMS()->topLevelItem(i), 4).startsWith(QString::fromUtf8(start)))
+        return w.smsPage().ListSMS()->topLevelItem(i);
+    return nullptr;
+  };
+  const QTreeWidgetItem* twoParts = rowStarting("Plan for Saturday");
+  ASSERT_NE(twoParts, nullptr);
+  EXPECT_TRUE(cell(twoParts, 4)
+                  .endsWith(QStringLiteral("a warm jacket and something to eat, because the hut opens "
+                                           "only at noon. Back by 18:00. Call me if it rains!")));
+  EXPECT_EQ(cell(twoParts, 1), QStringLiteral("19.03.2006 17:30:05"));  // the first part's date
+  const QTreeWidgetItem* threeParts = rowStarting("Dear all, the club");
+  ASSERT_NE(threeParts, nullptr);
+  EXPECT_EQ(cell(threeParts, 4).size(), 412);
+  EXPECT_TRUE(cell(threeParts, 4).endsWith(QStringLiteral("See you there, Jana")));
+  const QTreeWidgetItem* wide = rowStarting("The parcel with the spare parts");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_TRUE(cell(wide, 4).endsWith(QStringLiteral("who can take it in.")));
+  EXPECT_EQ(cell(wide, 3), QStringLiteral("Korven"));
+  const QTreeWidgetItem* gap = rowStarting("This one came in three parts");
+  ASSERT_NE(gap, nullptr);
+  EXPECT_TRUE(cell(gap, 4).endsWith(QStringLiteral("the weather[…] and this is how it ends.")))
+      << cell(gap, 4).toStdString();
+  const QTreeWidgetItem* czech = rowStarting("Dobrý den");
+  ASSERT_NE(czech, nullptr);
+  EXPECT_EQ(cell(czech, 4), QStringLiteral("Dobrý den, zítra přijedu v osm. Žluťoučký kůň úpěl ďábelské ódy!"));
+}
+
+// The three-part message: its row previews the whole text, a reply goes to its sender, a
+// forward takes the whole text, and a delete removes every part after one question.
+TEST_F(SmsList, AJoinedRowPreviewsRepliesForwardsAndDeletesAsOneMessage) {
+  loadAll();
+  const std::vector<ShownMessage> all = shownMessages(phone->messages());
+  const auto joined = std::find_if(all.begin(), all.end(), [](const ShownMessage& m) { return m.indexes.size() == 3; });
+  ASSERT_NE(joined, all.end());
+  const ShownMessage message = *joined;
+  QTreeWidgetItem* row = rowWithIndex(message.index);
+  ASSERT_NE(row, nullptr);
+  w.smsPage().ListSMS()->setCurrentItem(row);
+  EXPECT_EQ(w.smsPage().RichSMS()->toPlainText(), message.text + u'\n');
+
+  prompts.inputs = {QStringLiteral("+420603052000"), QStringLiteral("+420603052000")};  // the service centre
+  EXPECT_TRUE(whileComposing(
+      w, [&] { QTest::mouseClick(w.smsPage().Button8(), Qt::LeftButton); },
+      [&](TForm7& d) { EXPECT_EQ(d.Combo2->currentText(), message.number); }));
+  EXPECT_TRUE(whileComposing(
+      w, [&] { QTest::mouseClick(w.smsPage().button7(), Qt::LeftButton); },
+      [&](TForm7& d) { EXPECT_EQ(d.RichSMS->toPlainText(), message.text + u'\n'); }));
+
+  const int rows = w.smsPage().ListSMS()->topLevelItemCount();
+  prompts.shown.clear();
+  prompts.answers.push_back(platform::Answer::Yes);
+  QTest::mouseClick(w.smsPage().button6(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == rows - 1; }, listingWaitMs));
+  for (const int index : message.indexes) EXPECT_FALSE(store().contains(index)) << index;
+  EXPECT_EQ(prompts.shown.size(), 1u) << "one question";
+  EXPECT_EQ(wire().count("AT+CMGD="), 3);
 }
 
 TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
@@ -421,6 +476,7 @@ TEST_F(SmsList, ExportStartsInTheDocumentsFolderAndGivesTheNameItsExtension) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("save"));
     EXPECT_EQ(prompts.shown[0].detail, exportFolder());
+    EXPECT_EQ(prompts.shown[0].text, w.line(kLineExportFileName) + QStringLiteral(".xls"));  // in the user's language
     EXPECT_TRUE(QFile::exists(pcDir.filePath(QString::fromLatin1(name.written)))) << name.written;
   }
   EXPECT_EQ(QDir(pcDir.path()).entryList(QDir::Files).size(), 3);
@@ -488,6 +544,45 @@ TEST_F(SmsList, TheExportHoldsTheSendersAsTheListShowsThem) {
   EXPECT_TRUE(sheet.contains(label(0, 3, "+420603123456")));
   EXPECT_TRUE(sheet.contains(label(1, 3, "5551234")));
   EXPECT_TRUE(sheet.contains(label(3, 3, "Korven")));
+}
+
+// The CSV form, chosen by its filter, read back by Python's own CSV reader.
+TEST_F(SmsList, TheCsvExportReadsBackInAnOutsideReader) {
+  const std::vector<ShownMessage> messages = shownMessages(phone->messages());  // as listed: unread still unread
+  loadAll();
+  prompts.fileNames.push_back(pcDir.filePath(QStringLiteral("zpravy.csv")));
+  w.Button10Click();
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].detail, exportFolder());
+  const QString file = pcDir.filePath(QStringLiteral("zpravy.csv"));
+  ASSERT_TRUE(QFile::exists(file));
+  QProcess reader;
+  reader.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                           QStringLiteral("import csv, json, sys\n"
+                                                          "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                                          "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                                           file});
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  const QJsonArray records = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+  ASSERT_EQ(records.size(), qsizetype(messages.size()) + 1);
+  EXPECT_EQ(records[0].toArray(), (QJsonArray{w.line(kLineCsvIndex), w.line(kLineDateColumn), w.line(kLineCsvParty),
+                                              w.line(kLineCsvStatus), w.line(kLineTextColumn)}));
+  const int statusLines[] = {kLineReceivedUnread, kLineReceivedRead, kLineStoredUnsent, kLineStoredSent};
+  for (qsizetype r = 1; r < records.size(); ++r) {
+    const QJsonArray record = records[r].toArray();
+    ASSERT_EQ(record.size(), 5) << r;
+    const auto message = std::find_if(messages.begin(), messages.end(), [&](const ShownMessage& m) {
+      return QString::number(m.index) == record[0].toString();
+    });
+    ASSERT_NE(message, messages.end()) << record[0].toString().toStdString();
+    EXPECT_EQ(record[2].toString(), message->number);
+    EXPECT_EQ(record[3].toString(), w.line(statusLines[message->status]));
+    EXPECT_EQ(record[4].toString(), message->text);
+    EXPECT_TRUE(QDateTime::fromString(record[1].toString(), Qt::ISODate).isValid())
+        << record[1].toString().toStdString();
+  }
+  EXPECT_EQ(records[1].toArray()[1].toString(), QStringLiteral("2006-03-21T19:04:25+01:00"));
 }
 
 TEST_F(SmsStore, OneMessageExportsToAFileOf117Bytes) {

@@ -10,6 +10,7 @@
 #include "app/channel.h"
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
+#include "shown_messages.h"
 #include "support/pc_files.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_P(UnendedAnswers, AreDroppedWithAWordAndTheNextAnswerStartsClean) {
   connect();
   startTheRequest();
   if (GetParam().sms) {
-    ASSERT_TRUE(waitUntil([&] { return rowsShown() == static_cast<int>(phone->messages().size()); }));
+    ASSERT_TRUE(waitUntil([&] { return rowsShown() == static_cast<int>(shownMessages(phone->messages()).size()); }));
   } else {
     ASSERT_TRUE(waitListed());
     // "[..]", three folders and two files, each once: nothing of the broken answer came along.

@@ -159,6 +159,35 @@ TEST(QtPrompts, SaveDialogProposesTheNameInTheFolderAndGivesTheChoice) {
   EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"), std::nullopt);
 }
 
+// The filter the user chose in the dialog comes back with the name, whatever its extension.
+TEST(QtPrompts, SaveChoiceGivesTheFilterChosenInTheDialog) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QStringList filters{"Excel (*.xls)", "CSV (*.csv)"};
+  whenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectNameFilter(filters[1]);
+    dialog->selectFile(folder.path() + "/zprávy");
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  const auto chosen = platform::QtPrompts().saveFileChoice("Export", folder.path(), "sms.xls", filters);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->filter, filters[1]);
+  EXPECT_TRUE(chosen->fileName.startsWith(folder.path() + "/zprávy")) << chosen->fileName.toStdString();
+}
+
+// Prompts that only answer saveFileName: the filter follows the name's extension.
+TEST(Prompts, SaveChoiceByDefaultTakesTheFilterOfTheNamesExtension) {
+  ScriptedPrompts scripted;
+  scripted.fileNames = {QString("/tmp/a.csv"), QString("/tmp/b"), std::nullopt};
+  const QStringList filters{"Excel (*.xls)", "CSV (*.csv)"};
+  EXPECT_EQ(platform::prompts().saveFileChoice("", "/tmp", "a.xls", filters)->filter, filters[1]);
+  EXPECT_EQ(platform::prompts().saveFileChoice("", "/tmp", "a.xls", filters)->filter, filters[0]);
+  EXPECT_FALSE(platform::prompts().saveFileChoice("", "/tmp", "a.xls", filters));
+  EXPECT_EQ(scripted.shown[0].text, "a.xls");
+  EXPECT_EQ(platform::filterExtension("CSV file, UTF-8 (*.csv)"), ".csv");
+  EXPECT_EQ(platform::filterExtension("All files"), "");
+}
+
 TEST(QtPrompts, OverwriteQuestionGoesToTheInstalledDialogOrCancels) {
   EXPECT_EQ(platform::QtPrompts().overwriteQuestion("a.txt", "Korven Controller"), platform::OverwriteAnswer::Cancel);
   QString text, title;

@@ -6,7 +6,6 @@
 
 #include "at/Text2pdu.h"
 #include "at/gsm_alphabet.h"
-#include "core/Chyba.h"
 #include "support/printers.h"
 
 namespace {
@@ -129,19 +128,15 @@ TEST(Smstotext, ReadsTheSenderByItsTypeAndFindsTheStampAndTextAfterIt) {
 }
 
 TEST(Smstotext, DecodesExactlyTheCountedSeptets) {
-  const TText2pdu codec;
   // Seven septets leave seven fill bits: they are not an eighth character.
-  EXPECT_EQ(codec.smstotext(deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("0731D98C56B3DD00"))).text,
-            QStringLiteral("1234567"));
-  // A length beyond the data decodes what is there.
-  EXPECT_EQ(codec.smstotext(deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("0961F118"))).text,
-            QStringLiteral("abc"));
+  EXPECT_EQ(
+      TText2pdu().smstotext(deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("0731D98C56B3DD00"))).text,
+      QStringLiteral("1234567"));
 }
 
-TEST(Smstotext, SkipsLowerCaseHexDigits) {
-  // Only E8 32 90 are left: three shifted septets, "h", "e" and the inverted exclamation mark.
-  EXPECT_EQ(TText2pdu().smstotext(deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("05E8329bfd06"))).text,
-            QStringLiteral("he\u00A1"));
+TEST(Smstotext, ReadsLowerCaseHexDigits) {
+  EXPECT_EQ(TText2pdu().smstotext(deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("05e8329bfd06"))).text,
+            QStringLiteral("hello"));
 }
 
 TEST(Smstotext, LeavesOutTheUserDataHeader) {
@@ -164,27 +159,128 @@ TEST(Smstotext, ShowsAStoredMessageWithItsReadingTime) {
                   .hasMatch());
 }
 
-TEST(Smstotext, NeedsTheInternationalServiceCentre) {
+// The service centre's field is read by its own length, none ("00") included.
+TEST(Smstotext, ReadsAServiceCentreOfAnyLength) {
   const TText2pdu::Listed listed = TText2pdu().smstotext(QStringLiteral("0011000C912410325476980000A70361F118"));
-  EXPECT_TRUE(listed.number.isEmpty());
-  EXPECT_TRUE(listed.date.isEmpty());
-  EXPECT_TRUE(listed.text.isEmpty());
+  EXPECT_FALSE(listed.damaged);
+  EXPECT_EQ(listed.number, kShownNumber);
+  EXPECT_EQ(listed.text, QStringLiteral("abc"));
 }
 
-TEST(Smstotext, RefusesHeaderFieldsThatAreNotHex) {
-  const TText2pdu codec;
-  EXPECT_THROW(codec.smstotext(kCentre + QStringLiteral("X40C91241032547698")), Chyba);
-  EXPECT_THROW(codec.smstotext(kCentre + QStringLiteral("04G191241032547698")), Chyba);
-}
+// The emulator's encoder wrote these (its service centre +420603052000, sender +420603214365,
+// 21.03.2006 19:04:25 at UTC-2 unless said); the packed "hellohello" is the alphabet
+// specification's own example.
+struct Vector {
+  const char* what;
+  const char* pdu;
+  const char* text;  // UTF-8
+  sms::Coding coding;
+  int reference;  // -1: no concatenation header
+  int count;
+  int number;
+  bool wide;
+};
 
-TEST(Smstotext, ALineThatEndsEarlyGivesWhatItHolds) {
-  const QString full = deliverLine(QStringLiteral("0C91241032547698"), QStringLiteral("05E8329BFD06"));
-  for (qsizetype length = 0; length < full.size(); ++length) {
-    const TText2pdu::Listed listed = TText2pdu().smstotext(QStringView(full).left(length));
-    EXPECT_TRUE(listed.number.isEmpty() || kShownNumber.startsWith(listed.number)) << length;
-    EXPECT_TRUE(listed.date.isEmpty() || listed.date == QStringLiteral("21.03.2006 19:04:25.04")) << length;
-    EXPECT_TRUE(QStringLiteral("hello").startsWith(listed.text)) << length;
+const Vector kVectors[] = {
+    {"GSM 7-bit, the specification's packing",
+     "0791246030500200040C912460301234560000603012914052400AE8329BFD4697D9EC37", "hellohello", sms::Coding::Gsm7, -1, 0,
+     0, false},
+    {"UCS-2 with a surrogate pair",
+     "0791246030500200040C9124603012345600086030129140528820017D006C00750165006F0075010D006B00FD0020006B016F01480020D83"
+     "D"
+     "DE00",
+     "Žluťoučký kůň \xF0\x9F\x98\x80", sms::Coding::Ucs2, -1, 0, 0, false},
+    {"8-bit printable Latin-1", "0791246030500200040C9124603012345600046030129140528804636166E9", "caf\xC3\xA9",
+     sms::Coding::Eight, -1, 0, 0, false},
+    {"8-bit data as hex", "0791246030500200040C912460301234560004603012914052880400FF1B41", "00 FF 1B 41",
+     sms::Coding::Eight, -1, 0, 0, false},
+    {"GSM 7-bit part, 8-bit reference", "0791246030500200440C9124603012345600006030129140528809050003C802019069", "Hi",
+     sms::Coding::Gsm7, 200, 2, 1, false},
+    {"GSM 7-bit part, 16-bit reference", "0791246030500200440C912460301234560000603012914052880A06080412340201C834",
+     "Hi", sms::Coding::Gsm7, 0x1234, 2, 1, true},
+    {"UCS-2 part, 16-bit reference",
+     "0791246030500200440C912460301234560008603012914052880F060804BEEF0202010D00E100730074", "část", sms::Coding::Ucs2,
+     0xBEEF, 2, 2, true},
+    {"a part numbered beyond its count is a message of its own",
+     "0791246030500200440C9124603012345600006030129140528809050003C802039069", "Hi", sms::Coding::Gsm7, -1, 0, 0,
+     false},
+    {"a count of 0 likewise", "0791246030500200440C9124603012345600006030129140528809050003C800009069", "Hi",
+     sms::Coding::Gsm7, -1, 0, 0, false},
+    {"class 0 UCS-2 (data coding 18)", "0791246030500200040C91246030123456001860301291405288040041010D", "Ač",
+     sms::Coding::Ucs2, -1, 0, 0, false},
+    {"class 1 8-bit (data coding F5)", "0791246030500200040C9124603012345600F5603012914052880141", "A",
+     sms::Coding::Eight, -1, 0, 0, false},
+    {"stored, no validity period", "079124603050020001000C9124603012345600000361F118", "abc", sms::Coding::Gsm7, -1, 0,
+     0, false},
+    {"stored, relative validity period", "079124603050020011000C912460301234560000A70361F118", "abc", sms::Coding::Gsm7,
+     -1, 0, 0, false},
+    {"stored, enhanced validity period", "079124603050020009000C912460301234560000603012914052800361F118", "abc",
+     sms::Coding::Gsm7, -1, 0, 0, false},
+    {"stored, absolute validity period", "079124603050020019000C912460301234560000603012914052800361F118", "abc",
+     sms::Coding::Gsm7, -1, 0, 0, false},
+};
+
+TEST(Smstotext, DecodesEveryCodingAndHeaderForm) {
+  for (const Vector& vector : kVectors) {
+    const TText2pdu::Listed listed = TText2pdu().smstotext(QString::fromLatin1(vector.pdu));
+    ASSERT_FALSE(listed.damaged) << vector.what;
+    EXPECT_EQ(listed.text, QString::fromUtf8(vector.text)) << vector.what;
+    EXPECT_EQ(listed.number, QStringLiteral("+420603214365")) << vector.what;
+    EXPECT_EQ(listed.coding.coding, vector.coding) << vector.what;
+    ASSERT_EQ(listed.part.has_value(), vector.reference >= 0) << vector.what;
+    if (!listed.part) continue;
+    EXPECT_EQ(listed.part->reference, vector.reference) << vector.what;
+    EXPECT_EQ(listed.part->count, vector.count) << vector.what;
+    EXPECT_EQ(listed.part->number, vector.number) << vector.what;
+    EXPECT_EQ(listed.part->wideReference, vector.wide) << vector.what;
   }
+}
+
+TEST(Smstotext, ReadsTheClassBitsOfTheDataCoding) {
+  const std::pair<int, sms::DataCoding> schemes[] = {
+      {0x00, {sms::Coding::Gsm7, -1, false}}, {0x10, {sms::Coding::Gsm7, 0, false}},
+      {0x18, {sms::Coding::Ucs2, 0, false}},  {0x15, {sms::Coding::Eight, 1, false}},
+      {0x4A, {sms::Coding::Ucs2, -1, false}}, {0x32, {sms::Coding::Gsm7, 2, true}},
+      {0xE0, {sms::Coding::Ucs2, -1, false}}, {0xF7, {sms::Coding::Eight, 3, false}},
+      {0xF2, {sms::Coding::Gsm7, 2, false}},  {0x9C, {sms::Coding::Gsm7, -1, false}},
+  };
+  for (const auto& [octet, scheme] : schemes) {
+    const sms::DataCoding read = sms::readDataCoding(octet);
+    EXPECT_EQ(read.coding, scheme.coding) << octet;
+    EXPECT_EQ(read.messageClass, scheme.messageClass) << octet;
+    EXPECT_EQ(read.compressed, scheme.compressed) << octet;
+  }
+}
+
+// The stamp's time zone: its sign is bit 3 of the last octet; the time is the message's own.
+TEST(Smstotext, ReadsTheTimeZoneWithItsSign) {
+  const TText2pdu::Listed west = TText2pdu().smstotext(QString::fromLatin1(kVectors[1].pdu));
+  EXPECT_EQ(west.date, QStringLiteral("21.03.2006 19:04:25.08"));
+  EXPECT_EQ(west.stamp.toString(Qt::ISODate), QStringLiteral("2006-03-21T19:04:25-02:00"));
+  const TText2pdu::Listed east = TText2pdu().smstotext(QString::fromLatin1(kVectors[0].pdu));
+  EXPECT_EQ(east.stamp.toString(Qt::ISODate), QStringLiteral("2006-03-21T19:04:25+01:00"));
+}
+
+TEST(Smstotext, ALineThatIsNoWholeMessageIsDamaged) {
+  const QString good = QString::fromLatin1(kVectors[4].pdu);
+  const QString damaged[] = {
+      good.chopped(1),                                                                // an odd number of hex digits
+      QString(good).replace(40, 1, u'G'),                                             // a digit that is no hex
+      QString(good).replace(QStringLiteral("09050003"), QStringLiteral("090A0003")),  // a header beyond the data
+      kCentre + QStringLiteral("04"),                                                 // a short PDU
+      good.chopped(2),                                                                // the text's last octet missing
+      QString(good).replace(QStringLiteral("09050003"), QStringLiteral("09050004")),  // an element past the header
+      good + QString(sms::kLongestPduLine, u'0'),                                     // a line beyond 1 MiB
+      QString(),
+      QStringLiteral("0791246030500200020C91"),  // a status report, no message
+  };
+  for (const QString& line : damaged) {
+    const TText2pdu::Listed listed = TText2pdu().smstotext(line);
+    EXPECT_TRUE(listed.damaged) << line.left(80).toStdString();
+    EXPECT_TRUE(listed.text.isEmpty() && listed.number.isEmpty());
+  }
+  for (qsizetype length = 0; length < good.size(); ++length)
+    EXPECT_TRUE(TText2pdu().smstotext(QStringView(good).left(length)).damaged) << length;
 }
 
 }  // namespace

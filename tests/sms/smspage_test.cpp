@@ -105,6 +105,41 @@ TEST_F(SmsPageOnALine, AListingInPiecesShowsItsRowsByIndexTheFirstSelectedAndPre
   EXPECT_TRUE(prompts.shown.empty());
 }
 
+// The rows before an error the phone ends a listing with stay; the user is told the list is cut.
+TEST_F(SmsPageOnALine, AnErrorPartWayThroughAListingKeepsTheRowsBeforeIt) {
+  listAll();
+  page.takeAnswer(kTwoMessages.left(kTwoMessages.indexOf("\r\n\r\nOK")));
+  page.takeAnswer("\r\n+CMS ERROR: 500\r\n");
+  EXPECT_EQ(rowIndexes(), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
+  EXPECT_EQ(page.RichSMS()->toPlainText(), QStringLiteral("ok\n"));
+  EXPECT_EQ(prompts.messages(), QStringList{text(kLineSmsListingCutShort)});
+  EXPECT_TRUE(line.failures.isEmpty()) << "the port stays open";
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
+  EXPECT_EQ(line.released, 1);
+}
+
+// The three parts of a message ("Hello ", "dear ", "friend"): one row, and a delete of every part.
+TEST_F(SmsPageOnALine, ALongMessageIsDeletedWithAllItsPartsAfterOneQuestion) {
+  const QByteArray parts =
+      "\r\n+CMGL: 2,1,,30\r\n0791246030500200440C912460301234560000603012914052400C050003030302C8E5B01C04"
+      "\r\n+CMGL: 5,1,,31\r\n0791246030500200440C912460301234560000603012914052400D050003030301906536FB0D02"
+      "\r\n+CMGL: 9,1,,31\r\n0791246030500200440C912460301234560000603012914052400D050003030303CCF274D94D06"
+      "\r\n\r\nOK\r\n";
+  listAll();
+  page.takeAnswer(parts);
+  ASSERT_EQ(rowIndexes(), QStringList{QStringLiteral("5")});
+  EXPECT_EQ(page.RichSMS()->toPlainText(), QStringLiteral("Hello dear friend\n"));
+  prompts.answers.push_back(platform::Answer::Yes);
+  page.button6()->click();
+  EXPECT_EQ(prompts.shown.size(), 1u);
+  for (const char* index : {"5", "2", "9"}) {
+    EXPECT_EQ(line.requests.last(), QByteArray("AT+CMGD=") + index);
+    page.takeAnswer("\r\nOK\r\n");
+  }
+  EXPECT_EQ(line.requests.last(), "AT+CMGL=4");  // all gone: the list is loaded again
+  EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
 TEST_F(SmsPageOnALine, EachFilterAsksForItsOwnListing) {
   QRadioButton* const filters[] = {page.Radio1(), page.rPrijate(), page.rNeOdeslane(), page.rOdeslane(), page.Radio2()};
   for (QRadioButton* filter : filters) {
@@ -249,22 +284,19 @@ TEST_F(SmsPageRules, AListingWithoutAnEmptyAlphaFieldShowsLine48AndNoRows) {
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
 }
 
-TEST_F(SmsPageRules, EntriesThatCannotBeDecodedKeepTheCellsMadeBeforeTheFailure) {
-  // 4: the first octet is not hexadecimal; 5: no service centre of the expected form.
+// 4: the first octet is not hexadecimal; 5: the line ends inside the address.
+TEST_F(SmsPageRules, AnEntryThatDoesNotDecodeIsMarkedDamagedAndPreviewsItsHex) {
   w.smsPage().ParseSmsList(
       "\r\n+CMGL: 4,1,,23\r\n07912460305002F0ZZ0C91\r\n+CMGL: 5,1,,23\r\n0011000C91\r\n\r\nOK\r\n");
   ASSERT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 2);
-  const QTreeWidgetItem* notHex = w.smsPage().ListSMS()->topLevelItem(0);
-  EXPECT_EQ(notHex->text(0), QStringLiteral("4"));
-  EXPECT_EQ(notHex->text(2), QString()) << "the index only";
-  const QTreeWidgetItem* noCentre = w.smsPage().ListSMS()->topLevelItem(1);
-  EXPECT_EQ(noCentre->text(2), w.line(kLineNameColumn));
-  EXPECT_EQ(noCentre->text(3), QString());
-
-  w.smsPage().RichSMS()->setPlainText(QStringLiteral("before"));
-  w.smsPage().ListSMS()->setCurrentItem(
-      w.smsPage().ListSMS()->topLevelItem(0));  // no cells: the preview is only emptied
-  EXPECT_EQ(w.smsPage().RichSMS()->toPlainText(), QString());
+  for (int i = 0; i < 2; ++i) {
+    const QTreeWidgetItem* damaged = w.smsPage().ListSMS()->topLevelItem(i);
+    EXPECT_EQ(damaged->text(0), QString::number(4 + i));
+    EXPECT_EQ(damaged->text(2), w.line(kLineNameColumn));
+    EXPECT_EQ(damaged->text(4), w.line(kLineSmsDamaged));
+  }
+  w.smsPage().ListSMS()->setCurrentItem(w.smsPage().ListSMS()->topLevelItem(0));
+  EXPECT_EQ(w.smsPage().RichSMS()->toPlainText(), QStringLiteral("07912460305002F0ZZ0C91\n"));
   EXPECT_TRUE(prompts.shown.empty());
 }
 

@@ -1,6 +1,7 @@
 // The message listing split into entries, and the order of message rows.
 #include <gtest/gtest.h>
 
+#include "at/Text2pdu.h"
 #include "sms/smsrows.h"
 #include "support/printers.h"
 
@@ -119,4 +120,90 @@ TEST(SmsAnswerKind, TellsEchoesOtherModesRefusalsAndEndsApart) {
       {"\r\n+CMGL: 1,1,,5\r\n00\r\n", SmsAnswer::Part},
   };
   for (const auto& [answer, kind] : answers) EXPECT_EQ(smsAnswerKind(answer), kind) << answer.toStdString();
+}
+
+namespace {
+
+// Parts the emulator's encoder wrote: "one ", "two ", "three" (reference 5 of 3 parts, from
+// +420603214365, stamped 19:04:01, :02, :03), a part 2 of the same reference from another
+// sender, a part 3 under a 16-bit reference 5, and a message of one part.
+const char* const kA1 = "0791246030500200440C912460301234560000603012914010400B050003050301DEEE3208";
+const char* const kA2 = "0791246030500200440C912460301234560000603012914020400B050003050302E8F73708";
+const char* const kA3 = "0791246030500200440C912460301234560000603012914030400C050003050303E86879B90C";
+const char* const kB2 = "0791246030500200440C912470770010110000603012914020400C050003050302DE7474590E";
+const char* const kW3 = "0791246030500200440C912460301234560000603012914030400C06080400050303F734B90C";
+const char* const kSingle = "0791246030500200040C9124603012345600006030129140904006F3B4FBCC2E03";
+
+QString listing(const std::vector<std::pair<int, const char*>>& entries) {
+  QString answer;
+  for (const auto& [index, pdu] : entries)
+    answer += QStringLiteral("\r\n+CMGL: %1,1,,30\r\n%2").arg(index).arg(QString::fromLatin1(pdu));
+  return answer + QStringLiteral("\r\n\r\nOK\r\n");
+}
+
+struct Joining {
+  const char* what;
+  std::vector<std::pair<int, const char*>> entries;
+  QStringList captions;  // of the rows, in order
+  QStringList texts;
+};
+
+}  // namespace
+
+TEST(SmsRows, JoinThePartsOfAMessageBySenderReferenceAndCount) {
+  const Joining cases[] = {
+      {"in order", {{1, kA1}, {2, kA2}, {3, kA3}}, {"1"}, {"one two three"}},
+      {"listed out of order", {{4, kA3}, {7, kSingle}, {8, kA1}, {9, kA2}}, {"8", "7"}, {"one two three", "single"}},
+      {"a missing middle part", {{1, kA1}, {3, kA3}}, {"1"}, {"one […]three"}},
+      {"missing first and last parts", {{2, kA2}}, {"2"}, {"[…]two […]"}},
+      {"another sender's part stays apart", {{1, kA1}, {2, kB2}}, {"1", "2"}, {"one […]", "[…]other[…]"}},
+      {"a 16-bit reference is another message", {{1, kA1}, {2, kA2}, {3, kW3}}, {"1", "3"}, {"one two […]", "[…]wide"}},
+      {"a part twice starts a second message", {{1, kA1}, {2, kA1}}, {"1", "2"}, {"one […]", "one […]"}},
+  };
+  for (const Joining& c : cases) {
+    const std::optional<std::vector<SmsRow>> rows =
+        smsRows(listing(c.entries), TText2pdu(), QStringLiteral("Name"), QStringLiteral("Damaged"));
+    ASSERT_TRUE(rows) << c.what;
+    QStringList captions, texts;
+    for (const SmsRow& row : *rows) {
+      captions << row.caption;
+      texts << row.cells.value(kSmsTextColumn - 1);
+    }
+    EXPECT_EQ(captions, c.captions) << c.what;
+    EXPECT_EQ(texts, c.texts) << c.what;
+  }
+}
+
+TEST(SmsRows, AJoinedRowKeepsTheFirstPartsDateAndNamesEveryPartForTheDelete) {
+  const std::optional<std::vector<SmsRow>> rows =
+      smsRows(listing({{9, kA3}, {4, kA2}, {6, kA1}}), TText2pdu(), QStringLiteral("Name"), QStringLiteral("Damaged"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->front().cells[kSmsDateColumn - 1], QStringLiteral("21.03.2006 19:04:01"));
+  EXPECT_EQ(rows->front().stamp.toString(Qt::ISODate), QStringLiteral("2006-03-21T19:04:01+01:00"));
+  EXPECT_EQ(smsRowIndexes(rows->front()), (QStringList{"6", "4", "9"}));
+  EXPECT_EQ(rows->front().status, 1);
+}
+
+TEST(SmsRows, ADamagedEntryIsARowOfItsOwnAndTheOthersAreUnaffected) {
+  const std::optional<std::vector<SmsRow>> rows =
+      smsRows(listing({{1, kA1}, {2, "07912460305002F0ZZ"}, {3, kA2}}), TText2pdu(), QStringLiteral("Name"),
+              QStringLiteral("Damaged"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ(rows->at(0).cells[kSmsTextColumn - 1], QStringLiteral("one two […]"));
+  EXPECT_TRUE(rows->at(1).damaged);
+  EXPECT_EQ(rows->at(1).cells[kSmsTextColumn - 1], QStringLiteral("Damaged"));
+  EXPECT_EQ(rows->at(1).pdu, QStringLiteral("07912460305002F0ZZ"));
+}
+
+TEST(ListingBeforeRefusal, KeepsTheEntriesBeforeTheErrorClosedAsAWholeListing) {
+  const QString whole = listing({{1, kSingle}});
+  const QByteArray cut = whole.chopped(6).toLatin1() + "\r\n+CMS ERROR: 500\r\n";
+  const std::optional<std::vector<SmsRow>> rows = smsRows(QString::fromLatin1(listingBeforeRefusal(cut)), TText2pdu(),
+                                                          QStringLiteral("Name"), QStringLiteral("Damaged"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->front().cells.value(kSmsTextColumn - 1), QStringLiteral("single"));
+  EXPECT_TRUE(listingBeforeRefusal("\r\nERROR\r\n").isEmpty());
 }

@@ -29,9 +29,10 @@ struct Timestamp {
 enum class Coding { Gsm7, Eight, Ucs2 };
 
 struct Concatenation {
-  int reference = 0;  // 0..255
+  int reference = 0;  // 0..255, or 0..65535 with a wide reference
   int count = 1;
   int number = 1;
+  bool wideReference = false;  // element 08 (16-bit reference) in place of 00
 };
 
 struct Deliver {
