@@ -221,6 +221,12 @@ class TForm3 : public QMainWindow {
   // The memory the phone folder `path` lies in: "mmc" is the card, "user" the phone memory.
   static std::optional<obex::Memory> memoryHolding(const QStringList& path);
   void queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then);
+  // Shows the figures the memory last gave, less what was uploaded since; false when none
+  // are known.
+  bool showKnownFigures(obex::Memory memory);
+  // An upload of `bytes` in place of a file of `replacedBytes` (0 for a new one) has ended
+  // well in the phone pane's folder: its memory's free figure falls by the difference.
+  void noteUploaded(qint64 bytes, qint64 replacedBytes);
 
   // --- phone pane: its designed handlers, forwarded to phonePane (explorer/phonepane.cpp) ---
   void ListMODblClick();

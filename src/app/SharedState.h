@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 
 #include "core/lines.h"
 
@@ -40,7 +41,15 @@ struct SharedState {
   quint8 listingPending = 0;
   // The main window has asked for a listing, or for its next part, and no byte has come since.
   bool listingAwaited = false;
-  int pathWalkIndex = 0;  // the next folder of the phone pane's path the walk enters
+  int pathWalkIndex = 0;
+  // The figures each memory ("mmc" first, then "user") last gave, and what the uploads since
+  // have taken: shown for a folder deep in the memory without asking the phone again.
+  struct MemoryFigures {
+    bool known = false;
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+  };
+  std::array<MemoryFigures, 2> memoryFigures;  // the next folder of the phone pane's path the walk enters
 
   // The walk checks the answer to every folder change. A folder the phone will not open ends
   // the walk, and the refused folder's path (as the path label writes it) is added to

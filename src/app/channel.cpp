@@ -181,5 +181,6 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   if (port->isOpen()) port->close();
   state.connectedForFiles = false;
+  state.memoryFigures = {};  // the next phone may hold other figures
   activatePCPane();
 }

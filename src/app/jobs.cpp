@@ -242,9 +242,15 @@ Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
   state.phoneReady = 0;
   Timer->stop();
   sequence->start(ConnectSequence::Step::ToAtMode);
+  qint64 replacedBytes = 0;
+  for (const PaneRow& row : phonePane->ListMO()->rows())
+    if (!row.isFolder() && row.caption == name) replacedBytes = row.bytes();
   const int result = co_await runTransferJob(job);
   if (pcPane->listPC()->selectedItems().isEmpty()) pcPane->listPC()->setFocus();
-  if (result == TransferResult::kOk) co_return;
+  if (result == TransferResult::kOk) {
+    noteUploaded(size, replacedBytes);
+    co_return;
+  }
   if (result == TransferResult::kPathLong) {
     startExchange(MainStep::kToAtMode);
     throw Chyba(line(kLinePhonePathTooLong));

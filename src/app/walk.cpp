@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <memory>
 
+#include <algorithm>
+
 #include "app/ComPort.h"
 #include "app/channel.h"
 #include "core/digits.h"
@@ -78,10 +80,15 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
   }
 
   void show(obex::Figure figure, quint32 bytes) {
-    if (figure == obex::Figure::Free)
+    SharedState::MemoryFigures& known = s_.memoryFigures[static_cast<int>(memory_)];
+    if (figure == obex::Figure::Free) {
       form_.phonePane->showFreeMemory(bytes);
-    else
+      known = {false, bytes, 0};
+    } else {
       form_.phonePane->showTotalMemory(bytes);
+      known.totalBytes = bytes;
+      known.known = true;
+    }
     s_.phoneReady = 1;
   }
 
@@ -226,9 +233,10 @@ void TForm3::endWalk() {
     if (read) sequence->walkEnded();
   };
   const QStringList& path = phonePane->phonePath();
-  if (path.size() == 1) {
-    if (const std::optional<obex::Memory> memory = memoryHolding(path))
-      return queryMemoryFigures(*memory, listAfterFigures);
+  if (const std::optional<obex::Memory> memory = memoryHolding(path)) {
+    // Deeper in a memory the figures it last gave are shown; they are asked for only where
+    // none are known yet (a favourite opened first thing).
+    if (path.size() == 1 || !showKnownFigures(*memory)) return queryMemoryFigures(*memory, listAfterFigures);
   }
   if (path.isEmpty()) showRootAfterRefusal();
   sequence->walkEnded();
@@ -257,4 +265,21 @@ std::optional<obex::Memory> TForm3::memoryHolding(const QStringList& path) {
 
 void TForm3::queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then) {
   queryMemory(*this, memory, std::move(then));
+}
+
+bool TForm3::showKnownFigures(obex::Memory memory) {
+  const SharedState::MemoryFigures& known = state.memoryFigures[static_cast<int>(memory)];
+  if (!known.known) return false;
+  phonePane->showFreeMemory(static_cast<quint32>(std::clamp<qint64>(known.freeBytes, 0, UINT32_MAX)));
+  phonePane->showTotalMemory(static_cast<quint32>(known.totalBytes));
+  return true;
+}
+
+void TForm3::noteUploaded(qint64 bytes, qint64 replacedBytes) {
+  const std::optional<obex::Memory> memory = memoryHolding(phonePane->phonePath());
+  if (!memory) return;
+  SharedState::MemoryFigures& known = state.memoryFigures[static_cast<int>(*memory)];
+  if (!known.known) return;
+  known.freeBytes = std::max<qint64>(0, known.freeBytes - bytes + replacedBytes);
+  showKnownFigures(*memory);
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/digits.h"
 #include "obex/packets.h"
 #include "phone_fixture.h"
 
@@ -187,6 +188,34 @@ TEST_F(PhoneFavourites, AFolderThePhoneNoLongerHasIsNamedAndTheFolderAboveIsList
   w.Button3Click();  // the pane goes on working
   ASSERT_TRUE(waitListed());
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+}
+
+// The memory label of a favourite deep in mmc: the figures mmc gave when it was entered, without
+// asking the phone again; an upload there takes its size off the free figure.
+TEST_F(PhoneFavourites, AFavouriteShowsItsMemorysFiguresAndAnUploadTakesItsSizeOff) {
+  addHolidayThenGoToTheRoot();
+  const SharedState::MemoryFigures card = w.state.memoryFigures[0];
+  ASSERT_TRUE(card.known);
+  const auto label = [&](qint64 freeBytes) {
+    return w.line(kLineFree) + GroupDigits(freeBytes / 1024) + QStringLiteral(" k ") + w.line(kLineTotal) +
+           GroupDigits(card.totalBytes / 1024) + QStringLiteral(" k ");
+  };
+  EXPECT_TRUE(w.phonePane->Label2()->text().isEmpty());  // the root belongs to no memory
+  const std::size_t before = phone->requests().size();
+  choose(w, 0);
+  EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\Pictures\\Holiday\\"));
+  EXPECT_EQ(w.phonePane->Label2()->text(), label(card.freeBytes));
+  for (const std::string& name : requestNames(before)) EXPECT_EQ(name.find("MEMORY"), std::string::npos) << name;
+
+  QTemporaryDir pc;
+  QFile file(pc.filePath(QStringLiteral("big.bin")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(300 * 1024, 'b')) == 300 * 1024);
+  file.close();
+  w.PCFolderListing(pc.path());
+  selectRows(w.pcPane->listPC(), {"big.bin"});
+  press(w.pcPane->listPC(), Qt::CTRL | Qt::Key_T);
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(w.phonePane->Label2()->text(), label(card.freeBytes - 300 * 1024));
 }
 
 }  // namespace
