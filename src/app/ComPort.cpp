@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <utility>
 
 #include "app/Unit2.h"
@@ -91,6 +92,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
     : QMainWindow(parent), languageFolder_(languageFolder.isEmpty() ? ::languageFolder() : languageFolder) {
   setWindowTitle(platform::kAppTitle);
   setFont(tahoma(8, true));
+  qtTranslator_ = new QTranslator(this);
   port = new platform::TComPort(this);
   settings = new Settings(platform::ConfigStore::userFilePath(), this);
   Timer = new QTimer(this);
@@ -151,6 +153,7 @@ void TForm3::buildMenus() {
   Pipojit1->addSeparator();
   TraceItem = Pipojit1->addAction(QString());
   TraceItem->setCheckable(true);
+  Pipojit1->setToolTipsVisible(true);  // "Other" says what it connects for
 }
 
 void TForm3::setTraceOn(bool on) {
@@ -390,13 +393,25 @@ void TForm3::LoadLanguage(const QString& code) {
     return;
   }
   state.languageLines = *lines;
+  loadQtTexts(code);
   applyLanguageCaptions();
+}
+
+// The translator goes out before it loads again: an installed translator is read as it is.
+void TForm3::loadQtTexts(const QString& code) {
+  QCoreApplication::removeTranslator(qtTranslator_);
+  if (loadQtTranslations(*qtTranslator_, code)) QCoreApplication::installTranslator(qtTranslator_);
 }
 
 void TForm3::applyLanguageCaptions() {
   Nastaven1->setText(line(kLineSettings));
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
+  Ostan1->setToolTip(line(kLineConnectOtherTip));
+  Ostan1->setStatusTip(line(kLineConnectOtherTip));
+  Instalovat->setText(line(kLineJavaInstall));
+  pcPane->applyCaptions();
+  phonePane->applyCaptions();
   applyTraceCaptions();
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
     for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));

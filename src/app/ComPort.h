@@ -38,6 +38,7 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QTranslator;
 class QTreeWidgetItem;
 
 class TForm3 : public QMainWindow {
@@ -406,6 +407,9 @@ class TForm3 : public QMainWindow {
   void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
+  // Qt's own texts in the interface language; installed while a language has them.
+  QTranslator* qtTranslator_ = nullptr;
+  void loadQtTexts(const QString& code);
   platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
   std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
   SmsPage* smsPage_ = nullptr;

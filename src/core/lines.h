@@ -184,4 +184,29 @@ enum LanguageLine : int {
   kLineCopyTooDeep = 154,          // before the phone path where a folder-tree copy stopped
   kLineCopyingFolder = 155,        // the caption of a folder-tree copy's progress window
   kLineCannotCreateFolder = 156,   // before the PC folder a copy could not create
+  // the panes' habits and every word in the user's language
+  kLineMemoryReadFailed = 186,     // the phone's memory figures could not be read
+  kLineNameTooLongForPhone = 187,  // before a name too long for the packet that carries it
+  kLineConnectOtherTip = 188,      // tooltip and status tip of "Connect -> Other"
+  kLineRootFolderTip = 189,        // tooltip of the "\\" buttons
+  kLineParentFolderTip = 190,      // tooltip of the ".." buttons
+  kLineDeleteToTrash = 191,        // under the PC delete question where there is a trash
+  kLineDeleteIsFinal = 192,        // under the PC delete question where there is none
+  kLineNoTextEditor = 193,         // F4 when no text editor can be started
+  kLineJavaMissingJad = 194,       // the installer's warning, its first line ...
+  kLineJavaMissingJad2 = 195,      // ... and its second
+  kLineJavaInstruction = 196,      // what to do in the installer
+  kLineJavaCreateNewJad = 197,     // the .jad can be made from the manifest
+  kLineJavaNoManifest = 198,       // the manifest could not be read
+  kLineJavaInstalledInto = 199,    // before the phone folder the pair went into
+  kLineJavaInstallFailed = 200,    // before why the install failed
+  kLineJavaKind = 201,             // the group of the kinds of installation
+  kLineJavaGame = 202,
+  kLineJavaApplication = 203,
+  kLineJavaCreate = 204,   // the button that makes the .jad
+  kLineJavaInstall = 205,  // the install button and the popup item
+  kLineJavaClose = 206,
+  kLineJavaNoPhoneFolder = 207,  // why the install cannot start: the phone pane shows the root
+  kLineJavaCancelled = 208,      // the user cancelled the install at an overwrite question
+  // 209 holds "-"
 };

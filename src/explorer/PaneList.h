@@ -15,7 +15,21 @@ class PaneList : public QTreeWidget {
   // Called for every key pressed in the list before its own handling; true when consumed.
   std::function<bool(QKeyEvent*)> keyHandler;
 
+  // Shows `rows` in the order the list sorts by (by name, ascending, until a header click).
   void setRows(const std::vector<PaneRow>& rows);
+  // Sorts by `column` (0 name, 1 size, 2 date); the rows shown are sorted again, the current
+  // and the selected rows stay so. A header click calls it: on the column sorted by, it
+  // reverses the order, on another it sorts that one ascending.
+  void sortBy(int column, bool descending);
+  void headerClicked(int column);
+  int sortColumn() const { return sortColumn_; }
+  bool sortDescending() const { return sortDescending_; }
+  // The row whose caption is `caption` becomes the only selected and the current one; false
+  // when no row has it.
+  bool selectCaption(const QString& caption);
+  // The next row after the current one (around the end) whose name, without a folder's
+  // brackets, begins with `letter`, case-insensitive; -1 when none does.
+  int nextRowStartingWith(QChar letter) const;
   void appendRow(const PaneRow& row);
   void clearRows() { clear(); }
   int rowCount() const { return topLevelItemCount(); }
@@ -41,13 +55,17 @@ class PaneList : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool moveToTypedLetter(QKeyEvent* event);
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QTreeWidgetItem* itemFor(const PaneRow& row) const;
+  std::vector<PaneRow> sorted(const std::vector<PaneRow>& rows) const;
   Qt::Alignment dateAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+  int sortColumn_ = 0;
+  bool sortDescending_ = false;
 };
 
 class PathLabel : public QLabel {

@@ -22,6 +22,13 @@ QString pcListingFolder(const QString& path) {
 
 bool isPCRoot(const QString& folder) { return QDir(folder).isRoot(); }
 
+QString folderLeftBy(const QString& path) {
+  if (!path.endsWith(QLatin1String(".."))) return QString();
+  QString left = path.chopped(2);
+  while (left.endsWith(u'/')) left.chop(1);
+  return left.mid(left.lastIndexOf(u'/') + 1);
+}
+
 QString nearestExistingFolder(const QString& folder) {
   QString candidate = pcListingFolder(folder);
   while (!isPCRoot(candidate) && !QFileInfo(candidate).isDir())

@@ -10,6 +10,9 @@
 // "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".
 QString pcListingFolder(const QString& path);
 bool isPCRoot(const QString& folder);
+// The name of the folder a listing request leaves when it goes up: "b" for "/a/b/.." (and
+// "/a/b.."); empty for a request that does not go up.
+QString folderLeftBy(const QString& path);
 // `folder` when it still exists, else its nearest parent that does (at last the root), in the
 // form pcListingFolder gives.
 QString nearestExistingFolder(const QString& folder);

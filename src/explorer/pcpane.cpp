@@ -89,6 +89,7 @@ void PcPane::start() {
 }
 
 void PcPane::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
+  driveSpaceShown_ = DriveSpaceShown{freeBytes, totalBytes, roundHalfEven};
   const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
   label1_->setText(window_.line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") +
                    window_.line(kLineTotal) + GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
@@ -101,7 +102,9 @@ void PcPane::takeDriveSpaceOf(const QString& folder) {
   showDriveSpace(space.freeBytes, space.totalBytes, false);
 }
 
-void PcPane::PCFolderListing(const QString& path) {
+void PcPane::PCFolderListing(const QString& path, const QString& cursorOn) {
+  const QString left = folderLeftBy(path);
+  const QString cursorCaption = left.isEmpty() ? cursorOn : u'[' + left + u']';
   const QString folder = pcListingFolder(path);
   const bool root = isPCRoot(folder);
   button1_->setEnabled(!root);
@@ -111,7 +114,8 @@ void PcPane::PCFolderListing(const QString& path) {
   sPCCesta_->setText(folder);
   listPC_->setFocus();
   window_.activate();
-  if (listPC_->rowCount() > 0) listPC_->selectOnly(0);
+  if (listPC_->rowCount() > 0 && (cursorCaption.isEmpty() || !listPC_->selectCaption(cursorCaption)))
+    listPC_->selectOnly(0);
 }
 
 void PcPane::openFolder(const QString& folder) {
@@ -157,8 +161,10 @@ void PcPane::Combo1Change() {
 void PcPane::relistPCFolder() {
   const bool phoneActive = window_.phonePaneActive();
   const QString folder = nearestExistingFolder(currentPCPath_);
+  const int current = listPC_->currentRowIndex();
+  const QString cursorOn = current >= 0 ? listPC_->rowAt(current).caption : QString();
   takeDriveSpaceOf(folder);
-  PCFolderListing(folder);
+  PCFolderListing(folder, cursorOn);
   if (phoneActive) window_.activatePhonePane();
   window_.layOut();
 }
@@ -180,9 +186,10 @@ void PcPane::listPCOpen(bool fromEditButton) {
     openFolder(currentPCPath_ + row.name());
     return;
   }
-  if (fromEditButton)
-    platform::openInTextEditor(currentPCPath_ + row.caption);
-  else
+  if (fromEditButton) {
+    if (!platform::openInTextEditor(currentPCPath_ + row.caption))
+      platform::prompts().message(window_.line(kLineNoTextEditor), platform::Icon::Information);
+  } else
     platform::openWithDefaultApplication(currentPCPath_ + row.caption);
   window_.layOut();
   RefreshPCPaneLayout();
@@ -199,6 +206,13 @@ void PcPane::Button1Click() {
 void PcPane::Button2Click() {
   window_.activate();
   PCFolderListing(currentPCPath_ + QStringLiteral(".."));
+}
+
+void PcPane::applyCaptions() {
+  button1_->setToolTip(window_.line(kLineRootFolderTip));
+  button2_->setToolTip(window_.line(kLineParentFolderTip));
+  if (driveSpaceShown_)
+    showDriveSpace(driveSpaceShown_->freeBytes, driveSpaceShown_->totalBytes, driveSpaceShown_->roundHalfEven);
 }
 
 // A resize there and back makes the list lay out and draw its rows again.

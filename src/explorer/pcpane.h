@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "explorer/PaneList.h"
 
@@ -56,7 +57,9 @@ class PcPane : public QObject {
 
   // Lists `path` (a folder, or a folder followed by "..": its parent) and makes it current;
   // the list takes the focus and the pane becomes the active one.
-  void PCFolderListing(const QString& path);
+  // Going up ("..") the cursor stands on the folder left, else on `cursorOn` (a row's
+  // caption) when it is listed, else on the first row.
+  void PCFolderListing(const QString& path, const QString& cursorOn = QString());
   // Lists `folder` as a double-click on its row opens it.
   void openFolder(const QString& folder);
   void FillDriveList();
@@ -69,6 +72,8 @@ class PcPane : public QObject {
   void Button1Click();
   void Button2Click();
   void RefreshPCPaneLayout();
+  // The texts of the language now loaded: the free-space label and the buttons' tooltips.
+  void applyCaptions();
 
   bool isActive() const { return sPCCesta_->isActive(); }
   // The path label's colour; the list's focus is the window's to move.
@@ -84,6 +89,13 @@ class PcPane : public QObject {
 
  private:
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
+  // The figures the free-space label shows, kept so that it can speak another language.
+  struct DriveSpaceShown {
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+    bool roundHalfEven = false;
+  };
+  std::optional<DriveSpaceShown> driveSpaceShown_;
   // The free and total space of the volume `folder` is on, truncated to kilobytes.
   void takeDriveSpaceOf(const QString& folder);
 
