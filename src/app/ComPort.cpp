@@ -30,6 +30,7 @@
 #include "app/smsroute.h"
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
+#include "core/configvalues.h"
 #include "core/digits.h"
 #include "explorer/Unit6.h"
 #include "explorer/favouritemenus.h"
@@ -193,7 +194,8 @@ void TForm3::buildExplorerPage() {
                           .activate = [this] { activatePCPane(); },
                           .phonePaneActive = [this] { return phonePaneActive(); },
                           .activatePhonePane = [this] { activatePhonePane(); },
-                          .layOut = [this] { FormResize(); }});
+                          .layOut = [this] { FormResize(); },
+                          .busy = [this] { return pcCommandUnderWay(); }});
   phonePane = new PhonePane(p, {.line = [this](int n) { return line(n); },
                                 .activate = [this] { activatePhonePane(); },
                                 .refuseOffline = [this] { return refusePhoneCommandOffline(); },
@@ -344,7 +346,7 @@ void TForm3::FormCreate() {
   followPortSettings(settings->values().portName, settings->values().baudRate);
   favouriteMenus->readFavouriteFolders();
   LoadLanguage(settings->values().languageCode);
-  pcPane->start();
+  pcPane->start(storedPCFolder());
   sequence->stop();
   smsPage_->dropGathered();
   state.askOverwrite = 1;
@@ -372,6 +374,31 @@ void TForm3::centreOnScreen() {
 
 void TForm3::FormCloseQuery() {
   if (port->isOpen()) port->close();
+  storePCFolder();
+}
+
+QString TForm3::storedPCFolder() {
+  platform::ConfigStore store;
+  store.openForReading();  // no settings file: the first run
+  try {
+    startPCFolder_ = store.readString(kValuePCFolder);
+  } catch (const std::exception&) {
+    startPCFolder_.clear();  // a value of another type is no folder
+  }
+  return startPCFolder_;
+}
+
+// Only a folder other than the one the program started in is written: a close changes the
+// settings file only when there is something new to keep.
+void TForm3::storePCFolder() {
+  const QString shown = pcPane->currentPCPath();
+  if (shown.isEmpty() || shown == startPCFolder_) return;
+  writeSettings([&shown](platform::ConfigStore& store) { store.writeString(kValuePCFolder, shown); });
+  startPCFolder_ = shown;
+}
+
+bool TForm3::pcCommandUnderWay() const {
+  return state.transferDialog || state.transferJob || folderCopyProgress || QApplication::activeModalWidget();
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

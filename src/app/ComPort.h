@@ -111,7 +111,13 @@ class TForm3 : public QMainWindow {
   // --- start-up, language, layout (app) -----------------------------------
   void FormCreate();
   void FormShow();
+  // Closing: the port closes, and the PC pane's folder is kept for the next start.
   void FormCloseQuery();
+  // The PC pane's folder kept at the last close; empty on the first run.
+  QString storedPCFolder();
+  void storePCFolder();
+  // A transfer, a folder copy or a dialog is under way: the PC pane waits with a relisting.
+  bool pcCommandUnderWay() const;
   void LoadLanguage(const QString& code);
   void FormResize();
   // Centres the window on the available area of its screen (done once, as it first shows).
@@ -407,6 +413,7 @@ class TForm3 : public QMainWindow {
   void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
+  QString startPCFolder_;  // as read from the settings file at start
   // Qt's own texts in the interface language; installed while a language has them.
   QTranslator* qtTranslator_ = nullptr;
   void loadQtTexts(const QString& code);

@@ -8,3 +8,4 @@ inline const QString kValueJavaPortName = QStringLiteral("číslo portu2");  // 
 inline const QString kValueJavaBaudRate = QStringLiteral("rychlost2");     // its speed in Bd
 inline const QString kValueLanguage = QStringLiteral("jazyk");             // "CZ", "EN" or "DE"
 inline const QString kValueOperator = QStringLiteral("operator");          // the SMS service-centre number
+inline const QString kValuePCFolder = QStringLiteral("adresář PC");        // the PC pane's folder at the last close

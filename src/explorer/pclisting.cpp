@@ -1,6 +1,7 @@
 // The PC pane's pure core: folder paths, rows, dates and kilobyte figures.
 #include "explorer/pclisting.h"
 
+#include "core/digits.h"
 #include "platform/Folder.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ static PaneRow rowFor(const platform::FolderEntry& entry) {
     row.texts << kDirSizeText;
   } else {
     row.caption = entry.name;
-    row.texts << QString::number(entry.size);
+    row.texts << GroupDigits(entry.size);
   }
   row.texts << pcDateText(entry.modifiedSeconds);
   return row;

@@ -32,6 +32,7 @@ qint64 kilobytesRounded(qint64 bytes);
 qint64 kilobytesTruncated(qint64 bytes);
 
 // The rows of a PC folder: "[..]" unless it is the root, then every entry that is not hidden,
-// folders as "[name]" with "  <DIR>", files with their size in bytes; sorted.
+// folders as "[name]" with "  <DIR>", files with their size in bytes, digits grouped as the
+// free and total figures are ("1 234 567"); sorted.
 // A folder that cannot be read lists as empty (with "[..]" below the root).
 std::vector<PaneRow> listPCFolder(const QString& folder);

@@ -3,8 +3,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <utility>
 
 #include "core/digits.h"
@@ -50,7 +54,49 @@ Widget* placed(Widget* widget, int x, int y, int w, int h) {
 }
 }  // namespace
 
-PcPane::PcPane(QWidget* page, Window window) : QObject(page), page_(page), window_(std::move(window)) {}
+// A burst of changes (a copy writing a file, say) is listed once, this long after its last.
+constexpr int kChangeDelayMs = 150;
+
+PcPane::PcPane(QWidget* page, Window window)
+    : QObject(page),
+      page_(page),
+      window_(std::move(window)),
+      watcher_(new QFileSystemWatcher(this)),
+      changeDelay_(new QTimer(this)) {
+  changeDelay_->setSingleShot(true);
+  changeDelay_->setInterval(kChangeDelayMs);
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, changeDelay_, qOverload<>(&QTimer::start));
+  connect(changeDelay_, &QTimer::timeout, this, guarded([this] { listChangedFolder(); }));
+}
+
+void PcPane::watch(const QString& folder) {
+  if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+  watcher_->addPath(folder);
+}
+
+void PcPane::listChangedFolder() {
+  if (window_.busy && window_.busy()) {
+    changeDelay_->start();  // again once the command or the dialog has ended
+    return;
+  }
+  const QString shown = sPCCesta_->text();
+  if (!QFileInfo(shown).isDir()) {
+    relistPCFolder();  // the folder went: its nearest parent that is still there
+    return;
+  }
+  const QTreeWidgetItem* current = listPC_->currentItem();
+  const QString currentCaption = current ? current->text(0) : QString();
+  QStringList selected;
+  for (const QTreeWidgetItem* item : listPC_->selectedItems()) selected << item->text(0);
+  listPC_->setRows(listPCFolder(shown));
+  for (int i = 0; i < listPC_->rowCount(); ++i) {
+    QTreeWidgetItem* item = listPC_->topLevelItem(i);
+    if (item->text(0) == currentCaption) listPC_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    item->setSelected(selected.contains(item->text(0)));
+  }
+  if (!listPC_->currentItem() && listPC_->rowCount() > 0) listPC_->selectOnly(0);
+  window_.layOut();
+}
 
 void PcPane::createDriveRow() {
   combo1_ = placed(new QComboBox(page_), 0, 1, 113, 20);
@@ -79,13 +125,14 @@ void PcPane::createList() {
   connect(listPC_, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));
 }
 
-void PcPane::start() {
+void PcPane::start(const QString& lastFolder) {
   FillDriveList();
   chooseStartDrive();
-  const platform::VolumeSpace space = platform::volumeSpace(kStartFolder);
+  const QString first = nearestExistingFolder(lastFolder.isEmpty() ? QDir::homePath() : lastFolder);
+  const platform::VolumeSpace space = platform::volumeSpace(first);
   pcDriveFreeBytes_ = space.freeBytes;
   showDriveSpace(space.freeBytes, space.totalBytes, true);
-  currentPCPath_ = kStartFolder;
+  currentPCPath_ = first;
 }
 
 void PcPane::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
@@ -110,6 +157,7 @@ void PcPane::PCFolderListing(const QString& path, const QString& cursorOn) {
   button1_->setEnabled(!root);
   button2_->setEnabled(!root);
   listPC_->setRows(listPCFolder(folder));
+  watch(folder);
   currentPCPath_ = folder;
   sPCCesta_->setText(folder);
   listPC_->setFocus();
