@@ -233,6 +233,7 @@ void TForm3::buildExplorerPage() {
   setupPane(listPC, false);
   setupPane(ListMO, true);
   setTabOrder(listPC, ListMO);
+  connectDrops();
 
   sbKopirovat = commandButton(p, QStringLiteral("CTRL+T Kopírovat"));
   sbEditovat = commandButton(p, QStringLiteral("F4 Editovat"));

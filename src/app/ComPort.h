@@ -304,6 +304,11 @@ class TForm3 : public QMainWindow {
   void newPCFolder();
   void newPhoneFolder();
   void InstalovatClick();  // the Java installer for the PC pane's current row
+  // Drag and drop (app/drops.cpp): rows dropped on the other pane copy as Ctrl+T does, from
+  // the pane they came from; the desktop's files dropped on the phone pane are uploaded.
+  void connectDrops();
+  void copyDroppedRows(const QString& fromPane);
+  void uploadDroppedFiles(const QStringList& paths);
 
   // --- job starters: each runs one transfer job and its dialog (explorer/jobs.cpp) ------
   // Closes the main port, runs the job on a port of its own with its dialog, and opens the

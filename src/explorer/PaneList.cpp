@@ -2,9 +2,14 @@
 #include "explorer/PaneList.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <algorithm>
 
 PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
@@ -24,6 +29,58 @@ PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
   header()->setSortIndicatorShown(true);
   header()->setSortIndicator(0, Qt::AscendingOrder);
   connect(header(), &QHeaderView::sectionClicked, this, &PaneList::headerClicked);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDropIndicatorShown(false);
+}
+
+void PaneList::startDrag(Qt::DropActions) {
+  if (selectedItems().isEmpty()) return;
+  auto* mime = new QMimeData;
+  mime->setData(kRowsFormat, paneName.toUtf8());
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mime);
+  drag->exec(Qt::CopyAction);
+}
+
+bool PaneList::takesDrop(const QMimeData& mime) const {
+  if (mime.hasFormat(kRowsFormat)) return QString::fromUtf8(mime.data(kRowsFormat)) != paneName;
+  if (!acceptsFiles || !mime.hasUrls()) return false;
+  const QList<QUrl> urls = mime.urls();
+  return std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+bool PaneList::takeDrop(const QMimeData& mime) {
+  if (!takesDrop(mime)) return false;
+  if (mime.hasFormat(kRowsFormat)) {
+    emit rowsDropped(QString::fromUtf8(mime.data(kRowsFormat)));
+    return true;
+  }
+  QStringList paths;
+  for (const QUrl& url : mime.urls()) paths << url.toLocalFile();
+  emit filesDropped(paths);
+  return true;
+}
+
+void PaneList::dragEnterEvent(QDragEnterEvent* event) {
+  if (!takesDrop(*event->mimeData())) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void PaneList::dragMoveEvent(QDragMoveEvent* event) {
+  if (!takesDrop(*event->mimeData())) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+// The copy that a drop starts runs after the drop has ended (the window's connection is
+// queued): the drag's own loop is not the place for the copy's questions and dialogs.
+void PaneList::dropEvent(QDropEvent* event) {
+  if (!takeDrop(*event->mimeData())) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 std::vector<PaneRow> PaneList::sorted(const std::vector<PaneRow>& rows) const {

@@ -7,6 +7,8 @@
 
 #include "core/PaneRow.h"
 
+class QMimeData;
+
 class PaneList : public QTreeWidget {
   Q_OBJECT
  public:
@@ -45,6 +47,13 @@ class PaneList : public QTreeWidget {
   // The "Datum" column, header and cells alike, right- or left-aligned (left at creation).
   void setDateRightAligned(bool right);
 
+  // Drag and drop. A drag carries the selected rows of the pane named `paneName`; a drop of
+  // another pane's rows gives rowsDropped with that pane's name, and, where acceptsFiles is
+  // on, a drop of the desktop's local files gives filesDropped with their paths.
+  static inline const QString kRowsFormat = QStringLiteral("application/x-korven-pane-rows");
+  QString paneName;
+  bool acceptsFiles = false;
+
   static constexpr int kSizeColumn = 1;
   static constexpr int kDateColumn = 2;
 
@@ -52,6 +61,8 @@ class PaneList : public QTreeWidget {
   void focused();
   void clicked();
   void opened();  // double-click on a row
+  void rowsDropped(const QString& fromPane);
+  void filesDropped(const QStringList& paths);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -59,10 +70,22 @@ class PaneList : public QTreeWidget {
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QTreeWidgetItem* itemFor(const PaneRow& row) const;
   std::vector<PaneRow> sorted(const std::vector<PaneRow>& rows) const;
+
+ public:
+  // Whether a drop of `mime` is taken: another pane's rows, or local files where accepted.
+  bool takesDrop(const QMimeData& mime) const;
+  // Hands a drop of `mime` on as rowsDropped or filesDropped; false when it is not taken.
+  bool takeDrop(const QMimeData& mime);
+
+ private:
   Qt::Alignment dateAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
   int sortColumn_ = 0;
   bool sortDescending_ = false;

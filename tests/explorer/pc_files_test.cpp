@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
@@ -103,6 +104,35 @@ TEST_F(PCFiles, AnyAnswerButYesDeletesNothing) {
   EXPECT_EQ(prompts.shown.at(0).kind, "question");
   EXPECT_EQ(prompts.shown.at(0).text, w.line(kLineAskDeletePC) + u'\n' + w.line(kLineDeleteIsFinal));
   EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
+}
+
+// With a trash the question says the rows go there, and they do, folders whole.
+TEST_F(PCFiles, WithATrashDeleteMovesTheRowsIntoIt) {
+  const QString trash = home.useTrash();
+  makeFile(folder() + "old.txt");
+  QDir().mkpath(folder() + "Box/inner");
+  makeFile(folder() + "Box/inner/deep.txt");
+  makeFile(folder() + "stays.txt");
+  showSelected({"old.txt", "[Box]"});
+  press(Qt::Key_Delete);
+  ASSERT_EQ(prompts.shown.size(), 1);
+  EXPECT_EQ(prompts.shown.at(0).text, w.line(kLineAskDeletePC) + u'\n' + w.line(kLineDeleteToTrash));
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(captions(), (QStringList{"[..]", "stays.txt"}));
+  EXPECT_TRUE(QFile::exists(trash + "/old.txt"));
+  EXPECT_TRUE(QFile::exists(trash + "/Box/inner/deep.txt"));
+}
+
+// F4 on a file with no text editor to start says so.
+TEST_F(PCFiles, F4WithNoEditorSaysSo) {
+  QTemporaryDir emptyPath;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(emptyPath.path()));
+  makeFile(folder() + "read.me");
+  showSelected({"read.me"});
+  w.sbEditovat->click();
+  qputenv("PATH", path);
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoTextEditor)});
 }
 
 TEST_F(PCFiles, AFolderGoesWithItsHiddenEntries) {
