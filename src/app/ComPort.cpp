@@ -9,7 +9,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -464,6 +466,7 @@ void TForm3::applyLanguageCaptions() {
   Button16->setToolTip(line(kLineFavouriteFolders));
   Button17->setToolTip(line(kLineFavouriteFolders));
   FillDriveList();
+  FormResize();  // the captions' widths decide the smallest size and the labels' room
 }
 
 // --- layout -----------------------------------------------------------------
@@ -475,8 +478,39 @@ void TForm3::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+// In a window too narrow for the whole free-space text the label ends in "…" before "\",
+// and its tooltip keeps the whole text.
+void TForm3::fitFreeSpaceLabel(QLabel* label, int left, int right) {
+  const QString whole = label->toolTip();
+  const int room = std::max(0, right - left);
+  const QFontMetrics metrics = label->fontMetrics();
+  label->setText(metrics.horizontalAdvance(whole) <= room ? whole : metrics.elidedText(whole, Qt::ElideRight, room));
+  label->resize(std::min(room, metrics.horizontalAdvance(whole) + 2), label->height());
+}
+
+void TForm3::applySmallestSize() {
+  constexpr int kLeastRows = 4;
+  constexpr int kGap = 4;  // between a label and the buttons after it
+  SmallestSizeInputs in;
+  for (const QToolButton* button : {sbKopirovat, sbEditovat, sbNacist, sbPrejmenovat, sbAdresar, sbSmazat})
+    in.commandButtonWidth = std::max(in.commandButtonWidth, button->sizeHint().width());
+  const int folderButtons = pcPane->Button1()->width() + pcPane->Button2()->width() + 2;
+  // The free-space label may end in "…": room for its first figure is kept.
+  const int leastLabel =
+      pcPane->Label1()->fontMetrics().horizontalAdvance(line(kLineFree) + QStringLiteral("000 000 k…"));
+  in.pcTopRowWidth = pcPane->Combo1()->width() + 5 + leastLabel + kGap + folderButtons;
+  in.phoneTopRowWidth = phonePane->Combo2()->width() + 30 + leastLabel + kGap + folderButtons;
+  for (const QLabel* panel : statusPanels) in.statusBarWidth += panel->width() + Status->layout()->spacing() + 4;
+  const QTreeWidget* list = pcPane->listPC();
+  in.leastPaneHeight =
+      list->header()->sizeHint().height() + kLeastRows * (list->fontMetrics().height() + 4) + 2 * list->frameWidth();
+  const QSize smallest = smallestWindowSize(in);
+  if (minimumSize() != smallest) setMinimumSize(smallest);
+}
+
 void TForm3::FormResize() {
   if (!pcPane || !pcPane->listPC() || !phonePane || !phonePane->ListMO()) return;
+  applySmallestSize();
   PaneList* listPC = pcPane->listPC();
   PaneList* ListMO = phonePane->ListMO();
   PathLabel* sMOCesta = phonePane->sMOCesta();
@@ -509,9 +543,11 @@ void TForm3::FormResize() {
   for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
   applyNameColumnRule();
   phonePane->Label2()->move(g.label2Left, phonePane->Label2()->y());
+  fitFreeSpaceLabel(phonePane->Label2(), g.label2Left, g.button3Left - 4);
   // A long free-space text moves left towards the drive list rather than under "\".
   QLabel* Label1 = pcPane->Label1();
   const int afterDriveList = pcPane->Combo1()->geometry().right() + 5;
+  fitFreeSpaceLabel(Label1, afterDriveList, pcPane->Button1()->x() - 4);
   Label1->move(labelLeft(PcPane::kLabel1Left, Label1->width(), afterDriveList, pcPane->Button1()->x()), Label1->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());

@@ -120,6 +120,11 @@ class TForm3 : public QMainWindow {
   bool pcCommandUnderWay() const;
   void LoadLanguage(const QString& code);
   void FormResize();
+  // The smallest size keeps every control of the file manager whole and apart, in the
+  // captions and figures now shown.
+  void applySmallestSize();
+  // A free-space label between `left` and `right`.
+  void fitFreeSpaceLabel(QLabel* label, int left, int right);
   // Centres the window on the available area of its screen (done once, as it first shows).
   void centreOnScreen();
   void RefreshPCPaneLayout();

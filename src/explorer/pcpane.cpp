@@ -140,6 +140,7 @@ void PcPane::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfE
   const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
   label1_->setText(window_.line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") +
                    window_.line(kLineTotal) + GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
+  label1_->setToolTip(label1_->text());  // the whole text, when a narrow window cuts it short
   label1_->adjustSize();
 }
 

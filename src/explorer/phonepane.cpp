@@ -194,12 +194,14 @@ void PhonePane::showMemoryLabel() {
   if (shownFree_) text = window_.line(kLineFree) + memoryFigure(*shownFree_);
   if (shownTotal_) text += window_.line(kLineTotal) + memoryFigure(*shownTotal_);
   label2_->setText(text);
+  label2_->setToolTip(text);  // the whole text, when a narrow window cuts it short
 }
 
 void PhonePane::clearMemoryLabel() {
   shownFree_.reset();
   shownTotal_.reset();
   label2_->clear();
+  label2_->setToolTip(QString());
 }
 
 void PhonePane::applyCaptions() {
