@@ -53,6 +53,10 @@ class PaneList : public QTreeWidget {
   static inline const QString kRowsFormat = QStringLiteral("application/x-korven-pane-rows");
   QString paneName;
   bool acceptsFiles = false;
+  // Whether a drop of `mime` is taken: another pane's rows, or local files where accepted.
+  bool takesDrop(const QMimeData& mime) const;
+  // Hands a drop of `mime` on as rowsDropped or filesDropped; false when it is not taken.
+  bool takeDrop(const QMimeData& mime);
 
   static constexpr int kSizeColumn = 1;
   static constexpr int kDateColumn = 2;
@@ -66,7 +70,6 @@ class PaneList : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  bool moveToTypedLetter(QKeyEvent* event);
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -78,14 +81,8 @@ class PaneList : public QTreeWidget {
  private:
   QTreeWidgetItem* itemFor(const PaneRow& row) const;
   std::vector<PaneRow> sorted(const std::vector<PaneRow>& rows) const;
+  bool moveToTypedLetter(QKeyEvent* event);
 
- public:
-  // Whether a drop of `mime` is taken: another pane's rows, or local files where accepted.
-  bool takesDrop(const QMimeData& mime) const;
-  // Hands a drop of `mime` on as rowsDropped or filesDropped; false when it is not taken.
-  bool takeDrop(const QMimeData& mime);
-
- private:
   Qt::Alignment dateAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
   int sortColumn_ = 0;
   bool sortDescending_ = false;
