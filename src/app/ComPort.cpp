@@ -9,7 +9,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <utility>
 
 #include "app/Unit2.h"
@@ -29,6 +32,7 @@
 #include "app/smsroute.h"
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
+#include "core/configvalues.h"
 #include "core/digits.h"
 #include "explorer/Unit6.h"
 #include "explorer/favouritemenus.h"
@@ -91,6 +95,7 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
     : QMainWindow(parent), languageFolder_(languageFolder.isEmpty() ? ::languageFolder() : languageFolder) {
   setWindowTitle(platform::kAppTitle);
   setFont(tahoma(8, true));
+  qtTranslator_ = new QTranslator(this);
   port = new platform::TComPort(this);
   settings = new Settings(platform::ConfigStore::userFilePath(), this);
   Timer = new QTimer(this);
@@ -151,6 +156,7 @@ void TForm3::buildMenus() {
   Pipojit1->addSeparator();
   TraceItem = Pipojit1->addAction(QString());
   TraceItem->setCheckable(true);
+  Pipojit1->setToolTipsVisible(true);  // "Other" says what it connects for
 }
 
 void TForm3::setTraceOn(bool on) {
@@ -190,7 +196,8 @@ void TForm3::buildExplorerPage() {
                           .activate = [this] { activatePCPane(); },
                           .phonePaneActive = [this] { return phonePaneActive(); },
                           .activatePhonePane = [this] { activatePhonePane(); },
-                          .layOut = [this] { FormResize(); }});
+                          .layOut = [this] { FormResize(); },
+                          .busy = [this] { return pcCommandUnderWay(); }});
   phonePane = new PhonePane(p, {.line = [this](int n) { return line(n); },
                                 .activate = [this] { activatePhonePane(); },
                                 .refuseOffline = [this] { return refusePhoneCommandOffline(); },
@@ -228,6 +235,7 @@ void TForm3::buildExplorerPage() {
   setupPane(listPC, false);
   setupPane(ListMO, true);
   setTabOrder(listPC, ListMO);
+  connectDrops();
 
   sbKopirovat = commandButton(p, QStringLiteral("CTRL+T Kopírovat"));
   sbEditovat = commandButton(p, QStringLiteral("F4 Editovat"));
@@ -341,7 +349,7 @@ void TForm3::FormCreate() {
   followPortSettings(settings->values().portName, settings->values().baudRate);
   favouriteMenus->readFavouriteFolders();
   LoadLanguage(settings->values().languageCode);
-  pcPane->start();
+  pcPane->start(storedPCFolder());
   sequence->stop();
   smsPage_->dropGathered();
   state.askOverwrite = 1;
@@ -369,6 +377,31 @@ void TForm3::centreOnScreen() {
 
 void TForm3::FormCloseQuery() {
   if (port->isOpen()) port->close();
+  storePCFolder();
+}
+
+QString TForm3::storedPCFolder() {
+  platform::ConfigStore store;
+  store.openForReading();  // no settings file: the first run
+  try {
+    startPCFolder_ = store.readString(kValuePCFolder);
+  } catch (const std::exception&) {
+    startPCFolder_.clear();  // a value of another type is no folder
+  }
+  return startPCFolder_;
+}
+
+// Only a folder other than the one the program started in is written: a close changes the
+// settings file only when there is something new to keep.
+void TForm3::storePCFolder() {
+  const QString shown = pcPane->currentPCPath();
+  if (shown.isEmpty() || shown == startPCFolder_) return;
+  writeSettings([&shown](platform::ConfigStore& store) { store.writeString(kValuePCFolder, shown); });
+  startPCFolder_ = shown;
+}
+
+bool TForm3::pcCommandUnderWay() const {
+  return state.transferDialog || state.transferJob || folderCopyProgress || QApplication::activeModalWidget();
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
@@ -390,13 +423,25 @@ void TForm3::LoadLanguage(const QString& code) {
     return;
   }
   state.languageLines = *lines;
+  loadQtTexts(code);
   applyLanguageCaptions();
+}
+
+// The translator goes out before it loads again: an installed translator is read as it is.
+void TForm3::loadQtTexts(const QString& code) {
+  QCoreApplication::removeTranslator(qtTranslator_);
+  if (loadQtTranslations(*qtTranslator_, code)) QCoreApplication::installTranslator(qtTranslator_);
 }
 
 void TForm3::applyLanguageCaptions() {
   Nastaven1->setText(line(kLineSettings));
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));
+  Ostan1->setToolTip(line(kLineConnectOtherTip));
+  Ostan1->setStatusTip(line(kLineConnectOtherTip));
+  Instalovat->setText(line(kLineJavaInstall));
+  pcPane->applyCaptions();
+  phonePane->applyCaptions();
   applyTraceCaptions();
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
     for (int column = 0; column < 3; ++column) pane->headerItem()->setText(column, line(kLineNameColumn + column));
@@ -421,6 +466,7 @@ void TForm3::applyLanguageCaptions() {
   Button16->setToolTip(line(kLineFavouriteFolders));
   Button17->setToolTip(line(kLineFavouriteFolders));
   FillDriveList();
+  FormResize();  // the captions' widths decide the smallest size and the labels' room
 }
 
 // --- layout -----------------------------------------------------------------
@@ -432,8 +478,39 @@ void TForm3::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+// In a window too narrow for the whole free-space text the label ends in "…" before "\",
+// and its tooltip keeps the whole text.
+void TForm3::fitFreeSpaceLabel(QLabel* label, int left, int right) {
+  const QString whole = label->toolTip();
+  const int room = std::max(0, right - left);
+  const QFontMetrics metrics = label->fontMetrics();
+  label->setText(metrics.horizontalAdvance(whole) <= room ? whole : metrics.elidedText(whole, Qt::ElideRight, room));
+  label->resize(std::min(room, metrics.horizontalAdvance(whole) + 2), label->height());
+}
+
+void TForm3::applySmallestSize() {
+  constexpr int kLeastRows = 4;
+  constexpr int kGap = 4;  // between a label and the buttons after it
+  SmallestSizeInputs in;
+  for (const QToolButton* button : {sbKopirovat, sbEditovat, sbNacist, sbPrejmenovat, sbAdresar, sbSmazat})
+    in.commandButtonWidth = std::max(in.commandButtonWidth, button->sizeHint().width());
+  const int folderButtons = pcPane->Button1()->width() + pcPane->Button2()->width() + 2;
+  // The free-space label may end in "…": room for its first figure is kept.
+  const int leastLabel =
+      pcPane->Label1()->fontMetrics().horizontalAdvance(line(kLineFree) + QStringLiteral("000 000 k…"));
+  in.pcTopRowWidth = pcPane->Combo1()->width() + 5 + leastLabel + kGap + folderButtons;
+  in.phoneTopRowWidth = phonePane->Combo2()->width() + 30 + leastLabel + kGap + folderButtons;
+  for (const QLabel* panel : statusPanels) in.statusBarWidth += panel->width() + Status->layout()->spacing() + 4;
+  const QTreeWidget* list = pcPane->listPC();
+  in.leastPaneHeight =
+      list->header()->sizeHint().height() + kLeastRows * (list->fontMetrics().height() + 4) + 2 * list->frameWidth();
+  const QSize smallest = smallestWindowSize(in);
+  if (minimumSize() != smallest) setMinimumSize(smallest);
+}
+
 void TForm3::FormResize() {
   if (!pcPane || !pcPane->listPC() || !phonePane || !phonePane->ListMO()) return;
+  applySmallestSize();
   PaneList* listPC = pcPane->listPC();
   PaneList* ListMO = phonePane->ListMO();
   PathLabel* sMOCesta = phonePane->sMOCesta();
@@ -466,9 +543,11 @@ void TForm3::FormResize() {
   for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
   applyNameColumnRule();
   phonePane->Label2()->move(g.label2Left, phonePane->Label2()->y());
+  fitFreeSpaceLabel(phonePane->Label2(), g.label2Left, g.button3Left - 4);
   // A long free-space text moves left towards the drive list rather than under "\".
   QLabel* Label1 = pcPane->Label1();
   const int afterDriveList = pcPane->Combo1()->geometry().right() + 5;
+  fitFreeSpaceLabel(Label1, afterDriveList, pcPane->Button1()->x() - 4);
   Label1->move(labelLeft(PcPane::kLabel1Left, Label1->width(), afterDriveList, pcPane->Button1()->x()), Label1->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());

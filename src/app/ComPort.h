@@ -41,6 +41,7 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QTranslator;
 class QTreeWidgetItem;
 
 class TForm3 : public QMainWindow {
@@ -113,9 +114,20 @@ class TForm3 : public QMainWindow {
   // --- start-up, language, layout (app) -----------------------------------
   void FormCreate();
   void FormShow();
+  // Closing: the port closes, and the PC pane's folder is kept for the next start.
   void FormCloseQuery();
+  // The PC pane's folder kept at the last close; empty on the first run.
+  QString storedPCFolder();
+  void storePCFolder();
+  // A transfer, a folder copy or a dialog is under way: the PC pane waits with a relisting.
+  bool pcCommandUnderWay() const;
   void LoadLanguage(const QString& code);
   void FormResize();
+  // The smallest size keeps every control of the file manager whole and apart, in the
+  // captions and figures now shown.
+  void applySmallestSize();
+  // A free-space label between `left` and `right`.
+  void fitFreeSpaceLabel(QLabel* label, int left, int right);
   // Centres the window on the available area of its screen (done once, as it first shows).
   void centreOnScreen();
   void RefreshPCPaneLayout();
@@ -309,6 +321,12 @@ class TForm3 : public QMainWindow {
   void newPCFolder();
   void newPhoneFolder();
   void InstalovatClick();  // the Java installer for the PC pane's current row
+  // Drag and drop (app/drops.cpp): rows dropped on the other pane copy as Ctrl+T does, from
+  // the pane they came from; the desktop's files dropped on the phone pane are uploaded.
+  void connectDrops();
+  void copyDroppedRows(const QString& fromPane);
+  void uploadDroppedFiles(const QStringList& paths);
+  Task<void> uploadDroppedPaths(QStringList paths);
 
   // --- file commands (app/filecommand.cpp) ---------------------------------
   // Runs a command of the file panes to its end, its jobs one after another under one
@@ -435,6 +453,10 @@ class TForm3 : public QMainWindow {
   void setTabWidth(int width);
   bool shown_ = false;
   QString languageFolder_;
+  QString startPCFolder_;  // as read from the settings file at start
+  // Qt's own texts in the interface language; installed while a language has them.
+  QTranslator* qtTranslator_ = nullptr;
+  void loadQtTexts(const QString& code);
   platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
   std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
   SmsPage* smsPage_ = nullptr;

@@ -65,9 +65,9 @@ QComboBox* speedList(QWidget* group) {
 }  // namespace
 
 QList<LanguageEntry> designedLanguages() {
-  return {{QStringLiteral("CZ"), QStringLiteral("čeština")},
-          {QStringLiteral("EN"), QStringLiteral("english")},
-          {QStringLiteral("DE"), QStringLiteral("deutsch")}};
+  return {{QStringLiteral("CZ"), QStringLiteral("Čeština")},
+          {QStringLiteral("EN"), QStringLiteral("English")},
+          {QStringLiteral("DE"), QStringLiteral("Deutsch")}};
 }
 
 SettingsLayout settingsDialogLayout(const SettingsMeasures& m) {

@@ -58,7 +58,7 @@ struct LanguageEntry {
   QString code;
   QString name;
 };
-// The designed list: "čeština", "english", "deutsch".
+// The languages by their own names: "Čeština", "English", "Deutsch".
 QList<LanguageEntry> designedLanguages();
 
 // What the settings dialog shows, and whom it tells of a port chosen while it is open.

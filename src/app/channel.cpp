@@ -158,10 +158,9 @@ void TForm3::answerCutShort() {
 }
 
 void TForm3::VyvolejVyjimku(const QString& message) {
-  // These three texts stay Czech whatever the interface language.
-  setStatusPanel(0, QStringLiteral("Nepřipojeno"));
-  setStatusPanel(1, QStringLiteral("Offline"));
-  Pipojit1->setTitle(QStringLiteral("Připojit"));
+  setStatusPanel(0, line(kLineNotConnected));
+  setStatusPanel(1, line(kLineOffline));
+  Pipojit1->setTitle(line(kLineConnect));
 
   clearPhonePane();
   sequence->stop();
@@ -181,6 +180,5 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   if (port->isOpen()) port->close();
   state.connectedForFiles = false;
-  state.memoryFigures = {};  // the next phone may hold other figures
   activatePCPane();
 }

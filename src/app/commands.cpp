@@ -59,6 +59,10 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
 }
 
 bool TForm3::ListMOKeyDown(QKeyEvent* event) {
+  if (plainKey(event, Qt::Key_Backspace)) {
+    if (!phonePane->phonePath().isEmpty()) Button5Click();
+    return true;
+  }
   if (plainKey(event, Qt::Key_Left)) {
     activatePCPane();
     return true;

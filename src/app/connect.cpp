@@ -154,7 +154,6 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   // connection brings it back with "+++" (and, for file work, "AT^SQWE=0").
   port->close();
   state.connectedForFiles = false;
-  state.memoryFigures = {};  // the next phone may hold other figures
   clearPhonePane();
   showConnectionState();
   if (fromExplorerItem) activatePCPane();

@@ -22,18 +22,10 @@ void TForm3::InstalovatClick() {
   if (dialog.jadWritten()) PCFolderListing(pcPane->currentPCPath());  // the new .jad shows in the pane
 }
 
-namespace {
-
-// The installer's own texts are Czech whatever the interface language.
-const QString kOpenAPhoneFolder = QStringLiteral("v telefonu není otevřena žádná složka");
-const QString kCancelled = QStringLiteral("instalace byla zrušena");
-
-}  // namespace
-
 JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath) {
   if (!connectedForFileWork()) return {false, line(kLineConnectObexFirst)};
   // The phone's root holds only its memories: files go into a folder of one of them.
-  if (phonePane->phonePath().isEmpty()) return {false, kOpenAPhoneFolder};
+  if (phonePane->phonePath().isEmpty()) return {false, line(kLineJavaNoPhoneFolder)};
   const QString pcFolder = pcPane->currentPCPath();
   const auto backToPCFolder = qScopeGuard([&] { pcPane->setCurrentPCPath(pcFolder); });
   state.askOverwrite = 1;
@@ -44,7 +36,7 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
   } catch (const Chyba& error) {
     return {false, error.text()};
   }
-  if (cancelled) return {false, kCancelled};
+  if (cancelled) return {false, line(kLineJavaCancelled)};
   return {true, phonePathLabel(phonePane->phonePath())};
 }
 

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/Text.h"
 
@@ -54,4 +57,17 @@ std::optional<QStringList> readLanguageFile(const QString& folder, const QString
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return splitLanguageLines(bytes);
+}
+
+QString qtTranslationLocale(const QString& code) {
+  const QString file = languageFileCode(code);
+  if (file == QLatin1String("CZ")) return QStringLiteral("cs");
+  if (file == QLatin1String("DE")) return QStringLiteral("de");
+  return QString();
+}
+
+bool loadQtTranslations(QTranslator& translator, const QString& code) {
+  const QString locale = qtTranslationLocale(code);
+  if (locale.isEmpty()) return false;
+  return translator.load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }

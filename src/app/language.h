@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+class QTranslator;
+
 constexpr int kLanguageLineCount = 210;
 
 // "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
@@ -26,3 +28,12 @@ QString languageFolder();
 // Reads folder/<code>.txt; nullopt when it cannot be opened or read. The code goes through
 // languageFileCode first, so a stored code can never name any other file.
 std::optional<QStringList> readLanguageFile(const QString& folder, const QString& code);
+
+// The locale of Qt's own translations for a language code: "cs" for CZ, "de" for DE, empty for
+// EN (Qt's own texts are English already).
+QString qtTranslationLocale(const QString& code);
+
+// Loads Qt's own texts (its buttons, file dialogs and context menus) for the language `code`
+// from Qt's translations folder into `translator`; false for English, or when the
+// translations are not installed (the texts then stay English).
+bool loadQtTranslations(QTranslator& translator, const QString& code);

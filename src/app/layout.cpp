@@ -33,6 +33,14 @@ ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSi
   return g;
 }
 
+QSize smallestWindowSize(const SmallestSizeInputs& in) {
+  // Each pane takes half the width less 10; each command button a sixth of it.
+  const int forPanes = 2 * (std::max(in.pcTopRowWidth, in.phoneTopRowWidth) + 10);
+  const int forCommands = 6 * in.commandButtonWidth;
+  const int width = std::max({forPanes, forCommands, in.statusBarWidth});
+  return {width, in.leastPaneHeight + 171};  // a pane is 171 less than the window high
+}
+
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow) {
   return paneWidth - otherColumnsWidth - (rowsOverflow ? 21 : 5);
 }

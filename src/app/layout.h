@@ -33,6 +33,19 @@ struct ExplorerGeometry {
 // The geometry for a window of outer size width × height.
 ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSizes& sizes = {});
 
+// What the window's smallest size must hold, in pixels: the widest of the six command
+// buttons, a pane's top row (drive or model list, its space label, "\" and ".."), the status
+// bar's panels, and the least height a pane's list keeps.
+struct SmallestSizeInputs {
+  int commandButtonWidth = 0;
+  int pcTopRowWidth = 0;
+  int phoneTopRowWidth = 0;
+  int statusBarWidth = 0;
+  int leastPaneHeight = 0;
+};
+// The smallest outer size at which explorerGeometry keeps every control whole and apart.
+QSize smallestWindowSize(const SmallestSizeInputs& inputs);
+
 // The "Jméno" column: what the other two columns leave, less room for a scroll bar
 // when the pane holds more rows than it shows.
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow);

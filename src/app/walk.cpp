@@ -24,8 +24,6 @@ namespace {
 // A memory answer that has not come within a watchdog period will not come.
 constexpr int kGraceAfterWatchdogMs = 500;
 
-const QString kMemoryQueryFailed = QStringLiteral("Chyba při čtení velikosti MMC");
-
 // The free and then the total size of one memory, each a request of the session, the next
 // sent from the answer to the one before. The label shows the figures as they come; `then`
 // hears whether both came. The query is over when the failure path has run, or when the
@@ -121,7 +119,7 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
 
   void fail() {
     if (ended_) return;  // the query has spoken already
-    form_.VyvolejVyjimku(kMemoryQueryFailed);
+    form_.VyvolejVyjimku(form_.line(kLineMemoryReadFailed));
     end(false);
   }
 

@@ -25,5 +25,5 @@ struct PaneRow {
   bool operator==(const PaneRow&) const = default;
 };
 
-// Sorts by caption with the user's locale, case-sensitive: "[" comes before digits and letters.
+// Sorts into showing order by name: "[..]", the folders, then the files (see rowOrder).
 inline void sortPaneRows(std::vector<PaneRow>& rows) { sortByCaption(rows); }

@@ -9,3 +9,4 @@ inline const QString kValueJavaBaudRate = QStringLiteral("rychlost2");     // it
 inline const QString kValueLanguage = QStringLiteral("jazyk");             // "CZ", "EN" or "DE"
 inline const QString kValueOperator = QStringLiteral("operator");          // the SMS service-centre number
 inline const QString kValueKeepDiacritics = QStringLiteral("diakritika");  // 1: the compose window keeps accents
+inline const QString kValuePCFolder = QStringLiteral("adresář PC");        // the PC pane's folder at the last close

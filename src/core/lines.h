@@ -205,4 +205,29 @@ enum LanguageLine : int {
   kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
   kLineTooManyParts = 173,    // a text longer than six parts
   kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
+  // the panes' habits and every word in the user's language
+  kLineMemoryReadFailed = 186,  // the phone's memory figures could not be read
+  // 187 holds "-"
+  kLineConnectOtherTip = 188,    // tooltip and status tip of "Connect -> Other"
+  kLineRootFolderTip = 189,      // tooltip of the "\\" buttons
+  kLineParentFolderTip = 190,    // tooltip of the ".." buttons
+  kLineDeleteToTrash = 191,      // under the PC delete question where there is a trash
+  kLineDeleteIsFinal = 192,      // under the PC delete question where there is none
+  kLineNoTextEditor = 193,       // F4 when no text editor can be started
+  kLineJavaMissingJad = 194,     // the installer's warning, its first line ...
+  kLineJavaMissingJad2 = 195,    // ... and its second
+  kLineJavaInstruction = 196,    // what to do in the installer
+  kLineJavaCreateNewJad = 197,   // the .jad can be made from the manifest
+  kLineJavaNoManifest = 198,     // the manifest could not be read
+  kLineJavaInstalledInto = 199,  // before the phone folder the pair went into
+  kLineJavaInstallFailed = 200,  // before why the install failed
+  kLineJavaKind = 201,           // the group of the kinds of installation
+  kLineJavaGame = 202,
+  kLineJavaApplication = 203,
+  kLineJavaCreate = 204,   // the button that makes the .jad
+  kLineJavaInstall = 205,  // the install button and the popup item
+  kLineJavaClose = 206,
+  kLineJavaNoPhoneFolder = 207,  // why the install cannot start: the phone pane shows the root
+  kLineJavaCancelled = 208,      // the user cancelled the install at an overwrite question
+  // 209 holds "-"
 };

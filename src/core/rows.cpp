@@ -1,24 +1,124 @@
-// The showing order of rows: collation keys made once per caption, then one stable sort.
+// The showing order of rows: collation keys made once per row, then one stable sort.
 #include "core/rows.h"
 
 #include <QCollator>
+#include <QStringView>
 #include <algorithm>
 
-std::vector<size_t> captionOrder(const QStringList& captions) {
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseSensitive);
-  std::vector<std::pair<QCollatorSortKey, size_t>> keys;
-  keys.reserve(size_t(captions.size()));
-  for (qsizetype i = 0; i < captions.size(); ++i) keys.emplace_back(collator.sortKey(captions[i]), size_t(i));
-  // "[" sorts before digits and letters whatever the locale's collation makes of it.
-  const auto bracketed = [&captions](size_t i) { return captions[qsizetype(i)].startsWith('['); };
-  std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    const bool folderA = bracketed(a.second), folderB = bracketed(b.second);
-    if (folderA != folderB) return folderA;
-    return a.first.compare(b.first) < 0;
+namespace {
+
+bool isParentCaption(const QString& caption) { return caption == QLatin1String("[..]"); }
+bool isFolderCaption(const QString& caption) {
+  return caption.size() >= 2 && caption.startsWith(u'[') && caption.endsWith(u']');
+}
+// A folder sorts by its name, without the brackets that mark it.
+QString sortName(const QString& caption) {
+  return isFolderCaption(caption) ? caption.mid(1, caption.size() - 2) : caption;
+}
+
+// "[..]" first, then the folders, then the files.
+int groupOf(const QString& caption) {
+  if (isParentCaption(caption)) return 0;
+  return isFolderCaption(caption) ? 1 : 2;
+}
+
+// The digits of a size text ("12 345", "  <DIR>" gives 0).
+qint64 sizeValue(const QString& text) {
+  qint64 value = 0;
+  for (const QChar c : text)
+    if (c.isDigit()) value = value * 10 + c.digitValue();
+  return value;
+}
+
+// "DD.MM.YYYY hh:mm:ss" (or shorter) as text that sorts by time: "YYYYMMDD hh:mm:ss".
+QString dateKey(const QString& text) {
+  if (text.size() < 10 || text.at(2) != u'.' || text.at(5) != u'.') return text;
+  return text.mid(6, 4) + text.mid(3, 2) + text.left(2) + text.mid(10);
+}
+
+// A name as parts that sort one by one: a run of digits by its value, any other run by the
+// locale's collation of its case-folded text. The collation is not asked for case or numbers:
+// under the C locale it knows neither.
+class NameKey {
+ public:
+  NameKey(const QCollator& collator, const QString& name) {
+    qsizetype start = 0;
+    while (start < name.size()) {
+      const bool digits = name.at(start).isDigit();
+      qsizetype end = start;
+      while (end < name.size() && name.at(end).isDigit() == digits) ++end;
+      const QStringView run = QStringView(name).sliced(start, end - start);
+      if (digits) {
+        const QStringView value = withoutLeadingZeros(run);
+        parts_.push_back({true, value.toString(), collator.sortKey(QString())});
+      } else {
+        parts_.push_back({false, QString(), collator.sortKey(run.toString().toCaseFolded())});
+      }
+      start = end;
+    }
+  }
+  // Negative, zero or positive as this sorts before, with or after `other`.
+  int compare(const NameKey& other) const {
+    for (size_t i = 0; i < parts_.size() && i < other.parts_.size(); ++i)
+      if (const int order = parts_[i].compare(other.parts_[i]); order != 0) return order;
+    return int(parts_.size()) - int(other.parts_.size());
+  }
+
+ private:
+  static QStringView withoutLeadingZeros(QStringView digits) {
+    while (digits.size() > 1 && digits.front() == u'0') digits = digits.sliced(1);
+    return digits;
+  }
+  struct Part {
+    bool number;
+    QString digits;  // a number's digits without leading zeros
+    QCollatorSortKey text;
+    int compare(const Part& other) const {
+      if (number != other.number) return number ? -1 : 1;  // numbers before words
+      if (!number) return text.compare(other.text);
+      if (digits.size() != other.digits.size()) return digits.size() < other.digits.size() ? -1 : 1;
+      return digits.compare(other.digits);
+    }
+  };
+  std::vector<Part> parts_;
+};
+
+}  // namespace
+
+std::vector<size_t> rowOrder(const std::vector<RowSortFields>& rows, RowSortColumn column, bool descending) {
+  const QCollator collator;
+  struct Key {
+    int group;
+    NameKey name;
+    qint64 size;
+    QString date;
+    size_t at;
+  };
+  std::vector<Key> keys;
+  keys.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i)
+    keys.push_back({groupOf(rows[i].caption), NameKey(collator, sortName(rows[i].caption)), sizeValue(rows[i].size),
+                    dateKey(rows[i].date), i});
+  // Negative when a goes first in ascending order.
+  const auto compare = [column](const Key& a, const Key& b) {
+    if (column == RowSortColumn::Size && a.size != b.size) return a.size < b.size ? -1 : 1;
+    if (column == RowSortColumn::Date && a.date != b.date) return a.date < b.date ? -1 : 1;
+    return a.name.compare(b.name);
+  };
+  std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.group != b.group) return a.group < b.group;
+    const int order = compare(a, b);
+    return descending ? order > 0 : order < 0;
   });
   std::vector<size_t> order;
   order.reserve(keys.size());
-  for (const auto& key : keys) order.push_back(key.second);
+  for (const Key& key : keys) order.push_back(key.at);
   return order;
+}
+
+std::vector<size_t> captionOrder(const QStringList& captions) {
+  std::vector<RowSortFields> rows;
+  rows.reserve(size_t(captions.size()));
+  for (const QString& caption : captions) rows.push_back({caption, {}, {}});
+  return rowOrder(rows, RowSortColumn::Name, false);
 }

@@ -9,8 +9,21 @@
 // The size text of a folder row: two spaces, then "<DIR>".
 inline const QString kDirSizeText = QStringLiteral("  <DIR>");
 
-// The positions of `captions` in showing order: captions beginning with "[" (folders and
-// "[..]") first, then by the user's locale, case-sensitive; equal captions keep their order.
+// What a row is sorted by: its caption ("[name]" for a folder), its size and date texts.
+struct RowSortFields {
+  QString caption;
+  QString size;  // digits, perhaps grouped; a folder's "  <DIR>" counts as 0
+  QString date;  // "DD.MM.YYYY hh:mm:ss" or shorter
+};
+enum class RowSortColumn { Name, Size, Date };
+
+// The positions of `rows` in showing order: "[..]" first, then the folders, then the files;
+// within each, by `column` (descending reverses it), then by name. Names sort without their
+// brackets, by the user's locale, case-insensitive, numbers by their value ("lib" "lib32"
+// "lib64"); rows equal in all of this keep their order.
+std::vector<size_t> rowOrder(const std::vector<RowSortFields>& rows, RowSortColumn column, bool descending);
+
+// rowOrder by name, ascending, for rows known by their captions alone.
 std::vector<size_t> captionOrder(const QStringList& captions);
 
 // Sorts rows of any type with a `caption` into showing order.

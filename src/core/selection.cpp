@@ -10,7 +10,7 @@ QString countText(const QString& forms, int count) {
   return QString(all.at(form)).replace(QStringLiteral("%1"), QString::number(count));
 }
 
-QString selectionSummary(const std::vector<PaneRow>& selected, const QStringList& lines) {
+QString selectionSummary(const std::vector<PaneRow>& selected, const std::function<QString(int)>& line) {
   std::vector<PaneRow> acted;
   for (const PaneRow& row : selected)
     if (!row.isParent()) acted.push_back(row);
@@ -18,11 +18,11 @@ QString selectionSummary(const std::vector<PaneRow>& selected, const QStringList
   if (acted.size() == 1) return acted.front().name();
   int files = 0, folders = 0;
   for (const PaneRow& row : acted) ++(row.isFolder() ? folders : files);
-  const QString fileText = countText(languageLine(lines, kLineFileCount), files);
-  const QString folderText = countText(languageLine(lines, kLineFolderCount), folders);
+  const QString fileText = countText(line(kLineFileCount), files);
+  const QString folderText = countText(line(kLineFolderCount), folders);
   if (folders == 0) return fileText;
   if (files == 0) return folderText;
-  return QString(languageLine(lines, kLineCountAndCount))
+  return QString(line(kLineCountAndCount))
       .replace(QStringLiteral("%1"), fileText)
       .replace(QStringLiteral("%2"), folderText);
 }

@@ -3,16 +3,21 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "core/PaneRow.h"
+#include "core/lines.h"
 
 // `forms` holds the forms of a count between "|": one, then (as the language has them) a
 // few (2 to 4) and many; "%1" stands for the number.
 QString countText(const QString& forms, int count);
 
-// Empty when no row but "[..]" is selected. `lines` are the language lines.
-QString selectionSummary(const std::vector<PaneRow>& selected, const QStringList& lines);
+// Empty when no row but "[..]" is selected. `line` gives language line n.
+QString selectionSummary(const std::vector<PaneRow>& selected, const std::function<QString(int)>& line);
+inline QString selectionSummary(const std::vector<PaneRow>& selected, const QStringList& lines) {
+  return selectionSummary(selected, [&lines](int n) { return languageLine(lines, n); });
+}
 
 // The question, and below it what it acts on.
 QString questionAbout(const QString& question, const QString& summary);

@@ -2,9 +2,15 @@
 #include "explorer/PaneList.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
+#include <algorithm>
 
 PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(false);
@@ -19,6 +25,114 @@ PaneList::PaneList(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
   headerItem()->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+  header()->setSectionsClickable(true);
+  header()->setSortIndicatorShown(true);
+  header()->setSortIndicator(0, Qt::AscendingOrder);
+  connect(header(), &QHeaderView::sectionClicked, this, &PaneList::headerClicked);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDropIndicatorShown(false);
+}
+
+void PaneList::startDrag(Qt::DropActions) {
+  if (selectedItems().isEmpty()) return;
+  auto* mime = new QMimeData;
+  mime->setData(kRowsFormat, paneName.toUtf8());
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mime);
+  drag->exec(Qt::CopyAction);
+}
+
+bool PaneList::takesDrop(const QMimeData& mime) const {
+  if (mime.hasFormat(kRowsFormat)) return QString::fromUtf8(mime.data(kRowsFormat)) != paneName;
+  if (!acceptsFiles || !mime.hasUrls()) return false;
+  const QList<QUrl> urls = mime.urls();
+  return std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+bool PaneList::takeDrop(const QMimeData& mime) {
+  if (!takesDrop(mime)) return false;
+  if (mime.hasFormat(kRowsFormat)) {
+    emit rowsDropped(QString::fromUtf8(mime.data(kRowsFormat)));
+    return true;
+  }
+  QStringList paths;
+  for (const QUrl& url : mime.urls()) paths << url.toLocalFile();
+  emit filesDropped(paths);
+  return true;
+}
+
+void PaneList::dragEnterEvent(QDragEnterEvent* event) {
+  if (!takesDrop(*event->mimeData())) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void PaneList::dragMoveEvent(QDragMoveEvent* event) {
+  if (!takesDrop(*event->mimeData())) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+// The copy that a drop starts runs after the drop has ended (the window's connection is
+// queued): the drag's own loop is not the place for the copy's questions and dialogs.
+void PaneList::dropEvent(QDropEvent* event) {
+  if (!takeDrop(*event->mimeData())) return event->ignore();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+std::vector<PaneRow> PaneList::sorted(const std::vector<PaneRow>& rows) const {
+  std::vector<RowSortFields> fields;
+  fields.reserve(rows.size());
+  for (const PaneRow& row : rows) fields.push_back({row.caption, row.texts.value(0), row.texts.value(1)});
+  const RowSortColumn column = sortColumn_ == kSizeColumn   ? RowSortColumn::Size
+                               : sortColumn_ == kDateColumn ? RowSortColumn::Date
+                                                            : RowSortColumn::Name;
+  std::vector<PaneRow> inOrder;
+  inOrder.reserve(rows.size());
+  for (const size_t at : rowOrder(fields, column, sortDescending_)) inOrder.push_back(rows[at]);
+  return inOrder;
+}
+
+void PaneList::sortBy(int column, bool descending) {
+  sortColumn_ = std::clamp(column, 0, kDateColumn);
+  sortDescending_ = descending;
+  header()->setSortIndicator(sortColumn_, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  const QTreeWidgetItem* current = currentItem();
+  const QString currentCaption = current ? current->text(0) : QString();
+  QStringList selected;
+  for (const QTreeWidgetItem* item : selectedItems()) selected << item->text(0);
+  setRows(rows());
+  for (int i = 0; i < rowCount(); ++i) {
+    QTreeWidgetItem* item = topLevelItem(i);
+    if (item->text(0) == currentCaption) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    item->setSelected(selected.contains(item->text(0)));
+  }
+}
+
+void PaneList::headerClicked(int column) { sortBy(column, column == sortColumn_ ? !sortDescending_ : false); }
+
+bool PaneList::selectCaption(const QString& caption) {
+  for (int i = 0; i < rowCount(); ++i)
+    if (topLevelItem(i)->text(0) == caption) {
+      selectOnly(i);
+      return true;
+    }
+  return false;
+}
+
+int PaneList::nextRowStartingWith(QChar letter) const {
+  const int count = rowCount();
+  QTreeWidgetItem* current = currentItem();
+  const int from = current ? indexOfTopLevelItem(current) : -1;
+  for (int step = 1; step <= count; ++step) {
+    const int index = (from + step) % count;
+    const PaneRow row{topLevelItem(index)->text(0), {}};
+    if (!row.isParent() && row.name().startsWith(letter, Qt::CaseInsensitive)) return index;
+  }
+  return -1;
 }
 
 void PaneList::setDateRightAligned(bool right) {
@@ -41,7 +155,7 @@ void PaneList::setRows(const std::vector<PaneRow>& rows) {
   clear();
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(rows.size()));
-  for (const PaneRow& row : rows) items.append(itemFor(row));
+  for (const PaneRow& row : sorted(rows)) items.append(itemFor(row));
   addTopLevelItems(items);
   setUpdatesEnabled(true);
 }
@@ -91,7 +205,18 @@ int PaneList::rowsPerPage() const {
 
 void PaneList::keyPressEvent(QKeyEvent* event) {
   if (keyHandler && keyHandler(event)) return;
+  if (moveToTypedLetter(event)) return;
   QTreeWidget::keyPressEvent(event);
+}
+
+// A letter or digit typed without Ctrl or Alt moves to the next row that begins with it.
+bool PaneList::moveToTypedLetter(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString typed = event->text();
+  if (typed.size() != 1 || !typed.at(0).isLetterOrNumber()) return false;
+  const int index = nextRowStartingWith(typed.at(0));
+  if (index >= 0) selectOnly(index);
+  return true;
 }
 
 void PaneList::focusInEvent(QFocusEvent* event) {

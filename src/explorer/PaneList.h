@@ -7,6 +7,8 @@
 
 #include "core/PaneRow.h"
 
+class QMimeData;
+
 class PaneList : public QTreeWidget {
   Q_OBJECT
  public:
@@ -15,7 +17,21 @@ class PaneList : public QTreeWidget {
   // Called for every key pressed in the list before its own handling; true when consumed.
   std::function<bool(QKeyEvent*)> keyHandler;
 
+  // Shows `rows` in the order the list sorts by (by name, ascending, until a header click).
   void setRows(const std::vector<PaneRow>& rows);
+  // Sorts by `column` (0 name, 1 size, 2 date); the rows shown are sorted again, the current
+  // and the selected rows stay so. A header click calls it: on the column sorted by, it
+  // reverses the order, on another it sorts that one ascending.
+  void sortBy(int column, bool descending);
+  void headerClicked(int column);
+  int sortColumn() const { return sortColumn_; }
+  bool sortDescending() const { return sortDescending_; }
+  // The row whose caption is `caption` becomes the only selected and the current one; false
+  // when no row has it.
+  bool selectCaption(const QString& caption);
+  // The next row after the current one (around the end) whose name, without a folder's
+  // brackets, begins with `letter`, case-insensitive; -1 when none does.
+  int nextRowStartingWith(QChar letter) const;
   void appendRow(const PaneRow& row);
   void clearRows() { clear(); }
   int rowCount() const { return topLevelItemCount(); }
@@ -31,6 +47,17 @@ class PaneList : public QTreeWidget {
   // The "Datum" column, header and cells alike, right- or left-aligned (left at creation).
   void setDateRightAligned(bool right);
 
+  // Drag and drop. A drag carries the selected rows of the pane named `paneName`; a drop of
+  // another pane's rows gives rowsDropped with that pane's name, and, where acceptsFiles is
+  // on, a drop of the desktop's local files gives filesDropped with their paths.
+  static inline const QString kRowsFormat = QStringLiteral("application/x-korven-pane-rows");
+  QString paneName;
+  bool acceptsFiles = false;
+  // Whether a drop of `mime` is taken: another pane's rows, or local files where accepted.
+  bool takesDrop(const QMimeData& mime) const;
+  // Hands a drop of `mime` on as rowsDropped or filesDropped; false when it is not taken.
+  bool takeDrop(const QMimeData& mime);
+
   static constexpr int kSizeColumn = 1;
   static constexpr int kDateColumn = 2;
 
@@ -38,16 +65,27 @@ class PaneList : public QTreeWidget {
   void focused();
   void clicked();
   void opened();  // double-click on a row
+  void rowsDropped(const QString& fromPane);
+  void filesDropped(const QStringList& paths);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QTreeWidgetItem* itemFor(const PaneRow& row) const;
+  std::vector<PaneRow> sorted(const std::vector<PaneRow>& rows) const;
+  bool moveToTypedLetter(QKeyEvent* event);
+
   Qt::Alignment dateAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+  int sortColumn_ = 0;
+  bool sortDescending_ = false;
 };
 
 class PathLabel : public QLabel {

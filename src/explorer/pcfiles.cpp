@@ -4,10 +4,12 @@
 #include <QFileInfo>
 
 #include "core/lines.h"
+#include "core/selection.h"
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 
 namespace {
 
@@ -44,10 +46,19 @@ bool PcPane::DeletePCFolderTree(const QString& folder) {
   return QDir().rmdir(path);
 }
 
+// Where there is a trash the rows go into it, else they are deleted for good; the question
+// says which.
 void PcPane::deletePCRows() {
   const int current = listPC_->currentRowIndex();
   if (current < 0 || listPC_->rowAt(current).isParent()) return;
-  if (platform::prompts().question(window_.line(kLineAskDeletePC)) != platform::Answer::Yes) {
+  const bool toTrash = platform::hasTrash();
+  std::vector<PaneRow> selectedRows;
+  for (int i = 0; i < listPC_->rowCount(); ++i)
+    if (listPC_->topLevelItem(i)->isSelected()) selectedRows.push_back(listPC_->rowAt(i));
+  const QString question = questionAbout(
+      window_.line(kLineAskDeletePC) + u'\n' + window_.line(toTrash ? kLineDeleteToTrash : kLineDeleteIsFinal),
+      selectionSummary(selectedRows, window_.line));
+  if (platform::prompts().question(question) != platform::Answer::Yes) {
     listPC_->setFocus();
     RefreshPCPaneLayout();
     return;
@@ -59,6 +70,9 @@ void PcPane::deletePCRows() {
     const PaneRow row = listPC_->rowAt(index);
     if (row.isParent()) {
       // never deleted, only passed over
+    } else if (toTrash) {
+      if (!platform::moveToTrash(currentPCPath_ + row.name()))
+        platform::prompts().message(row.caption + window_.line(kLineCannotDelete), platform::Icon::Error);
     } else if (row.isFolder()) {
       if (!DeletePCFolderTree(currentPCPath_ + row.name() + u'/')) {
         // What went before stays deleted; the pane keeps showing the rows as they were.
@@ -77,11 +91,14 @@ void PcPane::renamePCRow() {
   if (listPC_->selectedItems().size() != 1) return;
   const PaneRow row = listPC_->rowAt(listPC_->currentRowIndex());
   if (row.isParent()) return;
-  const std::optional<QString> answer = platform::prompts().inputBox(
-      platform::kAppTitle, window_.line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
+  const QString oldName = renameSource(row);
+  const std::optional<QString> answer = platform::prompts().renameBox(
+      platform::kAppTitle, window_.line(kLineNewNameFor) + row.caption + QStringLiteral(": "), oldName);
   // The typed name is taken as it is; a refused rename shows itself as the unchanged row.
-  if (answer && !answer->isEmpty()) QFile::rename(currentPCPath_ + renameSource(row), currentPCPath_ + *answer);
-  PCFolderListing(currentPCPath_);
+  QString cursorOn = row.caption;
+  if (answer && !answer->isEmpty() && QFile::rename(currentPCPath_ + oldName, currentPCPath_ + *answer))
+    cursorOn = row.isFolder() ? u'[' + *answer + u']' : *answer;
+  PCFolderListing(currentPCPath_, cursorOn);
   RefreshPCPaneLayout();
 }
 
@@ -92,7 +109,7 @@ void PcPane::newPCFolder() {
     if (!QDir().mkdir(currentPCPath_ + *answer))
       platform::prompts().message(window_.line(kLinePCFolderNotCreated), platform::Icon::Error);
     platform::blockingPause(10);
-    PCFolderListing(currentPCPath_);
+    PCFolderListing(currentPCPath_, u'[' + *answer + u']');
   }
   listPC_->setFocus();
 }

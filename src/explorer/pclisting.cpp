@@ -1,6 +1,7 @@
 // The PC pane's pure core: folder paths, rows, dates and kilobyte figures.
 #include "explorer/pclisting.h"
 
+#include "core/digits.h"
 #include "platform/Folder.h"
 
 #include <QDir>
@@ -21,6 +22,13 @@ QString pcListingFolder(const QString& path) {
 }
 
 bool isPCRoot(const QString& folder) { return QDir(folder).isRoot(); }
+
+QString folderLeftBy(const QString& path) {
+  if (!path.endsWith(QLatin1String(".."))) return QString();
+  QString left = path.chopped(2);
+  while (left.endsWith(u'/')) left.chop(1);
+  return left.mid(left.lastIndexOf(u'/') + 1);
+}
 
 QString nearestExistingFolder(const QString& folder) {
   QString candidate = pcListingFolder(folder);
@@ -75,7 +83,7 @@ static PaneRow rowFor(const platform::FolderEntry& entry) {
     row.texts << kDirSizeText;
   } else {
     row.caption = entry.name;
-    row.texts << QString::number(entry.size);
+    row.texts << GroupDigits(entry.size);
   }
   row.texts << pcDateText(entry.modifiedSeconds);
   return row;

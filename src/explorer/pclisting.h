@@ -10,6 +10,9 @@
 // "/a/b/.." gives "/a/", "/a/b" and "/a/b/" give "/a/b/", "/" stays "/".
 QString pcListingFolder(const QString& path);
 bool isPCRoot(const QString& folder);
+// The name of the folder a listing request leaves when it goes up: "b" for "/a/b/.." (and
+// "/a/b.."); empty for a request that does not go up.
+QString folderLeftBy(const QString& path);
 // `folder` when it still exists, else its nearest parent that does (at last the root), in the
 // form pcListingFolder gives.
 QString nearestExistingFolder(const QString& folder);
@@ -29,6 +32,7 @@ qint64 kilobytesRounded(qint64 bytes);
 qint64 kilobytesTruncated(qint64 bytes);
 
 // The rows of a PC folder: "[..]" unless it is the root, then every entry that is not hidden,
-// folders as "[name]" with "  <DIR>", files with their size in bytes; sorted.
+// folders as "[name]" with "  <DIR>", files with their size in bytes, digits grouped as the
+// free and total figures are ("1 234 567"); sorted.
 // A folder that cannot be read lists as empty (with "[..]" below the root).
 std::vector<PaneRow> listPCFolder(const QString& folder);

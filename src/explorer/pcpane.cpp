@@ -3,8 +3,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <utility>
 
 #include "core/digits.h"
@@ -50,7 +54,49 @@ Widget* placed(Widget* widget, int x, int y, int w, int h) {
 }
 }  // namespace
 
-PcPane::PcPane(QWidget* page, Window window) : QObject(page), page_(page), window_(std::move(window)) {}
+// A burst of changes (a copy writing a file, say) is listed once, this long after its last.
+constexpr int kChangeDelayMs = 150;
+
+PcPane::PcPane(QWidget* page, Window window)
+    : QObject(page),
+      page_(page),
+      window_(std::move(window)),
+      watcher_(new QFileSystemWatcher(this)),
+      changeDelay_(new QTimer(this)) {
+  changeDelay_->setSingleShot(true);
+  changeDelay_->setInterval(kChangeDelayMs);
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, changeDelay_, qOverload<>(&QTimer::start));
+  connect(changeDelay_, &QTimer::timeout, this, guarded([this] { listChangedFolder(); }));
+}
+
+void PcPane::watch(const QString& folder) {
+  if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+  watcher_->addPath(folder);
+}
+
+void PcPane::listChangedFolder() {
+  if (window_.busy && window_.busy()) {
+    changeDelay_->start();  // again once the command or the dialog has ended
+    return;
+  }
+  const QString shown = sPCCesta_->text();
+  if (!QFileInfo(shown).isDir()) {
+    relistPCFolder();  // the folder went: its nearest parent that is still there
+    return;
+  }
+  const QTreeWidgetItem* current = listPC_->currentItem();
+  const QString currentCaption = current ? current->text(0) : QString();
+  QStringList selected;
+  for (const QTreeWidgetItem* item : listPC_->selectedItems()) selected << item->text(0);
+  listPC_->setRows(listPCFolder(shown));
+  for (int i = 0; i < listPC_->rowCount(); ++i) {
+    QTreeWidgetItem* item = listPC_->topLevelItem(i);
+    if (item->text(0) == currentCaption) listPC_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    item->setSelected(selected.contains(item->text(0)));
+  }
+  if (!listPC_->currentItem() && listPC_->rowCount() > 0) listPC_->selectOnly(0);
+  window_.layOut();
+}
 
 void PcPane::createDriveRow() {
   combo1_ = placed(new QComboBox(page_), 0, 1, 113, 20);
@@ -79,19 +125,22 @@ void PcPane::createList() {
   connect(listPC_, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));
 }
 
-void PcPane::start() {
+void PcPane::start(const QString& lastFolder) {
   FillDriveList();
   chooseStartDrive();
-  const platform::VolumeSpace space = platform::volumeSpace(kStartFolder);
+  const QString first = nearestExistingFolder(lastFolder.isEmpty() ? QDir::homePath() : lastFolder);
+  const platform::VolumeSpace space = platform::volumeSpace(first);
   pcDriveFreeBytes_ = space.freeBytes;
   showDriveSpace(space.freeBytes, space.totalBytes, true);
-  currentPCPath_ = kStartFolder;
+  currentPCPath_ = first;
 }
 
 void PcPane::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven) {
+  driveSpaceShown_ = DriveSpaceShown{freeBytes, totalBytes, roundHalfEven};
   const auto kilobytes = roundHalfEven ? kilobytesRounded : kilobytesTruncated;
   label1_->setText(window_.line(kLineFree) + GroupDigits(kilobytes(freeBytes)) + QStringLiteral(" k ") +
                    window_.line(kLineTotal) + GroupDigits(kilobytes(totalBytes)) + QStringLiteral(" k"));
+  label1_->setToolTip(label1_->text());  // the whole text, when a narrow window cuts it short
   label1_->adjustSize();
 }
 
@@ -101,17 +150,21 @@ void PcPane::takeDriveSpaceOf(const QString& folder) {
   showDriveSpace(space.freeBytes, space.totalBytes, false);
 }
 
-void PcPane::PCFolderListing(const QString& path) {
+void PcPane::PCFolderListing(const QString& path, const QString& cursorOn) {
+  const QString left = folderLeftBy(path);
+  const QString cursorCaption = left.isEmpty() ? cursorOn : u'[' + left + u']';
   const QString folder = pcListingFolder(path);
   const bool root = isPCRoot(folder);
   button1_->setEnabled(!root);
   button2_->setEnabled(!root);
   listPC_->setRows(listPCFolder(folder));
+  watch(folder);
   currentPCPath_ = folder;
   sPCCesta_->setText(folder);
   listPC_->setFocus();
   window_.activate();
-  if (listPC_->rowCount() > 0) listPC_->selectOnly(0);
+  if (listPC_->rowCount() > 0 && (cursorCaption.isEmpty() || !listPC_->selectCaption(cursorCaption)))
+    listPC_->selectOnly(0);
 }
 
 void PcPane::openFolder(const QString& folder) {
@@ -157,8 +210,10 @@ void PcPane::Combo1Change() {
 void PcPane::relistPCFolder() {
   const bool phoneActive = window_.phonePaneActive();
   const QString folder = nearestExistingFolder(currentPCPath_);
+  const int current = listPC_->currentRowIndex();
+  const QString cursorOn = current >= 0 ? listPC_->rowAt(current).caption : QString();
   takeDriveSpaceOf(folder);
-  PCFolderListing(folder);
+  PCFolderListing(folder, cursorOn);
   if (phoneActive) window_.activatePhonePane();
   window_.layOut();
 }
@@ -180,9 +235,10 @@ void PcPane::listPCOpen(bool fromEditButton) {
     openFolder(currentPCPath_ + row.name());
     return;
   }
-  if (fromEditButton)
-    platform::openInTextEditor(currentPCPath_ + row.caption);
-  else
+  if (fromEditButton) {
+    if (!platform::openInTextEditor(currentPCPath_ + row.caption))
+      platform::prompts().message(window_.line(kLineNoTextEditor), platform::Icon::Information);
+  } else
     platform::openWithDefaultApplication(currentPCPath_ + row.caption);
   window_.layOut();
   RefreshPCPaneLayout();
@@ -199,6 +255,13 @@ void PcPane::Button1Click() {
 void PcPane::Button2Click() {
   window_.activate();
   PCFolderListing(currentPCPath_ + QStringLiteral(".."));
+}
+
+void PcPane::applyCaptions() {
+  button1_->setToolTip(window_.line(kLineRootFolderTip));
+  button2_->setToolTip(window_.line(kLineParentFolderTip));
+  if (driveSpaceShown_)
+    showDriveSpace(driveSpaceShown_->freeBytes, driveSpaceShown_->totalBytes, driveSpaceShown_->roundHalfEven);
 }
 
 // A resize there and back makes the list lay out and draw its rows again.

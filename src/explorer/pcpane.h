@@ -4,10 +4,13 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "explorer/PaneList.h"
 
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 class QLabel;
 class QPushButton;
 
@@ -22,6 +25,8 @@ class PcPane : public QObject {
     std::function<bool()> phonePaneActive;
     std::function<void()> activatePhonePane;
     std::function<void()> layOut;  // re-applies the window layout
+    // A command or a dialog is under way: a change on disk is listed once it has ended.
+    std::function<bool()> busy;
   };
 
   // The controls go on `page`; they are made by the create… calls below, in the order the
@@ -50,13 +55,17 @@ class PcPane : public QObject {
   qint64 pcDriveFreeBytes() const { return pcDriveFreeBytes_; }
   void setPcDriveFreeBytes(qint64 bytes) { pcDriveFreeBytes_ = bytes; }
 
-  // As the window is made: the drive list on the root's entry, the root's free and total
-  // space (to the nearest kilobyte), and the root as the folder to list when it shows.
-  void start();
+  // As the window is made: the drive list on the root's entry, the free and total space of
+  // the first folder (to the nearest kilobyte), and the folder to list when it shows. That is
+  // `lastFolder`, the folder shown at the last close (or the nearest one that still exists),
+  // and the user's home folder on the first run.
+  void start(const QString& lastFolder = QString());
 
   // Lists `path` (a folder, or a folder followed by "..": its parent) and makes it current;
   // the list takes the focus and the pane becomes the active one.
-  void PCFolderListing(const QString& path);
+  // Going up ("..") the cursor stands on the folder left, else on `cursorOn` (a row's
+  // caption) when it is listed, else on the first row.
+  void PCFolderListing(const QString& path, const QString& cursorOn = QString());
   // Lists `folder` as a double-click on its row opens it.
   void openFolder(const QString& folder);
   void FillDriveList();
@@ -69,6 +78,8 @@ class PcPane : public QObject {
   void Button1Click();
   void Button2Click();
   void RefreshPCPaneLayout();
+  // The texts of the language now loaded: the free-space label and the buttons' tooltips.
+  void applyCaptions();
 
   bool isActive() const { return sPCCesta_->isActive(); }
   // The path label's colour; the list's focus is the window's to move.
@@ -84,11 +95,25 @@ class PcPane : public QObject {
 
  private:
   void showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfEven);
+  // The figures the free-space label shows, kept so that it can speak another language.
+  struct DriveSpaceShown {
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+    bool roundHalfEven = false;
+  };
+  std::optional<DriveSpaceShown> driveSpaceShown_;
   // The free and total space of the volume `folder` is on, truncated to kilobytes.
   void takeDriveSpaceOf(const QString& folder);
 
+  // The folder shown is watched: a change in it lists it again, soon after and while nothing
+  // else is under way, with the cursor and the selection on the rows they were on.
+  void watch(const QString& folder);
+  void listChangedFolder();
+
   QWidget* page_;
   Window window_;
+  QFileSystemWatcher* watcher_ = nullptr;
+  QTimer* changeDelay_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QLabel* label1_ = nullptr;
   QPushButton* button1_ = nullptr;

@@ -27,6 +27,8 @@ Widget* placed(Widget* widget, int x, int y, int w, int h) {
   return widget;
 }
 
+QString folderCaption(const QString& name) { return u'[' + name + u']'; }
+
 }  // namespace
 
 PhonePane::PhonePane(QWidget* page, Window window) : QObject(page), page_(page), window_(std::move(window)) {}
@@ -64,7 +66,8 @@ std::optional<QString> PhonePane::unsendableNameText(const QString& name, int lo
   return std::nullopt;
 }
 
-void PhonePane::showPhonePathChange() {
+void PhonePane::showPhonePathChange(const QString& cursorOn) {
+  cursorAfterListing_ = cursorOn;
   phonePathDepth_ = phonePath_.size() + 1;
   sMOCesta_->setText(phonePathLabel(phonePath_));
   listMO_->setCursor(Qt::WaitCursor);
@@ -81,7 +84,8 @@ void PhonePane::ListMODblClick() {
     if (window_.refuseOffline()) return;
     if (row.isParent()) {
       if (phonePath_.isEmpty()) return;  // the root has no parent
-      phonePath_.removeLast();
+      showPhonePathChange(folderCaption(phonePath_.takeLast()));
+      return;
     } else {
       const QString name = row.name();
       if (name.isEmpty()) return;  // a folder with no name is never entered
@@ -113,8 +117,7 @@ void PhonePane::Button5Click() {
   window_.activate();
   // The parent is listed as opening "[..]" lists it, also while the pane has no rows.
   if (phonePath_.isEmpty()) return;
-  phonePath_.removeLast();
-  showPhonePathChange();
+  showPhonePathChange(folderCaption(phonePath_.takeLast()));
 }
 
 void PhonePane::EnterPhoneFolder(const QString& name) {
@@ -166,7 +169,8 @@ void PhonePane::showRows(std::vector<PaneRow> rows) {
   listMO_->setRows(rows);
   listMO_->unsetCursor();
   listMO_->setFocus();
-  listMO_->selectOnly(0);
+  if (cursorAfterListing_.isEmpty() || !listMO_->selectCaption(cursorAfterListing_)) listMO_->selectOnly(0);
+  cursorAfterListing_.clear();
 }
 
 void PhonePane::showPathLabel() { sMOCesta_->setText(phonePathLabel(phonePath_)); }
@@ -174,15 +178,37 @@ void PhonePane::showPathLabel() { sMOCesta_->setText(phonePathLabel(phonePath_))
 QString PhonePane::memoryFigure(quint32 bytes) const { return GroupDigits(bytes / 1024) + QStringLiteral(" k "); }
 
 void PhonePane::showFreeMemory(quint32 bytes) {
-  label2_->setText(window_.line(kLineFree) + memoryFigure(bytes));
+  shownFree_ = bytes;
+  shownTotal_.reset();
   phoneFreeBytes_ = bytes;
+  showMemoryLabel();
 }
 
 void PhonePane::showTotalMemory(quint32 bytes) {
-  label2_->setText(label2_->text() + window_.line(kLineTotal) + memoryFigure(bytes));
+  shownTotal_ = bytes;
+  showMemoryLabel();
 }
 
-void PhonePane::clearMemoryLabel() { label2_->clear(); }
+void PhonePane::showMemoryLabel() {
+  QString text;
+  if (shownFree_) text = window_.line(kLineFree) + memoryFigure(*shownFree_);
+  if (shownTotal_) text += window_.line(kLineTotal) + memoryFigure(*shownTotal_);
+  label2_->setText(text);
+  label2_->setToolTip(text);  // the whole text, when a narrow window cuts it short
+}
+
+void PhonePane::clearMemoryLabel() {
+  shownFree_.reset();
+  shownTotal_.reset();
+  label2_->clear();
+  label2_->setToolTip(QString());
+}
+
+void PhonePane::applyCaptions() {
+  button3_->setToolTip(window_.line(kLineRootFolderTip));
+  button5_->setToolTip(window_.line(kLineParentFolderTip));
+  showMemoryLabel();
+}
 
 void PhonePane::setFolderButtonsEnabled(bool enabled) {
   button3_->setEnabled(enabled);

@@ -100,6 +100,8 @@ class PhonePane : public QObject {
   void showFreeMemory(quint32 bytes);
   void showTotalMemory(quint32 bytes);
   void clearMemoryLabel();
+  // The texts of the language now loaded: the memory label and the buttons' tooltips.
+  void applyCaptions();
   // The root and parent buttons: enabled once the walk enters a folder.
   void setFolderButtonsEnabled(bool enabled);
 
@@ -109,7 +111,9 @@ class PhonePane : public QObject {
 
  private:
   // After a change of phonePath: the label follows, the pane empties and the walk starts.
-  void showPhonePathChange();
+  // `cursorOn`: the caption of the row the cursor goes to when the listing comes (going up:
+  // the folder left); the first row when it is empty or not listed.
+  void showPhonePathChange(const QString& cursorOn = QString());
   QString memoryFigure(quint32 bytes) const;
 
   QWidget* page_;
@@ -123,4 +127,9 @@ class PhonePane : public QObject {
   QStringList phonePath_;
   int phonePathDepth_ = 1;
   qint64 phoneFreeBytes_ = 0;
+  // The memory figures the label shows, kept so that it can speak another language.
+  QString cursorAfterListing_;
+  std::optional<quint32> shownFree_;
+  std::optional<quint32> shownTotal_;
+  void showMemoryLabel();
 };

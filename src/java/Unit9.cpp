@@ -18,14 +18,22 @@
 
 namespace {
 
-// This dialog's texts are its own: the language files do not carry them.
+// The caption is the same in every language. The other texts come from the language lines;
+// the designed Czech ones stand in while the dialog has no lines to read.
 const QString kCaption = QStringLiteral("Korven Java Installer");
-const QString kMissingJad = QStringLiteral("Soubor .jad, nezbytný pro tento druh\ninstalace, nebyl nalezen.");
+const QString kMissingJad = QStringLiteral("Soubor .jad, nezbytný pro tento druh");
+const QString kMissingJad2 = QStringLiteral("instalace, nebyl nalezen.");
 const QString kInstruction = QStringLiteral("Vyberte druh instalce a dejte 'instalovat'");
 const QString kCreateNewJad = QStringLiteral("Vytvořit nový .jad");
 const QString kNoManifest = QStringLiteral("Chyba při čtení manifest.mf!");
 const QString kInstalledInto = QStringLiteral("Aplikace byla nahrána do složky telefonu ");
 const QString kInstallFailed = QStringLiteral("Instalace se nezdařila: ");
+const QString kKind = kKind;
+const QString kGame = kGame;
+const QString kApplication = kApplication;
+const QString kCreate = QStringLiteral("Vytvořit");
+const QString kInstall = QStringLiteral("Instalovat");
+const QString kClose = QStringLiteral("Konec");
 
 constexpr int kNarrowestText = 360;  // the labels' least width, so that the buttons fit below
 constexpr int kTextLines = 3;        // room kept in Label3 for a warning or an outcome that wraps
@@ -68,10 +76,10 @@ TForm9::TForm9(QWidget& owner) : FormDialog(&owner) {
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
 
-  Button1 = new QPushButton(QStringLiteral("Vytvořit"), this);
-  BitBtn1 = new QPushButton(QStringLiteral("Instalovat"), this);
+  Button1 = new QPushButton(kCreate, this);
+  BitBtn1 = new QPushButton(kInstall, this);
   BitBtn1->setEnabled(false);
-  Button2 = new QPushButton(QStringLiteral("Konec"), this);
+  Button2 = new QPushButton(kClose, this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch();
@@ -105,13 +113,28 @@ JavaKind TForm9::chosenKind() const {
   return JavaKind::None;
 }
 
+QString TForm9::text(int n, const QString& designed) const {
+  const QString lineText = line ? line(n) : QString();
+  return lineText.isEmpty() ? designed : lineText;
+}
+
+void TForm9::applyCaptions() {
+  RadioGroup1->setTitle(text(kLineJavaKind, kKind));
+  Radio1->setText(text(kLineJavaGame, kGame));
+  Radio2->setText(text(kLineJavaApplication, kApplication));
+  Button1->setText(text(kLineJavaCreate, kCreate));
+  BitBtn1->setText(text(kLineJavaInstall, kInstall));
+  Button2->setText(text(kLineJavaClose, kClose));
+}
+
 void TForm9::FormShow() {
+  applyCaptions();
   fitPathLabels();
   showPath(Label2, jarPath);
   if (isExistingFile(jadPath)) {
     showJadReady();
   } else {
-    Label3->setText(kMissingJad);
+    Label3->setText(text(kLineJavaMissingJad, kMissingJad) + u'\n' + text(kLineJavaMissingJad2, kMissingJad2));
     showPath(Label1, QString());
   }
   updateInstallButton();
@@ -133,7 +156,7 @@ QString TForm9::jadFailureText(const JadCreationResult& result) const {
   const auto text = [this](int n) { return line ? line(n) : QString(); };
   switch (result.outcome) {
     case JadCreation::NoManifest:
-      return kNoManifest;
+      return this->text(kLineJavaNoManifest, kNoManifest);
     case JadCreation::JarDamaged:
       return text(kLineJarDamaged) + result.path;
     case JadCreation::JarWithoutManifest:
@@ -152,14 +175,16 @@ void TForm9::BitBtn1Click() {
   updateInstallButton();  // the phone may have gone since the button was enabled
   if (!BitBtn1->isEnabled() || !install) return;
   const JavaInstallOutcome outcome = install(jadPath, jarPath);
-  Label3->setText((outcome.installed ? kInstalledInto : kInstallFailed) + outcome.detail);
+  Label3->setText((outcome.installed ? text(kLineJavaInstalledInto, kInstalledInto)
+                                     : text(kLineJavaInstallFailed, kInstallFailed)) +
+                  outcome.detail);
   updateInstallButton();
 }
 
 void TForm9::showJadReady() {
   showPath(Label1, jadPath);
-  Button1->setText(kCreateNewJad);
-  Label3->setText(kInstruction);
+  Button1->setText(text(kLineJavaCreateNewJad, kCreateNewJad));
+  Label3->setText(text(kLineJavaInstruction, kInstruction));
 }
 
 // The labels take the width of the longer path, within bounds; a longer path loses its middle

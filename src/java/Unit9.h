@@ -42,7 +42,7 @@ class TForm9 : public FormDialog {
   std::function<JavaInstallOutcome(const QString& jad, const QString& jar)> install;
   // Whether the phone is connected for file work now.
   std::function<bool()> canInstall;
-  // Language line N, for the messages about making the .jad.
+  // Language line N: the dialog's texts (read as it shows) and its messages.
   std::function<QString(int)> line;
 
   // Whether "Vytvořit" has written a .jad, so that the PC folder is listed again.
@@ -60,6 +60,9 @@ class TForm9 : public FormDialog {
   void RadioClick();
 
  private:
+  // Language line n, or the designed Czech text while there is none.
+  QString text(int n, const QString& designed) const;
+  void applyCaptions();
   void showPath(QLabel* label, const QString& path);
   void fitPathLabels();
   void showJadReady();

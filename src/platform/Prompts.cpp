@@ -75,7 +75,16 @@ Answer QtPrompts::question(const QString& text, const QString& title) {
   }
 }
 
-std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& initial) {
+qsizetype namePartLength(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot > 0 ? dot : name.size();
+}
+
+namespace {
+
+// `selected` characters of the initial text are selected as the box opens.
+std::optional<QString> runInputBox(const QString& caption, const QString& prompt, const QString& initial,
+                                   std::optional<qsizetype> selected) {
   QInputDialog dialog(dialogParent());
   dialog.setWindowTitle(caption);
   dialog.setLabelText(prompt);
@@ -83,9 +92,24 @@ std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString
   // Wide enough for the program's title in the frame and for a typical file name. The
   // dialog's layout sizes it from its field, so the field carries the width.
   constexpr int kLeastFieldWidth = 300;
-  if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(kLeastFieldWidth);
+  auto* field = dialog.findChild<QLineEdit*>();
+  if (field) field->setMinimumWidth(kLeastFieldWidth);
+  // The dialog selects all of its text as it shows; the selection is set once it has.
+  if (field && selected)
+    QMetaObject::invokeMethod(
+        field, [field, selected] { field->setSelection(0, int(*selected)); }, Qt::QueuedConnection);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
+}
+
+}  // namespace
+
+std::optional<QString> QtPrompts::inputBox(const QString& caption, const QString& prompt, const QString& initial) {
+  return runInputBox(caption, prompt, initial, std::nullopt);
+}
+
+std::optional<QString> QtPrompts::renameBox(const QString& caption, const QString& prompt, const QString& name) {
+  return runInputBox(caption, prompt, name, namePartLength(name));
 }
 
 std::optional<QString> QtPrompts::saveFileName(const QString& title, const QString& folder, const QString& fileName,

@@ -22,6 +22,10 @@ using OverwriteDialog = std::function<OverwriteAnswer(const QString& text, const
 // so that the window can put it back as it goes.
 OverwriteDialog setOverwriteDialog(OverwriteDialog show);
 
+// How much of a file name a rename selects: the name up to its last dot, all of a name
+// without one (or with a dot only at its start, as ".profile").
+qsizetype namePartLength(const QString& name);
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -31,6 +35,11 @@ class Prompts {
   virtual Answer question(const QString& text, const QString& title = kAppTitle) = 0;
   // An input box; nullopt when cancelled.
   virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) = 0;
+  // The input box of a rename: it opens with `name`, its name part selected and its
+  // extension (from the last dot on) left out of the selection; nullopt when cancelled.
+  virtual std::optional<QString> renameBox(const QString& caption, const QString& prompt, const QString& name) {
+    return inputBox(caption, prompt, name);
+  }
   // A save-file dialog; nullopt when cancelled.
   virtual std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                               const QString& filter) = 0;
@@ -59,6 +68,7 @@ class QtPrompts : public Prompts {
   void message(const QString& text, Icon icon, const QString& title) override;
   Answer question(const QString& text, const QString& title) override;
   std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
+  std::optional<QString> renameBox(const QString& caption, const QString& prompt, const QString& name) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
   // The installed dialog's answer; Cancel when no main window installed one.

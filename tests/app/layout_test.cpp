@@ -1,7 +1,10 @@
 // The resize rules of the file-manager page, and their effect on a real window.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -102,6 +105,57 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   EXPECT_EQ(form.sbKopirovat->y(), form.phonePane->ListMO()->y() + form.phonePane->ListMO()->height() + 1);
   EXPECT_EQ(form.Button17->x() + form.Button17->width(),
             form.phonePane->sMOCesta()->x() + form.phonePane->sMOCesta()->width() + 21);
+}
+
+// At its smallest the window keeps every control of the file manager whole, inside the page
+// and apart from the others, in each language.
+TEST_F(WindowLayout, AtItsSmallestSizeEveryControlIsWholeAndApart) {
+  TForm3 form;
+  form.show();
+  for (const char* code : {"CZ", "EN", "DE"}) {
+    SCOPED_TRACE(code);
+    form.LoadLanguage(code);
+    form.resize(1, 1);
+    QApplication::processEvents();
+    const QRect page = form.TabSheet1->rect();
+    const std::vector<QWidget*> controls{form.pcPane->Combo1(),
+                                         form.pcPane->Label1(),
+                                         form.pcPane->Button1(),
+                                         form.pcPane->Button2(),
+                                         form.phonePane->Combo2(),
+                                         form.phonePane->Label2(),
+                                         form.phonePane->Button3(),
+                                         form.phonePane->Button5(),
+                                         form.pcPane->sPCCesta(),
+                                         form.phonePane->sMOCesta(),
+                                         form.Button16,
+                                         form.Button17,
+                                         form.pcPane->listPC(),
+                                         form.phonePane->ListMO(),
+                                         form.sbKopirovat,
+                                         form.sbEditovat,
+                                         form.sbNacist,
+                                         form.sbPrejmenovat,
+                                         form.sbAdresar,
+                                         form.sbSmazat};
+    // The path labels and the "*" buttons touch the lists by one pixel, as designed.
+    const auto designedTouch = [&](QWidget* a, QWidget* b) {
+      const bool list = b == form.pcPane->listPC() || b == form.phonePane->ListMO();
+      return list && a->geometry().bottom() == b->geometry().top();
+    };
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const QRect at = controls[i]->geometry();
+      // a command button shows its whole caption within the page
+      const QRect shown = qobject_cast<QToolButton*>(controls[i]) && controls[i]->y() > 100
+                              ? QRect(at.topLeft(), QSize(controls[i]->sizeHint().width(), at.height()))
+                              : at;
+      EXPECT_TRUE(page.contains(shown)) << i;
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_TRUE(!at.intersects(controls[j]->geometry()) || designedTouch(controls[i], controls[j]))
+            << i << "," << j;
+    }
+    EXPECT_GE(form.phonePane->ListMO()->height(), 4 * form.phonePane->ListMO()->fontMetrics().height());
+  }
 }
 
 // A click on a menu bar item reaches the menu bar: nothing of the window lies over it.

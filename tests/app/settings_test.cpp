@@ -59,7 +59,7 @@ TEST_F(SettingsDialog, ThePortListsShowTheSystemsPortsAndTheNamesInUse) {
     EXPECT_EQ(d.cPortu2->currentText(), javaLink);
     EXPECT_EQ(entries(d.Rychlost), (QStringList{"14400 Bd", "115200 Bd", "128000 Bd", "256000 Bd"}));
     EXPECT_EQ(entries(d.rychlost2), entries(d.Rychlost));
-    EXPECT_EQ(entries(d.cbJazyk), (QStringList{"čeština", "english", "deutsch"}));
+    EXPECT_EQ(entries(d.cbJazyk), (QStringList{"Čeština", "English", "Deutsch"}));
     EXPECT_EQ(d.cbJazyk->currentIndex(), 1) << "the first-run code \"english\"";
     EXPECT_EQ(d.Button2->text(), "...");
     EXPECT_EQ(d.Button3->text(), "...");
@@ -108,7 +108,7 @@ TEST_F(SettingsDialog, ClosingByTheFrameKeepsTheLanguageInMemoryAndTheNextOkLoad
   EXPECT_EQ(w.pcPane->currentPCPath(), folder.path() + u'/') << "the PC pane goes on showing its folder";
 
   withSettingsDialog(w, [](TSetForm& d) {
-    EXPECT_EQ(d.cbJazyk->currentText(), "deutsch");
+    EXPECT_EQ(d.cbJazyk->currentText(), "Deutsch");
     d.Button1->click();
   });
   EXPECT_EQ(w.Nastaven1->text(), languageLine("DE", kLineSettings));
@@ -192,7 +192,7 @@ TEST_F(SettingsDialog, ARestartReadsBackEveryValueWritten) {
   EXPECT_EQ(restarted.settings->values().languageCode, "CZ");
   EXPECT_EQ(restarted.Nastaven1->text(), languageLine("CZ", kLineSettings));
   withSettingsDialog(restarted, [](TSetForm& d) {
-    EXPECT_EQ(d.cbJazyk->currentText(), "čeština");
+    EXPECT_EQ(d.cbJazyk->currentText(), "Čeština");
     EXPECT_EQ(d.cPortu->currentText(), "/dev/ttyUSB7");
     EXPECT_EQ(d.Rychlost->currentText(), "128000 Bd");
     EXPECT_EQ(d.cPortu2->currentText(), "rfcomm3");

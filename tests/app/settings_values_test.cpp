@@ -53,8 +53,8 @@ TEST_F(SettingsValuesInOut, ShowsTheValuesAndTextsItIsGiven) {
   EXPECT_EQ(d.Label1->text(), "line 75");
   EXPECT_EQ(d.GroupBox1->title(), "line 5");
   EXPECT_EQ(d.GroupBox2->title(), "line 111");
-  EXPECT_EQ(entries(d.cbJazyk), (QStringList{"čeština", "english", "deutsch"}));
-  EXPECT_EQ(d.cbJazyk->currentText(), "deutsch");
+  EXPECT_EQ(entries(d.cbJazyk), (QStringList{"Čeština", "English", "Deutsch"}));
+  EXPECT_EQ(d.cbJazyk->currentText(), "Deutsch");
   EXPECT_EQ(entries(d.cPortu), (QStringList{"rfcomm1", "ttyS0", "/dev/ttyUSB5"})) << "the name in use joins the list";
   EXPECT_EQ(d.cPortu->currentText(), "/dev/ttyUSB5");
   EXPECT_EQ(d.Rychlost->currentText(), "128000 Bd");

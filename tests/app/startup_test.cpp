@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
@@ -180,12 +182,37 @@ TEST(StartUpFiles, StartStateAndFirstListing) {
   EXPECT_FALSE(form.port->isOpen());
   form.show();
   QApplication::processEvents();
-  EXPECT_EQ(form.pcPane->currentPCPath(), "/");
-  EXPECT_EQ(form.pcPane->sPCCesta()->text(), "/");
+  // the first run starts in the home folder
+  EXPECT_EQ(form.pcPane->currentPCPath(), pcListingFolder(QDir::homePath()));
+  EXPECT_EQ(form.pcPane->sPCCesta()->text(), pcListingFolder(QDir::homePath()));
   EXPECT_GT(form.pcPane->listPC()->rowCount(), 0);
-  EXPECT_NE(form.pcPane->listPC()->rowAt(0).caption, "[..]");
   EXPECT_TRUE(form.pcPaneActive());
   EXPECT_FALSE(form.phonePaneActive());
   EXPECT_TRUE(waitUntil([&] { return !form.Timer->isActive(); }, 2000))
       << "the step timer finds step 0 on its first tick and stops";
+}
+
+// Later runs start in the folder shown at the last close, kept in the settings file beside
+// the values that were there.
+TEST(StartUpFiles, TheNextRunStartsInTheFolderShownAtTheLastClose) {
+  TempConfigHome home;
+  ScriptedPrompts prompts;
+  ASSERT_TRUE(home.writeSettings(QJsonObject{{"jazyk", "DE"}, {"rychlost", 14400}}));
+  QTemporaryDir shown;
+  {
+    TForm3 form;
+    form.show();
+    form.PCFolderListing(shown.path());
+    form.close();
+  }
+  QFile file(home.settingsPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+  EXPECT_EQ(stored.value("jazyk").toString(), "DE");
+  EXPECT_EQ(stored.value("rychlost").toInt(), 14400);
+  TForm3 again;
+  again.show();
+  QApplication::processEvents();
+  EXPECT_EQ(again.pcPane->currentPCPath(), shown.path() + "/");
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }

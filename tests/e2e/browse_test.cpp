@@ -1,6 +1,9 @@
 // Connecting for file work and browsing the phone's folders, against the emulator.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
+#include "core/configvalues.h"
 #include "obex/packets.h"
 #include "phone_fixture.h"
 
@@ -184,7 +187,11 @@ TEST_F(Browse, ClosingTheWindowWhileConnectedClosesThePortAndSendsNothing) {
   EXPECT_TRUE(waitUntil([&] { return !phone->lineOpen(); }, 2000)) << "the phone sees the line closed";
   pumpEvents(100);
   EXPECT_EQ(wire(), before) << "no mode switch back to AT mode is sent at exit";
-  EXPECT_FALSE(home.settingsExist()) << "nothing is written at exit";
+  // At exit only the PC pane's folder is kept, for the next start.
+  QFile stored(home.settingsPath());
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object(),
+            (QJsonObject{{kValuePCFolder, w.pcPane->currentPCPath()}}));
 }
 
 }  // namespace

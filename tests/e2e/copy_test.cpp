@@ -307,7 +307,7 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
   });
   w.Instalovat->trigger();
 
-  EXPECT_EQ(outcome, QStringLiteral("Aplikace byla nahrána do složky telefonu user\\Games\\"));
+  EXPECT_EQ(outcome, w.line(kLineJavaInstalledInto) + QStringLiteral("user\\Games\\"));
   EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jad")), jad);
   EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jar")), jar);
   // The descriptor goes first: each upload's first packet names its file.
@@ -328,7 +328,7 @@ struct JavaConflict {
   const char* what;
   platform::OverwriteAnswer forTheJad;  // the jad is on the phone already, the jar is not
   bool installed;
-  const char* detail;
+  const char* detail;  // the phone folder; empty for the cancelled install
   bool jarSent;
 };
 
@@ -352,7 +352,7 @@ TEST_P(JavaInstall, AJadOnThePhoneAsksAndTheAnswerDecidesTheJar) {
 
   const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
   EXPECT_EQ(outcome.installed, c.installed);
-  EXPECT_EQ(outcome.detail, QString::fromUtf8(c.detail));
+  EXPECT_EQ(outcome.detail, c.installed ? QString::fromUtf8(c.detail) : w.line(kLineJavaCancelled));
   EXPECT_EQ(prompts.shown.size(), 1u);  // the one question, for the jad
   EXPECT_EQ(readBytes(tree.filePath("user/Games/hra.jad")), keptJad);
   EXPECT_EQ(QFileInfo::exists(tree.filePath("user/Games/hra.jar")), c.jarSent);
@@ -363,8 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, JavaInstall,
     ::testing::Values(JavaConflict{"No", platform::OverwriteAnswer::No, true, "user\\Games\\", true},
                       JavaConflict{"NoToAll", platform::OverwriteAnswer::NoToAll, true, "user\\Games\\", true},
-                      JavaConflict{"Cancel", platform::OverwriteAnswer::Cancel, false, "instalace byla zrušena",
-                                   false}),
+                      JavaConflict{"Cancel", platform::OverwriteAnswer::Cancel, false, "", false}),
     [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(Copy, TheJavaInstallerAtThePhonesRootSendsNothing) {
@@ -374,7 +373,7 @@ TEST_F(Copy, TheJavaInstallerAtThePhonesRootSendsNothing) {
   const std::size_t before = phone->requests().size();
   const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
   EXPECT_FALSE(outcome.installed);
-  EXPECT_EQ(outcome.detail, QStringLiteral("v telefonu není otevřena žádná složka"));
+  EXPECT_EQ(outcome.detail, w.line(kLineJavaNoPhoneFolder));
   pumpEvents(100);
   EXPECT_EQ(phone->requests().size(), before);
   EXPECT_TRUE(prompts.shown.empty());

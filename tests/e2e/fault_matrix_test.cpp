@@ -57,7 +57,6 @@ void PrintTo(const Cell& cell, std::ostream* out) { *out << stepName(cell.step) 
 // --- what the user is shown ------------------------------------------------------------
 
 const QString kPhoneError = QStringLiteral("Received Error from phone");
-const QString kMemoryQueryFailed = QStringLiteral("Chyba při čtení velikosti MMC");
 
 // An error no handler caught, as the default error box shows it.
 QString inDefaultBox(const QString& text) { return text.endsWith(u'.') ? text : text + u'.'; }
@@ -68,7 +67,7 @@ QStringList errorThenConnectFailed(const TForm3& w) {
   return {w.line(kLineErrorPrefix) + kPhoneError, w.line(kLineConnectFailed)};
 }
 QStringList failurePathError(const TForm3& w) { return {w.line(kLineErrorPrefix) + kPhoneError}; }
-QStringList memoryQueryFailed(const TForm3& w) { return {w.line(kLineErrorPrefix) + kMemoryQueryFailed}; }
+QStringList memoryQueryFailed(const TForm3& w) { return {w.line(kLineErrorPrefix) + w.line(kLineMemoryReadFailed)}; }
 QStringList unfinished(const TForm3& w) { return {inDefaultBox(w.line(kLineTransferUnfinished))}; }
 QStringList errorThenUnfinished(const TForm3& w) {
   return {w.line(kLineErrorPrefix) + kPhoneError, inDefaultBox(w.line(kLineTransferUnfinished))};
@@ -78,7 +77,8 @@ QStringList refusedThenUnfinished(const TForm3& w) {
   return {QStringLiteral("mmc\\down.bin") + w.line(kLineCannotDownload), inDefaultBox(w.line(kLineTransferUnfinished))};
 }
 QStringList stillListedThenMemoryQueryFailed(const TForm3& w) {
-  return {QStringLiteral("notes.txt") + w.line(kLineCannotDelete), w.line(kLineErrorPrefix) + kMemoryQueryFailed};
+  return {QStringLiteral("notes.txt") + w.line(kLineCannotDelete),
+          w.line(kLineErrorPrefix) + w.line(kLineMemoryReadFailed)};
 }
 QStringList stillListed(const TForm3& w) { return {QStringLiteral("notes.txt") + w.line(kLineCannotDelete)}; }
 // The phone answered the step's own request Forbidden: the object is named, nothing changed.

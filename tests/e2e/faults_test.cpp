@@ -32,9 +32,9 @@ TEST_F(Faults, AnErrorAnswerTakesTheFailurePathAndLeavesTheWindowNotConnected) {
   w.Przkumnk1Click();
   EXPECT_EQ(prompts.messages(), (QStringList{w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone"),
                                              w.line(kLineConnectFailed)}));
-  EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
-  EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
-  EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
+  EXPECT_EQ(w.statusPanelText(1), w.line(kLineOffline));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(kLineConnect));
   expectNotConnectedAfterFailure();
 }
 

@@ -65,7 +65,7 @@ TEST_F(LostCable, DuringADownloadTheJobEndsWithTheFailureAndTheNextConnectionWor
   EXPECT_FALSE(w.port->isOpen());
   expectTimersStopped();
   EXPECT_TRUE(QDir(pc.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-  EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
 
   plugBackIn();
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/ComPort.h"
 #include "explorer/pclisting.h"
@@ -101,8 +102,38 @@ TEST_F(PCFiles, AnyAnswerButYesDeletesNothing) {
   }
   ASSERT_EQ(prompts.shown.size(), 2);
   EXPECT_EQ(prompts.shown.at(0).kind, "question");
-  EXPECT_EQ(prompts.shown.at(0).text, w.line(kLineAskDeletePC));
+  EXPECT_EQ(prompts.shown.at(0).text, w.line(kLineAskDeletePC) + u'\n' + w.line(kLineDeleteIsFinal) + "\n\nkeep.txt");
   EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
+}
+
+// With a trash the question says the rows go there, and they do, folders whole.
+TEST_F(PCFiles, WithATrashDeleteMovesTheRowsIntoIt) {
+  const QString trash = home.useTrash();
+  makeFile(folder() + "old.txt");
+  QDir().mkpath(folder() + "Box/inner");
+  makeFile(folder() + "Box/inner/deep.txt");
+  makeFile(folder() + "stays.txt");
+  showSelected({"old.txt", "[Box]"});
+  press(Qt::Key_Delete);
+  ASSERT_EQ(prompts.shown.size(), 1);
+  EXPECT_EQ(prompts.shown.at(0).text,
+            w.line(kLineAskDeletePC) + u'\n' + w.line(kLineDeleteToTrash) + "\n\n1 file and 1 folder");
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(captions(), (QStringList{"[..]", "stays.txt"}));
+  EXPECT_TRUE(QFile::exists(trash + "/old.txt"));
+  EXPECT_TRUE(QFile::exists(trash + "/Box/inner/deep.txt"));
+}
+
+// F4 on a file with no text editor to start says so.
+TEST_F(PCFiles, F4WithNoEditorSaysSo) {
+  QTemporaryDir emptyPath;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(emptyPath.path()));
+  makeFile(folder() + "read.me");
+  showSelected({"read.me"});
+  w.sbEditovat->click();
+  qputenv("PATH", path);
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoTextEditor)});
 }
 
 TEST_F(PCFiles, AFolderGoesWithItsHiddenEntries) {
@@ -171,24 +202,31 @@ TEST_F(PCFiles, AFileThatCannotBeDeletedIsReportedAndTheNextRowFollows) {
 
 // --- rename ---------------------------------------------------------------------------
 
+// The box opens with the current name; the cursor stands on the renamed row.
 TEST_F(PCFiles, RenamesFileAndFolderRows) {
   makeFile(folder() + "old.txt");
+  makeFile(folder() + "a.txt");
   QDir().mkdir(folder() + "Old");
-  const std::pair<const char*, const char*> cases[] = {{"old.txt", "new name.txt"}, {"[Old]", "New"}};
-  for (const auto& [caption, typed] : cases) {
-    showSelected({caption});
-    prompts.inputs = {QString(typed)};
+  QDir().mkdir(folder() + "A");
+  const struct {
+    const char *caption, *typed, *shown, *renamed;
+  } cases[] = {{"old.txt", "new name.txt", "old.txt", "new name.txt"}, {"[Old]", "New", "Old", "[New]"}};
+  for (const auto& c : cases) {
+    showSelected({c.caption});
+    prompts.inputs = {QString(c.typed)};
     press(Qt::Key_F6);
     ASSERT_FALSE(prompts.shown.empty());
     const ScriptedPrompts::Shown& input = prompts.shown.back();
     EXPECT_EQ(input.kind, "input");
     EXPECT_EQ(input.title, "Korven Controller");
-    EXPECT_EQ(input.text, w.line(kLineNewNameFor) + caption + ": ");
-    EXPECT_EQ(input.detail, "");
+    EXPECT_EQ(input.text, w.line(kLineNewNameFor) + c.caption + ": ");
+    EXPECT_EQ(input.detail, c.shown);
+    EXPECT_EQ(w.pcPane->listPC()->currentRowIndex(), rowIndex(c.renamed));
+    EXPECT_EQ(w.pcPane->listPC()->selectedItems().size(), 1);
   }
   EXPECT_TRUE(QFile::exists(folder() + "new name.txt"));
   EXPECT_TRUE(QFileInfo(folder() + "New").isDir());
-  EXPECT_EQ(captions(), (QStringList{"[..]", "[New]", "new name.txt"}));
+  EXPECT_EQ(captions(), (QStringList{"[..]", "[A]", "[New]", "a.txt", "new name.txt"}));
   EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -233,6 +271,8 @@ TEST_F(PCFiles, ACancelledOrEmptyNameOnlyListsAgain) {
 // --- new folder -----------------------------------------------------------------------
 
 TEST_F(PCFiles, ANewFolderIsCreatedAndListed) {
+  QDir().mkdir(folder() + "Alpha");
+  QDir().mkdir(folder() + "Zulu");
   showSelected({});
   prompts.inputs = {QStringLiteral("Fresh")};
   press(Qt::Key_F7);
@@ -241,6 +281,7 @@ TEST_F(PCFiles, ANewFolderIsCreatedAndListed) {
   EXPECT_EQ(prompts.shown.at(0).title, "Korven Controller");
   EXPECT_TRUE(QFileInfo(folder() + "Fresh").isDir());
   EXPECT_GE(rowIndex("[Fresh]"), 0);
+  EXPECT_EQ(w.pcPane->listPC()->currentRowIndex(), rowIndex("[Fresh]"));  // the cursor on the new row
   EXPECT_TRUE(w.pcPane->listPC()->hasFocus());
 }
 

@@ -16,6 +16,7 @@
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ class PcPaneAlone : public ::testing::Test {
             .activate = [this] { calls << "activate"; },
             .phonePaneActive = [this] { return phoneActive; },
             .activatePhonePane = [this] { calls << "activate phone"; },
-            .layOut = [this] { calls << "lay out"; }};
+            .layOut = [this] { calls << "lay out"; },
+            .busy = [this] { return busy; }};
   }
 
   TempConfigHome home;
@@ -51,12 +53,13 @@ class PcPaneAlone : public ::testing::Test {
   QTemporaryDir dir;
   QStringList calls;
   bool phoneActive = false;
+  bool busy = false;
   QWidget page;
   PcPane pane{&page, window()};
 };
 
-TEST_F(PcPaneAlone, StartsOnTheRootWithItsDriveListAndFreeSpace) {
-  EXPECT_EQ(pane.currentPCPath(), "/");
+TEST_F(PcPaneAlone, StartsInTheHomeFolderWithTheRootsDriveListAndFreeSpace) {
+  EXPECT_EQ(pane.currentPCPath(), pcListingFolder(QDir::homePath()));
   EXPECT_EQ(pane.Combo1()->currentData().toString(), "/");
   EXPECT_EQ(pane.Combo1()->itemText(pane.Combo1()->count() - 2), QStringLiteral("<%1>").arg(kLineDesktopFolder));
   EXPECT_EQ(pane.Combo1()->itemText(pane.Combo1()->count() - 1), QStringLiteral("<%1>").arg(kLineDocumentsFolder));
@@ -152,3 +155,57 @@ TEST_F(PcPaneAlone, NewFolderAndDeleteWorkOnTheFolderShown) {
 }
 
 }  // namespace
+
+TEST_F(PcPaneAlone, StartsInTheFolderKeptAtTheLastCloseOrTheNearestOneLeft) {
+  QDir().mkpath(folder() + "kept/inner");
+  pane.start(folder() + "kept/inner");
+  EXPECT_EQ(pane.currentPCPath(), folder() + "kept/inner/");
+  QDir(folder() + "kept").removeRecursively();
+  pane.start(folder() + "kept/inner/");
+  EXPECT_EQ(pane.currentPCPath(), folder());
+}
+
+// A change on disk lists the folder again; the cursor and the selection stay on their rows.
+TEST_F(PcPaneAlone, AChangeOnDiskListsTheFolderAgainKeepingCursorAndSelection) {
+  for (const char* name : {"b.txt", "c.txt"}) QFile(folder() + name).open(QIODevice::WriteOnly);
+  pane.PCFolderListing(dir.path());
+  ASSERT_TRUE(pane.listPC()->selectCaption("c.txt"));
+  QFile(folder() + "a.txt").open(QIODevice::WriteOnly);
+  ASSERT_TRUE(waitUntil([&] { return captions(*pane.listPC()).contains("a.txt"); }));
+  EXPECT_EQ(captions(*pane.listPC()), (QStringList{"[..]", "a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(pane.listPC()->currentItem()->text(0), "c.txt");
+  EXPECT_EQ(pane.listPC()->selectedItems().size(), 1);
+  EXPECT_TRUE(pane.listPC()->selectedItems().at(0)->text(0) == "c.txt");
+
+  QFile::remove(folder() + "b.txt");
+  ASSERT_TRUE(waitUntil([&] { return !captions(*pane.listPC()).contains("b.txt"); }));
+  EXPECT_EQ(pane.listPC()->currentItem()->text(0), "c.txt");
+}
+
+TEST_F(PcPaneAlone, WhileACommandIsUnderWayTheChangeWaitsForItsEnd) {
+  pane.PCFolderListing(dir.path());
+  busy = true;
+  QFile(folder() + "new.txt").open(QIODevice::WriteOnly);
+  pumpEvents(600);
+  EXPECT_FALSE(captions(*pane.listPC()).contains("new.txt"));
+  busy = false;
+  EXPECT_TRUE(waitUntil([&] { return captions(*pane.listPC()).contains("new.txt"); }));
+}
+
+TEST_F(PcPaneAlone, AFolderThatGoesIsLeftForItsParent) {
+  QDir().mkpath(folder() + "doomed");
+  pane.PCFolderListing(folder() + "doomed");
+  QDir(folder() + "doomed").removeRecursively();
+  EXPECT_TRUE(waitUntil([&] { return pane.currentPCPath() == folder(); }));
+  EXPECT_FALSE(captions(*pane.listPC()).contains("[doomed]"));
+}
+
+// Going up, the cursor stands on the folder the pane came from.
+TEST_F(PcPaneAlone, GoingUpPutsTheCursorOnTheFolderLeft) {
+  for (const char* name : {"alpha", "beta", "gamma"}) QDir().mkpath(folder() + name);
+  pane.PCFolderListing(folder() + "beta");
+  pane.Button2Click();
+  EXPECT_EQ(pane.currentPCPath(), folder());
+  EXPECT_EQ(pane.listPC()->currentItem()->text(0), "[beta]");
+  EXPECT_EQ(pane.listPC()->selectedItems().size(), 1);
+}

@@ -65,6 +65,12 @@ TEST(PCListingFolder, ParentAndTrailingSeparator) {
   for (const auto& [in, out] : cases) EXPECT_EQ(pcListingFolder(in), QString(out)) << in;
 }
 
+TEST(FolderLeftBy, TheLastFolderOfARequestThatGoesUp) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b/..", "b"}, {"/a/b/../", ""}, {"/a/b//..", "b"}, {"/a/..", "a"}, {"/a/b", ""}, {"/a/b/", ""}, {"/..", ""}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(folderLeftBy(in), QString(out)) << in;
+}
+
 TEST(ListPCFolder, RowsOfARealFolder) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
@@ -76,7 +82,7 @@ TEST(ListPCFolder, RowsOfARealFolder) {
   const std::vector<PaneRow> rows = listPCFolder(folder);
   EXPECT_EQ(captions(rows), (QStringList{"[..]", "[Photos]", "midnight.txt", "visible.bin"}));
   EXPECT_EQ(rows[1].texts.at(0), "  <DIR>");
-  EXPECT_EQ(rows[3].texts.at(0), "1234567");
+  EXPECT_EQ(rows[3].texts.at(0), "1 234 567");  // grouped as the free and total figures
   EXPECT_EQ(rows[2].texts.at(1), "05.03.2006");
 }
 

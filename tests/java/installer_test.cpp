@@ -186,7 +186,7 @@ TEST_F(Installer, CreateThatCannotMakeTheJadSaysWhyAndWritesNothing) {
        "The manifest is not made of lines 'Name: value': " + manifest},
       {"a manifest beside it but no jar whose size it could name",
        [&] { return writeFile(manifest, kManifest) && QFile::remove(jar); }, "Cannot open or write the file " + jar},
-      {"no manifest beside it and no jar", [&] { return QFile::remove(jar); }, "Chyba při čtení manifest.mf!"},
+      {"no manifest beside it and no jar", [&] { return QFile::remove(jar); }, "Error reading manifest.mf!"},
       {"a folder where the .jad would go",
        [&] { return writeFile(manifest, kManifest) && QFile::remove(jad) && QDir().mkdir(jad); },
        "Cannot open or write the file " + jad},
@@ -250,6 +250,44 @@ TEST_F(Installer, InstallHandsBothPathsOverAndShowsWhatItCameTo) {
     EXPECT_EQ(installedPaths->second, jar);
     EXPECT_EQ(dialog.Label3->text(), c.shown);
     EXPECT_TRUE(dialog.BitBtn1->isEnabled());
+  }
+}
+
+// With the language lines the dialog speaks the interface language; the Czech file holds
+// the designed texts exactly.
+TEST_F(Installer, ItSpeaksTheInterfaceLanguageAndCzechKeepsTheDesignedTexts) {
+  struct Case {
+    const char* code;
+    QString instruction, kind, install, close, warning;
+  };
+  const Case cases[] = {
+      {"CZ", kInstruction, "Druh instalace", "Instalovat", "Konec", kMissingJad},
+      {"EN", "Choose the kind of installation and press 'Install'", "Kind of installation", "Install", "Close",
+       "The .jad file that this kind of\ninstallation needs was not found."},
+      {"DE", "Wählen Sie die Art der Installation und drücken Sie 'Installieren'", "Art der Installation",
+       "Installieren", "Schließen", "Die .jad-Datei, die diese Art der\nInstallation braucht, wurde nicht gefunden."},
+  };
+  ASSERT_TRUE(writeFile(jad, "descriptor"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const QStringList lines = *readLanguageFile(languageFolder(), c.code);
+    TForm9 shown(owner);
+    shown.line = [&](int n) { return lines.at(n - 1); };
+    shown.jadPath = jad;
+    shown.jarPath = jar;
+    shown.show();
+    EXPECT_EQ(shown.Label3->text(), c.instruction);
+    EXPECT_EQ(shown.RadioGroup1->title(), c.kind);
+    EXPECT_EQ(shown.BitBtn1->text(), c.install);
+    EXPECT_EQ(shown.Button2->text(), c.close);
+    QFile::rename(jad, jad + ".away");
+    TForm9 warned(owner);
+    warned.line = shown.line;
+    warned.jadPath = jad;
+    warned.jarPath = jar;
+    warned.show();
+    EXPECT_EQ(warned.Label3->text(), c.warning);
+    QFile::rename(jad + ".away", jad);
   }
 }
 

@@ -251,7 +251,7 @@ TEST_F(Channel, EnablingARunningWatchdogDoesNotRestartIt) {
 
 // --- the failure path ---------------------------------------------------------
 
-TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
+TEST_F(Channel, TheFailurePathStopsEverythingInTheInterfaceLanguage) {
   ASSERT_EQ(w.line(kLineErrorPrefix), QStringLiteral("Error: "));  // the English file is loaded
   w.show();
   w.port->open();
@@ -266,9 +266,9 @@ TEST_F(Channel, TheFailurePathStopsEverythingAndKeepsItsCzechTextsInEnglish) {
   w.VyvolejVyjimku(QStringLiteral("Broken MOFolderListing 4"));
 
   EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("Error: Broken MOFolderListing 4")});
-  EXPECT_EQ(w.statusPanelText(0), QStringLiteral("Nepřipojeno"));
-  EXPECT_EQ(w.statusPanelText(1), QStringLiteral("Offline"));
-  EXPECT_EQ(w.Pipojit1->title(), QStringLiteral("Připojit"));
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
+  EXPECT_EQ(w.statusPanelText(1), w.line(kLineOffline));
+  EXPECT_EQ(w.Pipojit1->title(), w.line(kLineConnect));
   EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
   EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
   EXPECT_FALSE(w.port->isOpen());

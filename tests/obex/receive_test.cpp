@@ -79,8 +79,6 @@ TEST_F(Receive, OnTheSmsPageTheListingAskedForIsGatheredWithoutEchoesAndStorageL
 
 // --- the memory query -------------------------------------------------------------
 
-const QString kMemoryQueryFailed = QStringLiteral("Chyba při čtení velikosti MMC");
-
 // Answers each memory query the window writes: `freeBytes` for free, `totalBytes` for total.
 class MemoryPhone {
  public:
@@ -185,7 +183,7 @@ TEST_F(MemoryQueryTest, AFigureThatNeverComesEndsTheWaitWithTheFailurePath) {
   EXPECT_TRUE(prompts.messages().isEmpty());  // still within its bound
   ASSERT_TRUE(waitHeard());
   EXPECT_FALSE(*heard);
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + kMemoryQueryFailed});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLineMemoryReadFailed)});
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_FALSE(w.Timer->isActive());
   EXPECT_FALSE(w.Timer9->isActive());
@@ -213,7 +211,7 @@ TEST_F(MemoryQueryTest, AnAnswerThatIsNoFigureEndsItWithTheQuerysFailure) {
   phone.send(bytes({0xC4, 0x00, 0x03}));
   ASSERT_TRUE(waitHeard());
   EXPECT_FALSE(*heard);
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + kMemoryQueryFailed});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLineMemoryReadFailed)});
   EXPECT_TRUE(phone.take(100).isEmpty());  // the total was not asked for
   EXPECT_FALSE(w.port->isOpen());
 }

@@ -142,6 +142,26 @@ TEST(QtPrompts, InputBoxGivesTheTypedTextOrNothingWhenCancelled) {
   EXPECT_EQ(initial, "x");
 }
 
+// The rename box opens with the name, its name part selected and its extension not.
+TEST(QtPrompts, RenameBoxSelectsTheNamePartOfTheName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"report.final.txt", "report.final"}, {"notes", "notes"}, {".profile", ".profile"}};
+  for (const auto& [name, selected] : cases) {
+    QString shownSelection;
+    whenShown<QInputDialog>([&](QInputDialog* dialog) {
+      // read once the box has settled its own selection, as the user would meet it
+      QTimer::singleShot(0, dialog, [&shownSelection, dialog] {
+        shownSelection = dialog->findChild<QLineEdit*>()->selectedText();
+        dialog->accept();
+      });
+    });
+    EXPECT_EQ(platform::QtPrompts().renameBox("Korven Controller", "New name:", name), QString(name));
+    EXPECT_EQ(shownSelection, QString(selected)) << name;
+  }
+  EXPECT_EQ(platform::namePartLength("a.b"), 1);
+  EXPECT_EQ(platform::namePartLength(""), 0);
+}
+
 TEST(QtPrompts, SaveDialogProposesTheNameInTheFolderAndGivesTheChoice) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

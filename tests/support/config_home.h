@@ -1,4 +1,6 @@
-// A temporary XDG config folder for one test, so no test ever reads or writes the user's settings.
+// A temporary XDG config folder for one test, so no test ever reads or writes the user's settings;
+// and a data folder where no trash can be made, so that no test moves anything into the
+// user's trash (useTrash gives the test one of its own).
 #pragma once
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,15 @@ class TempConfigHome {
  public:
   TempConfigHome() : hadPrevious_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), previous_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    QFile blocker(dir_.path() + QStringLiteral("/no-data"));
+    if (blocker.open(QIODevice::WriteOnly)) blocker.close();  // a file: nothing can be made below it
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/data")));
   }
   ~TempConfigHome() {
+    if (hadPreviousData_)
+      qputenv("XDG_DATA_HOME", previousData_);
+    else
+      qunsetenv("XDG_DATA_HOME");
     if (hadPrevious_)
       qputenv("XDG_CONFIG_HOME", previous_);
     else
@@ -34,8 +43,18 @@ class TempConfigHome {
   }
   bool writeSettings(const QJsonObject& values) const { return writeSettingsFile(QJsonDocument(values).toJson()); }
 
+  // From now on the user has a trash, in this folder; gives the folder its files go into.
+  QString useTrash() const {
+    const QString data = dir_.path() + QStringLiteral("/data");
+    QDir().mkpath(data);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    return data + QStringLiteral("/Trash/files");
+  }
+
  private:
   QTemporaryDir dir_;
   bool hadPrevious_;
   QByteArray previous_;
+  bool hadPreviousData_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  QByteArray previousData_ = qgetenv("XDG_DATA_HOME");
 };
