@@ -142,9 +142,16 @@ void TForm3::renamePhoneRow() {
   if (phonePane->ListMO()->selectedItems().size() != 1) return;
   const PaneRow row = phonePane->ListMO()->rowAt(phonePane->ListMO()->currentRowIndex());
   if (row.isParent()) return;
-  const std::optional<QString> answer =
-      platform::prompts().inputBox(platform::kAppTitle, line(kLineNewNameFor) + row.caption + QStringLiteral(": "), {});
-  if (answer && !answer->isEmpty()) runCommand(RenameOnPhone(row.name(), *answer));
+  // The box opens with the current name, its name part selected.
+  const std::optional<QString> answer = platform::prompts().renameBox(
+      platform::kAppTitle, line(kLineNewNameFor) + row.caption + QStringLiteral(": "), row.name());
+  if (!answer || answer->isEmpty()) {
+    RefreshPCPaneLayout();
+    return;
+  }
+  // The listing after the rename puts the cursor on the renamed row.
+  phonePane->placeCursorAfterListing(row.isFolder() ? u'[' + *answer + u']' : *answer);
+  runCommand(RenameOnPhone(row.name(), *answer));
   RefreshPCPaneLayout();
 }
 

@@ -96,6 +96,8 @@ class PhonePane : public QObject {
   // Shows `rows` sorted, the first selected, with the list's focus.
   void showRows(std::vector<PaneRow> rows);
   void showPathLabel();  // the path label for phonePath
+  // The next listing puts the cursor on the row of this caption, where the folder holds one.
+  void placeCursorAfterListing(const QString& caption) { cursorAfterListing_ = caption; }
   // The memory label: the free figure starts it, the total figure follows.
   void showFreeMemory(quint32 bytes);
   void showTotalMemory(quint32 bytes);

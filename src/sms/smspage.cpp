@@ -148,18 +148,21 @@ void SmsPage::applyCaptions(const QStringList& lines) {
   GroupBox1_->setTitle(line(kLineSmsPreview));
 }
 
-// Tahoma is often replaced by a wider font, and the German captions are long: a caption that
-// does not fit is made smaller rather than cut.
+// Tahoma is often replaced by a wider font, and the German captions are long: the filter box
+// grows to hold its widest caption at the normal size, and the preview beside it gives way.
 void SmsPage::fitFilterCaptions() {
-  constexpr qreal kSmallestPoints = 6;
+  constexpr int kDesignedBoxWidth = 192;
+  constexpr int kDesignedRadioWidth = 178;
+  int widest = kDesignedRadioWidth;
   for (QRadioButton* radio : {Radio1_, rPrijate_, rNeOdeslane_, rOdeslane_, Radio2_}) {
-    QFont font = RadioGroup1_->font();
-    radio->setFont(font);
-    while (radio->sizeHint().width() > radio->width() && font.pointSizeF() > kSmallestPoints) {
-      font.setPointSizeF(font.pointSizeF() - 0.5);
-      radio->setFont(font);
-    }
+    radio->setFont(RadioGroup1_->font());
+    widest = std::max(widest, radio->sizeHint().width());
   }
+  for (QRadioButton* radio : {Radio1_, rPrijate_, rNeOdeslane_, rOdeslane_, Radio2_})
+    radio->resize(widest, radio->height());
+  filterBoxGrowth_ = widest - kDesignedRadioWidth;
+  RadioGroup1_->resize(kDesignedBoxWidth + filterBoxGrowth_, RadioGroup1_->height());
+  layoutSmsPage();
 }
 
 bool SmsPage::eventFilter(QObject* watched, QEvent* event) {
@@ -177,7 +180,7 @@ void SmsPage::layoutSmsPage() {
   for (QPushButton* b : {bNacist_, button9_, Button8_, button7_, button6_}) b->move(b->x(), buttonTop);
   button10_->move(719 + dx, buttonTop);
   RadioGroup1_->move(8, 474 + dy);
-  GroupBox1_->setGeometry(208, 474 + dy, std::max(200, 617 + dx), 121);
+  GroupBox1_->setGeometry(208 + filterBoxGrowth_, 474 + dy, std::max(200, 617 + dx - filterBoxGrowth_), 121);
   HeadSMS_->resize(GroupBox1_->width() - 16, HeadSMS_->height());
   RichSMS_->resize(GroupBox1_->width() - 16, RichSMS_->height());
 }

@@ -141,6 +141,7 @@ class SmsPage : public QObject {
   QPushButton* button6_ = nullptr;
   QPushButton* button10_ = nullptr;
   QGroupBox* RadioGroup1_ = nullptr;
+  int filterBoxGrowth_ = 0;  // how much wider than designed the filter box is, for its captions
   QRadioButton* Radio1_ = nullptr;
   QRadioButton* rPrijate_ = nullptr;
   QRadioButton* rNeOdeslane_ = nullptr;

@@ -282,9 +282,11 @@ TEST_P(PhoneRename, TheListingShowsTheNewName) {
 
   ASSERT_FALSE(prompts.shown.empty());
   EXPECT_EQ(prompts.shown.front().text, w.line(kLineNewNameFor) + c.row + QStringLiteral(": "));
+  EXPECT_EQ(prompts.shown.front().detail, row.name()) << "the box opens with the current name";
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_EQ(rowIndex(c.row), -1);
   EXPECT_GE(rowIndex(c.renamed), 0) << captions().join(u'|').toStdString();
+  EXPECT_EQ(w.phonePane->ListMO()->currentRowIndex(), rowIndex(c.renamed)) << "the cursor stands on the renamed row";
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/" + c.answer)));
   EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/" + row.name())));
   EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
