@@ -434,6 +434,9 @@ void TForm3::loadQtTexts(const QString& code) {
 }
 
 void TForm3::applyLanguageCaptions() {
+  // The designed Czech texts stay where the language file has none.
+  if (!line(kLinePacketNameTooLong).isEmpty() && !line(kLineRequestTooLong).isEmpty())
+    obex::setRefusalTexts(line(kLinePacketNameTooLong), line(kLineRequestTooLong));
   Nastaven1->setText(line(kLineSettings));
   Przkumnk1->setText(line(kLineConnectObex));
   Ostan1->setText(line(kLineConnectOther));

@@ -206,8 +206,9 @@ enum LanguageLine : int {
   kLineTooManyParts = 173,    // a text longer than six parts
   kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
   // the panes' habits and every word in the user's language
-  kLineMemoryReadFailed = 186,  // the phone's memory figures could not be read
-  // 187 holds "-"
+  kLineMemoryReadFailed = 186,   // the phone's memory figures could not be read
+  kLinePacketNameTooLong = 187,  // before a name too long for the phone's requests
+  kLineRequestTooLong = 181,     // "%1": a request's bytes, "%2": the most the phone takes
   kLineConnectOtherTip = 188,    // tooltip and status tip of "Connect -> Other"
   kLineRootFolderTip = 189,      // tooltip of the "\\" buttons
   kLineParentFolderTip = 190,    // tooltip of the ".." buttons

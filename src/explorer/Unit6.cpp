@@ -196,7 +196,12 @@ void TForm6::showFigures() {
       line(kLineFileBytes).arg(GroupDigits(figures_.done()), GroupDigits(figures_.total())).arg(figures_.percent()));
   const std::optional<double> speed = figures_.bytesPerSecond();
   const std::optional<qint64> left = figures_.msLeft();
-  if (!speed || !left) return;  // the last figures stay until new ones are known
+  if (!speed || !left) {
+    // Until the reports span long enough the line says that the figures are still to come.
+    if (SpeedFigures->text().isEmpty())
+      SpeedFigures->setText(line(kLineSpeedAndLeft).arg(QStringLiteral("…"), QStringLiteral("…")));
+    return;
+  }
   SpeedFigures->setText(line(kLineSpeedAndLeft).arg(QString::number(*speed / 1024.0, 'f', 1), durationText(*left)));
 }
 

@@ -23,9 +23,7 @@ std::optional<int> connectAnswerMaxPacket(QByteArrayView answer) {
 }
 
 QString packetTooLargeText(qsizetype packetLength, int maxPacket) {
-  return QStringLiteral("Požadavek je pro telefon příliš dlouhý: %1 B, telefon přijme nejvýše %2 B")
-      .arg(packetLength)
-      .arg(maxPacket);
+  return requestTooLongText(packetLength, maxPacket);
 }
 
 }  // namespace obex

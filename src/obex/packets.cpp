@@ -95,7 +95,23 @@ void bodyHeader(Packet& p, QByteArrayView data, bool lastBlock) {
 
 }  // namespace
 
-QString nameTooLongText(const QString& name) { return QStringLiteral("Název je pro telefon příliš dlouhý: ") + name; }
+namespace {
+// The program sets them in the interface language; the Czech ones hold until it does.
+QString nameTooLongPrefix = QStringLiteral("Název je pro telefon příliš dlouhý: ");
+QString requestTooLongPattern =
+    QStringLiteral("Požadavek je pro telefon příliš dlouhý: %1 B, telefon přijme nejvýše %2 B");
+}  // namespace
+
+void setRefusalTexts(const QString& nameTooLong, const QString& requestTooLong) {
+  nameTooLongPrefix = nameTooLong;
+  requestTooLongPattern = requestTooLong;
+}
+
+QString nameTooLongText(const QString& name) { return nameTooLongPrefix + name; }
+
+QString requestTooLongText(qsizetype packetLength, int maxPacket) {
+  return QString(requestTooLongPattern).arg(packetLength).arg(maxPacket);
+}
 
 QString movePathText(const QStringList& phonePath) {
   QString path = QStringLiteral("/");

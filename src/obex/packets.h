@@ -54,6 +54,11 @@ QByteArray GetFilePacket(const QString& name);
 QString movePathText(const QStringList& phonePath);
 // The refusal text for a name too long to be sent.
 QString nameTooLongText(const QString& name);
+// A request longer than the phone takes: its bytes and the most the phone takes.
+QString requestTooLongText(qsizetype packetLength, int maxPacket);
+// The two refusals above in the interface language: the text before the name, and the
+// request's with "%1" for its bytes and "%2" for the phone's most.
+void setRefusalTexts(const QString& nameTooLong, const QString& requestTooLong);
 // The Time header text: YYYYMMDDThhmmss, every field zero-padded.
 QByteArray obexTimeText(const QDateTime& now);
 

@@ -12,6 +12,7 @@
 
 #include "app/ComPort.h"
 #include "app/language.h"
+#include "obex/packets.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
@@ -78,6 +79,17 @@ TEST_P(WindowLanguage, TheFailurePathSpeaksTheInterfaceLanguage) {
   } else {
     EXPECT_NE(w.statusPanelText(0), "Nepřipojeno");
   }
+}
+
+// The packet builder's refusals of a name or a request too long for the phone.
+TEST_P(WindowLanguage, TheRefusalsOfTooLongNamesAndRequestsSpeakTheInterfaceLanguage) {
+  w.LoadLanguage(code());
+  EXPECT_EQ(obex::nameTooLongText("x.txt"), lineOf(kLinePacketNameTooLong) + "x.txt");
+  EXPECT_EQ(obex::requestTooLongText(600, 500), lineOf(kLineRequestTooLong).arg(600).arg(500));
+  if (code() == "CZ")  // the designed text
+    EXPECT_EQ(obex::nameTooLongText("x.txt"), "Název je pro telefon příliš dlouhý: x.txt");
+  else
+    EXPECT_FALSE(obex::nameTooLongText("x.txt").startsWith("Název"));
 }
 
 // The labels keep their figures and take the new language with every other caption.
