@@ -17,6 +17,7 @@
 
 #include "app/ComPort.h"
 #include "app/jobrun.h"
+#include "explorer/Unit6.h"
 #include "harness.h"
 #include "jobs/steps.h"
 
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t details = stream.takeByte();
   const JobSpec spec = prepareJob(r, job, details);
 
-  auto run = std::make_unique<JobRun>(w, spec);
+  TForm6 view(&w, w.state.languageLines);  // the transfer dialog the job's command would show
+  auto run = std::make_unique<JobRun>(w, spec, view);
   if (!run->openPort()) std::abort();  // the fuzz line itself is broken
   run->job().start();
   const bool fileRequestOut = job == kDownload && (details & 4);

@@ -151,8 +151,10 @@ std::vector<quint8> unpackSeptets(const std::vector<quint8>& octets, int first, 
     const size_t bit = static_cast<size_t>(i) * 7;
     const size_t index = bit / 8;
     const unsigned shift = bit % 8;
+    // A field cut short (a damaged line) gives the septets it holds, and no more.
+    if (index >= octets.size()) break;
     unsigned value = octets[index] >> shift;
-    if (shift > 1) value |= static_cast<unsigned>(octets[index + 1]) << (8 - shift);
+    if (shift > 1 && index + 1 < octets.size()) value |= static_cast<unsigned>(octets[index + 1]) << (8 - shift);
     septets.push_back(static_cast<quint8>(value & 0x7F));
   }
   return septets;

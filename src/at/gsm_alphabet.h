@@ -20,8 +20,8 @@ QString septetsToText(const std::vector<quint8>& septets);
 
 // ceil(7n/8) octets; an octet of value 0 is written as well.
 std::vector<quint8> packSeptets(const std::vector<quint8>& septets);
-// Septets `first` to `first + count - 1` of the octets' bit stream; the caller keeps the
-// range inside the stream (at most octets * 8 / 7 septets).
+// Septets `first` to `first + count - 1` of the octets' bit stream; a stream shorter than
+// that gives the septets it holds (bits past its end read as 0).
 std::vector<quint8> unpackSeptets(const std::vector<quint8>& octets, int first, int count);
 
 }  // namespace gsm

@@ -17,7 +17,6 @@ constexpr int kSingleSeptets = 160;
 constexpr int kPartSeptets = 153;
 constexpr int kSingleUnits = 70;
 constexpr int kPartUnits = 67;
-constexpr int kHeaderOctets = 6;
 constexpr int kHeaderSeptets = 7;
 
 constexpr quint8 kGsmCodingScheme = 0x00;

@@ -273,6 +273,8 @@ TEST(Smstotext, ALineThatIsNoWholeMessageIsDamaged) {
       good + QString(sms::kLongestPduLine, u'0'),                                     // a line beyond 1 MiB
       QString(),
       QStringLiteral("0791246030500200020C91"),  // a status report, no message
+      // an alphanumeric sender whose field the line cuts short
+      QStringLiteral("00603050000000000037707002F00426240860401593C917"),
   };
   for (const QString& line : damaged) {
     const TText2pdu::Listed listed = TText2pdu().smstotext(line);
