@@ -384,9 +384,7 @@ class TForm3 : public QMainWindow {
   // False when the command ends here; `copied` false when the user kept the phone's file.
   Task<bool> copyTopLevelPCFile(QString name, bool& copied);
   Task<void> copyPhoneSelectionToPC();
-  void countPhoneRows(const std::vector<int>& indexes);
-  // The files of the phone folder just listed join the command's count.
-  void countListedFiles();
+  void countPhoneFiles(const std::vector<PaneRow>& rows, bool several);
   Task<bool> copyPhoneRowsToPC(std::vector<int> indexes);
   Task<bool> copyPhoneFolderToPC(QString name);
   // Enters the phone folder `name`, makes it in the PC folder `pcParent` and copies what it

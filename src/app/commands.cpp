@@ -116,8 +116,5 @@ void TForm3::newFolderCommand() { dispatchToActivePane(&TForm3::newPCFolder, &TF
 // --- the variants and job starters: they come with the file operations -------
 
 QString TForm3::questionOnSelection(int questionLine, const PaneList* list) const {
-  std::vector<PaneRow> selected;
-  for (int i = 0; i < list->rowCount(); ++i)
-    if (list->topLevelItem(i)->isSelected()) selected.push_back(list->rowAt(i));
-  return questionAbout(line(questionLine), selectionSummary(selected, state.languageLines));
+  return questionAbout(line(questionLine), selectionSummary(list->selectedRows(), state.languageLines));
 }

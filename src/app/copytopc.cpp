@@ -69,35 +69,32 @@ void TForm3::copyPhoneToPC() {
 
 Task<void> TForm3::copyPhoneSelectionToPC() {
   // Every job lists the phone folder again, so the rows are taken down before the first one.
-  std::vector<int> indexes;
-  for (int i = 0; i < phonePane->ListMO()->rowCount(); ++i)
-    if (phonePane->ListMO()->topLevelItem(i)->isSelected()) indexes.push_back(i);
+  const std::vector<int> indexes = phonePane->ListMO()->selectedRowIndexes();
+  const std::vector<PaneRow> rows = phonePane->ListMO()->selectedRows();
   for (int index : indexes) phonePane->ListMO()->deselect(index);
 
-  PhoneTreeCopy copy(*this, std::any_of(indexes.begin(), indexes.end(), [&](int index) {
-    return phonePane->ListMO()->rowAt(index).isFolder() && !phonePane->ListMO()->rowAt(index).isParent();
-  }));
-  countPhoneRows(indexes);
+  PhoneTreeCopy copy(*this, std::any_of(rows.begin(), rows.end(),
+                                        [](const PaneRow& row) { return row.isFolder() && !row.isParent(); }));
+  countPhoneFiles(rows, false);
   if (!co_await copyPhoneRowsToPC(indexes)) co_return;
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
   PCFolderListing(pcPane->currentPCPath());
 }
 
-// The files among the rows and their bytes; the files in a folder are counted as it is listed.
-void TForm3::countPhoneRows(const std::vector<int>& indexes) {
+// The files among the rows join the command's count; `several`, or a folder among them, makes
+// it a command of several files. The files in a folder are counted as it is listed.
+void TForm3::countPhoneFiles(const std::vector<PaneRow>& rows, bool several) {
   int files = 0;
   qint64 bytes = 0;
-  bool withFolders = false;
-  for (int index : indexes) {
-    const PaneRow row = phonePane->ListMO()->rowAt(index);
+  for (const PaneRow& row : rows) {
     if (row.isParent()) continue;
-    withFolders = withFolders || row.isFolder();
+    several = several || row.isFolder();
     if (row.isFolder()) continue;
     ++files;
     bytes += row.bytes();
   }
-  command_->count(files, bytes, withFolders);
+  command_->count(files, bytes, several);
 }
 
 // False when the command ends before the last row.
@@ -198,7 +195,7 @@ Task<bool> TForm3::DownloadFolderContents() {
   const std::vector<PaneRow> listed = phonePane->ListMO()->rows();
   const QString level = withTrailingSeparator(pcPane->currentPCPath());
   if (listed.size() < 2) co_return true;
-  countListedFiles();
+  countPhoneFiles(listed, true);
   for (const PaneRow& row : listed) {
     const QString& caption = row.caption;
     if (row.isParent()) continue;
@@ -227,16 +224,4 @@ Task<bool> TForm3::DownloadFolderContents() {
     }
   }
   co_return true;
-}
-
-// The files of the phone folder just listed join the command's count.
-void TForm3::countListedFiles() {
-  int files = 0;
-  qint64 bytes = 0;
-  for (const PaneRow& row : phonePane->ListMO()->rows()) {
-    if (row.isFolder()) continue;
-    ++files;
-    bytes += row.bytes();
-  }
-  command_->count(files, bytes, true);
 }

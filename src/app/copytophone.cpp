@@ -80,10 +80,7 @@ void TForm3::countPCSelection() {
   FileCount count;
   bool withFolders = false;
   const QString folder = withTrailingSeparator(pcPane->currentPCPath());
-  PaneList* list = pcPane->listPC();
-  for (int i = 0; i < list->rowCount(); ++i) {
-    if (!list->topLevelItem(i)->isSelected()) continue;
-    const PaneRow row = list->rowAt(i);
+  for (const PaneRow& row : pcPane->listPC()->selectedRows()) {
     if (row.isParent()) continue;
     if (row.isFolder()) {
       withFolders = true;
@@ -103,9 +100,7 @@ Task<void> TForm3::copyPCRowsToPhone() {
   const auto backToStart = qScopeGuard([&] { pcPane->setCurrentPCPath(startFolder); });
   // Each row leaves the selection as its copy begins; whatever ends the command, the rows
   // that were not copied are selected again, and the PC pane stays the active one.
-  std::vector<int> notCopied;
-  for (int i = 0; i < pcPane->listPC()->rowCount(); ++i)
-    if (pcPane->listPC()->topLevelItem(i)->isSelected()) notCopied.push_back(i);
+  std::vector<int> notCopied = pcPane->listPC()->selectedRowIndexes();
   const auto keepUncopiedSelected = qScopeGuard([&] {
     for (int index : notCopied)
       if (QTreeWidgetItem* item = pcPane->listPC()->topLevelItem(index)) item->setSelected(true);

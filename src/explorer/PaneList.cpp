@@ -100,11 +100,15 @@ void PaneList::sortBy(int column, bool descending) {
   sortColumn_ = std::clamp(column, 0, kDateColumn);
   sortDescending_ = descending;
   header()->setSortIndicator(sortColumn_, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  setRowsKeepingPlace(rows());
+}
+
+void PaneList::setRowsKeepingPlace(const std::vector<PaneRow>& shown) {
   const QTreeWidgetItem* current = currentItem();
   const QString currentCaption = current ? current->text(0) : QString();
   QStringList selected;
   for (const QTreeWidgetItem* item : selectedItems()) selected << item->text(0);
-  setRows(rows());
+  setRows(shown);
   for (int i = 0; i < rowCount(); ++i) {
     QTreeWidgetItem* item = topLevelItem(i);
     if (item->text(0) == currentCaption) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
@@ -176,6 +180,19 @@ std::vector<PaneRow> PaneList::rows() const {
   std::vector<PaneRow> all;
   for (int i = 0; i < rowCount(); ++i) all.push_back(rowAt(i));
   return all;
+}
+
+std::vector<int> PaneList::selectedRowIndexes() const {
+  std::vector<int> indexes;
+  for (int i = 0; i < rowCount(); ++i)
+    if (topLevelItem(i)->isSelected()) indexes.push_back(i);
+  return indexes;
+}
+
+std::vector<PaneRow> PaneList::selectedRows() const {
+  std::vector<PaneRow> selected;
+  for (int index : selectedRowIndexes()) selected.push_back(rowAt(index));
+  return selected;
 }
 
 int PaneList::currentRowIndex() const {

@@ -19,6 +19,8 @@ class PaneList : public QTreeWidget {
 
   // Shows `rows` in the order the list sorts by (by name, ascending, until a header click).
   void setRows(const std::vector<PaneRow>& rows);
+  // Shows `rows` as setRows does; the current row and the selected ones, by caption, stay so.
+  void setRowsKeepingPlace(const std::vector<PaneRow>& rows);
   // Sorts by `column` (0 name, 1 size, 2 date); the rows shown are sorted again, the current
   // and the selected rows stay so. A header click calls it: on the column sorted by, it
   // reverses the order, on another it sorts that one ascending.
@@ -37,6 +39,9 @@ class PaneList : public QTreeWidget {
   int rowCount() const { return topLevelItemCount(); }
   PaneRow rowAt(int index) const;
   std::vector<PaneRow> rows() const;
+  // The selected rows and their indexes, in list order.
+  std::vector<int> selectedRowIndexes() const;
+  std::vector<PaneRow> selectedRows() const;
   // The first selected row in list order, -1 when none is selected.
   int currentRowIndex() const;
   // Makes `index` the only selected row and the focused one.

@@ -52,12 +52,9 @@ void PcPane::deletePCRows() {
   const int current = listPC_->currentRowIndex();
   if (current < 0 || listPC_->rowAt(current).isParent()) return;
   const bool toTrash = platform::hasTrash();
-  std::vector<PaneRow> selectedRows;
-  for (int i = 0; i < listPC_->rowCount(); ++i)
-    if (listPC_->topLevelItem(i)->isSelected()) selectedRows.push_back(listPC_->rowAt(i));
   const QString question = questionAbout(
       window_.line(kLineAskDeletePC) + u'\n' + window_.line(toTrash ? kLineDeleteToTrash : kLineDeleteIsFinal),
-      selectionSummary(selectedRows, window_.line));
+      selectionSummary(listPC_->selectedRows(), window_.line));
   if (platform::prompts().question(question) != platform::Answer::Yes) {
     listPC_->setFocus();
     RefreshPCPaneLayout();

@@ -84,16 +84,7 @@ void PcPane::listChangedFolder() {
     relistPCFolder();  // the folder went: its nearest parent that is still there
     return;
   }
-  const QTreeWidgetItem* current = listPC_->currentItem();
-  const QString currentCaption = current ? current->text(0) : QString();
-  QStringList selected;
-  for (const QTreeWidgetItem* item : listPC_->selectedItems()) selected << item->text(0);
-  listPC_->setRows(listPCFolder(shown));
-  for (int i = 0; i < listPC_->rowCount(); ++i) {
-    QTreeWidgetItem* item = listPC_->topLevelItem(i);
-    if (item->text(0) == currentCaption) listPC_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    item->setSelected(selected.contains(item->text(0)));
-  }
+  listPC_->setRowsKeepingPlace(listPCFolder(shown));
   if (!listPC_->currentItem() && listPC_->rowCount() > 0) listPC_->selectOnly(0);
   window_.layOut();
 }

@@ -42,6 +42,8 @@ class TransferJob : public QObject {
 
   static constexpr int kStepMs = 30;
   static constexpr int kFirstWatchdogMs = 600;
+  // An upload waits this long after its last packet before it sends the attributes.
+  static constexpr int kPauseAfterLastPacketMs = 3500;
   // The longest phone path and name an upload or a rename may give.
   static constexpr int kMaxTargetPath = 71;
   // An upload gives up at the next packet after more than this many watchdog expiries in a row.

@@ -15,7 +15,6 @@ namespace {
 
 // The phone takes its time over the first packet of a file and over storing the last one.
 constexpr int kPutStartWatchdogMs = 3500;
-constexpr int kPauseAfterLastPacketMs = 3500;
 constexpr int kPutChunkWatchdogMs = 700;
 constexpr int kAttributesWatchdogMs = 2500;
 constexpr int kMoveOfSingleFileWatchdogMs = 15000;

@@ -168,8 +168,8 @@ TEST(Smstotext, ReadsAServiceCentreOfAnyLength) {
 }
 
 // The emulator's encoder wrote these (its service centre +420603052000, sender +420603214365,
-// 21.03.2006 19:04:25 at UTC-2 unless said); the packed "hellohello" is the alphabet
-// specification's own example.
+// 21.03.2006 19:04:25 at UTC-2 unless said); the packed "hellohello" is the
+// well-known packing example of the 7-bit alphabet.
 struct Vector {
   const char* what;
   const char* pdu;
@@ -182,9 +182,8 @@ struct Vector {
 };
 
 const Vector kVectors[] = {
-    {"GSM 7-bit, the specification's packing",
-     "0791246030500200040C912460301234560000603012914052400AE8329BFD4697D9EC37", "hellohello", sms::Coding::Gsm7, -1, 0,
-     0, false},
+    {"GSM 7-bit, the well-known packing", "0791246030500200040C912460301234560000603012914052400AE8329BFD4697D9EC37",
+     "hellohello", sms::Coding::Gsm7, -1, 0, 0, false},
     {"UCS-2 with a surrogate pair",
      "0791246030500200040C9124603012345600086030129140528820017D006C00750165006F0075010D006B00FD0020006B016F01480020D83"
      "D"
