@@ -10,7 +10,7 @@
 
 class QTranslator;
 
-constexpr int kLanguageLineCount = 210;
+constexpr int kLanguageLineCount = 300;
 
 // "CZ", "EN" or "DE" exactly (case-sensitive); any other code selects "EN".
 QString languageFileCode(const QString& code);

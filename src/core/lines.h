@@ -1,10 +1,10 @@
-// The language lines by name: each names the line of LNG/*.txt (1 to 210) that holds the text.
+// The language lines by name: each names the line of LNG/*.txt (1 to 300) that holds the text.
 // The numbers are those of the files and never change; the lines marked unused hold "-".
 #pragma once
 #include <QString>
 #include <QStringList>
 
-// Language line n (1 to 210) of `lines` (entry 0 holds line 1); empty when the file had no
+// Language line n (1 to 300) of `lines` (entry 0 holds line 1); empty when the file had no
 // such line.
 inline QString languageLine(const QStringList& lines, int n) {
   return n >= 1 && n <= lines.size() ? lines.at(n - 1) : QString();
@@ -230,5 +230,5 @@ enum LanguageLine : int {
   kLineJavaClose = 206,
   kLineJavaNoPhoneFolder = 207,  // why the install cannot start: the phone pane shows the root
   kLineJavaCancelled = 208,      // the user cancelled the install at an overwrite question
-  // 209 holds "-"
+  // 209, 210 and 211 to 300 hold "-"
 };
