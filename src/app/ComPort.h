@@ -216,6 +216,9 @@ class TForm3 : public QMainWindow {
   void PortRxChar(int count);
   void MOFolderListing();
   void PruchodOBEX(const QString& name);
+  // The walk of a job in the command's session: from `standsIn`, where the phone stands, up
+  // to the last folder it shares with the phone pane's path, then down into the rest.
+  void walkFrom(const QStringList& standsIn);
   // The walk's parts. Sends the next folder change; false when no folder is left to enter.
   bool enterNextFolder();
   // Takes the phone's refusal of the last folder change; false when it ended the transfer
@@ -336,10 +339,17 @@ class TForm3 : public QMainWindow {
   bool commandRunning() const { return command_ != nullptr; }
   // The dialog of the command that runs, opened with its first job.
   TForm6& commandDialog();
+  FileCommand& command() { return *command_; }
+  // The phone session the command's jobs share ends: its port closes and the main port
+  // opens again. Before any exchange of the window's own, and at the command's end.
+  void endCommandSession();
+  // The line to the phone is open: the main port, or the session of the command that runs.
+  bool lineOpen() const;
 
   // --- job starters: each runs one transfer job under the command's dialog (app/jobs.cpp) --
-  // Closes the main port, runs the job on a port of its own, and opens the main port again;
-  // gives the job's result.
+  // Runs the job on a port of its own: the session the command's last job left, or a new one
+  // (the main port closes for it). The main port opens again after a job that leaves no
+  // session. Gives the job's result.
   Task<int> runTransferJob(JobSpec job);
   // A job of `kind` on `name` in the folders the panes show.
   JobSpec jobHere(JobKind kind, const QString& name) const;

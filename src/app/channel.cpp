@@ -10,6 +10,7 @@
 
 #include "app/ComPort.h"
 #include "app/Unit5.h"
+#include "app/filecommand.h"
 #include "jobs/steps.h"
 #include "jobs/transferjob.h"
 #include "platform/Prompts.h"
@@ -179,6 +180,7 @@ void TForm3::VyvolejVyjimku(const QString& message) {
   if (transfer) transfer->cancel();
 
   if (port->isOpen()) port->close();
+  if (command_) command_->endSession();  // the command's next job, if any, starts afresh
   state.connectedForFiles = false;
   activatePCPane();
 }

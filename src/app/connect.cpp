@@ -36,6 +36,7 @@ void TForm3::showConnectionState() {
 }
 
 void TForm3::startExchange(quint8 step) {
+  endCommandSession();  // the window's exchanges run on the main port
   state.listingAwaited = false;
   sequence->start(ConnectSequence::Step(step));
   state.phoneReady = 1;
@@ -174,7 +175,7 @@ bool TForm3::refusePhoneCommandOffline() {
   return true;
 }
 
-bool TForm3::connectedForFileWork() const { return state.connectedForFiles && port->isOpen(); }
+bool TForm3::connectedForFileWork() const { return state.connectedForFiles && lineOpen(); }
 
 void TForm3::connectPhoneSignals() {
   connect(Przkumnk1, &QAction::triggered, this, guarded([this] { Przkumnk1Click(); }));

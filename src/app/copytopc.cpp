@@ -139,7 +139,7 @@ Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   }
   if (failure) platform::prompts().message(*failure, platform::Icon::Error);
   pcPane->setCurrentPCPath(startFolder);
-  if (!port->isOpen()) co_return false;  // the failure path has spoken
+  if (!lineOpen()) co_return false;  // the failure path has spoken
   cutPhonePath(startDepth);
   // The folder the command started in is listed again, so the row indexes hold once more.
   state.listingPending = 1;
@@ -161,7 +161,7 @@ Task<bool> TForm3::copyPhoneFolderTree(QString pcParent, QString name) {
   state.listingPending = 1;
   EnterPhoneFolder(name);
   if (!co_await waitForPhoneListing()) {
-    if (!port->isOpen()) co_return false;  // the failure path has spoken
+    if (!lineOpen()) co_return false;  // the failure path has spoken
     throw Chyba(line(kLineTransferUnfinished));
   }
   state.listingPending = 1;

@@ -26,6 +26,12 @@ FileCommand::FileCommand(TForm3& form) : form_(form) {}
 
 FileCommand::~FileCommand() = default;
 
+bool FileCommand::endSession() {
+  const bool wasLive = sessionLive();
+  session_ = {};
+  return wasLive;
+}
+
 void FileCommand::run(Task<void> command) {
   std::exception_ptr error;
   bool ended = false;
@@ -39,6 +45,7 @@ void FileCommand::run(Task<void> command) {
   });
   whole.start();
   if (!ended) untilCommandEnds.exec();
+  form_.endCommandSession();
   if (dialog_) dialog_->done(lastJobResult_);
   if (error) std::rethrow_exception(error);
 }
@@ -82,3 +89,9 @@ void TForm3::runCommand(Task<void> command) {
 }
 
 TForm6& TForm3::commandDialog() { return command_->dialog(); }
+
+void TForm3::endCommandSession() {
+  if (command_ && command_->endSession()) reopenMainPort(false);
+}
+
+bool TForm3::lineOpen() const { return port->isOpen() || (command_ && command_->sessionLive()); }

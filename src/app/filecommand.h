@@ -1,12 +1,17 @@
 // FileCommand: one command of the file panes (a copy, a delete, a rename, a new folder, an
 // install) from its start to its end. Its transfer jobs run one after another, each started
 // when the one before has finished, under one transfer dialog that opens with the first job
-// and closes when the command ends.
+// and closes when the command ends. Its jobs share one phone session: the first connects,
+// and each that ends well leaves the port open and the phone connected for the next, which
+// walks on from the folder the phone stands in. A job that fails ends the session, and the
+// next starts from scratch.
 #pragma once
+#include <QStringList>
 #include <memory>
 
 #include "core/task.h"
 #include "explorer/Unit6.h"
+#include "platform/TComPort.h"
 
 class TForm3;
 
@@ -40,9 +45,26 @@ class FileCommand {
   // next step.
   bool stopRequested() const { return dialog_ && dialog_->stopRequested(); }
 
+  // The phone session its last job left: the port, open, with the phone connected in OBEX
+  // mode and standing in `folder`; `maxPacket` is the largest packet it takes.
+  struct Session {
+    std::unique_ptr<platform::TComPort> port;
+    QStringList folder;
+    int maxPacket = 0;
+  };
+  bool sessionLive() const { return session_.port != nullptr; }
+  const Session& session() const { return session_; }
+  // The next job takes the session's port; the session is over until a job gives it back.
+  std::unique_ptr<platform::TComPort> takeSessionPort() { return std::move(session_.port); }
+  void keepSession(Session session) { session_ = std::move(session); }
+  // The port closes: the next job connects from scratch. True when a session was live.
+  bool endSession();
+
  private:
   TForm3& form_;
   void showPlace();
+
+  Session session_;
 
   std::unique_ptr<TForm6> dialog_;
   int lastJobResult_ = 0;

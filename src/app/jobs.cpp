@@ -17,30 +17,50 @@
 
 // --- the run of one job ---------------------------------------------------------
 
-JobRun::JobRun(TForm3& form, JobSpec spec, TForm6& dialog)
-    : form_(form), line_(form), host_(form), job_(std::move(spec), line_, host_), dialog_(dialog) {
+JobRun::JobRun(TForm3& form, JobSpec spec, TForm6& dialog, std::unique_ptr<platform::TComPort> session,
+               QStringList standsIn)
+    : form_(form),
+      port_(session ? std::move(session) : std::make_unique<platform::TComPort>()),
+      continuing_(port_->isOpen()),
+      standsIn_(std::move(standsIn)),
+      line_(form, *this),
+      host_(form),
+      job_(std::move(spec), line_, host_),
+      dialog_(dialog) {
   dialog_.follow(job_);
   SharedState& s = form_.state;
   s.transferJob = &job_;
-  s.transferPort = &port_;
+  s.transferPort = port_.get();
   s.transferDialog = &dialog_;
-  port_.setPortName(form_.port->portName());
-  port_.setBaudRate(form_.port->baudRate());
-  port_.setObserver(form_.port->observer());  // the protocol trace, when it is on
-  // Like the main window's, its receive handler sees one whole answer at a time.
-  port_.setFraming(cutFirstAnswer);
-  QObject::connect(&port_, &platform::TComPort::rxChar, &dialog_,
-                   [this](int count) { runGuarded([&] { dialog_.ComPort1RxChar(count); }); });
-  QObject::connect(&port_, &platform::TComPort::lost, &dialog_,
-                   [this](const QString& why) { form_.VyvolejVyjimku(why); });
-  QObject::connect(&port_, &platform::TComPort::incompleteAnswer, &dialog_,
-                   guarded([this] { form_.answerCutShort(); }));
-  QObject::connect(&port_, &platform::TComPort::bytesArrived, &dialog_, [this] { dialog_.phoneSpoke(); });
+  if (!continuing_) {
+    port_->setPortName(form_.port->portName());
+    port_->setBaudRate(form_.port->baudRate());
+    port_->setObserver(form_.port->observer());  // the protocol trace, when it is on
+    // Like the main window's, its receive handler sees one whole answer at a time.
+    port_->setFraming(cutFirstAnswer);
+  }
+  connectPort();
   QObject::connect(&job_, &TransferJob::failed, &dialog_,
                    [this](const QString& message) { form_.VyvolejVyjimku(message); });
 }
 
+void JobRun::connectPort() {
+  platform::TComPort* port = port_.get();
+  QObject::connect(port, &platform::TComPort::rxChar, &dialog_,
+                   [this](int count) { runGuarded([&] { dialog_.ComPort1RxChar(count); }); });
+  QObject::connect(port, &platform::TComPort::lost, &dialog_,
+                   [this](const QString& why) { form_.VyvolejVyjimku(why); });
+  QObject::connect(port, &platform::TComPort::incompleteAnswer, &dialog_, guarded([this] { form_.answerCutShort(); }));
+  QObject::connect(port, &platform::TComPort::bytesArrived, &dialog_, [this] { dialog_.phoneSpoke(); });
+}
+
+// The dialog outlives the run: the port's signals must not reach it for a run that is over.
+void JobRun::disconnectPort() {
+  if (port_) QObject::disconnect(port_.get(), nullptr, &dialog_, nullptr);
+}
+
 JobRun::~JobRun() {
+  disconnectPort();
   // A memory query still waiting goes with the job's port, quietly.
   form_.session->answerLost();
   SharedState& s = form_.state;
@@ -50,9 +70,13 @@ JobRun::~JobRun() {
 }
 
 bool JobRun::openPort() {
+  if (continuing_) {
+    form_.walkFrom(standsIn_);
+    return true;
+  }
   form_.sequence->start(ConnectSequence::Step::ToAtMode);
   try {
-    port_.open();
+    port_->open();
     return true;
   } catch (const platform::EComPort& error) {
     platform::prompts().message(QString::fromLocal8Bit(error.what()), platform::Icon::Error);
@@ -63,6 +87,13 @@ bool JobRun::openPort() {
 void JobRun::start() {
   job_.start();
   if (!dialog_.isVisible()) dialog_.show();
+}
+
+bool JobRun::leavesSession() const { return job_.leavesSession() && port_->isOpen(); }
+
+std::unique_ptr<platform::TComPort> JobRun::portForNextJob(int result) {
+  if (result != TransferResult::kOk || !leavesSession()) return {};
+  return std::move(port_);
 }
 
 void JobRun::WindowLine::send(const QByteArray& bytes, int watchdogMs) {
@@ -76,7 +107,13 @@ QByteArray JobRun::WindowLine::take(int count) { return form_.lineInUse().port->
 int JobRun::WindowLine::waiting() const { return form_.lineInUse().port->waitingCount(); }
 bool JobRun::WindowLine::answerUnderWay() const { return form_.lineInUse().port->answerUnderWay(); }
 bool JobRun::WindowLine::isOpen() const { return form_.lineInUse().port->isOpen(); }
-void JobRun::WindowLine::close() { form_.lineInUse().port->close(); }
+void JobRun::WindowLine::close() {
+  if (run_.leavesSession()) {
+    run_.disconnectPort();
+    return;
+  }
+  form_.lineInUse().port->close();
+}
 
 bool JobRun::WindowHost::runConnectionStep() { return form_.runConnectionStep(); }
 
@@ -119,7 +156,10 @@ void JobRun::WindowHost::takeAnswer(int count) { form_.PortRxChar(count); }
 
 void JobRun::WindowHost::enteredNewFolder(const QString& name) { form_.phonePane->enterCreatedFolder(name); }
 
-void JobRun::WindowHost::jobEnded() { form_.state.pathWalkIndex = 0; }
+void JobRun::WindowHost::jobEnded() {
+  form_.state.pathWalkIndex = 0;
+  form_.state.walkUpsLeft = 0;
+}
 
 QString JobRun::WindowHost::text(Text which) const {
   switch (which) {
@@ -135,10 +175,12 @@ QString JobRun::WindowHost::text(Text which) const {
 
 namespace {
 
-// How a job ended: its result, and whether the failure path has spoken of a failed link.
+// How a job ended: its result, whether the failure path has spoken of a failed link, and
+// whether it left its session to the command's next job.
 struct JobEnd {
   int result = TransferResult::kCancel;
   bool linkFailed = false;
+  bool sessionLeft = false;
 };
 
 // Awaiting it runs one job under the command's dialog; the command goes on once the job
@@ -161,7 +203,10 @@ class JobAwaiter {
 
 // False (the command goes on at once) when the job's port cannot be opened.
 bool JobAwaiter::await_suspend(std::coroutine_handle<> command) {
-  run_ = std::make_unique<JobRun>(form_, std::move(spec_), form_.commandDialog());
+  FileCommand& owner = form_.command();
+  const QStringList standsIn = owner.session().folder;
+  if (owner.sessionLive()) spec_.phoneMaxPacket = owner.session().maxPacket;
+  run_ = std::make_unique<JobRun>(form_, std::move(spec_), form_.commandDialog(), owner.takeSessionPort(), standsIn);
   if (!run_->openPort()) {
     finish({});
     return false;
@@ -177,6 +222,11 @@ bool JobAwaiter::await_suspend(std::coroutine_handle<> command) {
 
 void JobAwaiter::finish(std::coroutine_handle<> command) {
   end_.linkFailed = run_->job().failedLink();
+  const std::optional<int> maxPacket = run_->job().phoneMaxPacket();
+  if (std::unique_ptr<platform::TComPort> port = run_->portForNextJob(end_.result)) {
+    form_.command().keepSession({std::move(port), form_.phonePane->phonePath(), maxPacket.value_or(0)});
+    end_.sessionLeft = true;
+  }
   run_.reset();
   if (command) command.resume();
 }
@@ -193,7 +243,8 @@ Task<int> TForm3::runTransferJob(JobSpec job) {
   command_->jobEnded(end.result);
   if (onAFile) command_->fileEnds(commandDialog().fileBytes());
   RefreshPCPaneLayout();
-  reopenMainPort(end.linkFailed);
+  // While the session lives the main port stays closed: the phone has one line.
+  if (!end.sessionLeft) reopenMainPort(end.linkFailed);
   co_return end.result;
 }
 
@@ -228,7 +279,7 @@ qint64 TForm3::PCFileSize(const QString& name) {
 void TForm3::NahratSoubor() { runCommand(NahratSoubor(QString(), false)); }
 
 Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
-  if (!port->isOpen()) co_return;
+  if (!lineOpen()) co_return;
   const qint64 size = PCFileSize(name);
   if (phonePane->phoneFreeBytes() - size < 0) throw Chyba(line(kLineNotEnoughSpace));
   if (state.phoneReady == 0) co_return;  // the link is busy: this file is skipped

@@ -153,6 +153,8 @@ void TForm3::MOFolderListing() {
     state.folderAnswerAwaited = false;
     if (state.folderRefused) {
       if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
+    } else if (state.walkUpsLeft > 0 && enterNextFolder()) {
+      return;  // its answer comes first
     } else if (phonePane->phonePath().isEmpty()) {
       phonePane->clearMemoryLabel();
       sequence->walkEnded();
@@ -166,7 +168,33 @@ void TForm3::MOFolderListing() {
   }
 }
 
+void TForm3::walkFrom(const QStringList& standsIn) {
+  QStringList stands;
+  for (const QString& folder : standsIn)
+    if (!folder.isEmpty()) stands << folder;
+  const QStringList& path = phonePane->phonePath();
+  qsizetype index = 0;
+  qsizetype shared = 0;
+  for (;;) {
+    while (index < path.size() && path.at(index).isEmpty()) ++index;
+    if (index >= path.size() || shared >= stands.size() || path.at(index) != stands.at(shared)) break;
+    ++index;
+    ++shared;
+  }
+  state.pathWalkIndex = int(index);
+  state.walkUpsLeft = int(stands.size() - shared);
+  state.folderRefused = false;
+  sequence->start(ConnectSequence::Step::Walk);
+}
+
 bool TForm3::enterNextFolder() {
+  if (state.walkUpsLeft > 0) {
+    --state.walkUpsLeft;
+    state.phoneReady = 0;
+    state.folderAnswerAwaited = true;
+    sendOnLine(lineInUse(), obex::ParentFolderPacket());
+    return true;
+  }
   // A folder without a name is never entered: the walk steps over it.
   const QStringList& path = phonePane->phonePath();
   while (state.pathWalkIndex < path.size() && path.at(state.pathWalkIndex).isEmpty()) ++state.pathWalkIndex;
@@ -221,6 +249,7 @@ void TForm3::showRootAfterRefusal() {
 
 void TForm3::endWalk() {
   state.pathWalkIndex = 0;
+  state.walkUpsLeft = 0;
   if (TransferJob* job = state.transferJob) {
     Timer->stop();
     job->walkReachedFolder();  // the job's own steps follow

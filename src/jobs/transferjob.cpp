@@ -67,7 +67,13 @@ void TransferJob::linkFailed() {
 
 void TransferJob::walkReachedFolder() {
   host_.walkDone();
+  reachedFolder_ = true;
   step_ = stepAfter(Step::Connecting);
+  stepSoon();  // the job's first request goes out now, not on the next tick
+}
+
+bool TransferJob::leavesSession() const {
+  return ended_ && result_ == TransferResult::kOk && reachedFolder_ && !answerMissed_ && !linkFailed_;
 }
 
 // Every step's successor in the job's normal course. A step that waits (an upload's next
@@ -254,6 +260,7 @@ void TransferJob::watchdogExpired() {
     return;
   }
   ++expiriesInARow_;
+  answerMissed_ = true;
   watchdog_.setInterval(kWatchdogAfterExpiryMs);
   host_.setLineReady(true);
   takeAnswer(line_.waiting());
@@ -264,6 +271,7 @@ void TransferJob::watchdogExpired() {
 void TransferJob::end(int result) {
   if (ended_) return;  // the first end is the job's result
   ended_ = true;
+  result_ = result;
   stepTimer_.stop();
   watchdog_.stop();
   uploadFile_.close();

@@ -70,6 +70,9 @@ class TransferJob : public QObject {
   // The largest packet the phone takes, from the job's spec or the phone's connect answer;
   // nullopt while the phone has not said.
   std::optional<int> phoneMaxPacket() const { return phoneMaxPacket_; }
+  // The job ended well in its folder, and every request of it was answered in time: the
+  // phone is connected and stands in that folder, ready for the next job of a command.
+  bool leavesSession() const;
 
   // Told by the window: the walk has reached the job's folder, the walk met a folder the
   // phone would not open, the listing that ends the job has been shown.
@@ -174,6 +177,9 @@ class TransferJob : public QObject {
   bool stepQueued_ = false;
   bool listingAsked_ = false;  // the listing step's memory queries are under way
   int expiriesInARow_ = 0;
+  bool answerMissed_ = false;   // a watchdog ran out on a request of the job
+  bool reachedFolder_ = false;  // the walk ended in the job's folder
+  int result_ = TransferResult::kCancel;
   std::optional<int> phoneMaxPacket_;
   Cancelling cancelling_ = Cancelling::No;
   int owedAnswers_ = 0;  // answers the broken-off request still owes before the ABORT's

@@ -16,6 +16,7 @@ constexpr quint16 kLargestAcceptedPacket = 0x4006;  // 16390 bytes
 
 constexpr quint8 kSetPathNoCreate = 0x02;
 constexpr quint8 kSetPathCreate = 0x00;
+constexpr quint8 kSetPathParent = 0x03;  // back up a folder, create nothing
 
 constexpr quint8 kParamMemory = 0x32;
 constexpr quint8 kParamFree = 0x02;
@@ -170,6 +171,12 @@ QByteArray MemoryQueryPacket(Memory memory, Figure figure) {
 QByteArray EnterFolderPacket(const QString& name) {
   refuseLongerThan(name, int(name.size()), kMaxEnterFolderName);
   return setPathPacket(name, kSetPathNoCreate).finish();
+}
+
+QByteArray ParentFolderPacket() {
+  Packet p(kOpSetPathFinal);
+  p.byte(kSetPathParent).byte(0x00).connectionId();
+  return p.finish();
 }
 
 QByteArray CreateFolderPacket(const QString& name) {

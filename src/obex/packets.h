@@ -30,6 +30,7 @@ QByteArray ListingGetPacket();   // 33 bytes, GET x-obex/folder-listing
 QByteArray ContinueGetPacket();  // 8 bytes, GET for the next part of a long answer
 QByteArray AbortPacket();        // 8 bytes, ABORT of the GET or PUT under way
 QByteArray MemoryQueryPacket(Memory memory, Figure figure);
+QByteArray ParentFolderPacket();  // 10 bytes, SETPATH to the folder above
 
 // Built packets; each throws Chyba(nameTooLongText(name)) for a name beyond its limit.
 QByteArray EnterFolderPacket(const QString& name);
