@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -167,6 +168,76 @@ void printAccount(const char* what, const LineAccount& a, double jobS, int perFi
   for (const auto& [label, slot] : a.pcIdleBefore)
     std::printf("      before %-12s %6.2f times, %7.1f ms per file (%.1f ms each)\n", label.c_str(), slot.first / n,
                 slot.second * 1000 / n, slot.second * 1000 / slot.first);
+}
+
+// One request and its answer: the PC's quiet before it, its line time, the phone's quiet
+// before its answer, and the answer's line time.
+struct Exchange {
+  std::string label;
+  double requestBytes = 0, answerBytes = 0;
+  double pcQuietS = 0, requestS = 0, phoneQuietS = 0, answerS = 0;
+  double totalS() const { return pcQuietS + requestS + phoneQuietS + answerS; }
+};
+
+std::vector<Exchange> exchangesOf(const std::vector<phonesim::TraceEntry>& trace) {
+  std::vector<Exchange> exchanges;
+  double previousEnd = 0;
+  bool first = true;
+  for (const Burst& b : burstsOf(trace)) {
+    const double quiet = first ? 0 : std::max(0.0, b.start - previousEnd);
+    first = false;
+    previousEnd = std::max(previousEnd, b.end);
+    if (b.read) {
+      // A request: a new exchange, unless the answer of the last has not begun (its echo).
+      if (exchanges.empty() || exchanges.back().answerBytes > 0)
+        exchanges.push_back({requestLabel(b.head), 0, 0, quiet, 0, 0, 0});
+      else
+        exchanges.back().pcQuietS += quiet;
+      exchanges.back().requestBytes += b.bytes;
+      exchanges.back().requestS += b.end - b.start;
+    } else if (!exchanges.empty()) {
+      Exchange& e = exchanges.back();
+      (e.answerBytes > 0 ? e.answerS : e.phoneQuietS) += quiet;
+      e.answerBytes += b.bytes;
+      e.answerS += b.end - b.start;
+    }
+  }
+  return exchanges;
+}
+
+// Where one file's time goes, exchange by exchange: the file in the middle of the folder,
+// from the request that carries or asks for its data to the next such request.
+void printOneFile(const std::vector<phonesim::TraceEntry>& trace, int files) {
+  const std::vector<Exchange> all = exchangesOf(trace);
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (std::max(all[i].requestBytes, all[i].answerBytes) > 1000) starts.push_back(i);
+  const int middle = files / 2;
+  if (int(starts.size()) <= middle + 1) return;
+  std::printf("    one file (the %dth), exchange by exchange:\n", middle + 1);
+  double total = 0;
+  for (std::size_t i = starts[middle]; i < starts[middle + 1]; ++i) {
+    const Exchange& e = all[i];
+    std::printf(
+        "      %-8s %5.0f B out %5.0f B back: PC quiet %5.1f ms, request %5.1f ms, phone quiet %5.1f ms, answer "
+        "%5.1f ms = %6.1f ms\n",
+        e.label.c_str(), e.requestBytes, e.answerBytes, e.pcQuietS * 1000, e.requestS * 1000, e.phoneQuietS * 1000,
+        e.answerS * 1000, e.totalS() * 1000);
+    total += e.totalS();
+  }
+  std::printf("      the file: %.1f ms\n", total * 1000);
+  // The command's own exchanges, before its first file and after its last.
+  double before = 0, after = 0;
+  for (std::size_t i = 0; i < starts.front(); ++i) before += all[i].totalS();
+  for (std::size_t i = starts.back() + 1; i < all.size(); ++i) after += all[i].totalS();
+  std::printf("    before the first file %zu exchanges, %.0f ms; after the last %zu exchanges, %.0f ms\n",
+              starts.front(), before * 1000, all.size() - starts.back() - 1, after * 1000);
+  if (std::getenv("KORVEN_BENCH_EXCHANGES"))
+    for (const Exchange& e : all)
+      if (std::max(e.requestBytes, e.answerBytes) <= 1000)
+        std::printf("      %-8s %5.0f B: PC quiet %5.1f ms, request %5.1f, phone %5.1f, answer %5.1f\n",
+                    e.label.c_str(), e.requestBytes, e.pcQuietS * 1000, e.requestS * 1000, e.phoneQuietS * 1000,
+                    e.answerS * 1000);
 }
 
 std::map<std::string, int> requestCounts(const phonesim::Emulator& phone, std::size_t from) {
@@ -359,9 +430,26 @@ void smallPackets(const Options& o) {
   if (over > 0) fail("requests longer than the phone takes");
 }
 
-// A folder of small files each way at the emulator's default answer delay.
-void folders(const Options& o) {
-  PhoneOnLine line(phonesim::Options{}.answerDelayMs);
+// The goals of a folder of small files: ms a file, down and up, at answer delay 0 and 30 ms.
+double folderGoalMs(int answerDelayMs, bool up) {
+  if (answerDelayMs == 0) return up ? 115 : 105;
+  return up ? 205 : 135;
+}
+
+bool reportFolder(const char* what, bool up, const PhoneOnLine& line, double jobS, int files, std::size_t before) {
+  const double perFileMs = jobS * 1000 / files;
+  const double goal = folderGoalMs(line.options.answerDelayMs, up);
+  std::printf("folder %s, %d files of 1 KiB, answer delay %d ms: %.3f s, %.1f ms per file (goal <= %.0f) %s\n", what,
+              files, line.options.answerDelayMs, jobS, perFileMs, goal, perFileMs <= goal ? "OK" : "OVER");
+  printAccount(up ? "folder upload" : "folder download", accountFor(line.phone->trace()), jobS, files);
+  printRequests(requestCounts(*line.phone, before), files);
+  printOneFile(line.phone->trace(), files);
+  return perFileMs <= goal;
+}
+
+// A folder of small files each way.
+void folders(const Options& o, int answerDelayMs) {
+  PhoneOnLine line(answerDelayMs);
   QDir(line.card(QString())).mkpath(QStringLiteral("many"));
   QDir(line.card(QString())).mkpath(QStringLiteral("up"));
   for (int i = 0; i < o.files; ++i)
@@ -384,10 +472,7 @@ void folders(const Options& o) {
   const double upJob = session.timed(&TForm3::copyPCToPhone);
   if (QDir(line.card(QStringLiteral("up/many"))).entryList(QDir::Files).size() != o.files)
     fail("the folder upload did not arrive whole");
-  std::printf("folder upload, %d files of 1 KiB, answer delay %d ms: %.3f s, %.1f ms per file\n", o.files,
-              line.options.answerDelayMs, upJob, upJob * 1000 / o.files);
-  printAccount("folder upload", accountFor(line.phone->trace()), upJob, o.files);
-  printRequests(requestCounts(*line.phone, before), o.files);
+  reportFolder("upload", true, line, upJob, o.files, before);
 
   session.w.Button5Click();  // back to mmc
   if (!session.waitListed()) fail("no listing of the card");
@@ -398,10 +483,7 @@ void folders(const Options& o) {
   const double downJob = session.timed(&TForm3::copyPhoneToPC);
   if (QDir(pc.filePath(QStringLiteral("back/many"))).entryList(QDir::Files).size() != o.files)
     fail("the folder download did not arrive whole");
-  std::printf("folder download, %d files of 1 KiB, answer delay %d ms: %.3f s, %.1f ms per file\n", o.files,
-              line.options.answerDelayMs, downJob, downJob * 1000 / o.files);
-  printAccount("folder download", accountFor(line.phone->trace()), downJob, o.files);
-  printRequests(requestCounts(*line.phone, before), o.files);
+  reportFolder("download", false, line, downJob, o.files, before);
 }
 
 qint64 statusKib(const char* field) {
@@ -498,6 +580,7 @@ int main(int argc, char** argv) {
   for (int delay : {0, 30})
     if (wanted("up") || wanted("down")) singleFiles(o, delay, wanted("up"), wanted("down"));
   if (wanted("small")) smallPackets(o);
-  if (wanted("folders")) folders(o);
+  if (wanted("folders"))
+    for (int delay : {0, 30}) folders(o, delay);
   return 0;
 }

@@ -253,13 +253,20 @@ class TForm3 : public QMainWindow {
   void cutPhonePath(qsizetype size);
 
   // --- the phone pane's navigation (app/phonenavigation.cpp) ---------------
-  // Starts the walk from the phone's root to the phone pane's folder, which lists it.
+  // Starts the walk from the phone's root to the phone pane's folder, which lists it. Within a
+  // file command the listing is owed instead: waitForPhoneListing lists the folder in the
+  // command's session, or the command's end lists it the window's way.
   void startNavigation();
   // Escape: the navigation or listing under way stops and its gathered text is freed.
   void stopPhoneListing();
   // Ends once the listing asked for has arrived (listingPending is clear); false when the
   // link failed or the navigation ended without one.
   Task<bool> waitForPhoneListing();
+  // The window's own walk from the root and listing, also within a command.
+  void startWindowNavigation();
+  // A listing job in the command's session; a folder the phone refuses is met again by the
+  // window's own walk, which deals with it as always.
+  Task<bool> listInCommandSession();
 
   // --- favourite folders: the designed handlers, forwarded to favouriteMenus ---
   void PopDirPCPopup();

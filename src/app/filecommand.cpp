@@ -46,6 +46,8 @@ void FileCommand::run(Task<void> command) {
   whole.start();
   if (!ended) untilCommandEnds.exec();
   form_.endCommandSession();
+  // A listing asked for that no step waited for is the window's, after the command.
+  if (takeOwedListing() && form_.connectedForFileWork()) form_.startWindowNavigation();
   if (dialog_) dialog_->done(lastJobResult_);
   if (error) std::rethrow_exception(error);
 }

@@ -8,6 +8,7 @@
 #pragma once
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 #include "core/task.h"
 #include "explorer/Unit6.h"
@@ -59,12 +60,17 @@ class FileCommand {
   void keepSession(Session session) { session_ = std::move(session); }
   // The port closes: the next job connects from scratch. True when a session was live.
   bool endSession();
+  // The phone pane's folder is to be listed again: by the next wait for a listing, or at the
+  // command's end.
+  void oweListing() { listingOwed_ = true; }
+  bool takeOwedListing() { return std::exchange(listingOwed_, false); }
 
  private:
   TForm3& form_;
   void showPlace();
 
   Session session_;
+  bool listingOwed_ = false;
 
   std::unique_ptr<TForm6> dialog_;
   int lastJobResult_ = 0;

@@ -65,6 +65,7 @@ class JobRun {
     bool lineReady() const override;
     void setLineReady(bool ready) override;
     bool listPhoneFolder(bool withMemoryFigures) override;
+    bool memoryFiguresWanted() override;
     bool listingUnderWay() const override;
     void takeAnswer(int count) override;
     void enteredNewFolder(const QString& name) override;

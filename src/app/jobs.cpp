@@ -86,7 +86,8 @@ bool JobRun::openPort() {
 
 void JobRun::start() {
   job_.start();
-  if (!dialog_.isVisible()) dialog_.show();
+  // The window opens with the command's first job on a file or folder, not for a listing.
+  if (!dialog_.isVisible() && job_.spec().kind != JobKind::List) dialog_.show();
 }
 
 bool JobRun::leavesSession() const { return job_.leavesSession() && port_->isOpen(); }
@@ -151,6 +152,13 @@ bool JobRun::WindowHost::askForMemoryFigures() {
   return true;
 }
 
+bool JobRun::WindowHost::memoryFiguresWanted() {
+  const QStringList& path = form_.phonePane->phonePath();
+  const std::optional<obex::Memory> memory = TForm3::memoryHolding(path);
+  if (!memory) return false;
+  return path.size() == 1 || !form_.showKnownFigures(*memory);
+}
+
 bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
 void JobRun::WindowHost::takeAnswer(int count) { form_.PortRxChar(count); }
 
@@ -159,6 +167,7 @@ void JobRun::WindowHost::enteredNewFolder(const QString& name) { form_.phonePane
 void JobRun::WindowHost::jobEnded() {
   form_.state.pathWalkIndex = 0;
   form_.state.walkUpsLeft = 0;
+  form_.state.walkFromRootFirst = false;
 }
 
 QString JobRun::WindowHost::text(Text which) const {

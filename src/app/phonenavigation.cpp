@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "app/ComPort.h"
+#include "app/filecommand.h"
 #include "explorer/phonepane.h"
 #include "jobs/steps.h"
+#include "jobs/transferresult.h"
 
 void TForm3::stopPhoneListing() {
   const bool underWay = Timer->isActive() || Timer9->isActive() || !state.listingBuffer.isEmpty();
@@ -21,6 +23,15 @@ void TForm3::stopPhoneListing() {
 }
 
 void TForm3::startNavigation() {
+  if (command_) {
+    state.listingBuffer.clear();
+    command_->oweListing();
+    return;
+  }
+  startWindowNavigation();
+}
+
+void TForm3::startWindowNavigation() {
   // Parts left over from a listing the phone never finished must not run into this one.
   state.listingBuffer.clear();
   startExchange(MainStep::kToAtMode);
@@ -78,4 +89,18 @@ class ListingAwaiter {
 
 }  // namespace
 
-Task<bool> TForm3::waitForPhoneListing() { co_return co_await ListingAwaiter(*this); }
+Task<bool> TForm3::waitForPhoneListing() {
+  if (command_ && command_->takeOwedListing()) co_return co_await listInCommandSession();
+  co_return co_await ListingAwaiter(*this);
+}
+
+Task<bool> TForm3::listInCommandSession() {
+  const qsizetype refusedBefore = state.refusedFolders.size();
+  const int result = co_await runTransferJob(jobHere(JobKind::List, QString()));
+  if (result == TransferResult::kOk) co_return true;
+  if (result != TransferResult::kFolderRefused || !lineOpen()) co_return false;
+  // The window's walk notes the refusal itself, once.
+  state.refusedFolders.resize(refusedBefore);
+  startWindowNavigation();
+  co_return co_await ListingAwaiter(*this);
+}

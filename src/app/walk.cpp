@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/ComPort.h"
 #include "app/channel.h"
@@ -153,7 +154,7 @@ void TForm3::MOFolderListing() {
     state.folderAnswerAwaited = false;
     if (state.folderRefused) {
       if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
-    } else if (state.walkUpsLeft > 0 && enterNextFolder()) {
+    } else if ((state.walkFromRootFirst || state.walkUpsLeft > 0) && enterNextFolder()) {
       return;  // its answer comes first
     } else if (phonePane->phonePath().isEmpty()) {
       phonePane->clearMemoryLabel();
@@ -181,18 +182,23 @@ void TForm3::walkFrom(const QStringList& standsIn) {
     ++index;
     ++shared;
   }
-  state.pathWalkIndex = int(index);
-  state.walkUpsLeft = int(stands.size() - shared);
+  const qsizetype ups = stands.size() - shared;
+  // Further up than the folder above, the root is as near, and it is where the phone surely
+  // is after one request, also a phone whose folders do not lead where their names say.
+  state.walkFromRootFirst = ups > 1;
+  state.pathWalkIndex = state.walkFromRootFirst ? 0 : int(index);
+  state.walkUpsLeft = state.walkFromRootFirst ? 0 : int(ups);
   state.folderRefused = false;
   sequence->start(ConnectSequence::Step::Walk);
 }
 
 bool TForm3::enterNextFolder() {
-  if (state.walkUpsLeft > 0) {
-    --state.walkUpsLeft;
+  if (state.walkFromRootFirst || state.walkUpsLeft > 0) {
+    const bool toRoot = std::exchange(state.walkFromRootFirst, false);
+    if (!toRoot) --state.walkUpsLeft;
     state.phoneReady = 0;
     state.folderAnswerAwaited = true;
-    sendOnLine(lineInUse(), obex::ParentFolderPacket());
+    sendOnLine(lineInUse(), toRoot ? obex::RootFolderPacket() : obex::ParentFolderPacket());
     return true;
   }
   // A folder without a name is never entered: the walk steps over it.
@@ -250,6 +256,7 @@ void TForm3::showRootAfterRefusal() {
 void TForm3::endWalk() {
   state.pathWalkIndex = 0;
   state.walkUpsLeft = 0;
+  state.walkFromRootFirst = false;
   if (TransferJob* job = state.transferJob) {
     Timer->stop();
     job->walkReachedFolder();  // the job's own steps follow

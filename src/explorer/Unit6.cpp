@@ -62,6 +62,8 @@ void TForm6::follow(TransferJob& job) {
     SilenceTimer->stop();
     if (closesWithJob_) done(result);
   });
+  // A listing within the command shows nothing of its own: the window keeps what it showed.
+  if (job.spec().kind == JobKind::List) return;
   // What the job before showed goes: each job starts from the window's first state.
   Label3->hide();
   for (QLabel* label : {SourceCaption, TargetCaption, Label1, Label2, FileFigures, SpeedFigures}) label->clear();
@@ -157,6 +159,8 @@ void TForm6::chooseCaptionAndLabels() {
       setWindowTitle(line(kLineCreatingFolder));
       Label1->setText(folders + job.name);
       ProgressBar1->setValue(kHalfway);
+      break;
+    case JobKind::List:
       break;
     case JobKind::Upload:
       setWindowTitle(line(kLineUploading));

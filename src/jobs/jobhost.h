@@ -25,6 +25,9 @@ class JobHost {
   // Asks for the phone folder's listing, after the memory's free and total size when
   // `withMemoryFigures`. False when nothing went out (the line is busy, or a query failed).
   virtual bool listPhoneFolder(bool withMemoryFigures) = 0;
+  // A listing of the job's folder wants the memory figures first: at a memory's top, or where
+  // none are known. Those that are known are shown (false then).
+  virtual bool memoryFiguresWanted() = 0;
   // A listing is being gathered: its next part is still to come.
   virtual bool listingUnderWay() const = 0;
   // An answer that is not file data goes to the window's own receive handler, which reads

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-enum class JobKind { Upload, Download, Delete, Rename, NewFolder };
+// List: the walk to the folder and its listing alone, for a command that lists a phone folder
+// within its session.
+enum class JobKind { Upload, Download, Delete, Rename, NewFolder, List };
 
 // The job as its starter hands it over.
 struct JobSpec {

@@ -92,6 +92,8 @@ TransferJob::Step TransferJob::stepAfter(Step from) const {
           return Step::Move;
         case JobKind::NewFolder:
           return Step::NewFolder;
+        case JobKind::List:
+          return Step::Listing;
       }
       return Step::Done;
     case Step::UploadFirst:
@@ -147,8 +149,10 @@ void TransferJob::runStep() {
       if (listingAsked_) return;  // the memory queries wait for their answers meanwhile
       listingAsked_ = true;
       // A delete asks for the memory figures again before the listing; an upload has put its
-      // mark down with the move of its last step, and lists the folder alone.
-      const bool withFigures = spec_.kind == JobKind::Delete;
+      // mark down with the move of its last step, and lists the folder alone. A listing job
+      // asks for them where the window's own listing would.
+      const bool withFigures =
+          spec_.kind == JobKind::Delete || (spec_.kind == JobKind::List && host_.memoryFiguresWanted());
       const bool asked = host_.listPhoneFolder(withFigures);
       listingAsked_ = false;
       if (asked) advance();

@@ -179,6 +179,12 @@ QByteArray ParentFolderPacket() {
   return p.finish();
 }
 
+QByteArray RootFolderPacket() {
+  Packet p(kOpSetPathFinal);
+  p.byte(kSetPathNoCreate).byte(0x00).connectionId().byte(kHdrName).word(3);
+  return p.finish();
+}
+
 QByteArray CreateFolderPacket(const QString& name) {
   refuseLongerThan(name, int(name.size()), kMaxCreateFolderName);
   return setPathPacket(name, kSetPathCreate).finish();

@@ -31,6 +31,7 @@ QByteArray ContinueGetPacket();  // 8 bytes, GET for the next part of a long ans
 QByteArray AbortPacket();        // 8 bytes, ABORT of the GET or PUT under way
 QByteArray MemoryQueryPacket(Memory memory, Figure figure);
 QByteArray ParentFolderPacket();  // 10 bytes, SETPATH to the folder above
+QByteArray RootFolderPacket();    // 13 bytes, SETPATH to the root: an empty Name
 
 // Built packets; each throws Chyba(nameTooLongText(name)) for a name beyond its limit.
 QByteArray EnterFolderPacket(const QString& name);

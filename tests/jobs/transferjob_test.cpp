@@ -65,6 +65,7 @@ class ScriptedHost : public JobHost {
     ready = false;
     return true;
   }
+  bool memoryFiguresWanted() override { return false; }
   bool listingUnderWay() const override { return false; }
   // As the window's receive handler: the job's answer is read for its code, the listing's
   // answer shows the listing, which ends the job.

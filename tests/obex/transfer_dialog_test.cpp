@@ -27,6 +27,7 @@ class UnusedHost : public JobHost {
   bool lineReady() const override { return false; }
   void setLineReady(bool) override {}
   bool listPhoneFolder(bool) override { return false; }
+  bool memoryFiguresWanted() override { return false; }
   bool listingUnderWay() const override { return false; }
   void takeAnswer(int) override {}
   void enteredNewFolder(const QString&) override {}
