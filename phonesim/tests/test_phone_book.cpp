@@ -61,6 +61,7 @@ TEST_F(PhoneBookSession, DemoBooksAnswerEveryCommand) {
        "\r\n+CPBR: 2,\"+420777555666\",145,\"Petra ?ern?\"\r\n"
        "\r\n+CPBR: 3,\"+420605987654\",145,\"?t?p?n R??i?ka\"\r\n\r\nOK\r\n"},
       {"AT+CPBR=6", ok("+CPBR: 6,\"5551234\",129,\"Obchod\"")},
+      {"AT+CPBW=?", ok("+CPBW: (1-250),20,(129,145),14")},
       {"AT+CPBR=5", ok()},       // a range with no entry
       {"AT+CPBR=10,250", ok()},  // the last index of the SIM
       {"AT+CNUM", ok("+CNUM: \"Moje ??slo\",\"+420602000111\",145")},
