@@ -555,6 +555,15 @@ std::string Emulator::serviceCentre() const {
   return impl_->store->serviceCentre().toStdString();
 }
 
+std::vector<StoredContact> Emulator::contacts(const std::string& book) const {
+  std::lock_guard lock(impl_->mutex);
+  const PhoneBook* found = impl_->books ? impl_->books->book(book) : nullptr;
+  if (!found) return {};
+  std::vector<StoredContact> out;
+  for (const auto& [index, c] : found->entries()) out.push_back({index, c.number, c.type(), c.name.toStdString()});
+  return out;
+}
+
 LineMode Emulator::mode() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->phone ? impl_->phone->mode() : LineMode::At;

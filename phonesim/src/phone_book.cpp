@@ -127,11 +127,13 @@ bool PhoneBook::remove(int index) {
 
 PhoneBooks::PhoneBooks() : sim_("SM", 250, 20, 14), phone_("ME", 500, 40, 30) {}
 
-PhoneBook* PhoneBooks::book(const std::string& name) {
+const PhoneBook* PhoneBooks::book(const std::string& name) const {
   if (name == "SM") return &sim_;
   if (name == "ME") return &phone_;
   return nullptr;
 }
+
+PhoneBook* PhoneBooks::book(const std::string& name) { return const_cast<PhoneBook*>(std::as_const(*this).book(name)); }
 
 PhoneBooks PhoneBooks::demo() {
   PhoneBooks books;

@@ -70,6 +70,7 @@ class PhoneBooks {
 
   // The book named "SM" or "ME" (upper case), or nullptr.
   PhoneBook* book(const std::string& name);
+  const PhoneBook* book(const std::string& name) const;
   PhoneBook& sim() { return sim_; }
   PhoneBook& phone() { return phone_; }
 

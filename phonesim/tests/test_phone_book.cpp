@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "message_store.h"
 #include "phone_book.h"
@@ -128,6 +129,13 @@ TEST_F(PhoneBookSession, CzechNameRoundTripsInUcs2AndReachesTheFileAsUtf8) {
                                      "\"\r\n\r\n+CPBR: 8,\"777\",129,\"004A0061006E0020004E006F007600E1006B\"\r\n" +
                                      ok());
   EXPECT_TRUE(contactsFile().contains("SM\t7\t+420605987654\tŠtěpán Růžička\n"));
+  const auto sim = phone->contacts("SM");
+  ASSERT_EQ(sim.size(), 2u);
+  EXPECT_EQ(std::tie(sim[0].index, sim[0].number, sim[0].type, sim[0].name),
+            std::make_tuple(7, std::string("+420605987654"), 145, std::string("Štěpán Růžička")));
+  EXPECT_EQ(sim[1].type, 129);
+  EXPECT_TRUE(phone->contacts("ME").empty());
+  EXPECT_TRUE(phone->contacts("FD").empty());
   EXPECT_TRUE(contactsFile().contains("SM\t8\t777\tJan Novák\n"));
   EXPECT_EQ(at("AT+CSCS=\"GSM\""), ok());
   EXPECT_EQ(at("AT+CPBR=8"), ok("+CPBR: 8,\"777\",129,\"Jan Nov?k\""));
