@@ -3,8 +3,9 @@
 
 #include <QStringDecoder>
 
-#include <map>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/phonenumber.h"
 
@@ -89,13 +90,15 @@ QByteArrayView trimmed(QByteArrayView text) {
 
 // The physical line from pos, without its line end (CRLF, LF or a lone CR); pos moves past it.
 QByteArrayView takeLine(QByteArrayView file, qsizetype& pos) {
-  const qsizetype start = pos;
-  qsizetype end = start;
-  while (end < file.size() && file[end] != '\n' && file[end] != '\r') ++end;
-  pos = end;
-  if (pos < file.size() && file[pos] == '\r') ++pos;
-  if (pos < file.size() && file[pos] == '\n' && (pos == end || file[pos - 1] == '\r')) ++pos;
-  return file.sliced(start, end - start);
+  const char* const start = file.data() + pos;
+  const qsizetype left = file.size() - pos;
+  const void* feed = std::memchr(start, '\n', size_t(left));
+  const qsizetype lineFeed = feed ? static_cast<const char*>(feed) - start : left;
+  const void* ret = std::memchr(start, '\r', size_t(lineFeed));
+  const qsizetype length = ret ? static_cast<const char*>(ret) - start : lineFeed;
+  const bool crlf = length + 1 == lineFeed;
+  pos += length + (length == left ? 0 : crlf ? 2 : 1);
+  return QByteArrayView(start, length);
 }
 
 // The first ':' outside double quotes (parameter values may be quoted), or -1.
@@ -124,11 +127,10 @@ class ContentLines {
   bool atEnd() const { return pos_ >= file_.size(); }
 
   QByteArrayView next() {
-    line_ = takeLine(file_, pos_);
+    line_ = takePhysicalLine();
     joined_ = false;
-    while (pos_ < file_.size()) {
-      qsizetype after = pos_;
-      const QByteArrayView following = takeLine(file_, after);
+    while (!atEnd()) {
+      const QByteArrayView following = peek();
       if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
         append(following.sliced(1));
       } else if (line_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable(line_)) {
@@ -137,7 +139,7 @@ class ContentLines {
       } else {
         break;
       }
-      pos_ = after;
+      takePhysicalLine();
     }
     return line_;
   }
@@ -155,8 +157,27 @@ class ContentLines {
     line_ = buffer_;
   }
 
+  // The physical line at pos_, found once however often it is looked at.
+  QByteArrayView peek() {
+    if (peekedAt_ != pos_) {
+      peekedEnd_ = pos_;
+      peeked_ = takeLine(file_, peekedEnd_);
+      peekedAt_ = pos_;
+    }
+    return peeked_;
+  }
+
+  QByteArrayView takePhysicalLine() {
+    const QByteArrayView line = peek();
+    pos_ = peekedEnd_;
+    return line;
+  }
+
   QByteArrayView file_;
   qsizetype pos_ = 0;
+  qsizetype peekedAt_ = -1;
+  qsizetype peekedEnd_ = 0;
+  QByteArrayView peeked_;
   QByteArrayView line_;
   QByteArray buffer_;
   bool joined_ = false;
@@ -250,35 +271,39 @@ bool isAscii(QByteArrayView bytes) {
 // Decoders for the character sets named in CHARSET=, opened once per file.
 class Charsets {
  public:
-  // The text of the octets in the named set. Without a name (or with one the converters do not
-  // know), UTF-8 where the octets are valid UTF-8, else ISO-8859-1, the default of 2.1.
+  // The text of the octets in the named set. Without a name, with UTF-8's, or with one the
+  // converters do not know: UTF-8 where the octets are valid UTF-8, else ISO-8859-1 (the
+  // default of 2.1, and the one set every octet is a character of).
   QString decode(QByteArrayView bytes, QByteArrayView charset) {
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
     if (QStringDecoder* decoder = named(charset)) return decoder->decode(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
   }
 
  private:
+  struct Named {
+    QByteArray name;
+    std::unique_ptr<QStringDecoder> decoder;  // none for a name the converters do not know
+  };
+
   QStringDecoder* named(QByteArrayView charset) {
-    if (charset.isEmpty()) return nullptr;
-    const QByteArray name = charset.toByteArray().toUpper();
-    auto found = decoders_.find(name);
-    if (found == decoders_.end()) {
-      auto decoder = std::make_unique<QStringDecoder>(name.constData(), QStringConverter::Flag::Stateless);
-      if (!decoder->isValid()) decoder.reset();
-      found = decoders_.emplace(name, std::move(decoder)).first;
-    }
-    return found->second.get();
+    if (charset.isEmpty() || equalsIgnoringCase(charset, "UTF-8")) return nullptr;
+    for (const Named& known : decoders_)
+      if (equalsIgnoringCase(known.name, charset)) return known.decoder.get();
+    auto decoder =
+        std::make_unique<QStringDecoder>(charset.toByteArray().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder->isValid()) decoder.reset();
+    decoders_.push_back({charset.toByteArray(), std::move(decoder)});
+    return decoders_.back().decoder.get();
   }
 
-  std::map<QByteArray, std::unique_ptr<QStringDecoder>> decoders_;
+  std::vector<Named> decoders_;
 };
 
 // The text with the escapes of 3.0 and 4.0 undone: "\n" and "\N" a line break, "\," "\;" and
 // "\\" the character itself; any other backslash stays.
 QString unescaped(QStringView text) {
+  if (!text.contains(u'\\')) return text.toString();
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -331,13 +356,13 @@ QString numberFromTel(QString value, const Parameters& parameters) {
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon >= 0) value.truncate(semicolon);
   }
-  return dialableNumber(unescaped(value));
+  return dialableNumber(value);
 }
 
 // One card as its lines come.
 struct Card {
   QString formattedName;   // FN
-  QString structuredName;  // N, as a name
+  QString structuredName;  // N's value, made a name only where FN is missing
   QString firstNumber;
   QString firstCell;
   QStringList numbers;  // each number once
@@ -402,7 +427,7 @@ class Reader {
   }
 
   void structuredName(QByteArrayView value, const Parameters& parameters) {
-    if (card_.structuredName.isEmpty()) card_.structuredName = nameFromStructured(text(value, parameters));
+    if (card_.structuredName.isEmpty()) card_.structuredName = text(value, parameters);
   }
 
   void telephone(QByteArrayView value, const Parameters& parameters) {
@@ -419,7 +444,7 @@ class Reader {
       return;
     }
     Contact contact;
-    contact.name = card_.formattedName.isEmpty() ? card_.structuredName : card_.formattedName;
+    contact.name = card_.formattedName.isEmpty() ? nameFromStructured(card_.structuredName) : card_.formattedName;
     contact.number = card_.firstCell.isEmpty() ? card_.firstNumber : card_.firstCell;
     result_.cards.append(contact);
     result_.numbersLeftOut += int(card_.numbers.size()) - 1;
