@@ -96,7 +96,7 @@ QByteArrayView takeLine(QByteArrayView file, qsizetype& pos) {
   const qsizetype lineFeed = feed ? static_cast<const char*>(feed) - start : left;
   const void* ret = std::memchr(start, '\r', size_t(lineFeed));
   const qsizetype length = ret ? static_cast<const char*>(ret) - start : lineFeed;
-  const bool crlf = length + 1 == lineFeed;
+  const bool crlf = feed && length + 1 == lineFeed;
   pos += length + (length == left ? 0 : crlf ? 2 : 1);
   return QByteArrayView(start, length);
 }
@@ -131,11 +131,12 @@ class ContentLines {
     joined_ = false;
     while (!atEnd()) {
       const QByteArrayView following = peek();
-      if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
-        append(following.sliced(1));
-      } else if (line_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable(line_)) {
+      // A soft line break comes first: the line after it is the value's, leading spaces and all.
+      if (line_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable(line_)) {
         line_.chop(1);
         append(following);
+      } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
+        append(following.sliced(1));
       } else {
         break;
       }
