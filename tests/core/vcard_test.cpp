@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include "core/vcard.h"
@@ -38,12 +37,6 @@ QList<Contact> contacts(const QStringList& namesAndNumbers) {
     out.append(contact);
   }
   return out;
-}
-
-bool isValidUtf8(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8);
-  (void)utf8.decode(bytes);
-  return !utf8.hasError();
 }
 
 }  // namespace
@@ -98,7 +91,7 @@ TEST(VCardWriter, FoldsAt75OctetsAndNeverInsideACharacter) {
       for (const QByteArray& line : lines) {
         ASSERT_TRUE(line.endsWith('\r')) << "every line ends in CRLF";
         EXPECT_LE(line.size() - 1, 75) << line.constData();
-        EXPECT_TRUE(isValidUtf8(line)) << "a fold cut a character: " << line.toHex().constData();
+        EXPECT_TRUE(line.isValidUtf8()) << "a fold cut a character: " << line.toHex().constData();
       }
       EXPECT_TRUE(lines[3].startsWith(' ')) << "the FN line goes on: " << length;
       EXPECT_EQ(shown(readVCards(written).cards), QStringList{name + QStringLiteral("|+420603000111")});
