@@ -8,4 +8,6 @@ struct Contact {
   int index = 0;  // the phone's index in its book; 0 when not on the phone
   QString name;
   QString number;
+
+  bool operator==(const Contact&) const = default;
 };

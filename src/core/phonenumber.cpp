@@ -87,6 +87,11 @@ QString countryCodeOf(const QString& internationalNumber) {
   return {};
 }
 
+QString matchingCountryCode(const QString& ownNumber, const QString& fromSettings) {
+  const QString own = countryCodeOf(ownNumber);
+  return own.isEmpty() ? plainCountryCode(fromSettings) : own;
+}
+
 void ContactNames::setContacts(const QList<Contact>& contacts, const QString& countryCode) {
   countryCode_ = countryCode;
   names_.clear();

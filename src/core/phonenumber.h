@@ -24,6 +24,10 @@ bool sameNumber(const QString& a, const QString& b, const QString& countryCode);
 // number is not international or its code is none that is assigned.
 QString countryCodeOf(const QString& internationalNumber);
 
+// The country code numbers are matched with: that of the phone's own number (its answer to
+// AT+CNUM) where the phone gave one in international form, else the one from the settings.
+QString matchingCountryCode(const QString& ownNumber, const QString& fromSettings);
+
 // Number to name, for the SMS list and the compose window. The first contact with a number
 // names it.
 class ContactNames {

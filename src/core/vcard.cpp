@@ -3,6 +3,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -61,6 +62,15 @@ QString structuredName(const QString& name) {
   if (words.isEmpty()) return QStringLiteral(";;;;");
   const QString given = words.mid(0, words.size() - 1).join(u' ');
   return escapedText(words.last()) + u';' + escapedText(given) + QLatin1String(";;;");
+}
+
+// A number escaped as text, as readers read it ("," a pause, written "\,"); a line break in it
+// would only be a separator.
+QString telephoneValue(const QString& number) {
+  QString value = number.trimmed();
+  value.remove(u'\r');
+  value.remove(u'\n');
+  return escapedText(value);
 }
 
 // ---- reading
@@ -357,7 +367,11 @@ QString numberFromTel(QString value, const Parameters& parameters) {
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon >= 0) value.truncate(semicolon);
   }
-  return dialableNumber(value);
+  return dialableNumber(unescaped(value));
+}
+
+bool hasDigit(const QString& number) {
+  return std::any_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // One card as its lines come.
@@ -433,7 +447,7 @@ class Reader {
 
   void telephone(QByteArrayView value, const Parameters& parameters) {
     const QString number = numberFromTel(text(value, parameters), parameters);
-    if (number.isEmpty()) return;
+    if (!hasDigit(number)) return;  // "TEL:", "TEL:-", "TEL:unknown": no number
     if (card_.firstNumber.isEmpty()) card_.firstNumber = number;
     if (parameters.cell && card_.firstCell.isEmpty()) card_.firstCell = number;
     if (!card_.numbers.contains(number)) card_.numbers.append(number);
@@ -476,7 +490,7 @@ QByteArray writeVCards(const QList<Contact>& contacts) {
     out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
     appendFolded(out, "FN:" + escapedText(contact.name.trimmed()).toUtf8());
     appendFolded(out, "N:" + structuredName(contact.name).toUtf8());
-    appendFolded(out, "TEL;TYPE=CELL:" + escapedText(contact.number.trimmed()).toUtf8());
+    appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(contact.number).toUtf8());
     out.append("END:VCARD\r\n");
   }
   return out;

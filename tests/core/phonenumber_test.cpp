@@ -74,6 +74,20 @@ TEST(PhoneNumber, CountryCodeOfAnInternationalNumber) {
     EXPECT_EQ(countryCodeOf(QString::fromLatin1(number)), QString::fromLatin1(code)) << number;
 }
 
+TEST(PhoneNumber, TheCountryCodeComesFromThePhonesOwnNumberElseTheSettings) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"+421905123456", "420", "421"},  // the phone's own number wins
+      {"00421905123456", "420", "421"},
+      {"", "420", "420"},           // the phone gave none
+      {"905123456", "420", "420"},  // national: its code is not in it
+      {"", "+420", "420"},
+      {"", "", ""},
+  };
+  for (const auto& [own, settings, code] : cases)
+    EXPECT_EQ(matchingCountryCode(QString::fromLatin1(own), QString::fromLatin1(settings)), QString::fromLatin1(code))
+        << own << " / " << settings;
+}
+
 TEST(ContactNames, NamesANumberHoweverItIsWritten) {
   Contact jan{QStringLiteral("SM"), 1, QStringLiteral("Jan Novák"), QStringLiteral("+420 603 123 456")};
   Contact anna{QStringLiteral("ME"), 7, QStringLiteral("Anna"), QStringLiteral("0049 30 1234567")};

@@ -74,6 +74,10 @@ TEST(VCardWriter, EscapesWhat30ReservesAndReadsBackTheSame) {
     const VCardRead read = readVCards(written);
     EXPECT_EQ(shown(read.cards), QStringList{name + QStringLiteral("|+420603000111")}) << c.name;
   }
+  // A number's pauses are escaped as in any text.
+  const QByteArray pauses = writeVCards(contacts({"Ústředna|+42022233,,44;1"}));
+  EXPECT_TRUE(pauses.contains("\r\nTEL;TYPE=CELL:+42022233\\,\\,44\\;1\r\n")) << pauses.constData();
+  EXPECT_EQ(shown(readVCards(pauses).cards), QStringList{"Ústředna|+42022233,,44;1"});
   // A line break in a name is one "\n", however it was stored.
   const QByteArray twoLines = writeVCards(contacts({"Horní\r\nDolní|1"}));
   EXPECT_TRUE(twoLines.contains("FN:Horní\\nDolní\r\n")) << twoLines.constData();
@@ -131,7 +135,8 @@ TEST(VCardWriter, AnOutsideReaderReadsBackEveryNameAndNumber) {
       "C:\\Kancelář|*101#",
       "Božena Křížová z Dolní Lhoty u Ústí nad Orlicí, Vysoké Mýto, okres Svitavy, kraj Pardubický|+420499000222",
       "€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€€ 😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀|0049301234567",
-      "Jediné|112"};
+      "Jediné|112",
+      "Ústředna|+42022233,,44"};
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("kontakty.vcf"));
@@ -223,7 +228,10 @@ TEST(VCardReader, ReadsTheseFiles) {
       {"the same number twice is one",
        "BEGIN:VCARD\r\nFN:Ada\r\nTEL;CELL:+420 1\r\nTEL;PREF:+4201\r\nEND:VCARD\r\n",
        {"Ada|+4201"}},
-      {"an empty TEL is no number", "BEGIN:VCARD\r\nFN:Ada\r\nTEL;CELL:\r\nTEL;CELL: - \r\nEND:VCARD\r\n", {}, 1},
+      {"an empty TEL, or one without digits, is no number",
+       "BEGIN:VCARD\r\nFN:Ada\r\nTEL;CELL:\r\nTEL;CELL: - \r\nTEL:unknown\r\nEND:VCARD\r\n",
+       {},
+       1},
       {"an empty FN: the name from N",
        "BEGIN:VCARD\r\nFN:\r\nN:Lovelace;Ada;;Lady;\r\nTEL:1\r\nEND:VCARD\r\n",
        {"Ada Lovelace|1"}},
