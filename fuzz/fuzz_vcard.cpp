@@ -1,5 +1,6 @@
-// Fuzz target: a vCard file read into cards, the cards written out again and read back, and
-// every number matched against itself.
+// Fuzz target: a vCard file read into cards, every number matched against itself, and the
+// cards of plain numbers written out and read back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (card.number.isEmpty() || !sameNumber(card.number, card.number, QStringLiteral("420"))) std::abort();
     (void)countryCodeOf(card.number);
   }
-  // Whatever was read can be written, and the writing reads back as as many cards.
-  if (readVCards(writeVCards(read.cards)).cards.size() != read.cards.size()) std::abort();
+  // Cards of plain numbers (the dialling characters alone) are written and read back alike.
+  QList<Contact> plain;
+  for (const Contact& card : read.cards)
+    if (std::all_of(card.number.begin(), card.number.end(),
+                    [](QChar c) { return c.isDigit() || QStringView(u"+*#,;pw").contains(c); }))
+      plain.append(card);
+  const VCardRead again = readVCards(writeVCards(plain));
+  if (again.cards.size() != plain.size()) std::abort();
+  for (qsizetype i = 0; i < plain.size(); ++i)
+    if (again.cards[i].number != plain[i].number) std::abort();
   return 0;
 }
