@@ -1,6 +1,8 @@
 // Phone numbers in one form for comparing, and the names of the numbers in the address book.
 #include "core/phonenumber.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype kShortestNumber = 6;        // fewer digits: a short code, compared as written
@@ -43,10 +45,11 @@ QString plainCountryCode(const QString& countryCode) {
 }  // namespace
 
 QString dialableNumber(const QString& number) {
-  QString out;
-  out.reserve(number.size());
-  for (const QChar c : number)
-    if (!isVisualSeparator(c)) out += c;
+  const auto first = std::find_if(number.begin(), number.end(), isVisualSeparator);
+  if (first == number.end()) return number;  // the usual case: nothing to take out
+  QString out(number.size(), Qt::Uninitialized);
+  const auto end = std::remove_copy_if(number.begin(), number.end(), out.begin(), isVisualSeparator);
+  out.truncate(end - out.begin());
   return out;
 }
 

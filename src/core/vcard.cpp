@@ -258,18 +258,19 @@ int hexDigit(char c) {
 
 // "=XX" is the octet XX; an "=" that begins no such pair stays as it is, but for a last one.
 QByteArray fromQuotedPrintable(QByteArrayView text) {
-  QByteArray bytes;
-  bytes.reserve(text.size());
+  QByteArray bytes(text.size(), Qt::Uninitialized);  // never longer than the text
+  char* to = bytes.data();
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] != '=') {
-      bytes.append(text[i]);
+      *to++ = text[i];
     } else if (i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-      bytes.append(char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
+      *to++ = char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
       i += 2;
     } else if (i + 1 < text.size()) {
-      bytes.append('=');
+      *to++ = '=';
     }
   }
+  bytes.truncate(to - bytes.constData());
   return bytes;
 }
 
@@ -313,20 +314,23 @@ class Charsets {
 
 // The text with the escapes of 3.0 and 4.0 undone: "\n" and "\N" a line break, "\," "\;" and
 // "\\" the character itself; any other backslash stays.
-QString unescaped(QStringView text) {
-  if (!text.contains(u'\\')) return text.toString();
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
-    if (c != u'\\' || !(after == u'n' || after == u'N' || after == u',' || after == u';' || after == u'\\')) {
-      out += c;
-      continue;
+QString unescaped(QString text) {
+  if (!text.contains(u'\\')) return text;
+  const QChar* from = text.constData();
+  const QChar* const end = from + text.size();
+  QString out(text.size(), Qt::Uninitialized);  // never longer than the text
+  QChar* to = out.data();
+  while (from < end) {
+    const QChar c = *from++;
+    const QChar after = from < end ? *from : QChar();
+    if (c == u'\\' && (after == u'n' || after == u'N' || after == u',' || after == u';' || after == u'\\')) {
+      *to++ = (after == u'n' || after == u'N') ? QChar(u'\n') : after;
+      ++from;
+    } else {
+      *to++ = c;
     }
-    out += (after == u'n' || after == u'N') ? QChar(u'\n') : after;
-    ++i;
   }
+  out.truncate(to - out.constData());
   return out;
 }
 
@@ -353,7 +357,7 @@ QString nameFromStructured(QStringView value) {
   QStringList words;
   for (const int part : {1, 2, 0}) {
     if (part >= parts.size()) continue;
-    const QString text = unescaped(parts[part]).replace(u',', u' ').simplified();
+    const QString text = unescaped(parts[part].toString()).replace(u',', u' ').simplified();
     if (!text.isEmpty()) words.append(text);
   }
   return words.join(u' ');
