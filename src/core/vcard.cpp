@@ -121,11 +121,6 @@ qsizetype nameEnd(QByteArrayView line) {
   return line.indexOf(':');  // an unclosed quote: the first colon after all
 }
 
-bool isQuotedPrintable(QByteArrayView line) {
-  const qsizetype colon = nameEnd(line);
-  return colon > 0 && containsIgnoringCase(line.first(colon), "QUOTED-PRINTABLE");
-}
-
 bool isEndOfCard(QByteArrayView line) { return equalsIgnoringCase(trimmed(line), "END:VCARD"); }
 
 // The file's content lines, unfolded: a line end followed by a space or tab joins the lines
@@ -139,11 +134,13 @@ class ContentLines {
   QByteArrayView next() {
     line_ = takePhysicalLine();
     joined_ = false;
+    head_ = Head();
     while (!atEnd()) {
       const QByteArrayView following = peek();
       // A soft line break comes first: the line after it is the value's, leading spaces and all.
-      if (line_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable(line_)) {
+      if (line_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable()) {
         line_.chop(1);
+        head_.searched = std::min(head_.searched, line_.size());
         append(following);
       } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
         append(following.sliced(1));
@@ -156,6 +153,19 @@ class ContentLines {
   }
 
  private:
+  // Whether the line is quoted-printable, known once its name and parameters have come to
+  // their ':'. Each octet is looked at once, however often a long line grows.
+  bool isQuotedPrintable() {
+    for (; head_.colon < 0 && head_.searched < line_.size(); ++head_.searched) {
+      const char c = line_[head_.searched];
+      if (c == '"') head_.quoted = !head_.quoted;
+      if (c != ':' || head_.quoted) continue;
+      head_.colon = head_.searched;
+      head_.quotedPrintable = containsIgnoringCase(line_.first(head_.colon), "QUOTED-PRINTABLE");
+    }
+    return head_.quotedPrintable;
+  }
+
   void append(QByteArrayView part) {
     if (joined_) {
       buffer_.truncate(line_.size());  // the line may have lost its soft break's "="
@@ -192,6 +202,12 @@ class ContentLines {
   QByteArrayView line_;
   QByteArray buffer_;
   bool joined_ = false;
+  struct Head {
+    qsizetype searched = 0;  // the octets before this one hold no ':' outside quotes
+    qsizetype colon = -1;
+    bool quoted = false;
+    bool quotedPrintable = false;
+  } head_;
 };
 
 // What the parameters of a property say about its value.

@@ -307,4 +307,10 @@ TEST(VCardReader, ReadsPastVeryLongLines) {
                           "\r\nTEL:1\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nPHOTO;ENCODING=b:" + data +
                           "\r\nFN:Bob\r\nTEL:2\r\nEND:VCARD\r\n";
   EXPECT_EQ(shown(readVCards(file).cards), (QStringList{"Ada|1", "Bob|2"}));
+
+  // 300 000 folded pieces that each end like a soft line break, in a line with no ':' at all:
+  // whether it is quoted-printable is asked at every piece, and must not cost the whole line.
+  const QByteArray pieces =
+      "BEGIN:VCARD\r\nFN:Ada\r\nX-JUNK=" + QByteArray(" A=\r\n").repeated(300000) + "TEL:1\r\nEND:VCARD\r\n";
+  EXPECT_EQ(shown(readVCards(pieces).cards), QStringList{"Ada|1"});
 }
