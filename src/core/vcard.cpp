@@ -1,6 +1,7 @@
 // vCard files: the 3.0 writer, and the one-pass reader of 2.1, 3.0 and 4.0 cards.
 #include "core/vcard.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -400,7 +401,7 @@ struct Card {
   QString structuredName;  // N's value, made a name only where FN is missing
   QString firstNumber;
   QString firstCell;
-  QStringList numbers;  // each number once
+  QSet<QString> numbers;  // each number once
 };
 
 class Reader {
@@ -470,7 +471,7 @@ class Reader {
     if (!hasDigit(number)) return;  // "TEL:", "TEL:-", "TEL:unknown": no number
     if (card_.firstNumber.isEmpty()) card_.firstNumber = number;
     if (parameters.cell && card_.firstCell.isEmpty()) card_.firstCell = number;
-    if (!card_.numbers.contains(number)) card_.numbers.append(number);
+    card_.numbers.insert(number);
   }
 
   void finishCard() {

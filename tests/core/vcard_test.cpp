@@ -298,7 +298,7 @@ TEST(VCardReader, AFileWithoutACardIsNotAVCard) {
   }
 }
 
-TEST(VCardReader, ReadsPastVeryLongLines) {
+TEST(VCardReader, ReadsVeryLongLinesAndVeryManyNumbersInOnePass) {
   // A photo of 4 MB folded into lines of 75 octets, and one of 4 MB on a single line.
   const QByteArray data = QByteArray(3 * 1024 * 1024, 'A').toBase64();
   QByteArray folded;
@@ -313,4 +313,11 @@ TEST(VCardReader, ReadsPastVeryLongLines) {
   const QByteArray pieces =
       "BEGIN:VCARD\r\nFN:Ada\r\nX-JUNK=" + QByteArray(" A=\r\n").repeated(300000) + "TEL:1\r\nEND:VCARD\r\n";
   EXPECT_EQ(shown(readVCards(pieces).cards), QStringList{"Ada|1"});
+
+  // A card of 200 000 numbers: each is counted once, not compared with all those before it.
+  QByteArray numbers = "BEGIN:VCARD\r\nFN:Ada\r\n";
+  for (int i = 0; i < 200000; ++i) numbers += "TEL:" + QByteArray::number(100000000 + i) + "\r\n";
+  const VCardRead many = readVCards(numbers + "END:VCARD\r\n");
+  EXPECT_EQ(shown(many.cards), QStringList{"Ada|100000000"});
+  EXPECT_EQ(many.numbersLeftOut, 199999);
 }
