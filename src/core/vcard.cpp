@@ -299,6 +299,8 @@ bool isAscii(QByteArrayView bytes) {
 
 // Decoders for the character sets named in CHARSET=, opened once per file.
 class Charsets {
+  static constexpr std::size_t kMostCharsets = 16;
+
  public:
   // The text of the octets in the named set. Without a name, with UTF-8's, or with one the
   // converters do not know: UTF-8 where the octets are valid UTF-8, else ISO-8859-1 (the
@@ -319,6 +321,8 @@ class Charsets {
     if (charset.isEmpty() || equalsIgnoringCase(charset, "UTF-8")) return nullptr;
     for (const Named& known : decoders_)
       if (equalsIgnoringCase(known.name, charset)) return known.decoder.get();
+    // Writers name one set or two; a file naming ever new ones gets no new converter for each.
+    if (decoders_.size() >= kMostCharsets) return nullptr;
     auto decoder =
         std::make_unique<QStringDecoder>(charset.toByteArray().constData(), QStringConverter::Flag::Stateless);
     if (!decoder->isValid()) decoder.reset();
