@@ -11,6 +11,7 @@ import shutil
 ROOT = pathlib.Path(__file__).resolve().parent
 CORPUS = ROOT / "corpus"
 LNG = ROOT.parent / "LNG"
+VCARDS = ROOT.parent / "tests" / "fixtures" / "vcard"
 
 # OBEX codes as the phone sends them.
 CONTINUE, OK = 0x90, 0xA0
@@ -177,6 +178,7 @@ def main():
     write("fuzz_language", {path.stem: path.read_bytes() for path in sorted(LNG.glob("*.txt"))})
     write("fuzz_settings", settings_seeds())
     write("fuzz_manifest", manifest_seeds())
+    write("fuzz_vcard", {path.stem: path.read_bytes() for path in sorted(VCARDS.glob("*.vcf"))})
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libzip-dev clang-format
   xvfb xauth fonts-dejavu-core
-  python3-xlrd
+  python3-xlrd python3-vobject
   appstream desktop-file-utils
   clang-14 libclang-rt-14-dev
 )
