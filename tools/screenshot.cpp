@@ -3,14 +3,17 @@
 // in one of the languages, the transfer dialog during a real upload or download (alone or
 // over the main window), the Java installer on a .jar and .jad pair, the compose window with
 // a message written, the SMS page with the demo messages listed, the protocol trace of a
-// connect, or the progress window of a phone folder copy.
+// connect, the progress window of a phone folder copy, the connecting dialog, or the question
+// on several rows. QT_SCALE_FACTOR=2 in the environment renders them at scale 2.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -25,6 +28,7 @@
 
 #include "app/ComPort.h"
 #include "app/Unit2.h"
+#include "app/Unit5.h"
 #include "app/tracewindow.h"
 #include "core/Chyba.h"
 #include "core/configvalues.h"
@@ -126,15 +130,27 @@ QPixmap windowWithDialog(QWidget& window, QWidget& dialog) {
   return picture;
 }
 
-// The main window: the PC pane shows `pcFolder` (when given), the phone pane the memory card.
-int renderMainWindow(const QString& output, const QString& pcFolder, const QString& code, const QString& configHome) {
+enum class Link { Connected, Offline };
+enum class WindowSize { Designed, Smallest };
+
+// The main window: the PC pane shows `pcFolder` (when given), the phone pane the memory card,
+// or nothing when the window is not connected.
+int renderMainWindow(const QString& output, const QString& pcFolder, const QString& code, const QString& configHome,
+                     Link link, WindowSize windowSize = WindowSize::Designed) {
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
   writePhoneSettings(configHome, phone, code);
   TForm3 form;
   form.show();
   QApplication::processEvents();
-  connectToMemoryCard(form, pcFolder);
+  if (link == Link::Connected)
+    connectToMemoryCard(form, pcFolder);
+  else if (!pcFolder.isEmpty())
+    form.PCFolderListing(pcFolder);
+  if (windowSize == WindowSize::Smallest) {
+    form.resize(1, 1);  // held at the smallest size the window allows
+    QApplication::processEvents();
+  }
   form.pcPane->listPC()->setFocus();
   form.activatePCPane();
   QApplication::processEvents();
@@ -201,6 +217,26 @@ int renderOverwriteQuestion(const QString& output, const QString& code) {
   return saved ? 0 : 1;
 }
 
+// The connecting dialog as it shows over the main window, before the phone has answered, in
+// the language `code`.
+int renderConnecting(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Options options = demoPhoneOptions();
+  options.answerDelayMs = 400;  // the dialog stays up long enough to be seen
+  phonesim::Emulator phone(options);
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  bool saved = false;
+  QTimer watch;
+  whenShown<TForm5>(watch, form, [&](TForm5& dialog) { saved = withTitleBar(dialog).save(output); });
+  form.Przkumnk1Click();  // returns when connected
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 void writeFile(const QString& path, const QByteArray& content) {
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(content);
@@ -213,8 +249,9 @@ void selectRow(PaneList& list, const QString& caption) {
 
 // The Java installer opened on hra.jar with hra.jad beside it, in a temporary folder (or in
 // `subfolder` of it, to see how a long path shows), with the game kind chosen while connected
-// to the emulated phone, so that it can install. Its texts are Czech in every language.
-int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& configHome) {
+// to the emulated phone, so that it can install, in the language `code`.
+int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& code,
+                        const QString& configHome) {
   QTemporaryDir temporary;
   const QString folder = subfolder.isEmpty() ? temporary.path() : temporary.filePath(subfolder);
   QDir().mkpath(folder);
@@ -222,7 +259,7 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   writeFile(folder + QStringLiteral("/hra.jad"), "MIDlet-Name: Hra\n");
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
-  writePhoneSettings(configHome, phone, QStringLiteral("EN"));
+  writePhoneSettings(configHome, phone, code);
   TForm3 form;
   form.show();
   QApplication::processEvents();
@@ -238,6 +275,41 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   form.InstalovatClick();
   form.FormCloseQuery();
   phone.stop();
+  return saved ? 0 : 1;
+}
+
+// The program's own Yes/No/Cancel question before a delete of three files and a folder of the
+// PC pane, as it names what it acts on, in the language `code`. It is cancelled: nothing goes.
+int renderSelectionQuestion(const QString& output, const QString& code, const QString& configHome) {
+  writeSettings(configHome, QJsonObject{{kValuePortName, QStringLiteral("ttyUSB0")},
+                                        {kValueBaudRate, 115200},
+                                        {kValueJavaBaudRate, 115200},
+                                        {kValueLanguage, code}});
+  QTemporaryDir folder;
+  for (const char* name : {"letter.txt", "photo.jpg", "song.mid"}) writeFile(folder.filePath(name), "x");
+  QDir(folder.path()).mkdir(QStringLiteral("Holiday"));
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  form.PCFolderListing(folder.path());
+  PaneList& list = *form.pcPane->listPC();
+  list.clearSelection();
+  for (int row = 0; row < list.rowCount(); ++row)
+    if (!list.rowAt(row).isParent()) list.topLevelItem(row)->setSelected(true);
+  list.setCurrentItem(list.topLevelItem(list.rowCount() - 1), 0, QItemSelectionModel::NoUpdate);
+  form.activatePCPane();
+  bool saved = false;
+  QTimer watch;
+  // The box belongs to whichever window was active as it opened.
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    watch.stop();
+    saved = withTitleBar(*box).save(output);
+    box->reject();
+  });
+  watch.start(10);
+  form.deletePCRows();
   return saved ? 0 : 1;
 }
 
@@ -262,6 +334,9 @@ enum class Direction { Upload, Download };
 enum class Shot { Dialog, Window };
 
 const QString kTransferredName = QStringLiteral("holiday-photos.zip");
+// The files of a command of several, after kTransferredName.
+const QStringList kMoreTransferredNames = {QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0002.jpg"),
+                                           QStringLiteral("IMG_0003.jpg"), QStringLiteral("IMG_0004.jpg")};
 constexpr qsizetype kTransferredBytes = 300 * 1024;
 
 QByteArray transferredContent() {
@@ -270,17 +345,27 @@ QByteArray transferredContent() {
   return content;
 }
 
-// A real copy of a 300 KiB file between a temporary PC folder and the phone's memory card,
-// grabbed while the transfer dialog's bar is part-filled: the dialog alone or over the main
-// window, in the language `code`.
+// A real copy of a 300 KiB file (with `several`, of five such files) between a temporary PC
+// folder and the phone's memory card, grabbed while the transfer dialog's bar is part-filled
+// (with `several`, on the third file): the dialog alone or over the main window, in the
+// language `code`.
 int renderTransfer(const QString& output, const QString& code, const QString& configHome, Direction direction,
-                   Shot shot) {
+                   Shot shot, bool several = false) {
   QTemporaryDir pcFolder(QDir::tempPath() + QStringLiteral("/Downloads-XXXXXX"));
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
   const QString phoneCard = QString::fromStdString(phone.rootPath()) + QStringLiteral("/mmc/");
-  writeFile((direction == Direction::Upload ? pcFolder.path() + u'/' : phoneCard) + kTransferredName,
-            transferredContent());
+  const QString from = direction == Direction::Upload ? pcFolder.path() + u'/' : phoneCard;
+  const QString to = direction == Direction::Upload ? phoneCard : pcFolder.path() + u'/';
+  const QStringList names =
+      several ? QStringList{kTransferredName} + kMoreTransferredNames : QStringList{kTransferredName};
+  for (const QString& name : names) writeFile(from + name, transferredContent());
+  // The files that have arrived whole under their own names.
+  const auto arrived = [&] {
+    int count = 0;
+    for (const QString& name : names) count += QFileInfo(to + name).size() == kTransferredBytes ? 1 : 0;
+    return count;
+  };
   writePhoneSettings(configHome, phone, code);
   YesPrompts prompts;
   platform::Prompts* before = platform::setPrompts(&prompts);
@@ -295,17 +380,20 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
   QObject::connect(&watch, &QTimer::timeout, [&] {
     TForm6* dialog = form.state.transferDialog;
     if (grabbed || !dialog || !dialog->isVisible() || !partFilled(*dialog->ProgressBar1)) return;
+    if (several && arrived() != 2) return;
     grabbed = true;
     const QPixmap picture = shot == Shot::Dialog ? withTitleBar(*dialog) : windowWithDialog(form, *dialog);
     saved = picture.save(output);
   });
   watch.start(2);
+  PaneList& source = direction == Direction::Upload ? *form.pcPane->listPC() : *form.phonePane->ListMO();
+  source.clearSelection();
+  for (int row = 0; row < source.rowCount(); ++row)
+    if (names.contains(source.rowAt(row).caption)) source.topLevelItem(row)->setSelected(true);
   if (direction == Direction::Upload) {
-    selectRow(*form.pcPane->listPC(), kTransferredName);
     form.activatePCPane();
     form.copyPCToPhone();  // returns when the transfer has ended
   } else {
-    selectRow(*form.phonePane->ListMO(), kTransferredName);
     form.activatePhonePane();
     form.copyPhoneToPC();
   }
@@ -461,21 +549,29 @@ int main(int argc, char** argv) {
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
-                     is("--trace") || is("--folder-copy");
+                     is("--trace") || is("--folder-copy") || is("--offline") || is("--connecting") ||
+                     is("--question") || is("--transfer-files") || is("--smallest");
   if (!known || argc <= first) {
-    std::fprintf(stderr,
-                 "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
-                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
-                 "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
-                 "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
-                 "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
-                 "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
-                 "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
-                 "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
-                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
-                 "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
-                 "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
-                 "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n");
+    std::fprintf(
+        stderr,
+        "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
+        "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
+        "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
+        "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
+        "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
+        "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
+        "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
+        "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
+        "       korven-screenshot --java OUTPUT.png [SUBFOLDER] [CZ|EN|DE]\n"
+        "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
+        "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
+        "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
+        "       korven-screenshot --offline OUTPUT.png [PC-FOLDER] [CZ|EN|DE]  (the main window, not connected)\n"
+        "       korven-screenshot --smallest OUTPUT.png [PC-FOLDER] [CZ|EN|DE]  (the main window at its least size)\n"
+        "       korven-screenshot --connecting OUTPUT.png [CZ|EN|DE]  (the connecting dialog)\n"
+        "       korven-screenshot --question OUTPUT.png [CZ|EN|DE]  (a question on 3 files and 1 folder)\n"
+        "       korven-screenshot --transfer-files OUTPUT.png [CZ|EN|DE]  (the dialog, uploading five files)\n"
+        "QT_SCALE_FACTOR=2 in the environment renders at scale 2.\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -491,7 +587,10 @@ int main(int argc, char** argv) {
   }
   if (is("--overwrite")) return renderOverwriteQuestion(output, code);
   if (is("--compose")) return renderCompose(output, code, config.path());
-  if (is("--java")) return renderJavaInstaller(output, extra, config.path());
+  if (is("--java")) {
+    const QString javaCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
+    return renderJavaInstaller(output, extra, javaCode, config.path());
+  }
   if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);
   if (is("--waiting")) return renderWaitingTransfer(output, code, config.path());
@@ -499,6 +598,10 @@ int main(int argc, char** argv) {
   if (is("--sms")) return renderSmsPage(output, code, config.path());
   if (is("--trace")) return renderTrace(output, code, config.path());
   if (is("--folder-copy")) return renderFolderCopy(output, code, config.path());
+  if (is("--connecting")) return renderConnecting(output, code, config.path());
+  if (is("--question")) return renderSelectionQuestion(output, code, config.path());
+  if (is("--transfer-files")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog, true);
   const QString windowCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
-  return renderMainWindow(output, extra, windowCode, config.path());
+  return renderMainWindow(output, extra, windowCode, config.path(), is("--offline") ? Link::Offline : Link::Connected,
+                          is("--smallest") ? WindowSize::Smallest : WindowSize::Designed);
 }

@@ -50,6 +50,21 @@ namespace {
 constexpr int kDesignedWidth = 905;
 constexpr int kDesignedHeight = 746;
 
+// Runs `react` whenever the widget it watches changes size.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(QWidget* watched, std::function<void()> react) : QObject(watched), react_(std::move(react)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) react_();
+    return false;
+  }
+
+ private:
+  std::function<void()> react_;
+};
+
 QFont tahoma(int points, bool bold) {
   QFont font(QStringLiteral("Tahoma"), points);
   font.setBold(bold);
@@ -190,6 +205,9 @@ void TForm3::applyTraceCaptions() {
 void TForm3::buildExplorerPage() {
   TabSheet1 = new QWidget;
   QWidget* p = TabSheet1;
+  // The page follows its own size: it may change while the window keeps its size (the page
+  // shown again after the SMS page), and the window's frame has no part in it.
+  new ResizeWatch(TabSheet1, [this] { FormResize(); });
   // The controls are made row by row, the PC pane's before the phone pane's: the later
   // of two that touch draws over the other.
   pcPane = new PcPane(p, {.line = [this](int n) { return line(n); },
@@ -507,8 +525,9 @@ void TForm3::applySmallestSize() {
   const QTreeWidget* list = pcPane->listPC();
   in.leastPaneHeight =
       list->header()->sizeHint().height() + kLeastRows * (list->fontMetrics().height() + 4) + 2 * list->frameWidth();
-  const QSize smallest = smallestWindowSize(in);
-  if (minimumSize() != smallest) setMinimumSize(smallest);
+  // On the page, not the window: the window's layout adds what it holds round the page.
+  const QSize least = leastPageSize(in);
+  if (TabSheet1->minimumSize() != least) TabSheet1->setMinimumSize(least);
 }
 
 void TForm3::FormResize() {
@@ -517,7 +536,9 @@ void TForm3::FormResize() {
   PaneList* listPC = pcPane->listPC();
   PaneList* ListMO = phonePane->ListMO();
   PathLabel* sMOCesta = phonePane->sMOCesta();
-  const QSize outer = frameGeometry().size().isValid() ? frameGeometry().size() : size();
+  // Until the window first shows, its layout has given the page no size: the window's own
+  // size stands for the outer size.
+  const QSize outer = isVisible() ? designedOuterSize(TabSheet1->size()) : size();
   ExplorerControlSizes sizes;
   sizes.button1Width = pcPane->Button1()->width();
   sizes.button3Width = phonePane->Button3()->width();

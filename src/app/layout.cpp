@@ -41,6 +41,12 @@ QSize smallestWindowSize(const SmallestSizeInputs& in) {
   return {width, in.leastPaneHeight + 171};  // a pane is 171 less than the window high
 }
 
+QSize designedOuterSize(const QSize& pageSize) { return pageSize + kDesignedChrome; }
+
+QSize leastPageSize(const SmallestSizeInputs& inputs) {
+  return (smallestWindowSize(inputs) - kDesignedChrome).expandedTo(QSize(0, 0));
+}
+
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow) {
   return paneWidth - otherColumnsWidth - (rowsOverflow ? 21 : 5);
 }

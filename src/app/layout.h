@@ -46,6 +46,16 @@ struct SmallestSizeInputs {
 // The smallest outer size at which explorerGeometry keeps every control whole and apart.
 QSize smallestWindowSize(const SmallestSizeInputs& inputs);
 
+// What the designed window holds round its file-manager page: the designed outer size
+// 905 × 746 less the page's 897 × 672 (frame, caption, menu, tabs and status bar). The resize
+// rules take the page's own size plus this as the window's outer size, so that the page looks
+// as designed whatever frame a window manager draws, and nothing moves when that frame becomes
+// known, which is only after the window first shows.
+inline constexpr QSize kDesignedChrome{905 - 897, 746 - 672};
+QSize designedOuterSize(const QSize& pageSize);
+// The least size of the page that holds what smallestWindowSize asks for.
+QSize leastPageSize(const SmallestSizeInputs& inputs);
+
 // The "Jméno" column: what the other two columns leave, less room for a scroll bar
 // when the pane holds more rows than it shows.
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow);

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/Prompts.h"
 
@@ -25,7 +26,25 @@ FolderCopyProgress::FolderCopyProgress(QWidget* parent, const QString& heading) 
 
 void FolderCopyProgress::showFolder(const QString& phoneFolder) {
   folder_->setToolTip(phoneFolder);
-  folder_->setText(folder_->fontMetrics().elidedText(phoneFolder, Qt::ElideMiddle, kMostPathWidth));
+  fitFolder();
+}
+
+// A window kept narrower than the path asks (on a small or scaled screen, or by the user)
+// shows the path cut to what the window gives it, never clipped at its end.
+void FolderCopyProgress::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  fitFolder();
+}
+
+// The window's first size is given before it shows.
+void FolderCopyProgress::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  fitFolder();
+}
+
+void FolderCopyProgress::fitFolder() {
+  const int room = isVisible() ? std::min(kMostPathWidth, folder_->contentsRect().width()) : kMostPathWidth;
+  folder_->setText(folder_->fontMetrics().elidedText(folder_->toolTip(), Qt::ElideMiddle, room));
 }
 
 QString FolderCopyProgress::folderShown() const { return folder_->toolTip(); }

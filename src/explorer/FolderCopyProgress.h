@@ -19,7 +19,14 @@ class FolderCopyProgress : public QDialog {
   // Escape and the close box: the window stays until the copy has stopped.
   void reject() override { stopRequested_ = true; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // The path fitted, cut in its middle, to the room the label has (at most a designed width).
+  void fitFolder();
+
   QLabel* folder_ = nullptr;
   bool stopRequested_ = false;
 };

@@ -95,7 +95,8 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   form.show();
   form.resize(1200, 800);
   QApplication::processEvents();
-  const QSize outer = form.frameGeometry().size();
+  // The page's own size with what the designed window holds round it; never the frame.
+  const QSize outer = form.TabSheet1->size() + kDesignedChrome;
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height());
   EXPECT_EQ(form.phonePane->ListMO()->x(), g.listMOLeft);
   EXPECT_EQ(form.phonePane->ListMO()->width(), g.paneWidth);

@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include "phone_fixture.h"
 
@@ -57,6 +58,50 @@ TEST_F(ExplorerLook, ThePhonePanesDatesAreRightAlignedAndThePcPanesLeft) {
   for (int i = 0; i < w.pcPane->listPC()->rowCount(); ++i)
     EXPECT_EQ(horizontal(w.pcPane->listPC()->topLevelItem(i)->textAlignment(PaneList::kDateColumn)), Qt::AlignLeft)
         << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Where each command button and separator stands, in the window's own coordinates.
+QStringList commandRowPlaces(const TForm3& w) {
+  QStringList places;
+  for (const QWidget* control :
+       std::initializer_list<const QWidget*>{w.sbKopirovat, w.Bevel5, w.sbEditovat, w.Bevel7, w.sbNacist, w.Bevel2,
+                                             w.sbPrejmenovat, w.Bevel4, w.sbAdresar, w.Bevel6, w.sbSmazat})
+    places << QStringLiteral("%1,%2 %3x%4")
+                  .arg(control->mapTo(&w, QPoint()).x())
+                  .arg(control->mapTo(&w, QPoint()).y())
+                  .arg(control->width())
+                  .arg(control->height());
+  return places;
+}
+
+// The window shown anew on a platform window of its own, with or without a frame.
+void reshowFramed(TForm3& w, bool frameless) {
+  w.hide();
+  w.setWindowFlag(Qt::FramelessWindowHint, frameless);
+  w.windowHandle()->destroy();
+  ASSERT_TRUE(showActive(w));
+}
+
+// A window manager frames the window only after it first shows, and the phone's root listing
+// lays the page out again: the row stays where it was laid out before the frame came.
+TEST_F(ExplorerLook, TheCommandRowStaysPutWhenThePhoneConnectsAfterTheWindowGotItsFrame) {
+  reshowFramed(w, true);
+  w.FormResize();  // laid out as at start, before any frame is known
+  const QStringList laidOut = commandRowPlaces(w);
+  const QSize size = w.size();
+  reshowFramed(w, false);  // the frame comes
+  ASSERT_NE(w.frameGeometry().size(), size) << "the platform draws no frame: nothing is shown";
+
+  connectForFiles();
+  ASSERT_TRUE(waitListed());
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), size);
+  EXPECT_EQ(commandRowPlaces(w), laidOut);
+  EXPECT_LE(w.sbSmazat->geometry().bottom(), w.TabSheet1->rect().bottom());  // on the page, above the tabs
 }
 
 }  // namespace
