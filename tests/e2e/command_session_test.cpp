@@ -77,6 +77,21 @@ TEST_F(CommandSession, ThreeFilesGoUpInOneSessionAndTheFolderIsListedInIt) {
   EXPECT_TRUE(waitUntil([&] { return !w.Timer->isActive() && !w.Timer9->isActive(); }, 1000));
 }
 
+TEST_F(CommandSession, SeveralPhoneFilesAreDeletedInOneSession) {
+  connectIntoCard();
+  uploadRows({"a.bin", "b.bin", "c.bin"});
+  const std::size_t before = phone->requests().size();
+
+  selectRows(w.phonePane->ListMO(), {"a.bin", "b.bin", "c.bin"});
+  press(w.phonePane->ListMO(), QKeyCombination(Qt::Key_Delete));
+
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  for (const char* name : {"a.bin", "b.bin", "c.bin"}) EXPECT_FALSE(onPhone(QString::fromLatin1(name))) << name;
+  EXPECT_EQ(countOf("PUT-DELETE", before), 3u);
+  EXPECT_EQ(countOf("CONNECT", before), 1u);
+  EXPECT_LT(rowIndex(QStringLiteral("a.bin")), 0);
+}
+
 // A walk in the session goes up to the folder it shares with the next job's and down from
 // there; further up than one folder it goes by the root.
 TEST_F(CommandSession, AFolderTreeWalksOnFromWhereThePhoneStands) {
