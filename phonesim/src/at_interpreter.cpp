@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "charset.h"
 #include "phonesim/pdu.h"
 
 namespace phonesim {
@@ -16,6 +17,8 @@ const char* const kMaker = "Korven";
 const char* const kModel = "KX-1";
 const char* const kRevision = "01.04";
 const char* const kSerial = "351234560000010";
+const char* const kOwnNumber = "+420602000111";
+const char* const kOwnName = "Moje číslo";
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -73,7 +76,7 @@ std::optional<std::string> fromPrefix(const std::string& line) {
 
 }  // namespace
 
-AtInterpreter::AtInterpreter(MessageStore& store) : store_(store) {}
+AtInterpreter::AtInterpreter(MessageStore& store, PhoneBooks& books) : store_(store), books_(books) {}
 
 void AtInterpreter::reset() {
   echo_ = true;
@@ -82,6 +85,7 @@ void AtInterpreter::reset() {
   cfun_ = 1;
   cscs_ = "GSM";
   for (auto& m : memory_) m = "SM";
+  book_ = "SM";
   enterObex_ = false;
   awaitingPdu_ = false;
   line_.clear();
@@ -343,6 +347,8 @@ void AtInterpreter::run(const Command& c, Outcome& out) {
       out.info.push_back("+CREG: (0-2)");
     else if (c.kind != K::Set || !number(c.argument, 0, 2))
       out.final = "ERROR";
+  } else if (n == "+CPBS" || n == "+CPBR" || n == "+CPBW" || n == "+CNUM") {
+    runPhoneBook(c, out);
   } else if (n.rfind("+CM", 0) == 0 || n == "+CSCA" || n == "+CPMS" || n == "+CNMI" || n == "+CSMS") {
     runSms(c, out);
   } else {
@@ -487,6 +493,111 @@ void AtInterpreter::runSms(const Command& c, Outcome& out) {
     out.prompt = true;
   } else {
     out.final = "ERROR";
+  }
+}
+
+// The phone books (TS 27.007): choosing one, reading, writing and deleting entries, and the
+// phone's own number. Names travel in the character set AT+CSCS chose.
+void AtInterpreter::runPhoneBook(const Command& c, Outcome& out) {
+  using K = Command::Kind;
+  const std::string& n = c.name;
+  PhoneBook& book = *books_.book(book_);
+  if (n == "+CPBS") {
+    if (c.kind == K::Set) {
+      auto name = quoted(upper(c.argument));
+      if (name && books_.book(*name))
+        book_ = *name;
+      else
+        out.final = cmeError(4, "operation not supported");
+    } else if (c.kind == K::Read) {
+      out.info.push_back("+CPBS: \"" + book_ + "\"," + std::to_string(book.entries().size()) + "," +
+                         std::to_string(book.size()));
+    } else if (c.kind == K::Test) {
+      out.info.push_back("+CPBS: (\"SM\",\"ME\")");
+    } else {
+      out.final = "ERROR";
+    }
+  } else if (n == "+CPBR") {
+    if (c.kind == K::Test)
+      out.info.push_back("+CPBR: (1-" + std::to_string(book.size()) + ")," + std::to_string(book.numberLength()) + "," +
+                         std::to_string(book.nameLength()));
+    else if (c.kind == K::Set)
+      readContacts(c, out);
+    else
+      out.final = "ERROR";
+  } else if (n == "+CPBW") {
+    if (c.kind == K::Test)
+      out.info.push_back("+CPBW: (1-" + std::to_string(book.size()) + ")," + std::to_string(book.numberLength()) +
+                         ",(129,145)," + std::to_string(book.nameLength()));
+    else if (c.kind == K::Set)
+      writeContact(c, out);
+    else
+      out.final = "ERROR";
+  } else if (n == "+CNUM") {
+    if (c.kind == K::Action)
+      out.info.push_back("+CNUM: \"" + charset::encode(QString::fromUtf8(kOwnName), cscs_) + "\",\"" + kOwnNumber +
+                         "\",145");
+    else if (c.kind != K::Test)
+      out.final = "ERROR";
+  }
+}
+
+std::string AtInterpreter::contactLine(int index, const Contact& contact) const {
+  return "+CPBR: " + std::to_string(index) + ",\"" + contact.number + "\"," + std::to_string(contact.type()) + ",\"" +
+         charset::encode(contact.name, cscs_) + "\"";
+}
+
+// AT+CPBR=<first>[,<last>]: one line per used index of the range, in index order.
+void AtInterpreter::readContacts(const Command& c, Outcome& out) {
+  const PhoneBook& book = *books_.book(book_);
+  auto args = splitArguments(c.argument);
+  auto first = number(args[0], 1, book.size());
+  auto last = args.size() == 2 ? number(args[1], 1, book.size()) : first;
+  if (args.size() > 2 || !first || !last || *last < *first) {
+    out.final = cmeError(21, "invalid index");
+    return;
+  }
+  for (auto it = book.entries().lower_bound(*first); it != book.entries().end() && it->first <= *last; ++it)
+    out.info.push_back(contactLine(it->first, it->second));
+}
+
+// AT+CPBW=[<index>][,"<number>"[,<type>[,"<name>"]]]: writes the index given or the lowest free
+// one; the index alone deletes it.
+void AtInterpreter::writeContact(const Command& c, Outcome& out) {
+  PhoneBook& book = *books_.book(book_);
+  auto args = splitArguments(c.argument);
+  auto fail = [&](int code, const char* text) { out.final = cmeError(code, text); };
+  std::optional<int> index;
+  if (!args[0].empty()) {
+    index = number(args[0], 1, book.size());
+    if (!index) return fail(21, "invalid index");
+  }
+  if (args.size() == 1) {
+    if (!index) return fail(21, "invalid index");
+    book.remove(*index);
+    books_.save();
+    return;
+  }
+  auto dial = quoted(args[1]);
+  auto name = args.size() > 3 ? quoted(args[3]) : std::optional<std::string>("");
+  bool typeOk = args.size() < 3 || args[2].empty() || number(args[2], 128, 255);
+  if (args.size() > 4 || !dial || !name || !typeOk) return fail(4, "operation not supported");
+  auto text = charset::decode(*name, cscs_);
+  if (!text) return fail(25, "invalid characters in text string");
+  switch (book.write(index, Contact{*dial, *text})) {
+    case PhoneBook::Write::Done:
+      books_.save();
+      break;
+    case PhoneBook::Write::Full:
+      return fail(20, "memory full");
+    case PhoneBook::Write::BadIndex:
+      return fail(21, "invalid index");
+    case PhoneBook::Write::NameTooLong:
+      return fail(24, "text string too long");
+    case PhoneBook::Write::NumberTooLong:
+      return fail(26, "dial string too long");
+    case PhoneBook::Write::BadNumber:
+      return fail(27, "invalid characters in dial string");
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "message_store.h"
+#include "phone_book.h"
 
 namespace phonesim {
 
@@ -19,7 +20,7 @@ class AtInterpreter {
     bool pduCancelled = false;        // the message was cancelled with Esc
   };
 
-  explicit AtInterpreter(MessageStore& store);
+  AtInterpreter(MessageStore& store, PhoneBooks& books);
 
   // Takes bytes from the front of `input` until a command line or a message is complete or
   // the input runs out. Bytes before the "AT" prefix are echoed and ignored. "+++" at the
@@ -30,7 +31,7 @@ class AtInterpreter {
 
   bool enteredObex() const { return enterObex_; }  // the last command switched to OBEX mode
   void clearObexRequest() { enterObex_ = false; }
-  // Back to the state after power-on: echo on, PDU mode, no message under way.
+  // Back to the state after power-on: echo on, PDU mode, the SIM's phone book, no message under way.
   void reset();
   bool echo() const { return echo_; }
 
@@ -55,14 +56,20 @@ class AtInterpreter {
   std::string cmeError(int code, const char* text) const;
   static std::string cmsError(int code);
   void listMessages(int status, Outcome& out);
+  void runPhoneBook(const Command& c, Outcome& out);
+  void readContacts(const Command& c, Outcome& out);
+  void writeContact(const Command& c, Outcome& out);
+  std::string contactLine(int index, const Contact& contact) const;
 
   MessageStore& store_;
+  PhoneBooks& books_;
   bool echo_ = true;
   int cmee_ = 0;
   int cmgf_ = 0;
   int cfun_ = 1;
   std::string cscs_ = "GSM";
   std::string memory_[3] = {"SM", "SM", "SM"};
+  std::string book_ = "SM";  // the phone book AT+CPBS chose
   bool enterObex_ = false;
   // Message entry after the "> " prompt.
   bool awaitingPdu_ = false;

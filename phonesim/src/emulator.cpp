@@ -27,6 +27,7 @@
 #include "file_tree.h"
 #include "message_store.h"
 #include "phone.h"
+#include "phone_book.h"
 #include "trace.h"
 
 namespace phonesim {
@@ -102,6 +103,7 @@ struct Emulator::Impl {
   QString root;
   std::unique_ptr<FileTree> tree;
   std::unique_ptr<MessageStore> store;
+  std::unique_ptr<PhoneBooks> books;
   std::unique_ptr<Phone> phone;
   Trace trace;
   int master = -1;
@@ -135,6 +137,7 @@ struct Emulator::Impl {
   bool writeBlocked = false;
 
   void prepare();
+  void preparePhoneBooks();
   void run();
   void service(Clock::time_point now, std::optional<Clock::time_point>* next);
   void readLine(Clock::time_point now, bool* hungUp);
@@ -171,10 +174,21 @@ void Emulator::Impl::prepare() {
     store = std::make_unique<MessageStore>(MessageStore::load(QString::fromStdString(options.messagesFile)));
     if (!existed) store->save();
   }
+  preparePhoneBooks();
   if (!options.logFile.empty()) trace.openLog(options.logFile);
   phone = std::make_unique<Phone>(
-      *tree, *store, ObexSettings{options.maxPacket, options.listingPart, options.mmcCapacity, options.userCapacity});
+      *tree, *store, *books,
+      ObexSettings{options.maxPacket, options.listingPart, options.mmcCapacity, options.userCapacity});
   for (const std::string& fault : options.faults) phone->addFault(parseFault(fault));
+}
+
+void Emulator::Impl::preparePhoneBooks() {
+  const QString file = QString::fromStdString(options.contactsFile);
+  books = std::make_unique<PhoneBooks>(file.isEmpty() ? PhoneBooks::demo() : PhoneBooks::load(file));
+  const bool existed = !file.isEmpty() && QFileInfo::exists(file);
+  const bool filledSim = books->fill("SM", options.contactsFillSim);
+  const bool filledPhone = books->fill("ME", options.contactsFillPhone);
+  if (!existed || filledSim || filledPhone) books->save();  // a missing file is created
 }
 
 void Emulator::Impl::run() {
@@ -539,6 +553,15 @@ std::string Emulator::serviceCentre() const {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->store) return {};
   return impl_->store->serviceCentre().toStdString();
+}
+
+std::vector<StoredContact> Emulator::contacts(const std::string& book) const {
+  std::lock_guard lock(impl_->mutex);
+  const PhoneBook* found = impl_->books ? impl_->books->book(book) : nullptr;
+  if (!found) return {};
+  std::vector<StoredContact> out;
+  for (const auto& [index, c] : found->entries()) out.push_back({index, c.number, c.type(), c.name.toStdString()});
+  return out;
 }
 
 LineMode Emulator::mode() const {

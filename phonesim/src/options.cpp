@@ -1,6 +1,7 @@
 // Reading the emulator's command line.
 #include "phonesim/options.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "faults.h"
@@ -43,10 +44,27 @@ std::int64_t integer(const std::string& option, const std::string& text, std::in
   return value * factor;
 }
 
+// "SM=N,ME=M" (either part may be left out): how many entries each phone book is filled to.
+void readContactsFill(const std::string& option, const std::string& text, Options& o) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = std::min(text.find(',', start), text.size());
+    std::string part = text.substr(start, end - start);
+    if (part.rfind("SM=", 0) == 0)
+      o.contactsFillSim = static_cast<int>(integer(option + " SM", part.substr(3), 0, 250));
+    else if (part.rfind("ME=", 0) == 0)
+      o.contactsFillPhone = static_cast<int>(integer(option + " ME", part.substr(3), 0, 500));
+    else
+      throw UsageError(option + " wants SM=N,ME=M (SM up to 250, ME up to 500), not \"" + text + "\"");
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string usageText() {
   return "Usage: korven-phonesim [--root DIR] [--link PATH] [--messages FILE] [--baud N]\n"
+         "                       [--contacts FILE] [--contacts-fill SM=N,ME=M]\n"
          "                       [--mmc-capacity BYTES] [--user-capacity BYTES]\n"
          "                       [--listing-part BYTES] [--max-packet BYTES] [--answer-delay MS]\n"
          "                       [--log FILE] [--fault FAULT]...\n"
@@ -58,6 +76,10 @@ std::string usageText() {
          "  --link PATH           keep a symlink to the device at PATH while running\n"
          "  --messages FILE       the SMS store (JSON), read at start and written on change;\n"
          "                        default: the demo messages, kept in memory\n"
+         "  --contacts FILE       the phone books (text), read at start and written on change;\n"
+         "                        default: the demo contacts, kept in memory\n"
+         "  --contacts-fill SM=N,ME=M  fill the books with generated entries until they hold\n"
+         "                        N (up to 250) and M (up to 500) entries\n"
          "  --baud N              pace the line both ways as an 8N1 line at N Bd; default: no pacing\n"
          "  --mmc-capacity BYTES  size of the memory card (default 256M)\n"
          "  --user-capacity BYTES size of the phone memory (default 10M)\n"
@@ -102,6 +124,10 @@ Options parseArguments(const std::vector<std::string>& args, bool* helpWanted) {
       o.link = value;
     else if (name == "--messages")
       o.messagesFile = value;
+    else if (name == "--contacts")
+      o.contactsFile = value;
+    else if (name == "--contacts-fill")
+      readContactsFill(name, value, o);
     else if (name == "--log")
       o.logFile = value;
     else if (name == "--baud")

@@ -20,8 +20,8 @@ const Fault kPartRefusal = [] {
 
 }  // namespace
 
-Phone::Phone(FileTree& tree, MessageStore& store, ObexSettings settings)
-    : settings_(settings), at_(store), obex_(tree, settings) {}
+Phone::Phone(FileTree& tree, MessageStore& store, PhoneBooks& books, ObexSettings settings)
+    : settings_(settings), at_(store, books), obex_(tree, settings) {}
 
 void Phone::hangUp() {
   mode_ = LineMode::At;

@@ -22,7 +22,7 @@ class Phone {
     bool hangUp = false;                // after the answer, the phone drops the line
   };
 
-  Phone(FileTree& tree, MessageStore& store, ObexSettings settings);
+  Phone(FileTree& tree, MessageStore& store, PhoneBooks& books, ObexSettings settings);
 
   // Takes bytes from the front of `input` as far as the phone gets before it has to answer
   // (or until the input runs out); bytes of an unfinished packet stay in `input`.

@@ -45,6 +45,18 @@ TEST(Options, MistakesAreNamed) {
   for (const auto& args : bad) EXPECT_THROW(parseArguments(args), UsageError) << args[0];
 }
 
+TEST(Options, ContactsAndTheirFill) {
+  Options o = parseArguments({"--contacts", "c.txt", "--contacts-fill", "SM=250,ME=500"});
+  EXPECT_EQ(o.contactsFile, "c.txt");
+  EXPECT_EQ(o.contactsFillSim, 250);
+  EXPECT_EQ(o.contactsFillPhone, 500);
+  o = parseArguments({"--contacts-fill=ME=12"});
+  EXPECT_EQ(o.contactsFillSim, 0);
+  EXPECT_EQ(o.contactsFillPhone, 12);
+  const char* const bad[] = {"SM=251", "ME=501", "SM=", "SM=1,", "FD=3", "SM=1;ME=2", ""};
+  for (const char* fill : bad) EXPECT_THROW(parseArguments({"--contacts-fill", fill}), UsageError) << fill;
+}
+
 TEST(Program, PrintsTheDeviceKeepsTheLinkAndStopsOnSigterm) {
   QTemporaryDir dir;
   std::string link = (dir.path() + "/phone").toStdString();

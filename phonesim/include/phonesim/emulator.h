@@ -44,6 +44,14 @@ struct SentMessage {
   bool statusReport = false;
 };
 
+// An entry of one of the phone books.
+struct StoredContact {
+  int index = 0;
+  std::string number;  // as stored: digits, "*", "#", "+" in front
+  int type = 129;      // 145 when the number starts with "+"
+  std::string name;    // UTF-8
+};
+
 enum class LineMode { At, Obex };
 
 class Emulator {
@@ -80,6 +88,8 @@ class Emulator {
   std::vector<StoredMessage> messages() const;
   std::vector<SentMessage> sentMessages() const;
   std::string serviceCentre() const;
+  // The entries of the phone book "SM" or "ME", in index order (none for another name).
+  std::vector<StoredContact> contacts(const std::string& book) const;
 
   LineMode mode() const;
   bool lineOpen() const;  // a client holds the device open

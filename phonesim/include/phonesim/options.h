@@ -9,10 +9,13 @@
 namespace phonesim {
 
 struct Options {
-  std::string root;          // the phone's file system (holds mmc and user); empty: a demo tree
-  std::string link;          // a symlink kept to the device path while the emulator runs
-  std::string messagesFile;  // the SMS store (JSON); empty: the demo store, kept in memory
-  int baud = 0;              // pace the line both ways as an 8N1 line at this rate; 0: no pacing
+  std::string root;           // the phone's file system (holds mmc and user); empty: a demo tree
+  std::string link;           // a symlink kept to the device path while the emulator runs
+  std::string messagesFile;   // the SMS store (JSON); empty: the demo store, kept in memory
+  std::string contactsFile;   // the phone books (text); empty: the demo contacts, kept in memory
+  int contactsFillSim = 0;    // generated entries added until the SIM's book holds this many
+  int contactsFillPhone = 0;  // likewise for the phone's own book
+  int baud = 0;               // pace the line both ways as an 8N1 line at this rate; 0: no pacing
   std::int64_t mmcCapacity = 256ll * 1024 * 1024;
   std::int64_t userCapacity = 10ll * 1024 * 1024;
   int listingPart = 0;     // most XML bytes per folder-listing answer; 0: 4096
