@@ -196,6 +196,16 @@ void TForm3::buildContactsPage() {
   contactsRoute_ = std::make_unique<ContactsRoute>(*this);
   contactsPage_ = new ContactsPage(contactsSheet, *contactsRoute_);
   Page->insertTab(2, contactsSheet, QStringLiteral("Kontakty"));
+  // Names beside numbers: the SMS page and its compose window follow the contacts.
+  connect(contactsPage_, &ContactsPage::contactsChanged, this,
+          [this] { smsPage_->setContacts(contactsPage_->contacts(), contactsPage_->countryCode()); });
+  connect(contactsPage_, &ContactsPage::workEnded, this, [this] { smsRoute_->lineFreed(); });
+  // The first listing of messages loads the contacts quietly after it, once.
+  connect(smsPage_, &SmsPage::messagesListed, this, [this] {
+    if (contactsAskedQuietly_ || contactsPage_->loaded()) return;
+    contactsAskedQuietly_ = true;
+    contactsPage_->loadQuietly();
+  });
 }
 
 void TForm3::buildExplorerPage() {

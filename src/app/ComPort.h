@@ -467,4 +467,5 @@ class TForm3 : public QMainWindow {
   void buildContactsPage();
   std::unique_ptr<ContactsRoute> contactsRoute_;  // the contacts page's way to the phone
   ContactsPage* contactsPage_ = nullptr;
+  bool contactsAskedQuietly_ = false;  // the first listing of messages has loaded the contacts
 };

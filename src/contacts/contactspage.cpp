@@ -166,6 +166,7 @@ bool ContactsPage::eventFilter(QObject* watched, QEvent* event) {
 void ContactsPage::run(Task<void> work, bool quiet) {
   if (work_ || !line_.isOpen()) return;
   ended_.reset();
+  lineClosed_ = false;
   work_.emplace(withItsWords(std::move(work), quiet));
   work_->start();
 }
@@ -191,13 +192,15 @@ void ContactsPage::endWork() {
 }
 
 Task<void> ContactsPage::escape() {
-  if (!line_.escapeToAtMode()) throw LineLost{};
+  if (lineClosed_ || !line_.escapeToAtMode()) throw LineLost{};
   co_await Pause(this, kAfterEscapeMs);
 }
 
 Task<AtReply> ContactsPage::ask(QByteArray command) {
+  if (lineClosed_) throw LineLost{};
   const AtAnswer answer = co_await AtCommand(line_, command, kCommandMs);
-  if (answer.end == AtAnswer::End::LineLost) throw LineLost{};
+  // A port closed under the command (a disconnect, the failure path) has had its word.
+  if (answer.end == AtAnswer::End::LineLost || lineClosed_ || !line_.isOpen()) throw LineLost{};
   if (answer.end == AtAnswer::End::Expired || answer.reply.kind == AtReply::Kind::Obex)
     throw WorkStopped{line(kLineContactsNoAnswer).arg(QString::fromLatin1(command))};
   co_return answer.reply;

@@ -53,6 +53,9 @@ class ContactsPage : public QObject {
   // The country code numbers are matched by: the phone's own number's, else the settings'.
   QString countryCode() const { return countryCode_; }
   bool busy() const { return work_.has_value(); }
+  // The port was closed (a disconnect, the failure path): the work under way ends without a
+  // word at its next step. Whoever closed it ends the command that waits for its answer.
+  void lineClosed() { lineClosed_ = busy(); }
   // The entries of the rows selected, in list order.
   QList<Contact> selectedContacts() const;
 
@@ -124,6 +127,7 @@ class ContactsPage : public QObject {
   phonebook::Charset charset_ = phonebook::Charset::Gsm;
   QString countryCode_;
   bool loaded_ = false;
+  bool lineClosed_ = false;  // under the work under way
   std::optional<Task<void>> work_;
   std::optional<Task<void>> ended_;  // the work that has ended, freed at the next start
   int sortColumn_ = kContactIndexColumn;

@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <map>
+#include <set>
 
 #include "contacts/contactspage.h"
 #include "phone_fixture.h"
+#include "sms/smsrows.h"
+#include "support/compose_window.h"
 
 namespace {
 
@@ -275,4 +278,53 @@ TEST_F(Contacts, APhoneThatStopsAnsweringEndsTheLoadWithTheCommandNamed) {
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineContactsNoAnswer).arg(QStringLiteral("AT+CPBS=?"))});
   EXPECT_TRUE(w.port->isOpen());
   EXPECT_TRUE(page().contacts().isEmpty());
+}
+
+// The first listing of messages loads the contacts quietly: the name column then shows the
+// contact's name for each sender, however the number is written in the book; and the compose
+// window offers the names, each filling its number.
+TEST_F(Contacts, TheFirstMessageListingBringsTheNamesBesideTheNumbers) {
+  w.Page->setCurrentWidget(w.TabSheet2);
+  w.smsPage().Radio2()->setChecked(true);
+  w.smsPage().bNacistClick();
+  ASSERT_TRUE(waitUntil([&] { return page().loaded() && !page().busy(); }, 20000))
+      << prompts.messages().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  const QByteArray sent = wire();
+  EXPECT_LT(sent.indexOf("AT+CMGL=4"), sent.indexOf("AT+CPBR=1,50")) << "the contacts load after the messages";
+
+  const std::map<QString, QString> expected = {
+      {"+420603123456", QString::fromUtf8("Jiří Dvořák")},  // in both books, once with the country code
+      {"+420777555666", QString::fromUtf8("Petra Černá")},  // "777555666" in the phone
+      {"5551234", QStringLiteral("Obchod")},                // a national number as it stands
+      {"+42060312345", QStringLiteral("Martin Svoboda")},   // one digit short of Jiří's
+      {"Korven", QString()},                                // a sender's name is no contact's number
+  };
+  QTreeWidget* list = w.smsPage().ListSMS();
+  std::set<QString> seen;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = list->topLevelItem(i);
+    const auto found = expected.find(row->text(kSmsNumberColumn));
+    if (found == expected.end()) continue;
+    seen.insert(found->first);
+    EXPECT_EQ(row->text(kSmsNameColumn), found->second) << found->first.toStdString();
+  }
+  EXPECT_EQ(seen.size(), expected.size());
+
+  // The compose window: the contacts' names, a choice fills the number.
+  list->setCurrentItem(list->topLevelItem(0));
+  bool offered = false;
+  whileComposing(
+      w, [&] { w.smsPage().Button9Click(); },
+      [&](TForm7& dialog) {
+        const int petra = dialog.Combo1->findText(QString::fromUtf8("Petra Černá"));
+        ASSERT_GE(petra, 0);
+        EXPECT_EQ(dialog.Combo1->currentIndex(), -1);
+        dialog.Combo1->setCurrentIndex(petra);
+        emit dialog.Combo1->activated(petra);
+        EXPECT_TRUE(dialog.Combo2->currentText() == "+420777555666" || dialog.Combo2->currentText() == "777555666")
+            << dialog.Combo2->currentText().toStdString();
+        offered = true;
+      });
+  EXPECT_TRUE(offered);
 }
