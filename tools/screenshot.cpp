@@ -530,21 +530,20 @@ int main(int argc, char** argv) {
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
                      is("--trace") || is("--folder-copy") || is("--contacts");
   if (!known || argc <= first) {
-    std::fprintf(
-        stderr,
-        "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
-        "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
-        "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
-        "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
-        "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
-        "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
-        "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
-        "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
-        "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
-        "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
-        "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
-        "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
-        "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]  (the demo contacts)\n");
+    std::fprintf(stderr,
+                 "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
+                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
+                 "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
+                 "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
+                 "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
+                 "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
+                 "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
+                 "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
+                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
+                 "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
+                 "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
+                 "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
+                 "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
