@@ -157,8 +157,9 @@ bool ContactsPage::eventFilter(QObject* watched, QEvent* event) {
     const std::pair<int, void (ContactsPage::*)()> keys[] = {{Qt::Key_F2, &ContactsPage::editClick},
                                                              {Qt::Key_Insert, &ContactsPage::newClick},
                                                              {Qt::Key_Delete, &ContactsPage::deleteClick}};
-    for (const auto& [pressed, command] : keys) {
-      if (key != pressed) continue;
+    for (const auto& entry : keys) {
+      if (key != entry.first) continue;
+      const auto command = entry.second;  // clang 14 cannot capture a structured binding
       runGuarded([&] { (this->*command)(); });
       return true;
     }
