@@ -476,6 +476,14 @@ int renderSmsPage(const QString& output, const QString& code, const QString& con
     std::fprintf(stderr, "korven-screenshot: the messages were not listed\n");
     return 1;
   }
+  // The first listing loads the contacts quietly: the names follow in a moment.
+  const auto named = [&] {
+    QTreeWidget* list = form.smsPage().ListSMS();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (!list->topLevelItem(i)->text(kSmsNameColumn).isEmpty()) return true;
+    return false;
+  };
+  if (!waitFor(named, 10000)) std::fprintf(stderr, "korven-screenshot: no message row got a contact's name\n");
   // The three-part message selected: the preview shows it whole.
   for (int i = 0; i < form.smsPage().ListSMS()->topLevelItemCount(); ++i)
     if (form.smsPage().ListSMS()->topLevelItem(i)->text(kSmsTextColumn).startsWith(u"Dear all"))
