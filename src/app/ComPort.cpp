@@ -26,11 +26,13 @@
 
 #include "app/Unit2.h"
 #include "app/channel.h"
+#include "app/contactsroute.h"
 #include "app/language.h"
 #include "app/layout.h"
 #include "app/settings.h"
 #include "app/smsroute.h"
 #include "app/tracewindow.h"
+#include "contacts/contactspage.h"
 #include "core/Chyba.h"
 #include "core/configvalues.h"
 #include "core/digits.h"
@@ -128,8 +130,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Page->addTab(TabSheet2, QStringLiteral("Práce s SMS"));
   Page->addTab(TabSheet3, QStringLiteral("Kalendář"));
   Page->addTab(TabSheet4, QStringLiteral("Adresář"));
-  Page->setTabVisible(2, false);
-  Page->setTabVisible(3, false);
+  Page->setTabVisible(Page->indexOf(TabSheet3), false);
+  Page->setTabVisible(Page->indexOf(TabSheet4), false);
+  buildContactsPage();
   Page->setCurrentIndex(0);
   buildStatusBar();
   connectSignals();
@@ -185,6 +188,24 @@ void TForm3::applyTraceCaptions() {
                               .save = line(kLineStore),
                               .clear = line(kLineDelete),
                               .cannotWrite = line(kLineCannotOpenFile)});
+}
+
+// After the SMS page: the hidden designed pages 3 and 4 stay where they were made, behind it.
+void TForm3::buildContactsPage() {
+  contactsSheet = new QWidget;
+  contactsRoute_ = std::make_unique<ContactsRoute>(*this);
+  contactsPage_ = new ContactsPage(contactsSheet, *contactsRoute_);
+  Page->insertTab(2, contactsSheet, QStringLiteral("Kontakty"));
+  // Names beside numbers: the SMS page and its compose window follow the contacts.
+  connect(contactsPage_, &ContactsPage::contactsChanged, this,
+          [this] { smsPage_->setContacts(contactsPage_->contacts(), contactsPage_->countryCode()); });
+  connect(contactsPage_, &ContactsPage::workEnded, this, [this] { smsRoute_->lineFreed(); });
+  // The first listing of messages loads the contacts quietly after it, once.
+  connect(smsPage_, &SmsPage::messagesListed, this, [this] {
+    if (contactsAskedQuietly_ || contactsPage_->loaded()) return;
+    contactsAskedQuietly_ = true;
+    contactsPage_->loadQuietly();
+  });
 }
 
 void TForm3::buildExplorerPage() {
@@ -462,7 +483,12 @@ void TForm3::applyLanguageCaptions() {
   sbSmazat->setText(QStringLiteral("F8 ") + line(kLineDelete));
   pSmazat->setText(line(kLineDelete));
 
-  for (int page = 0; page < 4; ++page) Page->setTabText(page, line(kLineFileManagerPage + page));
+  // The designed pages keep their lines; the contacts page, inserted after the SMS page, has its own.
+  const QWidget* designed[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4};
+  for (int page = 0; page < 4; ++page)
+    Page->setTabText(Page->indexOf(designed[page]), line(kLineFileManagerPage + page));
+  Page->setTabText(Page->indexOf(contactsSheet), line(kLineContactsTab));
+  contactsPage_->applyCaptions(state.languageLines);
   // A connection outlives a change of language: the menu and the status bar keep saying so.
   showConnectionState();
   favouriteMenus->setCaptions(line(kLineAddCurrentFolder), line(kLineRemoveFavourite));

@@ -25,6 +25,8 @@
 
 class QAction;
 class Settings;
+class ContactsPage;
+class ContactsRoute;
 class SmsPage;
 class SmsRoute;
 class TraceWindow;
@@ -101,6 +103,10 @@ class TForm3 : public QMainWindow {
   SmsPage& smsPage() const { return *smsPage_; }
 
   QCalendarWidget* Calendar = nullptr;
+
+  // The contacts page, after the SMS page: its controls and its state are the page's own.
+  QWidget* contactsSheet = nullptr;
+  ContactsPage& contactsPage() const { return *contactsPage_; }
 
   platform::TComPort* port = nullptr;
   TraceWindow* traceWindow = nullptr;  // made the first time the trace is turned on
@@ -475,4 +481,8 @@ class TForm3 : public QMainWindow {
   platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
   std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
   SmsPage* smsPage_ = nullptr;
+  void buildContactsPage();
+  std::unique_ptr<ContactsRoute> contactsRoute_;  // the contacts page's way to the phone
+  ContactsPage* contactsPage_ = nullptr;
+  bool contactsAskedQuietly_ = false;  // the first listing of messages has loaded the contacts
 };

@@ -11,6 +11,7 @@
 #include "app/ComPort.h"
 #include "app/Unit5.h"
 #include "app/filecommand.h"
+#include "contacts/contactspage.h"
 #include "jobs/steps.h"
 #include "jobs/transferjob.h"
 #include "platform/Prompts.h"
@@ -165,7 +166,8 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   clearPhonePane();
   sequence->stop();
-  // A request still waiting for its answer ends with the exchange.
+  // A request still waiting for its answer ends with the exchange, and the contacts' work with it.
+  contactsPage().lineClosed();
   session->answerLost();
 
   QPointer<TransferJob> transfer = state.transferJob;

@@ -9,6 +9,7 @@
 #include "app/ComPort.h"
 #include "app/Unit5.h"
 #include "app/channel.h"
+#include "contacts/contactspage.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 #include "session/framing.h"
@@ -162,6 +163,11 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   // A request still unanswered ends here, so that its watchdog has nothing to report later.
   Timer9->stop();
   smsPage().lineClosed();
+  // The contacts' work ends without a word, and their command waiting for its answer with it.
+  if (contactsPage().busy()) {
+    contactsPage().lineClosed();
+    session->answerLost();
+  }
 }
 
 void TForm3::clearPhonePane() {

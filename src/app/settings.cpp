@@ -1,6 +1,7 @@
 // Settings: the five values of the settings file, read at start, held, and stored on a confirmed set.
 #include "app/settings.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -38,6 +39,20 @@ void Settings::readValues(const platform::ConfigStore& store) {
   } catch (const platform::ConfigError&) {
     values_.javaPortName = kDesignedPortName;
   }
+}
+
+QString Settings::countryCode() const {
+  const QString designed = QStringLiteral("420");
+  platform::ConfigStore store(filePath_);
+  if (!store.openForReading()) return designed;
+  try {
+    const QString stored = store.readString(kValueCountryCode).trimmed();
+    static const QRegularExpression code(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    if (code.match(stored).hasMatch()) return stored;
+  } catch (const platform::ConfigError&) {
+    // a code stored as a number: the designed one
+  }
+  return designed;
 }
 
 void Settings::choosePort(const QString& name) {

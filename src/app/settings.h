@@ -53,6 +53,10 @@ class Settings : public QObject {
   // language held from a dialog closed by its frame now loads) and all five are stored.
   void apply(const SettingsValues& chosen);
 
+  // The country code numbers are matched by when the phone does not say its own: the file's
+  // "předvolba" (one to three digits), else 420. Read afresh from the file each time.
+  QString countryCode() const;
+
   // Runs `write` on the settings file, for these values and for what the program keeps beside
   // them. A file that cannot be written is told by storeFailed; false then.
   bool write(const std::function<void(platform::ConfigStore&)>& write);

@@ -18,13 +18,18 @@ class SmsRoute : public SmsLine, public MessageSender {
 
   // MessageSender
   bool lineOpen() const override { return isOpen(); }
+  bool lineBusy() const override;
   void escapeToAtMode() override;
   void writeLine(const QByteArray& bytes) override;
   QString serviceCentre() const override { return serviceCentre_; }
   void setServiceCentre(const QString& number, bool inSettings) override;
   void writeSettings(const std::function<void(platform::ConfigStore&)>& write) override;
 
+  // The contacts page's work has ended: a request of the SMS page that waited for it goes.
+  void lineFreed();
+
  private:
   TForm3& form_;
+  QByteArray deferred_;    // the SMS page's request held while the contacts' work has the line
   QString serviceCentre_;  // asked for once and kept while the program runs
 };

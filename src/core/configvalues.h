@@ -10,3 +10,4 @@ inline const QString kValueLanguage = QStringLiteral("jazyk");             // "C
 inline const QString kValueOperator = QStringLiteral("operator");          // the SMS service-centre number
 inline const QString kValueKeepDiacritics = QStringLiteral("diakritika");  // 1: the compose window keeps accents
 inline const QString kValuePCFolder = QStringLiteral("adresář PC");        // the PC pane's folder at the last close
+inline const QString kValueCountryCode = QStringLiteral("předvolba");  // "420": the country code numbers are matched by

@@ -230,5 +230,41 @@ enum LanguageLine : int {
   kLineJavaClose = 206,
   kLineJavaNoPhoneFolder = 207,  // why the install cannot start: the phone pane shows the root
   kLineJavaCancelled = 208,      // the user cancelled the install at an overwrite question
-  // 209, 210 and 211 to 300 hold "-"
+  // 209 and 210 hold "-"
+  // the contacts page and its edit dialog
+  kLineContactsTab = 211,               // the page's caption
+  kLineContactBookColumn = 212,         // the list's column of the book an entry is in
+  kLineContactIndexColumn = 213,        // ... of its index in the book
+  kLineContactNameColumn = 214,         // ... of its name
+  kLineContactNumberColumn = 215,       // ... of its number
+  kLineContactSearch = 216,             // before the search box
+  kLineContactsLoad = 217,              // the buttons: load both books
+  kLineContactNew = 218,                // new entry (Ins)
+  kLineContactEdit = 219,               // edit the entry (F2, double-click)
+  kLineContactDelete = 220,             // delete the selected entries (Del)
+  kLineCopyToPhone = 221,               // copy the selected entries into the phone's book
+  kLineCopyToSim = 222,                 // ... into the SIM's
+  kLineContactsImport = 223,            // read a vCard file into a book
+  kLineContactsExport = 224,            // write the list as a vCard file
+  kLineBookSim = 225,                   // the SIM's book, as the list and the dialog name it
+  kLineBookPhone = 226,                 // the phone's own book
+  kLineContactsNoAnswer = 227,          // "%1": the command the phone did not answer
+  kLineContactsRefused = 228,           // "%1": the command, "%2": the phone's error answer
+  kLineContactNameTooLong = 229,        // "%1": the most characters the book holds
+  kLineContactNumberTooLong = 230,      // "%1": the most digits the book holds
+  kLineContactNumberNotDialable = 231,  // the characters a number may hold
+  kLineContactNoNumber = 232,           // an entry without a number
+  kLineContactNameCharacters = 233,     // "%1": the characters of the name the book cannot hold
+  kLineBookFull = 234,                  // "%1": how many entries did not fit
+  kLineAskDeleteContacts = 235,         // the question before a delete
+  kLineContactDialog = 236,             // the edit dialog's title
+  kLineContactDialogBook = 237,         // its labels: the book
+  kLineContactDialogName = 238,         // the name
+  kLineContactDialogNumber = 239,       // the number
+  kLineContactNameLimit = 240,          // "%1": the longest name, beside the name field
+  kLineContactNumberLimit = 241,        // "%1": the longest number, beside the number field
+  kLineContactsUnreadable = 242,        // "%1": how many lines of a listing were left out
+  kLineNoPhoneBooks = 243,              // the phone offers neither book
+  kLineContactEntry = 244,              // "%1": the entry's name, "%2": its number; before why it fails
+  // 245 to 300 hold "-"
 };

@@ -3,6 +3,7 @@
 #include "sms/Unit7.h"
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <algorithm>
 #include <utility>
 
 #include "at/smsencode.h"
@@ -95,6 +97,7 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
 
   exchange_ = new SmsExchange([this] { sender_.escapeToAtMode(); },
                               [this](const QByteArray& bytes) { sender_.writeLine(bytes); }, this);
+  exchange_->setLineBusy([this] { return sender_.lineBusy(); });
   connect(exchange_, &SmsExchange::errorAnswered, this,
           [] { platform::prompts().message(kPhoneError, platform::Icon::Error); });
   connect(exchange_, &SmsExchange::finished, this, [this](const SmsEnd& end) { exchangeFinished(end); });
@@ -105,6 +108,23 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Button3, &QPushButton::clicked, this, [this] { reject(); });
   connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+  connect(Combo1, &QComboBox::activated, this, [this](int chosen) {
+    const QString number = Combo1->itemData(chosen).toString();
+    if (!number.isEmpty()) Combo2->setEditText(number);
+  });
+}
+
+void TForm7::offerContacts(const QList<Contact>& contacts) {
+  QList<Contact> named;
+  for (const Contact& contact : contacts)
+    if (!contact.name.isEmpty() && !contact.number.isEmpty()) named.append(contact);
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(named.begin(), named.end(),
+                   [&](const Contact& a, const Contact& b) { return collator.compare(a.name, b.name) < 0; });
+  Combo1->clear();
+  for (const Contact& contact : named) Combo1->addItem(contact.name, contact.number);
+  Combo1->setCurrentIndex(-1);
 }
 
 void TForm7::buildControls() {

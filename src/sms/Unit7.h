@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "at/Text2pdu.h"
+#include "core/contact.h"
 #include "platform/FormDialog.h"
 #include "sms/smsexchange.h"
 #include "sms/smsline.h"
@@ -29,7 +30,7 @@ class TForm7 : public FormDialog {
   TForm7(MessageSender& sender, QStringList lines, QWidget* parent);
 
   QLabel* Label1 = nullptr;
-  QComboBox* Combo1 = nullptr;  // the name: nothing fills or reads it
+  QComboBox* Combo1 = nullptr;  // the contacts' names: choosing one fills the number
   QLabel* Label2 = nullptr;
   QComboBox* Combo2 = nullptr;  // the destination number
   QTextEdit* RichSMS = nullptr;
@@ -54,6 +55,9 @@ class TForm7 : public FormDialog {
   QAction* Kodesln1 = nullptr;
   QAction* N1 = nullptr;
   QAction* Dotelefonu1 = nullptr;
+
+  // The names Combo1 offers, by name, each with its number; nothing chosen at first.
+  void offerContacts(const QList<Contact>& contacts);
 
   // The sound of a key press that is dropped at the length limit; a test may count it.
   std::function<void()> beep;

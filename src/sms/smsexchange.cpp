@@ -26,7 +26,13 @@ SmsExchange::SmsExchange(std::function<void()> escape, Writer write, QObject* pa
   settle_->setInterval(kEscapeSettleMs);
   watchdog_ = new QTimer(this);
   watchdog_->setSingleShot(true);
-  connect(settle_, &QTimer::timeout, this, guarded([this] { sendStep(); }));
+  connect(settle_, &QTimer::timeout, this, guarded([this] {
+            if (lineBusy_ && lineBusy_()) {
+              settle_->start();  // the other exchange ends with its own word, and the line is free
+              return;
+            }
+            sendStep();
+          }));
   connect(watchdog_, &QTimer::timeout, this, guarded([this] { timedOut(); }));
 }
 

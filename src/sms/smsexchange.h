@@ -42,6 +42,8 @@ class SmsExchange : public QObject {
   // bytes on the line. Both may throw: the exchange then ends without a word of its own.
   SmsExchange(std::function<void()> escape, Writer write, QObject* parent);
 
+  // While it says so, the first step waits (the line is another exchange's for now).
+  void setLineBusy(std::function<bool()> busy) { lineBusy_ = std::move(busy); }
   // Sends the escape, lets the phone settle, then runs the steps in order.
   void start(QList<SmsStep> steps);
   bool running() const { return running_; }
@@ -66,6 +68,7 @@ class SmsExchange : public QObject {
   const SmsStep& step() const { return steps_.at(index_); }
 
   std::function<void()> escape_;
+  std::function<bool()> lineBusy_;
   Writer write_;
   QTimer* settle_ = nullptr;    // the pause after the escape
   QTimer* watchdog_ = nullptr;  // the wait for the current step's answer

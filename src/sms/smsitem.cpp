@@ -10,6 +10,12 @@ SmsItem::SmsItem(SmsRow row) : row_(std::move(row)) {
   for (qsizetype cell = 0; cell < row_.cells.size(); ++cell) setText(int(cell) + 1, shownText(row_.cells[cell]));
 }
 
+void SmsItem::setName(const QString& name) {
+  if (row_.cells.size() < kSmsNameColumn) return;  // a row without its cells has no name either
+  row_.cells[kSmsNameColumn - 1] = name;
+  setText(kSmsNameColumn, name);
+}
+
 bool SmsItem::operator<(const QTreeWidgetItem& other) const {
   const int column = treeWidget() ? treeWidget()->sortColumn() : kSmsIndexColumn;
   return CompareSmsRows(row_, smsRowOf(other), column) < 0;

@@ -8,6 +8,8 @@ class SmsItem : public QTreeWidgetItem {
  public:
   explicit SmsItem(SmsRow row);
   const SmsRow& row() const { return row_; }
+  // The name cell: a contact's name for the row's number, or empty.
+  void setName(const QString& name);
   // The list sorts by the column it was last told to sort by.
   bool operator<(const QTreeWidgetItem& other) const override;
 

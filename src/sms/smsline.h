@@ -35,6 +35,9 @@ class MessageSender {
  public:
   virtual ~MessageSender() = default;
   virtual bool lineOpen() const = 0;
+  // Another page's exchange holds the line (the contacts loaded after the first listing): the
+  // window's next line waits until it is free.
+  virtual bool lineBusy() const { return false; }
   // "+++" alone: a phone left in OBEX mode listens to AT commands again.
   virtual void escapeToAtMode() = 0;
   // Puts the bytes on the line as they stand (a command line with its carriage return, or a

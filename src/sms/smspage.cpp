@@ -307,7 +307,7 @@ void SmsPage::followSelectionWithReply(const SmsRow* row) {
 void SmsPage::ParseSmsList(const QByteArray& answer) {
   const TText2pdu codec;
   const std::optional<std::vector<SmsRow>> rows =
-      smsRows(QString::fromLatin1(answer), codec, line(kLineNameColumn), line(kLineSmsDamaged));
+      smsRows(QString::fromLatin1(answer), codec, QString(), line(kLineSmsDamaged));
   if (!rows) {
     platform::prompts().message(line(kLineNoMessages), platform::Icon::Error);
     return;
@@ -316,11 +316,26 @@ void SmsPage::ParseSmsList(const QByteArray& answer) {
   items.reserve(qsizetype(rows->size()));
   for (const SmsRow& row : *rows) items.append(new SmsItem(row));
   ListSMS_->addTopLevelItems(items);
+  showContactNames();
+}
+
+void SmsPage::setContacts(const QList<Contact>& contacts, const QString& countryCode) {
+  contacts_ = contacts;
+  names_.setContacts(contacts, countryCode);
+  showContactNames();
+}
+
+// A row whose number no contact has shows no name: the number stands beside it.
+void SmsPage::showContactNames() {
+  for (int i = 0; i < ListSMS_->topLevelItemCount(); ++i)
+    if (auto* item = dynamic_cast<SmsItem*>(ListSMS_->topLevelItem(i)))
+      item->setName(names_.nameFor(item->text(kSmsNumberColumn)));
 }
 
 void SmsPage::takeSmsListing() {
   const QByteArray answer = smsBuffer_;
   smsBuffer_.clear();
+  const auto listed = qScopeGuard([this] { emit messagesListed(); });
   if (!answer.contains("CMGL")) {
     // An empty listing: only the final "OK".
     platform::prompts().message(line(kLineNoMessages), platform::Icon::Information);
@@ -412,6 +427,7 @@ void SmsPage::runComposeDialog(Preset preset) {
   const auto dialog = std::make_unique<TForm7>(sender_, lines_, page_->window());
   routeAnswersTo(dialog.get());
   const auto forget = qScopeGuard([this] { routeAnswersTo(nullptr); });
+  dialog->offerContacts(contacts_);
   preset(*dialog);
   dialog->exec();
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/contact.h"
+#include "core/phonenumber.h"
 #include "sms/smsline.h"
 #include "sms/smsrows.h"
 
@@ -56,6 +58,11 @@ class SmsPage : public QObject {
   // A filter caption wider than its radio button is shown in a smaller size of the same font.
   void fitFilterCaptions();
 
+  // --- the contacts' names ---------------------------------------------------
+  // The name column shows the contact's name for a row's number, or stays empty; the compose
+  // window offers the contacts' names. The rows shown follow at once.
+  void setContacts(const QList<Contact>& contacts, const QString& countryCode);
+
   // --- the message list ---------------------------------------------------
   // Asks the phone for the messages of the chosen filter.
   void bNacistClick();
@@ -91,6 +98,10 @@ class SmsPage : public QObject {
   void lineClosed() { request_ = Request::None; }
   Request requestWaiting() const { return request_; }
 
+ signals:
+  // A listing asked for has been shown (also an empty one).
+  void messagesListed();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -117,6 +128,7 @@ class SmsPage : public QObject {
   QByteArray spreadsheetExport(const std::vector<SmsRow>& rows) const;
   QByteArray csvExport(const std::vector<SmsRow>& rows) const;
   void clearSmsPreview();
+  void showContactNames();
   // Reply is off, and its tooltip says why, while the row selected comes from a name.
   void followSelectionWithReply(const SmsRow* row);
   // Shows the compose window modally after `preset` has filled its fields.
@@ -132,6 +144,8 @@ class SmsPage : public QObject {
   Request request_ = Request::None;
   QStringList deleteQueue_;  // the indexes of the message being deleted still to go
   TForm7* compose_ = nullptr;
+  QList<Contact> contacts_;
+  ContactNames names_;
 
   QTreeWidget* ListSMS_ = nullptr;
   QPushButton* bNacist_ = nullptr;

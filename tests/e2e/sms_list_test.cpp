@@ -97,12 +97,21 @@ class SmsList : public PhoneTest {
     for (const ShownMessage& message : shownMessages(phone->messages())) {
       const QTreeWidgetItem* row = rowWithIndex(message.index);
       ASSERT_NE(row, nullptr) << message.index;
-      EXPECT_EQ(cell(row, 2), w.line(kLineNameColumn));
+      // A contact's name, once the contacts have loaded after the listing; else nothing.
+      EXPECT_TRUE(cell(row, 2).isEmpty() || contactNames().contains(cell(row, 2))) << cell(row, 2).toStdString();
       EXPECT_EQ(cell(row, 4), message.text) << message.index;
       // The phone's own reading of the address: "+" and digits, digits, or a sender's name.
       EXPECT_EQ(cell(row, 3), message.number) << message.index;
       EXPECT_TRUE(QDateTime::fromString(cell(row, 1), kDateFormat).isValid()) << cell(row, 1).toStdString();
     }
+  }
+
+  QStringList contactNames() const {
+    QStringList names;
+    for (const char* book : {"SM", "ME"})
+      for (const phonesim::StoredContact& contact : phone->contacts(book))
+        names << QString::fromStdString(contact.name);
+    return names;
   }
 
   void expectPreviewEmpty() const {
@@ -336,14 +345,12 @@ TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
   stored.sort();
   EXPECT_EQ(lastTwo, stored) << column(0).join(u',').toStdString();
 
-  for (int c : {3, 4}) {
+  for (int c : {2, 3, 4}) {
     clickHeader(c);
     const QStringList texts = column(c);
     for (qsizetype i = 1; i < texts.size(); ++i)
       EXPECT_LE(collator.compare(texts[i - 1], texts[i]), 0) << c << ": " << texts[i - 1].toStdString();
   }
-  clickHeader(2);
-  EXPECT_EQ(column(2).count(w.line(kLineNameColumn)), indexes.size());
 
   clickHeader(0);
   QList<int> numbers;
@@ -585,21 +592,20 @@ TEST_F(SmsList, TheCsvExportReadsBackInAnOutsideReader) {
   EXPECT_EQ(records[1].toArray()[1].toString(), QStringLiteral("2006-03-21T19:04:25+01:00"));
 }
 
-TEST_F(SmsStore, OneMessageExportsToAFileOf117Bytes) {
-  w.LoadLanguage(QStringLiteral("CZ"));  // a name cell of 5 characters, one of them beyond ASCII
+TEST_F(SmsStore, OneMessageExportsToAFileOf112Bytes) {
+  w.LoadLanguage(QStringLiteral("CZ"));
   writeStore({received(3, "+420123456789", "2006-03-21T19:04:25+01:00", "abc")});
   load(w.smsPage().Radio2(), 1);
   prompts.fileNames.push_back(pcDir.filePath(QStringLiteral("one")));
   w.Button10Click();
   QFile file(pcDir.filePath(QStringLiteral("one.xls")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray name = platform::toWindows1250(w.line(kLineNameColumn));
-  ASSERT_EQ(name, QByteArray("Jm\xE9no"));
+  const QByteArray name;  // no contact has the number: the name cell is empty
   const QByteArray expected = QByteArray::fromHex("090808000000100000000000") + label(0, 0, "3") +
                               label(0, 1, "21.03.2006 19:04:25") + label(0, 2, name) + label(0, 3, "+420123456789") +
                               label(0, 4, "abc") + QByteArray::fromHex("0a000000");
   EXPECT_EQ(file.readAll(), expected);
-  EXPECT_EQ(expected.size(), 117);  // the international number with its "+"
+  EXPECT_EQ(expected.size(), 112);  // the international number with its "+"
 }
 
 namespace {
@@ -654,7 +660,7 @@ TEST_F(SmsStore, AReaderOfItsOwnReadsBackEveryCellOfA50RowExport) {
       EXPECT_EQ(cells[c].toString(), w.smsPage().ListSMS()->topLevelItem(r)->text(c)) << r << "," << c;
   }
   EXPECT_EQ(sheet[6].toArray()[4].toString(), QStringLiteral("Zprava 7: Grüße für Müller, 100 % ÄÖÜ ß"));
-  EXPECT_EQ(sheet[6].toArray()[2].toString(), w.line(kLineNameColumn));
+  EXPECT_EQ(sheet[6].toArray()[2].toString(), QString());  // no contact has its number
 }
 
 // Every answer of the phone comes in pieces, each its own receive event.

@@ -292,7 +292,7 @@ TEST_F(SmsPageRules, AnEntryThatDoesNotDecodeIsMarkedDamagedAndPreviewsItsHex) {
   for (int i = 0; i < 2; ++i) {
     const QTreeWidgetItem* damaged = w.smsPage().ListSMS()->topLevelItem(i);
     EXPECT_EQ(damaged->text(0), QString::number(4 + i));
-    EXPECT_EQ(damaged->text(2), w.line(kLineNameColumn));
+    EXPECT_EQ(damaged->text(2), QString());  // no number, so no contact's name
     EXPECT_EQ(damaged->text(4), w.line(kLineSmsDamaged));
   }
   w.smsPage().ListSMS()->setCurrentItem(w.smsPage().ListSMS()->topLevelItem(0));

@@ -1,0 +1,24 @@
+// ContactsLine: what the contacts page needs of the line to the phone. The main window gives it
+// over its session, its escape to AT mode and its failure path; a test may give its own.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "session/PhoneSession.h"
+
+class ContactsLine {
+ public:
+  virtual ~ContactsLine() = default;
+  // The port is open: the phone can be asked.
+  virtual bool isOpen() const = 0;
+  // "+++" alone: a phone left in OBEX mode by file work listens to AT commands again. With the
+  // port closed the failure path runs instead: false then.
+  virtual bool escapeToAtMode() = 0;
+  // Sends an AT command line (without its carriage return); `answered` gets its whole answer or
+  // its expiry after `timeoutMs`. False when the line is lost: the failure path has run, and
+  // `answered` is never called.
+  virtual bool command(const QByteArray& commandLine, int timeoutMs, AnswerHandler answered) = 0;
+  // The country code of the settings ("420"), for numbers when the phone does not say its own.
+  virtual QString countryCode() const = 0;
+};

@@ -1,0 +1,540 @@
+// ContactsPage: both phone books in one list, and the work that reads and writes them.
+#include "contacts/contactspage.h"
+
+#include <QCollator>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "at/atreply.h"
+#include "contacts/atawait.h"
+#include "core/lines.h"
+#include "core/phonenumber.h"
+#include "platform/Prompts.h"
+#include "platform/guarded.h"
+
+namespace {
+
+// The phone gets this long for the first byte of each answer; an answer under way gets more.
+constexpr int kCommandMs = 3000;
+// The phone's pause after the escape, before it reads a command line.
+constexpr int kAfterEscapeMs = 20;
+// Indexes read by one AT+CPBR: no answer grows without bound, and each fits the watchdog.
+constexpr int kIndexesPerRead = 50;
+
+const QStringList kBookOrder = {QStringLiteral("SM"), QStringLiteral("ME")};
+
+// The work stops with a word for the user (none when `message` is empty).
+struct WorkStopped {
+  QString message;
+};
+// The line was lost: the failure path has said so already.
+struct LineLost {};
+
+constexpr int kBookCodeRole = Qt::UserRole;
+
+// A row of the list: the index column sorts by number, the others as text in the user's locale.
+class ContactItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    if (column == kContactIndexColumn) return text(column).toInt() < other.text(column).toInt();
+    static const QCollator collator = [] {
+      QCollator c;
+      c.setCaseSensitivity(Qt::CaseInsensitive);
+      c.setNumericMode(true);
+      return c;
+    }();
+    return collator.compare(text(column), other.text(column)) < 0;
+  }
+};
+
+bool sameEntry(const Contact& a, const Contact& b) { return a.book == b.book && a.index == b.index; }
+
+}  // namespace
+
+ContactsPage::ContactsPage(QWidget* page, ContactsLine& line) : QObject(page), page_(page), line_(line) {
+  buildControls();
+  connectSignals();
+}
+
+ContactsPage::~ContactsPage() = default;
+
+void ContactsPage::buildControls() {
+  auto* grid = new QGridLayout(page_);
+  searchLabel_ = new QLabel(page_);
+  search_ = new QLineEdit(page_);
+  search_->setClearButtonEnabled(true);
+  auto* searchRow = new QHBoxLayout;
+  searchRow->addWidget(searchLabel_);
+  searchRow->addWidget(search_, 1);
+  grid->addLayout(searchRow, 0, 0);
+
+  list_ = new QTreeWidget(page_);
+  list_->setRootIsDecorated(false);
+  list_->setColumnCount(4);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->header()->setSectionsClickable(true);
+  list_->header()->setSortIndicatorShown(true);
+  const int widths[] = {90, 70, 300, 200};
+  for (int column = 0; column < 4; ++column) list_->setColumnWidth(column, widths[column]);
+  list_->installEventFilter(this);
+  grid->addWidget(list_, 1, 0);
+
+  auto* rows = new QVBoxLayout;
+  for (const std::initializer_list<QPushButton**> row :
+       {std::initializer_list<QPushButton**>{&load_, &new_, &edit_, &delete_},
+        std::initializer_list<QPushButton**>{&toPhone_, &toSim_, &import_, &export_}}) {
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton** button : row) {
+      *button = new QPushButton(page_);
+      (*button)->setMinimumHeight(30);
+      buttons->addWidget(*button);
+    }
+    rows->addLayout(buttons);
+  }
+  grid->addLayout(rows, 2, 0);
+  import_->setEnabled(false);  // vCard files: still to come
+  export_->setEnabled(false);
+}
+
+void ContactsPage::connectSignals() {
+  connect(load_, &QPushButton::clicked, this, guarded([this] { loadClick(); }));
+  connect(new_, &QPushButton::clicked, this, guarded([this] { newClick(); }));
+  connect(edit_, &QPushButton::clicked, this, guarded([this] { editClick(); }));
+  connect(delete_, &QPushButton::clicked, this, guarded([this] { deleteClick(); }));
+  connect(toPhone_, &QPushButton::clicked, this, guarded([this] { copyClick(QStringLiteral("ME")); }));
+  connect(toSim_, &QPushButton::clicked, this, guarded([this] { copyClick(QStringLiteral("SM")); }));
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, guarded([this] { editClick(); }));
+  connect(list_->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { runGuarded([&] { sortByColumn(column); }); });
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { filter(text); });
+}
+
+void ContactsPage::applyCaptions(const QStringList& lines) {
+  lines_ = lines;
+  list_->setHeaderLabels({line(kLineContactBookColumn), line(kLineContactIndexColumn), line(kLineContactNameColumn),
+                          line(kLineContactNumberColumn)});
+  searchLabel_->setText(line(kLineContactSearch));
+  const std::pair<QPushButton*, int> captions[] = {{load_, kLineContactsLoad},     {new_, kLineContactNew},
+                                                   {edit_, kLineContactEdit},      {delete_, kLineContactDelete},
+                                                   {toPhone_, kLineCopyToPhone},   {toSim_, kLineCopyToSim},
+                                                   {import_, kLineContactsImport}, {export_, kLineContactsExport}};
+  for (const auto& [button, n] : captions) button->setText(line(n));
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    item->setText(kContactBookColumn, bookCaption(item->data(kContactBookColumn, kBookCodeRole).toString()));
+  }
+}
+
+QString ContactsPage::line(int n) const { return languageLine(lines_, n); }
+
+QString ContactsPage::bookCaption(const QString& code) const {
+  if (code == QLatin1String("SM")) return line(kLineBookSim);
+  if (code == QLatin1String("ME")) return line(kLineBookPhone);
+  return code;
+}
+
+bool ContactsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const std::pair<int, void (ContactsPage::*)()> keys[] = {{Qt::Key_F2, &ContactsPage::editClick},
+                                                             {Qt::Key_Insert, &ContactsPage::newClick},
+                                                             {Qt::Key_Delete, &ContactsPage::deleteClick}};
+    for (const auto& [pressed, command] : keys) {
+      if (key != pressed) continue;
+      runGuarded([&] { (this->*command)(); });
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// --- running the work ---------------------------------------------------------
+
+void ContactsPage::run(Task<void> work, bool quiet) {
+  if (work_ || !line_.isOpen()) return;
+  ended_.reset();
+  lineClosed_ = false;
+  work_.emplace(withItsWords(std::move(work), quiet));
+  work_->start();
+}
+
+// The work's words: what stopped it (unless quiet), nothing when the line was lost.
+Task<void> ContactsPage::withItsWords(Task<void> work, bool quiet) {
+  QString stoppedWith;
+  try {
+    co_await work;
+  } catch (const WorkStopped& stopped) {
+    stoppedWith = stopped.message;
+  } catch (const LineLost&) {
+  }
+  endWork();
+  if (!quiet && !stoppedWith.isEmpty()) platform::prompts().message(stoppedWith, platform::Icon::Error);
+  emit workEnded();
+}
+
+// The running coroutine is still inside its own frame: it is freed at the next start.
+void ContactsPage::endWork() {
+  ended_ = std::move(work_);
+  work_.reset();
+}
+
+Task<void> ContactsPage::escape() {
+  if (lineClosed_ || !line_.escapeToAtMode()) throw LineLost{};
+  co_await Pause(this, kAfterEscapeMs);
+}
+
+Task<AtReply> ContactsPage::ask(QByteArray command) {
+  if (lineClosed_) throw LineLost{};
+  const AtAnswer answer = co_await AtCommand(line_, command, kCommandMs);
+  // A port closed under the command (a disconnect, the failure path) has had its word.
+  if (answer.end == AtAnswer::End::LineLost || lineClosed_ || !line_.isOpen()) throw LineLost{};
+  if (answer.end == AtAnswer::End::Expired || answer.reply.kind == AtReply::Kind::Obex)
+    throw WorkStopped{line(kLineContactsNoAnswer).arg(QString::fromLatin1(command))};
+  co_return answer.reply;
+}
+
+Task<AtReply> ContactsPage::askOk(QByteArray command) {
+  const AtReply reply = co_await ask(command);
+  if (reply.kind != AtReply::Kind::Ok)
+    throw WorkStopped{line(kLineContactsRefused).arg(QString::fromLatin1(command), reply.result)};
+  co_return reply;
+}
+
+// --- load ---------------------------------------------------------------------
+
+void ContactsPage::loadClick() { run(readBooks(), false); }
+
+void ContactsPage::loadQuietly() { run(readBooks(), true); }
+
+Task<void> ContactsPage::readBooks() {
+  co_await escape();
+  co_await ask("AT+CMEE=1");  // a phone without numbered errors answers them unnumbered
+  const AtReply sets = co_await askOk("AT+CSCS=?");
+  const bool ucs2 = phonebook::offeredChoices(sets.info, QStringLiteral("+CSCS")).contains(QStringLiteral("UCS2"));
+  charset_ = ucs2 ? phonebook::Charset::Ucs2 : phonebook::Charset::Gsm;
+  co_await askOk(phonebook::selectCharset(charset_));
+  const AtReply offered = co_await askOk("AT+CPBS=?");
+  const QStringList codes = phonebook::offeredChoices(offered.info, QStringLiteral("+CPBS"));
+  QList<Contact> read;
+  int unreadable = 0;
+  books_.clear();
+  for (const QString& code : kBookOrder)
+    if (codes.contains(code)) co_await readBook(code, read, unreadable);
+  if (books_.isEmpty()) throw WorkStopped{line(kLineNoPhoneBooks)};
+  co_await readCountryCode();
+  contacts_ = read;
+  loaded_ = true;
+  showContacts();
+  emit contactsChanged();
+  if (unreadable > 0) throw WorkStopped{line(kLineContactsUnreadable).arg(unreadable)};
+}
+
+Task<void> ContactsPage::readBook(const QString& code, QList<Contact>& into, int& unreadable) {
+  co_await askOk(phonebook::selectBook(code));
+  const AtReply rangeReply = co_await askOk("AT+CPBR=?");
+  const std::optional<phonebook::BookRange> range = phonebook::parseRange(rangeReply.info);
+  if (!range)
+    throw WorkStopped{line(kLineContactsRefused).arg(QStringLiteral("AT+CPBR=?"), rangeReply.info.join(u' '))};
+  books_.append({code, *range});
+  for (int first = range->first; first <= range->last; first += kIndexesPerRead) {
+    const int last = std::min(first + kIndexesPerRead - 1, range->last);
+    const AtReply entries = co_await askOk(phonebook::readEntries(first, last));
+    const phonebook::EntriesRead parsed = phonebook::parseEntries(entries.info, code, charset_);
+    into += parsed.entries;
+    unreadable += int(parsed.malformed.size());
+  }
+}
+
+// The phone's own number gives the country code; a phone that has none, or does not know the
+// command, leaves the settings' code.
+Task<void> ContactsPage::readCountryCode() {
+  const AtReply own = co_await ask("AT+CNUM");
+  const QString fromPhone =
+      own.kind == AtReply::Kind::Ok ? countryCodeOf(phonebook::parseOwnNumber(own.info)) : QString();
+  countryCode_ = fromPhone.isEmpty() ? line_.countryCode() : fromPhone;
+}
+
+// --- showing the list -----------------------------------------------------------
+
+void ContactsPage::showContacts() {
+  const QList<Contact> kept = selectedContacts();
+  list_->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(contacts_.size());
+  for (const Contact& entry : contacts_) {
+    auto* item =
+        new ContactItem(QStringList{bookCaption(entry.book), QString::number(entry.index), entry.name, entry.number});
+    item->setData(kContactBookColumn, kBookCodeRole, entry.book);
+    items.append(item);
+  }
+  list_->addTopLevelItems(items);
+  list_->sortItems(sortColumn_, sortOrder_);
+  list_->header()->setSortIndicator(sortColumn_, sortOrder_);
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    for (const Contact& entry : kept)
+      if (entry.book == item->data(kContactBookColumn, kBookCodeRole) &&
+          entry.index == item->text(kContactIndexColumn).toInt())
+        item->setSelected(true);
+  }
+  filter(search_->text());
+}
+
+void ContactsPage::sortByColumn(int column) {
+  sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  sortColumn_ = column;
+  list_->sortItems(sortColumn_, sortOrder_);
+  list_->header()->setSortIndicator(sortColumn_, sortOrder_);
+}
+
+// A row shows when its name holds the text (in any case), or its number holds the digits typed.
+void ContactsPage::filter(const QString& text) {
+  const QString wanted = text.trimmed();
+  const QString digits = dialableNumber(wanted);
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list_->topLevelItem(i);
+    const bool shown = wanted.isEmpty() || item->text(kContactNameColumn).contains(wanted, Qt::CaseInsensitive) ||
+                       (!digits.isEmpty() && item->text(kContactNumberColumn).contains(digits));
+    item->setHidden(!shown);
+  }
+}
+
+QList<Contact> ContactsPage::selectedContacts() const {
+  QList<Contact> selected;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = list_->topLevelItem(i);
+    if (!item->isSelected() || item->isHidden()) continue;
+    Contact entry;
+    entry.book = item->data(kContactBookColumn, kBookCodeRole).toString();
+    entry.index = item->text(kContactIndexColumn).toInt();
+    entry.name = item->text(kContactNameColumn);
+    entry.number = item->text(kContactNumberColumn);
+    selected.append(entry);
+  }
+  return selected;
+}
+
+void ContactsPage::keep(const Contact& entry) {
+  for (Contact& held : contacts_) {
+    if (!sameEntry(held, entry)) continue;
+    held = entry;
+    return;
+  }
+  contacts_.append(entry);
+}
+
+void ContactsPage::forget(const Contact& entry) {
+  contacts_.removeIf([&](const Contact& held) { return sameEntry(held, entry); });
+}
+
+// --- checks -----------------------------------------------------------------------
+
+const ContactsPage::Book* ContactsPage::book(const QString& code) const {
+  for (const Book& held : books_)
+    if (held.code == code) return &held;
+  return nullptr;
+}
+
+QList<int> ContactsPage::freeIndexes(const QString& code) const {
+  const Book* target = book(code);
+  if (!target) return {};
+  QSet<int> used;
+  for (const Contact& entry : contacts_)
+    if (entry.book == code) used.insert(entry.index);
+  QList<int> free;
+  for (int index = target->range.first; index <= target->range.last; ++index)
+    if (!used.contains(index)) free.append(index);
+  return free;
+}
+
+QString ContactsPage::problemOf(const Contact& entry) const {
+  const Book* target = book(entry.book);
+  const phonebook::BookRange range = target ? target->range : phonebook::BookRange{};
+  const phonebook::EntryCheck check = phonebook::checkEntry(entry.name, entry.number, range, charset_);
+  using Problem = phonebook::EntryCheck::Problem;
+  switch (check.problem) {
+    case Problem::None:
+      return {};
+    case Problem::NoNumber:
+      return line(kLineContactNoNumber);
+    case Problem::NumberNotDialable:
+      return line(kLineContactNumberNotDialable);
+    case Problem::NumberTooLong:
+      return line(kLineContactNumberTooLong).arg(check.limit);
+    case Problem::NameTooLong:
+      return line(kLineContactNameTooLong).arg(check.limit);
+    case Problem::NameCharacters:
+      return line(kLineContactNameCharacters).arg(check.characters);
+  }
+  return {};
+}
+
+// The phone's own refusal in words where it is one the page knows, with the book's limit.
+QString ContactsPage::refusalText(const QByteArray& command, const AtReply& reply, const Contact& entry) const {
+  const Book* target = book(entry.book);
+  const phonebook::BookRange range = target ? target->range : phonebook::BookRange{};
+  switch (phonebook::refusalOf(reply.result)) {
+    case phonebook::Refusal::NameTooLong:
+      if (range.nameLength > 0) return line(kLineContactNameTooLong).arg(range.nameLength);
+      break;
+    case phonebook::Refusal::NumberTooLong:
+      if (range.numberLength > 0) return line(kLineContactNumberTooLong).arg(range.numberLength);
+      break;
+    case phonebook::Refusal::BookFull:
+      return line(kLineBookFull).arg(1);
+    default:
+      break;
+  }
+  return line(kLineContactsRefused).arg(QString::fromLatin1(command), reply.result);
+}
+
+// --- edit, new, delete ---------------------------------------------------------------
+
+void ContactsPage::newClick() {
+  if (!loaded_ || busy() || dialog_) return;
+  const QList<Contact> selected = selectedContacts();
+  Contact entry;
+  entry.book = selected.isEmpty() ? books_.first().code : selected.first().book;
+  openDialog(entry);
+}
+
+void ContactsPage::editClick() {
+  if (!loaded_ || busy() || dialog_) return;
+  const QTreeWidgetItem* current = list_->currentItem();
+  if (!current || current->isHidden()) return;
+  Contact entry;
+  entry.book = current->data(kContactBookColumn, kBookCodeRole).toString();
+  entry.index = current->text(kContactIndexColumn).toInt();
+  entry.name = current->text(kContactNameColumn);
+  entry.number = current->text(kContactNumberColumn);
+  openDialog(entry);
+}
+
+void ContactsPage::openDialog(const Contact& entry) {
+  QList<BookChoice> choices;
+  for (const Book& held : books_) choices.append({held.code, bookCaption(held.code), held.range});
+  dialog_ = new ContactDialog(lines_, choices, entry, page_->window());
+  dialog_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog_, &ContactDialog::submitted, this, [this](const Contact& values) { dialogSubmitted(values); });
+  connect(dialog_, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
+  dialog_->open();
+}
+
+// Checked before anything goes to the phone: a refusal leaves the dialog open with its values.
+void ContactsPage::dialogSubmitted(const Contact& entry) {
+  Contact written = entry;
+  written.number = dialableNumber(entry.number);
+  const QString problem = problemOf(written);
+  if (!problem.isEmpty()) {
+    platform::prompts().message(problem, platform::Icon::Warning);
+    return;
+  }
+  if (written.index == 0) {
+    const QList<int> free = freeIndexes(written.book);
+    if (free.isEmpty()) {
+      platform::prompts().message(line(kLineBookFull).arg(1), platform::Icon::Warning);
+      return;
+    }
+    written.index = free.first();
+  }
+  dialog_->accept();
+  run(writeEntry(written), false);
+}
+
+Task<void> ContactsPage::selectBook(const QString& code) {
+  co_await escape();
+  co_await ask("AT+CMEE=1");
+  co_await askOk(phonebook::selectCharset(charset_));
+  co_await askOk(phonebook::selectBook(code));
+}
+
+Task<void> ContactsPage::writeEntry(Contact entry) {
+  co_await selectBook(entry.book);
+  const QByteArray command = phonebook::writeEntry(entry.index, entry.number, entry.name, charset_);
+  const AtReply reply = co_await ask(command);
+  if (reply.kind != AtReply::Kind::Ok) throw WorkStopped{refusalText(command, reply, entry)};
+  keep(entry);
+  showContacts();
+  emit contactsChanged();
+}
+
+void ContactsPage::deleteClick() {
+  if (!loaded_ || busy()) return;
+  const QList<Contact> selected = selectedContacts();
+  if (selected.isEmpty()) return;
+  if (platform::prompts().question(line(kLineAskDeleteContacts)) != platform::Answer::Yes) return;
+  run(deleteEntries(selected), false);
+}
+
+Task<void> ContactsPage::deleteEntries(QList<Contact> entries) {
+  QString selected;
+  for (const Contact& entry : entries) {
+    if (entry.book != selected) {
+      co_await selectBook(entry.book);
+      selected = entry.book;
+    }
+    co_await askOk(phonebook::deleteEntry(entry.index));
+    forget(entry);
+    showContacts();
+  }
+  emit contactsChanged();
+}
+
+// --- copy between the books ------------------------------------------------------------
+
+void ContactsPage::copyClick(const QString& target) {
+  if (!loaded_ || busy() || !book(target)) return;
+  QList<Contact> copied;
+  for (const Contact& entry : selectedContacts()) {
+    if (entry.book == target) continue;
+    Contact copy = entry;
+    copy.book = target;
+    copy.index = 0;
+    copied.append(copy);
+  }
+  if (copied.isEmpty()) return;
+  // Every entry is checked against the book before the first write.
+  for (const Contact& entry : copied) {
+    const QString problem = problemOf(entry);
+    if (problem.isEmpty()) continue;
+    platform::prompts().message(line(kLineContactEntry).arg(entry.name, entry.number) + u'\n' + problem,
+                                platform::Icon::Warning);
+    return;
+  }
+  run(copyEntries(copied, target), false);
+}
+
+Task<void> ContactsPage::copyEntries(QList<Contact> entries, QString target) {
+  co_await selectBook(target);
+  const QList<int> free = freeIndexes(target);
+  qsizetype written = 0;
+  for (; written < entries.size() && written < free.size(); ++written) {
+    Contact entry = entries[written];
+    entry.index = free[written];
+    const QByteArray command = phonebook::writeEntry(entry.index, entry.number, entry.name, charset_);
+    const AtReply reply = co_await ask(command);
+    if (phonebook::refusalOf(reply.result) == phonebook::Refusal::BookFull) break;
+    if (reply.kind != AtReply::Kind::Ok) {
+      showContacts();
+      emit contactsChanged();
+      throw WorkStopped{refusalText(command, reply, entry)};
+    }
+    keep(entry);
+  }
+  showContacts();
+  emit contactsChanged();
+  if (written < entries.size()) throw WorkStopped{line(kLineBookFull).arg(entries.size() - written)};
+}

@@ -1,0 +1,148 @@
+// ContactsPage: the contacts page of the main window: both phone books in one list, sorting,
+// the search box, and load, new, edit, delete and copy between the books. Its work with the
+// phone runs as coroutines of AT commands over a ContactsLine; it knows nothing of the window
+// it sits in.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <optional>
+
+#include "at/phonebook.h"
+#include "contacts/contactdialog.h"
+#include "contacts/contactsline.h"
+#include "core/contact.h"
+#include "core/task.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+struct AtReply;
+
+enum ContactColumn { kContactBookColumn = 0, kContactIndexColumn, kContactNameColumn, kContactNumberColumn };
+
+class ContactsPage : public QObject {
+  Q_OBJECT
+ public:
+  // Builds the controls on `page`.
+  ContactsPage(QWidget* page, ContactsLine& line);
+  ~ContactsPage() override;
+
+  void applyCaptions(const QStringList& lines);
+
+  // --- controls -----------------------------------------------------------
+  QTreeWidget* list() const { return list_; }
+  QLineEdit* searchBox() const { return search_; }
+  QPushButton* loadButton() const { return load_; }
+  QPushButton* newButton() const { return new_; }
+  QPushButton* editButton() const { return edit_; }
+  QPushButton* deleteButton() const { return delete_; }
+  QPushButton* toPhoneButton() const { return toPhone_; }
+  QPushButton* toSimButton() const { return toSim_; }
+  QPushButton* importButton() const { return import_; }
+  QPushButton* exportButton() const { return export_; }
+  // The edit dialog while it is open (null: none).
+  ContactDialog* editDialog() const { return dialog_; }
+
+  // --- what the page holds --------------------------------------------------
+  const QList<Contact>& contacts() const { return contacts_; }
+  bool loaded() const { return loaded_; }
+  // The country code numbers are matched by: the phone's own number's, else the settings'.
+  QString countryCode() const { return countryCode_; }
+  bool busy() const { return work_.has_value(); }
+  // The port was closed (a disconnect, the failure path): the work under way ends without a
+  // word at its next step. Whoever closed it ends the command that waits for its answer.
+  void lineClosed() { lineClosed_ = busy(); }
+  // The entries of the rows selected, in list order.
+  QList<Contact> selectedContacts() const;
+
+  // --- the user's commands ----------------------------------------------------
+  // Both books read afresh, and their entries shown.
+  void loadClick();
+  // The same, for the names beside numbers: no word, also when it fails.
+  void loadQuietly();
+  void newClick();     // Ins: the dialog for a new entry
+  void editClick();    // F2, double-click: the dialog for the current entry
+  void deleteClick();  // Del: the selected entries, once the user has agreed
+  // The selected entries of the other book copied into `book`'s free indexes.
+  void copyClick(const QString& book);
+  void sortByColumn(int column);  // a header click: by that column, a second click reverses
+  void filter(const QString& text);
+
+ signals:
+  // The entries changed: loaded, written or deleted.
+  void contactsChanged();
+  // A command's work with the phone has ended, well or not.
+  void workEnded();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Book {
+    QString code;
+    phonebook::BookRange range;
+  };
+
+  void buildControls();
+  void connectSignals();
+  QString line(int n) const;
+  QString bookCaption(const QString& code) const;
+  // Starts `work` unless another runs; its end, and any word it stops with, come back here.
+  void run(Task<void> work, bool quiet);
+  Task<void> withItsWords(Task<void> work, bool quiet);
+  void endWork();
+
+  Task<void> escape();
+  Task<AtReply> ask(QByteArray command);    // any final result; no answer stops the work
+  Task<AtReply> askOk(QByteArray command);  // OK, else the phone's refusal stops the work
+  Task<void> readBooks();
+  Task<void> readBook(const QString& code, QList<Contact>& into, int& unreadable);
+  Task<void> readCountryCode();
+  Task<void> selectBook(const QString& code);  // the error numbers, the set and the book
+  Task<void> writeEntry(Contact entry);
+  Task<void> deleteEntries(QList<Contact> entries);
+  Task<void> copyEntries(QList<Contact> entries, QString book);
+
+  const Book* book(const QString& code) const;
+  // The free indexes of a book, lowest first.
+  QList<int> freeIndexes(const QString& code) const;
+  // Why the entry cannot go into the book as it stands, in words; empty when it can.
+  QString problemOf(const Contact& entry) const;
+  QString refusalText(const QByteArray& command, const AtReply& reply, const Contact& entry) const;
+  void keep(const Contact& entry);  // the list holds the entry as the phone now does
+  void forget(const Contact& entry);
+  void showContacts();
+  void openDialog(const Contact& entry);
+  void dialogSubmitted(const Contact& entry);
+
+  QWidget* page_;
+  ContactsLine& line_;
+  QStringList lines_;
+  QList<Contact> contacts_;
+  QList<Book> books_;
+  phonebook::Charset charset_ = phonebook::Charset::Gsm;
+  QString countryCode_;
+  bool loaded_ = false;
+  bool lineClosed_ = false;  // under the work under way
+  std::optional<Task<void>> work_;
+  std::optional<Task<void>> ended_;  // the work that has ended, freed at the next start
+  int sortColumn_ = kContactIndexColumn;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  ContactDialog* dialog_ = nullptr;
+
+  QTreeWidget* list_ = nullptr;
+  QLabel* searchLabel_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QPushButton* load_ = nullptr;
+  QPushButton* new_ = nullptr;
+  QPushButton* edit_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* toPhone_ = nullptr;
+  QPushButton* toSim_ = nullptr;
+  QPushButton* import_ = nullptr;
+  QPushButton* export_ = nullptr;
+};

@@ -1,0 +1,330 @@
+// The contacts page against the emulated phone: loading both books (Czech names through UCS2),
+// sorting and searching, edit, new and delete, the checks before a write, copy between the
+// books into free indexes, a full book, and a phone that stops answering.
+#include <QCollator>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <map>
+#include <set>
+
+#include "contacts/contactspage.h"
+#include "phone_fixture.h"
+#include "sms/smsrows.h"
+#include "support/compose_window.h"
+
+namespace {
+
+// What a row or a stored entry amounts to: book, index, name, number.
+using Entry = std::tuple<QString, int, QString, QString>;
+
+}  // namespace
+
+class Contacts : public QuickPhoneTest {
+ protected:
+  void SetUp() override {
+    QuickPhoneTest::SetUp();
+    if (HasFatalFailure()) return;
+    w.Page->setCurrentWidget(w.contactsSheet);
+    connectForSms();
+  }
+
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = QuickPhoneTest::phoneOptions();
+    options.contactsFillSim = fillSim;
+    options.contactsFillPhone = fillPhone;
+    return options;
+  }
+
+  ContactsPage& page() { return w.contactsPage(); }
+
+  // Waits until the work under way has ended.
+  bool finished(int milliseconds = 20000) {
+    return waitUntil([&] { return !page().busy(); }, milliseconds);
+  }
+
+  void load() {
+    page().loadClick();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(page().loaded()) << prompts.messages().join(u'|').toStdString();
+  }
+
+  std::vector<Entry> stored() const {
+    std::vector<Entry> entries;
+    for (const char* book : {"SM", "ME"})
+      for (const phonesim::StoredContact& c : phone->contacts(book))
+        entries.emplace_back(QString::fromLatin1(book), c.index, QString::fromStdString(c.name),
+                             QString::fromStdString(c.number));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  std::vector<Entry> shown() {
+    std::vector<Entry> entries;
+    for (const Contact& c : page().contacts()) entries.emplace_back(c.book, c.index, c.name, c.number);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  // The rows of the list from top to bottom, one column's texts.
+  QStringList column(int n) const {
+    QStringList texts;
+    QTreeWidget* list = w.contactsPage().list();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (!list->topLevelItem(i)->isHidden()) texts << list->topLevelItem(i)->text(n);
+    return texts;
+  }
+
+  // Selects exactly the rows of these entries and makes the first the current one.
+  void select(const std::vector<std::pair<QString, int>>& wanted) {
+    QTreeWidget* list = page().list();
+    list->clearSelection();
+    for (const auto& [book, index] : wanted) {
+      QTreeWidgetItem* found = nullptr;
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->data(kContactBookColumn, Qt::UserRole) == book && item->text(kContactIndexColumn).toInt() == index)
+          found = item;
+      }
+      ASSERT_NE(found, nullptr) << book.toStdString() << index;
+      if (!list->currentItem() || !list->currentItem()->isSelected())
+        list->setCurrentItem(found, 0, QItemSelectionModel::Select);
+      found->setSelected(true);
+    }
+  }
+
+  // Fills the open edit dialog and presses OK.
+  void submit(const QString& name, const QString& number) {
+    ContactDialog* dialog = page().editDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->nameEdit()->setText(name);
+    dialog->numberEdit()->setText(number);
+    emit dialog->submitted(dialog->values());
+  }
+
+  QByteArray writes() const {
+    QByteArray lines;
+    for (const QByteArray& line : wire().split('\r'))
+      if (line.contains("AT+CPBW")) lines += line + '\n';
+    return lines;
+  }
+
+  int fillSim = 0;
+  int fillPhone = 0;
+};
+
+TEST_F(Contacts, LoadListsBothBooksWithTheirCzechNamesThroughUcs2) {
+  load();
+  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shown().size(), 20u);
+  EXPECT_TRUE(column(kContactNameColumn).contains(QString::fromUtf8("Jiří Dvořák")));
+  EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookSim)));
+  EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookPhone)));
+  const QByteArray sent = wire();
+  for (const char* command :
+       {"AT+CMEE=1\r", "AT+CSCS=?\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS=?\r", "AT+CPBS=\"SM\"\r", "AT+CPBR=1,50\r",
+        "AT+CPBR=201,250\r", "AT+CPBS=\"ME\"\r", "AT+CPBR=451,500\r", "AT+CNUM\r"})
+    EXPECT_TRUE(sent.contains(command)) << command;
+  const QByteArray sim = sent.mid(sent.indexOf("AT+CPBS=\"SM\""));
+  EXPECT_FALSE(sim.left(sim.indexOf("AT+CPBS=\"ME\"")).contains("AT+CPBR=251")) << "the SIM's range ends at 250";
+  EXPECT_EQ(page().countryCode(), QStringLiteral("420"));  // from the phone's own number
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
+TEST_F(Contacts, AHeaderClickSortsAndASecondReversesAndTheSearchFilters) {
+  load();
+  page().sortByColumn(kContactIndexColumn);  // again: now from the highest
+  QStringList indexes = column(kContactIndexColumn);
+  EXPECT_EQ(indexes.first(), QStringLiteral("20"));  // in numeric order, not as text
+  page().sortByColumn(kContactIndexColumn);
+  indexes = column(kContactIndexColumn);
+  EXPECT_EQ(indexes.first(), QStringLiteral("1"));
+  EXPECT_EQ(indexes.last(), QStringLiteral("20"));
+
+  page().sortByColumn(kContactNameColumn);
+  const QStringList names = column(kContactNameColumn);
+  QStringList sorted = names;
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setNumericMode(true);
+  std::sort(sorted.begin(), sorted.end(), collator);
+  EXPECT_EQ(names, sorted);
+
+  page().searchBox()->setText(QStringLiteral("dvoř"));
+  EXPECT_TRUE(column(kContactNameColumn).contains(QString::fromUtf8("Jiří Dvořák")));
+  for (const QString& name : column(kContactNameColumn)) EXPECT_TRUE(name.contains(u"Dvoř", Qt::CaseInsensitive));
+  page().searchBox()->setText(QStringLiteral("777 555"));  // as people write a number
+  const QStringList numbers = column(kContactNumberColumn);
+  EXPECT_FALSE(numbers.isEmpty());
+  for (const QString& number : numbers) EXPECT_TRUE(number.endsWith(u"777555666")) << number.toStdString();
+  page().searchBox()->clear();
+  EXPECT_EQ(column(kContactNameColumn).size(), 20);
+}
+
+TEST_F(Contacts, EditNewAndDeleteReachThePhoneAndTheListFollows) {
+  load();
+  select({{"SM", 1}});
+  page().editClick();
+  submit(QString::fromUtf8("Řehoř Šťastný"), QStringLiteral("+420 603 000 111"));
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(page().editDialog(), nullptr);
+
+  page().newClick();  // the book of the entry selected: the SIM's, its lowest free index is 5
+  submit(QString::fromUtf8("Žofie"), QStringLiteral("602111222"));
+  ASSERT_TRUE(finished());
+
+  select({{"ME", 2}, {"ME", 3}});
+  page().deleteClick();
+  ASSERT_TRUE(finished());
+
+  const std::vector<Entry> now = stored();
+  EXPECT_EQ(shown(), now);
+  const auto has = [&](const Entry& entry) { return std::find(now.begin(), now.end(), entry) != now.end(); };
+  EXPECT_TRUE(has({"SM", 1, QString::fromUtf8("Řehoř Šťastný"), "+420603000111"}));
+  EXPECT_TRUE(has({"SM", 5, QString::fromUtf8("Žofie"), "602111222"}));
+  for (const Entry& entry : now)
+    EXPECT_FALSE(std::get<0>(entry) == "ME" && std::get<1>(entry) <= 3 && std::get<1>(entry) >= 2);
+  EXPECT_TRUE(writes().contains("AT+CPBW=1,\"+420603000111\",145,\"0158"));
+  EXPECT_TRUE(writes().contains("AT+CPBW=5,\"602111222\",129,\"017D006F006600690065\""));
+  EXPECT_TRUE(writes().contains("AT+CPBW=2\n"));
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("question"));
+}
+
+TEST_F(Contacts, WhatTheBookCannotHoldIsRefusedWithItsLimitBeforeAnyWrite) {
+  load();
+  struct Refused {
+    const char* book;
+    const char* name;
+    const char* number;
+    QString message;
+  };
+  const Refused cases[] = {
+      {"SM", "Abcdefghijklmno", "112", w.line(kLineContactNameTooLong).arg(14)},
+      {"ME", "Abcdefghijklmnopqrstuvwxyz abcd", "112", w.line(kLineContactNameTooLong).arg(30)},
+      {"SM", "A", "123456789012345678901", w.line(kLineContactNumberTooLong).arg(20)},
+      {"SM", "A", "603 CALL ME", w.line(kLineContactNumberNotDialable)},
+      {"SM", "A", "", w.line(kLineContactNoNumber)},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.shown.clear();
+    select({{c.book, 1}});
+    page().newClick();
+    submit(QString::fromUtf8(c.name), QString::fromUtf8(c.number));
+    EXPECT_EQ(prompts.messages(), QStringList{c.message});
+    ASSERT_NE(page().editDialog(), nullptr) << "the dialog stays open with what was typed";
+    EXPECT_EQ(page().editDialog()->nameEdit()->text(), QString::fromUtf8(c.name));
+    page().editDialog()->close();
+    ASSERT_TRUE(waitUntil([&] { return page().editDialog() == nullptr; }));
+  }
+  EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
+}
+
+TEST_F(Contacts, CopyBetweenTheBooksGoesIntoFreeIndexes) {
+  load();
+  select({{"SM", 1}, {"SM", 2}});
+  page().copyClick(QStringLiteral("ME"));
+  ASSERT_TRUE(finished());
+  select({{"ME", 1}});
+  page().copyClick(QStringLiteral("SM"));
+  ASSERT_TRUE(finished());
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+
+  std::map<int, phonesim::StoredContact> sim, own;
+  for (const auto& c : phone->contacts("SM")) sim[c.index] = c;
+  for (const auto& c : phone->contacts("ME")) own[c.index] = c;
+  // The phone's free indexes from the lowest: 6 and 9 in the phone, 5 on the SIM.
+  EXPECT_EQ(own[6].name, sim[1].name);
+  EXPECT_EQ(own[6].number, sim[1].number);
+  EXPECT_EQ(own[9].name, sim[2].name);
+  EXPECT_EQ(sim[5].name, own[1].name);
+  EXPECT_EQ(shown(), stored());
+}
+
+// The SIM holds 249 entries: one of the three copied fits, and the message counts the others.
+class FullContacts : public Contacts {
+ protected:
+  void SetUp() override {
+    fillSim = 249;
+    Contacts::SetUp();
+  }
+};
+
+TEST_F(FullContacts, ACopyIntoAFullBookSaysHowManyDidNotFit) {
+  load();
+  select({{"ME", 1}, {"ME", 2}, {"ME", 3}});
+  page().copyClick(QStringLiteral("SM"));
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineBookFull).arg(2)});
+  EXPECT_EQ(phone->contacts("SM").size(), 250u);
+  EXPECT_EQ(shown(), stored());
+
+  prompts.shown.clear();
+  select({{"ME", 1}});
+  page().newClick();
+  page().editDialog()->bookBox()->setCurrentIndex(0);  // the SIM
+  submit(QStringLiteral("Nobody"), QStringLiteral("112"));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineBookFull).arg(1)});
+}
+
+TEST_F(Contacts, APhoneThatStopsAnsweringEndsTheLoadWithTheCommandNamed) {
+  phone->addFault("silent-after=3");  // CMEE, CSCS=? and CSCS= are answered, CPBS=? is not
+  page().loadClick();
+  ASSERT_TRUE(finished());
+  EXPECT_FALSE(page().loaded());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineContactsNoAnswer).arg(QStringLiteral("AT+CPBS=?"))});
+  EXPECT_TRUE(w.port->isOpen());
+  EXPECT_TRUE(page().contacts().isEmpty());
+}
+
+// The first listing of messages loads the contacts quietly: the name column then shows the
+// contact's name for each sender, however the number is written in the book; and the compose
+// window offers the names, each filling its number.
+TEST_F(Contacts, TheFirstMessageListingBringsTheNamesBesideTheNumbers) {
+  w.Page->setCurrentWidget(w.TabSheet2);
+  w.smsPage().Radio2()->setChecked(true);
+  w.smsPage().bNacistClick();
+  ASSERT_TRUE(waitUntil([&] { return page().loaded() && !page().busy(); }, 20000))
+      << prompts.messages().join(u'|').toStdString();
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  const QByteArray sent = wire();
+  EXPECT_LT(sent.indexOf("AT+CMGL=4"), sent.indexOf("AT+CPBR=1,50")) << "the contacts load after the messages";
+
+  const std::map<QString, QString> expected = {
+      {"+420603123456", QString::fromUtf8("Jiří Dvořák")},  // in both books, once with the country code
+      {"+420777555666", QString::fromUtf8("Petra Černá")},  // "777555666" in the phone
+      {"5551234", QStringLiteral("Obchod")},                // a national number as it stands
+      {"+42060312345", QStringLiteral("Martin Svoboda")},   // one digit short of Jiří's
+      {"Korven", QString()},                                // a sender's name is no contact's number
+  };
+  QTreeWidget* list = w.smsPage().ListSMS();
+  std::set<QString> seen;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = list->topLevelItem(i);
+    const auto found = expected.find(row->text(kSmsNumberColumn));
+    if (found == expected.end()) continue;
+    seen.insert(found->first);
+    EXPECT_EQ(row->text(kSmsNameColumn), found->second) << found->first.toStdString();
+  }
+  EXPECT_EQ(seen.size(), expected.size());
+
+  // The compose window: the contacts' names, a choice fills the number.
+  list->setCurrentItem(list->topLevelItem(0));
+  bool offered = false;
+  whileComposing(
+      w, [&] { w.smsPage().Button9Click(); },
+      [&](TForm7& dialog) {
+        const int petra = dialog.Combo1->findText(QString::fromUtf8("Petra Černá"));
+        ASSERT_GE(petra, 0);
+        EXPECT_EQ(dialog.Combo1->currentIndex(), -1);
+        dialog.Combo1->setCurrentIndex(petra);
+        emit dialog.Combo1->activated(petra);
+        EXPECT_TRUE(dialog.Combo2->currentText() == "+420777555666" || dialog.Combo2->currentText() == "777555666")
+            << dialog.Combo2->currentText().toStdString();
+        offered = true;
+      });
+  EXPECT_TRUE(offered);
+}
