@@ -3,7 +3,7 @@
 // in one of the languages, the transfer dialog during a real upload or download (alone or
 // over the main window), the Java installer on a .jar and .jad pair, the compose window with
 // a message written, the SMS page with the demo messages listed, the protocol trace of a
-// connect, or the progress window of a phone folder copy.
+// connect, the progress window of a phone folder copy, or the summary of a backup.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -453,6 +454,49 @@ int renderTrace(const QString& output, const QString& code, const QString& confi
   return saved ? 0 : 1;
 }
 
+// A real backup of the demo phone into a temporary folder; the summary's box is grabbed over
+// the main window as it comes.
+class BackupPrompts : public YesPrompts {
+ public:
+  BackupPrompts(TForm3& form, QString folder, QString output)
+      : form_(form), folder_(std::move(folder)), output_(std::move(output)) {}
+  std::optional<QString> chooseFolder(const QString&, const QString&) override { return folder_; }
+  void message(const QString& text, platform::Icon icon, const QString& title) override {
+    if (icon == platform::Icon::Error) return YesPrompts::message(text, icon, title);
+    QMessageBox box(icon == platform::Icon::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text,
+                    QMessageBox::Ok, &form_);
+    // The phone pane's folder is listed again under the box, as the backup ends.
+    waitFor([&] { return form_.phonePane->ListMO()->rowCount() > 0; }, 10000);
+    box.show();
+    QApplication::processEvents();
+    saved = windowWithDialog(form_, box).save(output_);
+  }
+  bool saved = false;
+
+ private:
+  TForm3& form_;
+  QString folder_;
+  QString output_;
+};
+
+int renderBackupSummary(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  QTemporaryDir pcFolder;
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  BackupPrompts prompts(form, pcFolder.path(), output);
+  platform::setPrompts(&prompts);
+  form.Przkumnk1Click();
+  form.backupClick();
+  platform::setPrompts(nullptr);
+  form.FormCloseQuery();
+  phone.stop();
+  return prompts.saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -461,7 +505,7 @@ int main(int argc, char** argv) {
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
-                     is("--trace") || is("--folder-copy");
+                     is("--trace") || is("--folder-copy") || is("--backup");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
@@ -475,7 +519,8 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
                  "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
                  "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
-                 "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n");
+                 "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
+                 "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE]  (the summary of a backup)\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -499,6 +544,7 @@ int main(int argc, char** argv) {
   if (is("--sms")) return renderSmsPage(output, code, config.path());
   if (is("--trace")) return renderTrace(output, code, config.path());
   if (is("--folder-copy")) return renderFolderCopy(output, code, config.path());
+  if (is("--backup")) return renderBackupSummary(output, code, config.path());
   const QString windowCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
   return renderMainWindow(output, extra, windowCode, config.path());
 }

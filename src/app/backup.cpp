@@ -69,7 +69,10 @@ void TForm3::backupClick() {
     disconnectPhone(false);
     Przkumnk1Click();  // says itself when it fails; the parts then fail one by one
   }
+  const QStringList phoneFolder = phonePane->phonePath();
   runCommand(backup.run());
+  // The copy went from the root: the phone pane lists its folder again, the window's way.
+  if (connectedForFileWork()) openPhoneFolder(phoneFolder);
   platform::prompts().message(backup.summary(),
                               backup.failed() ? platform::Icon::Warning : platform::Icon::Information);
 }
@@ -118,10 +121,8 @@ void PhoneBackup::writeFile(const QString& name, const QByteArray& bytes) const 
 
 // --- the files --------------------------------------------------------------------
 
-// The phone pane goes to the root for the copy, and back to its folder after it; the PC pane
-// keeps its folder.
+// The PC pane keeps its folder.
 Task<void> PhoneBackup::copyFiles() {
-  const QStringList startFolder = form_.phonePane->phonePath();
   const QString pcFolder = form_.pcPane->currentPCPath();
   std::optional<QString> failure;
   try {
@@ -132,10 +133,6 @@ Task<void> PhoneBackup::copyFiles() {
     failure = error.text();
   }
   form_.pcPane->setCurrentPCPath(pcFolder);
-  if (form_.lineOpen()) {
-    form_.openPhoneFolder(startFolder);
-    co_await form_.waitForPhoneListing();
-  }
   if (failure) {
     partFailed(kLineBackupFilesFailed, *failure);
     co_return;

@@ -170,6 +170,7 @@ TEST_F(Backup, WritesEveryPartIntoADatedFolder) {
   EXPECT_TRUE(w.connectedForFileWork());
   EXPECT_TRUE(waitListed());
   EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
 }
 
 TEST_F(Backup, ASecondBackupMakesASecondFolderAndLeavesTheFirst) {
@@ -187,6 +188,7 @@ TEST_F(Backup, ASecondBackupMakesASecondFolderAndLeavesTheFirst) {
   // the phone pane is back in the folder it showed
   EXPECT_TRUE(waitListed());
   EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
+  EXPECT_GE(rowIndex(QStringLiteral("[Pictures]")), 0) << captions().join(u'|').toStdString();
 }
 
 // A phone that refuses to list its messages.
