@@ -1,22 +1,17 @@
 // The backup of the whole phone: the Connect menu's command, and the parts of one backup.
 #include "app/backup.h"
 
-#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QSaveFile>
-#include <QScopeGuard>
-#include <algorithm>
 
 #include "app/ComPort.h"
 #include "app/contactsroute.h"
-#include "app/filecommand.h"
 #include "at/Text2pdu.h"
 #include "at/atreply.h"
 #include "contacts/atawait.h"
 #include "contacts/contactspage.h"
 #include "core/Chyba.h"
-#include "core/PaneRow.h"
 #include "core/digits.h"
 #include "core/vcard.h"
 #include "explorer/phonepane.h"

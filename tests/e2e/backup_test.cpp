@@ -199,6 +199,7 @@ class BackupOfRefusedMessages : public Backup {
 
 TEST_F(BackupOfRefusedMessages, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
   connectForSms();  // the backup connects for files itself
+  EXPECT_TRUE(w.BackupItem->isEnabled());
   const std::map<QString, QByteArray> trees = phoneTrees();
 
   const QStringList folders = backUp();
@@ -221,7 +222,9 @@ TEST_F(BackupOfRefusedMessages, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
 }
 
 TEST_F(Backup, ACancelledFolderQuestionWritesNothing) {
+  EXPECT_FALSE(w.BackupItem->isEnabled());  // not connected
   connectForFiles();
+  EXPECT_TRUE(w.BackupItem->isEnabled());
   const std::size_t requestsBefore = phone->requests().size();
   w.backupClick();  // nothing queued: the chooser is cancelled
   ASSERT_EQ(prompts.shown.size(), 1u);
