@@ -7,6 +7,7 @@
 
 #include "app/ComPort.h"
 #include "app/contactsroute.h"
+#include "app/filecommand.h"
 #include "at/Text2pdu.h"
 #include "at/atreply.h"
 #include "contacts/atawait.h"
@@ -158,6 +159,10 @@ Task<void> PhoneBackup::copyMemories() {
   }
   if (!completed) throw PartFailed{form_.lineOpen() ? line(kLineBackupFilesStopped) : line(kLineTransferUnfinished)};
   if (!missing.isEmpty()) throw PartFailed{missing.join(u' ')};
+  // A file the phone would not give leaves the copy going: the folder must hold every file listed.
+  const auto [files, bytes] = countFiles(folder_);
+  if (files != form_.command().filesCounted() || bytes != form_.command().bytesCounted())
+    throw PartFailed{line(kLineTransferUnfinished)};
 }
 
 // --- AT mode ------------------------------------------------------------------------

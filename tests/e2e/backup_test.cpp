@@ -232,3 +232,26 @@ TEST_F(Backup, ACancelledFolderQuestionWritesNothing) {
   EXPECT_TRUE(QDir(parent.path()).isEmpty());
   EXPECT_EQ(phone->requests().size(), requestsBefore);
 }
+
+// A phone that refuses to give its files.
+class BackupOfRefusedFiles : public Backup {
+ protected:
+  BackupOfRefusedFiles() { faults = {"refuse-get"}; }
+};
+
+TEST_F(BackupOfRefusedFiles, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
+  connectForFiles();
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  const QString folder = QDir(parent.path()).filePath(folders[0]);
+  EXPECT_EQ(csvRecords(QDir(folder).filePath(PhoneBackup::kMessagesCsv)).size(),
+            qsizetype(shownMessages(phone->messages()).size()) + 1);
+  EXPECT_EQ(readVCards(fileBytes(QDir(folder).filePath(PhoneBackup::kContactsVcf))).cards.size(),
+            storedContacts().size());
+  const std::map<QString, QString> info = infoOf(folder);
+  EXPECT_EQ(info.at(w.line(kLineBackupFileCount)), w.line(kLineBackupNotBackedUp));
+  EXPECT_EQ(info.at(w.line(kLineBackupSerialNumber)), QStringLiteral("351234560000010"));
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesFailed).arg(w.line(kLineTransferUnfinished))))
+      << summary().toStdString();
+}
