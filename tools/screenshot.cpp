@@ -27,6 +27,7 @@
 #include "app/ComPort.h"
 #include "app/Unit2.h"
 #include "app/tracewindow.h"
+#include "contacts/contactspage.h"
 #include "core/Chyba.h"
 #include "core/configvalues.h"
 #include "explorer/FolderCopyProgress.h"
@@ -399,6 +400,71 @@ int renderSmsPage(const QString& output, const QString& code, const QString& con
   return saved ? 0 : 1;
 }
 
+// Answers the import's file dialog and book question, and keeps the outcome for its picture.
+class ImportPrompts : public platform::QtPrompts {
+ public:
+  explicit ImportPrompts(QString file) : file_(std::move(file)) {}
+  std::optional<QString> openFileName(const QString&, const QString&, const QString&) override { return file_; }
+  platform::Answer question(const QString&, const QString&) override { return platform::Answer::No; }
+  void message(const QString& text, platform::Icon, const QString&) override { told = text; }
+  QString told;
+
+ private:
+  QString file_;
+};
+
+// The contacts page with the demo contacts loaded, in the language `code`; `what` is "page",
+// "dialog" (the edit dialog of the current entry over it) or "import" (the outcome of an import
+// of a phone's vCard file).
+int renderContacts(const QString& output, const QString& code, const QString& what, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  TForm3 form;
+  form.show();
+  form.Page->setCurrentWidget(form.contactsSheet);
+  QApplication::processEvents();
+  form.Ostan1Click();
+  ContactsPage& page = form.contactsPage();
+  page.loadClick();
+  if (!form.port->isOpen() || !waitFor([&] { return page.loaded() && !page.busy(); }, 10000)) {
+    std::fprintf(stderr, "korven-screenshot: the contacts were not loaded\n");
+    return 1;
+  }
+  page.list()->setCurrentItem(page.list()->topLevelItem(0));
+  QApplication::processEvents();
+  bool saved = false;
+  if (what == QLatin1String("dialog")) {
+    page.editClick();
+    QApplication::processEvents();
+    saved = page.editDialog() && page.editDialog()->grab().save(output);
+  } else if (what == QLatin1String("import")) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("telefon.vcf"));
+    QFile card(file);
+    card.open(QIODevice::WriteOnly);
+    card.write(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=BDlu=C5=A5ou=C4=8Dk=C3=BD;"
+        "P=C5=99emysl;;;\r\nTEL;HOME:+420 222 333 444\r\nTEL;CELL:+420 603 123 456\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bez \xC4\x8D\xC3\xADsla\r\nEND:VCARD\r\n");
+    card.close();
+    ImportPrompts prompts(file);
+    platform::Prompts* before = platform::setPrompts(&prompts);
+    page.importClick();
+    waitFor([&] { return !page.busy() && !prompts.told.isEmpty(); }, 10000);
+    platform::setPrompts(before);
+    QMessageBox box(QMessageBox::Information, platform::kAppTitle, prompts.told, QMessageBox::Ok, &form);
+    box.show();
+    QApplication::processEvents();
+    saved = !prompts.told.isEmpty() && box.grab().save(output);
+  } else {
+    saved = form.grab().save(output);
+  }
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 // The compose window over the SMS page, connected to the emulated phone, with a number and
 // a message written, in the language `code`.
 int renderCompose(const QString& output, const QString& code, const QString& configHome) {
@@ -505,7 +571,8 @@ int main(int argc, char** argv) {
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
-                     is("--trace") || is("--folder-copy") || is("--backup");
+                     is("--trace") || is("--folder-copy") || is("--backup") ||
+                     is("--contacts");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
@@ -520,7 +587,8 @@ int main(int argc, char** argv) {
                  "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
                  "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
                  "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
-                 "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE]  (the summary of a backup)\n");
+                 "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE]  (the summary of a backup)\n"
+                 "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -545,6 +613,10 @@ int main(int argc, char** argv) {
   if (is("--trace")) return renderTrace(output, code, config.path());
   if (is("--folder-copy")) return renderFolderCopy(output, code, config.path());
   if (is("--backup")) return renderBackupSummary(output, code, config.path());
+  if (is("--contacts")) {
+    const QString what = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("page");
+    return renderContacts(output, code, what, config.path());
+  }
   const QString windowCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
   return renderMainWindow(output, extra, windowCode, config.path());
 }

@@ -2,7 +2,9 @@
 #include "contacts/contactspage.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
@@ -18,7 +21,9 @@
 #include "contacts/atawait.h"
 #include "core/lines.h"
 #include "core/phonenumber.h"
+#include "core/vcard.h"
 #include "platform/Prompts.h"
+#include "platform/Volumes.h"
 #include "platform/guarded.h"
 
 namespace {
@@ -105,8 +110,6 @@ void ContactsPage::buildControls() {
     rows->addLayout(buttons);
   }
   grid->addLayout(rows, 2, 0);
-  import_->setEnabled(false);  // vCard files: still to come
-  export_->setEnabled(false);
 }
 
 void ContactsPage::connectSignals() {
@@ -116,6 +119,8 @@ void ContactsPage::connectSignals() {
   connect(delete_, &QPushButton::clicked, this, guarded([this] { deleteClick(); }));
   connect(toPhone_, &QPushButton::clicked, this, guarded([this] { copyClick(QStringLiteral("ME")); }));
   connect(toSim_, &QPushButton::clicked, this, guarded([this] { copyClick(QStringLiteral("SM")); }));
+  connect(import_, &QPushButton::clicked, this, guarded([this] { importClick(); }));
+  connect(export_, &QPushButton::clicked, this, guarded([this] { exportClick(); }));
   connect(list_, &QTreeWidget::itemDoubleClicked, this, guarded([this] { editClick(); }));
   connect(list_->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { runGuarded([&] { sortByColumn(column); }); });
@@ -518,19 +523,22 @@ void ContactsPage::copyClick(const QString& target) {
     copy.index = 0;
     copied.append(copy);
   }
-  if (copied.isEmpty()) return;
-  // Every entry is checked against the book before the first write.
-  for (const Contact& entry : copied) {
+  if (copied.isEmpty() || refuseUnfit(copied)) return;
+  run(copyEntries(copied, target), false);
+}
+
+bool ContactsPage::refuseUnfit(const QList<Contact>& entries) const {
+  for (const Contact& entry : entries) {
     const QString problem = problemOf(entry);
     if (problem.isEmpty()) continue;
     platform::prompts().message(line(kLineContactEntry).arg(entry.name, entry.number) + u'\n' + problem,
                                 platform::Icon::Warning);
-    return;
+    return true;
   }
-  run(copyEntries(copied, target), false);
+  return false;
 }
 
-Task<void> ContactsPage::copyEntries(QList<Contact> entries, QString target) {
+Task<qsizetype> ContactsPage::writeIntoFreeIndexes(QList<Contact> entries, QString target) {
   co_await selectBook(target);
   const QList<int> free = freeIndexes(target);
   qsizetype written = 0;
@@ -549,5 +557,79 @@ Task<void> ContactsPage::copyEntries(QList<Contact> entries, QString target) {
   }
   showContacts();
   emit contactsChanged();
-  if (written < entries.size()) throw WorkStopped{line(kLineBookFull).arg(entries.size() - written)};
+  co_return entries.size() - written;
+}
+
+Task<void> ContactsPage::copyEntries(QList<Contact> entries, QString target) {
+  const qsizetype left = co_await writeIntoFreeIndexes(entries, target);
+  if (left > 0) throw WorkStopped{line(kLineBookFull).arg(left)};
+}
+
+// --- vCard files -------------------------------------------------------------------------
+
+void ContactsPage::exportClick() {
+  const QList<Contact> shown = contacts_;
+  if (shown.isEmpty()) return;
+  const QString documents = platform::documentsFolder();
+  const QString folder = documents.isEmpty() ? QString() : QDir(documents).absolutePath();
+  const QString filter = line(kLineVCardFilter);
+  const QString extension = platform::filterExtension(filter);
+  const std::optional<QString> chosen =
+      platform::prompts().saveFileName(QString(), folder, line(kLineVCardFileName) + extension, filter);
+  if (!chosen) return;
+  const QString name = chosen->endsWith(extension, Qt::CaseInsensitive) ? *chosen : *chosen + extension;
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) || file.write(writeVCards(shown)) < 0 || !file.commit())
+    platform::prompts().message(line(kLineCannotOpenFile) + name + QStringLiteral(": ") + file.errorString(),
+                                platform::Icon::Error);
+}
+
+void ContactsPage::importClick() {
+  if (!loaded_ || busy()) return;
+  const QString documents = platform::documentsFolder();
+  const std::optional<QString> chosen =
+      platform::prompts().openFileName(QString(), documents.isEmpty() ? QString() : documents, line(kLineVCardFilter));
+  if (!chosen) return;
+  QFile file(*chosen);
+  if (!file.open(QIODevice::ReadOnly)) {
+    platform::prompts().message(line(kLineCannotOpenFile) + *chosen + QStringLiteral(": ") + file.errorString(),
+                                platform::Icon::Error);
+    return;
+  }
+  const VCardRead read = readVCards(file.readAll());
+  if (read.problem == VCardRead::Problem::NotAVCard) {
+    platform::prompts().message(line(kLineNotAVCard).arg(*chosen), platform::Icon::Error);
+    return;
+  }
+  const platform::Answer where = platform::prompts().question(line(kLineImportIntoSim));
+  if (where == platform::Answer::Cancel) return;
+  const QString target = where == platform::Answer::Yes ? QStringLiteral("SM") : QStringLiteral("ME");
+  if (!book(target)) return;
+  QList<Contact> fresh;
+  int existing = 0;
+  for (const Contact& card : read.cards) {
+    Contact entry{target, 0, card.name, dialableNumber(card.number)};
+    const bool there = std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& held) {
+      return held.book == target && held.name == entry.name && sameNumber(held.number, entry.number, countryCode_);
+    });
+    if (there) {
+      ++existing;
+      continue;
+    }
+    fresh.append(entry);
+  }
+  if (refuseUnfit(fresh)) return;
+  run(importEntries(fresh, target, {existing, read.cardsWithoutNumber, read.numbersLeftOut}), false);
+}
+
+// The outcome is told also when nothing was new; a full book says how many did not fit.
+Task<void> ContactsPage::importEntries(QList<Contact> entries, QString target, ImportLeftOut leftOut) {
+  const qsizetype left = entries.isEmpty() ? 0 : co_await writeIntoFreeIndexes(entries, target);
+  QString told = line(kLineImportOutcome)
+                     .arg(entries.size() - left)
+                     .arg(leftOut.existing)
+                     .arg(leftOut.withoutNumber)
+                     .arg(leftOut.furtherNumbers);
+  if (left > 0) told += u'\n' + line(kLineBookFull).arg(left);
+  platform::prompts().message(told, left > 0 ? platform::Icon::Warning : platform::Icon::Information);
 }

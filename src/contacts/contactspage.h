@@ -72,6 +72,11 @@ class ContactsPage : public QObject {
   void deleteClick();  // Del: the selected entries, once the user has agreed
   // The selected entries of the other book copied into `book`'s free indexes.
   void copyClick(const QString& book);
+  // The entries of both books written as a vCard file the user names, in the documents folder.
+  void exportClick();
+  // The cards of a vCard file the user chooses go into the book the user chooses; each is
+  // checked against the book before the first is written.
+  void importClick();
   void sortByColumn(int column);  // a header click: by that column, a second click reverses
   void filter(const QString& text);
 
@@ -108,7 +113,18 @@ class ContactsPage : public QObject {
   Task<void> selectBook(const QString& code);  // the error numbers, the set and the book
   Task<void> writeEntry(Contact entry);
   Task<void> deleteEntries(QList<Contact> entries);
+  // Writes them into the book's free indexes; gives how many did not fit.
+  Task<qsizetype> writeIntoFreeIndexes(QList<Contact> entries, QString book);
   Task<void> copyEntries(QList<Contact> entries, QString book);
+  // What an import leaves out, for its outcome.
+  struct ImportLeftOut {
+    int existing = 0;        // same name and number in the book already
+    int withoutNumber = 0;   // cards without a number
+    int furtherNumbers = 0;  // the further numbers of cards with several
+  };
+  Task<void> importEntries(QList<Contact> entries, QString book, ImportLeftOut leftOut);
+  // The first entry the book cannot hold, told; false when every entry fits.
+  bool refuseUnfit(const QList<Contact>& entries) const;
 
   const Book* book(const QString& code) const;
   // The free indexes of a book, lowest first.

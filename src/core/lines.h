@@ -266,7 +266,12 @@ enum LanguageLine : int {
   kLineContactsUnreadable = 242,        // "%1": how many lines of a listing were left out
   kLineNoPhoneBooks = 243,              // the phone offers neither book
   kLineContactEntry = 244,              // "%1": the entry's name, "%2": its number; before why it fails
-  // 245 to 300 hold "-"
+  kLineVCardFilter = 245,               // the file dialogs' filter of vCard files
+  kLineVCardFileName = 246,             // the export's proposed file name, without its extension
+  kLineNotAVCard = 247,                 // "%1": the file read
+  kLineImportIntoSim = 248,             // the question that chooses the book an import goes into
+  kLineImportOutcome = 249,             // "%1" imported, "%2" skipped, "%3" without a number, "%4" numbers left out
+  // 250 to 255 hold "-"
   // the backup of the whole phone (Connect menu); lines 256 to 280
   kLineBackupItem = 256,            // the Connect menu's item
   kLineBackupChooseFolder = 257,    // the title of the question for the PC folder
@@ -293,4 +298,5 @@ enum LanguageLine : int {
   kLineBackupMessageCount = 278,    // the messages,
   kLineBackupContactCount = 279,    // the contacts
   kLineBackupNotBackedUp = 280,     // backup.txt: stands for the count of a part that failed
+  // 281 to 300 hold "-"
 };

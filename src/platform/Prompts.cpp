@@ -120,6 +120,12 @@ std::optional<QString> QtPrompts::saveFileName(const QString& title, const QStri
   return chosen;
 }
 
+std::optional<QString> QtPrompts::openFileName(const QString& title, const QString& folder, const QString& filter) {
+  const QString chosen = QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
 QString filterExtension(const QString& filter) {
   const qsizetype star = filter.lastIndexOf(QStringLiteral("(*."));
   const qsizetype end = filter.indexOf(u')', star);

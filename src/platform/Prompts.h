@@ -43,6 +43,11 @@ class Prompts {
   // A save-file dialog; nullopt when cancelled.
   virtual std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                               const QString& filter) = 0;
+  // An open-file dialog; nullopt when cancelled. By default none can be shown: cancelled.
+  virtual std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) {
+    (void)title, (void)folder, (void)filter;
+    return std::nullopt;
+  }
   // The five-button question before a copy overwrites an existing file.
   virtual OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) = 0;
 
@@ -73,6 +78,7 @@ class QtPrompts : public Prompts {
   std::optional<QString> renameBox(const QString& caption, const QString& prompt, const QString& name) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
+  std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
   // The installed dialog's answer; Cancel when no main window installed one.
   OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
   std::optional<SaveChoice> saveFileChoice(const QString& title, const QString& folder, const QString& fileName,

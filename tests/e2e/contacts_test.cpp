@@ -3,15 +3,21 @@
 // books into free indexes, a full book, and a phone that stops answering.
 #include <QCollator>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <map>
 #include <set>
 
 #include "contacts/contactspage.h"
 #include "phone_fixture.h"
+#include "platform/Volumes.h"
 #include "sms/smsrows.h"
 #include "support/compose_window.h"
 
@@ -327,4 +333,115 @@ TEST_F(Contacts, TheFirstMessageListingBringsTheNamesBesideTheNumbers) {
         offered = true;
       });
   EXPECT_TRUE(offered);
+}
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(KORVEN_FIXTURES_DIR "/vcard/") + QLatin1String(name); }
+
+// The FN and TEL of every card, as Debian's vCard reader for python reads the file; empty when
+// that reader is missing.
+std::optional<std::vector<std::pair<QString, QString>>> readByOutsideReader(const QString& path) {
+  const char* const script =
+      "import json, sys, vobject\n"
+      "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+      "    cards = list(vobject.readComponents(f.read()))\n"
+      "print(json.dumps([[c.fn.value, c.tel.value] for c in cards]))\n";
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+  if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+    if (reader.readAllStandardError().contains("No module named 'vobject'")) return std::nullopt;
+    ADD_FAILURE() << "the outside reader failed: " << reader.readAllStandardError().toStdString();
+    return std::vector<std::pair<QString, QString>>{};
+  }
+  std::vector<std::pair<QString, QString>> cards;
+  for (const QJsonValue& card : QJsonDocument::fromJson(reader.readAllStandardOutput()).array())
+    cards.emplace_back(card.toArray()[0].toString(), card.toArray()[1].toString());
+  std::sort(cards.begin(), cards.end());
+  return cards;
+}
+
+}  // namespace
+
+TEST_F(Contacts, TheExportStartsInTheDocumentsFolderAndAnOutsideReaderReadsItBack) {
+  load();
+  QTemporaryDir pc;
+  const QString path = pc.filePath(QStringLiteral("kontakty"));
+  prompts.fileNames.push_back(path);
+  page().exportClick();
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("save"));
+  EXPECT_EQ(QDir(prompts.shown[0].detail), QDir(platform::documentsFolder()));
+  ASSERT_TRUE(QFile::exists(path + QStringLiteral(".vcf")));
+
+  const auto read = readByOutsideReader(path + QStringLiteral(".vcf"));
+  if (!read) GTEST_SKIP() << "python3 with vobject (Debian: python3-vobject, in scripts/install-deps.sh)";
+  std::vector<std::pair<QString, QString>> expected;
+  for (const Contact& c : page().contacts()) expected.emplace_back(c.name, c.number);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(*read, expected);
+}
+
+TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOut) {
+  load();
+  // A phone's 2.1 file, quoted-printable in three character sets, into the phone's book: of its
+  // further numbers two are Přemysl's (the one marked CELL goes), the "TEL:" in a note is none.
+  prompts.fileNames.push_back(fixture("phone21.vcf"));
+  prompts.answers.push_back(platform::Answer::No);
+  page().importClick();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(4).arg(0).arg(1).arg(2)});
+  std::map<QString, QString> own;
+  for (const phonesim::StoredContact& c : phone->contacts("ME"))
+    own[QString::fromStdString(c.name)] = QString::fromStdString(c.number);
+  EXPECT_EQ(own[QString::fromUtf8("Přemysl Žluťoučký")], QStringLiteral("+420603123456"));  // the CELL one
+  EXPECT_EQ(own[QString::fromUtf8("Jiřina Šťastná-Procházková")], QStringLiteral("+420777888999"));
+  EXPECT_EQ(own[QStringLiteral("Fotka")], QStringLiteral("604000111"));
+  EXPECT_EQ(shown(), stored());
+
+  // The same file again: every card is there already.
+  prompts.shown.clear();
+  prompts.fileNames.push_back(fixture("phone21.vcf"));
+  prompts.answers.push_back(platform::Answer::No);
+  page().importClick();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(0).arg(4).arg(1).arg(2)});
+
+  // A 4.0 file of "tel:" numbers onto the SIM.
+  prompts.shown.clear();
+  prompts.fileNames.push_back(fixture("book40.vcf"));
+  prompts.answers.push_back(platform::Answer::Yes);
+  page().importClick();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(2).arg(0).arg(0).arg(1)});
+  std::map<QString, QString> sim;
+  for (const phonesim::StoredContact& c : phone->contacts("SM"))
+    sim[QString::fromStdString(c.name)] = QString::fromStdString(c.number);
+  EXPECT_EQ(sim[QString::fromUtf8("Tomáš Veselý")], QStringLiteral("+420606222333"));
+  EXPECT_TRUE(sim.count(QString::fromUtf8("Marie Černá")));
+}
+
+TEST_F(Contacts, AFileThatIsNoVCardOrANameTooLongForTheBookIsToldAndNothingIsWritten) {
+  load();
+  QTemporaryDir pc;
+  const QString notes = pc.filePath(QStringLiteral("notes.vcf"));
+  QFile file(notes);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Shopping: bread, milk\n");
+  file.close();
+  prompts.fileNames.push_back(notes);
+  page().importClick();
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNotAVCard).arg(notes)});
+
+  // "Přemysl Žluťoučký" has 17 characters, the SIM holds 14: no card of the file goes.
+  prompts.shown.clear();
+  prompts.fileNames.push_back(fixture("phone21.vcf"));
+  prompts.answers.push_back(platform::Answer::Yes);
+  page().importClick();
+  ASSERT_TRUE(finished());
+  ASSERT_EQ(prompts.messages().size(), 1);
+  EXPECT_TRUE(prompts.messages()[0].endsWith(w.line(kLineContactNameTooLong).arg(14)))
+      << prompts.messages()[0].toStdString();
+  EXPECT_TRUE(prompts.messages()[0].contains(QString::fromUtf8("Přemysl Žluťoučký")));
+  EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
 }

@@ -45,6 +45,12 @@ std::optional<QString> ScriptedPrompts::inputBox(const QString& caption, const Q
   return takeFirst<std::optional<QString>>(inputs, std::nullopt);
 }
 
+std::optional<QString> ScriptedPrompts::openFileName(const QString& title, const QString& folder,
+                                                     const QString& filter) {
+  shown.push_back({QStringLiteral("open"), filter, Icon::None, title, folder});
+  return takeFirst<std::optional<QString>>(fileNames, std::nullopt);
+}
+
 std::optional<QString> ScriptedPrompts::saveFileName(const QString& title, const QString& folder,
                                                      const QString& fileName, const QString& /*filter*/) {
   shown.push_back({QStringLiteral("save"), fileName, Icon::None, title, folder});

@@ -15,7 +15,7 @@
 class ScriptedPrompts : public platform::Prompts {
  public:
   struct Shown {
-    QString kind;  // "message", "question", "input", "save", "overwrite", "folder"
+    QString kind;  // "message", "question", "input", "save", "open", "overwrite", "folder"
     QString text;  // input: the prompt; save: the proposed file name
     platform::Icon icon = platform::Icon::None;
     QString title;   // input: the caption
@@ -41,6 +41,8 @@ class ScriptedPrompts : public platform::Prompts {
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
   platform::OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
+  // Recorded as "open" (the folder in `detail`); answered from `fileNames` as the save dialog is.
+  std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
   std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
 
  private:
