@@ -571,8 +571,7 @@ int main(int argc, char** argv) {
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
-                     is("--trace") || is("--folder-copy") || is("--backup") ||
-                     is("--contacts");
+                     is("--trace") || is("--folder-copy") || is("--backup") || is("--contacts");
   if (!known || argc <= first) {
     std::fprintf(stderr,
                  "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
