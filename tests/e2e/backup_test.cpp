@@ -1,7 +1,7 @@
 // The backup of the whole phone against the emulated phone: the dated folder checked file by
 // file (the phone's trees byte for byte, the messages' CSV and spreadsheet file, the contacts'
-// vCard file, backup.txt), a second backup beside the first, and a part that fails while the
-// others are written.
+// vCard file, backup.txt), a second backup beside the first, and the messages' or the files'
+// part failing while the others are written.
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -113,8 +113,9 @@ TEST_F(Backup, WritesEveryPartIntoADatedFolder) {
 
   const QStringList folders = backUp();
   ASSERT_EQ(folders.size(), 1) << prompts.messages().join(u'|').toStdString();
-  const QRegularExpression dated(QRegularExpression::escape(w.line(kLineBackupFolderWord)) +
-                                 QStringLiteral(" \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d"));
+  const QRegularExpression dated(
+      QRegularExpression::anchoredPattern(QRegularExpression::escape(w.line(kLineBackupFolderWord)) +
+                                          QStringLiteral(" \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d")));
   EXPECT_TRUE(dated.match(folders[0]).hasMatch()) << folders[0].toStdString();
   const QString folder = QDir(parent.path()).filePath(folders[0]);
 
