@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -545,6 +546,24 @@ class BackupPrompts : public YesPrompts {
   QString output_;
 };
 
+// The Connect menu, open while connected, with its backup item.
+int renderConnectMenu(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  form.Przkumnk1Click();
+  form.Pipojit1->popup(form.mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  const bool saved = form.Pipojit1->grab().save(output);
+  form.Pipojit1->hide();
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
 int renderBackupSummary(const QString& output, const QString& code, const QString& configHome) {
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
@@ -573,21 +592,22 @@ int main(int argc, char** argv) {
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
                      is("--trace") || is("--folder-copy") || is("--backup") || is("--contacts");
   if (!known || argc <= first) {
-    std::fprintf(stderr,
-                 "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
-                 "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
-                 "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
-                 "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
-                 "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
-                 "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
-                 "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
-                 "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
-                 "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
-                 "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
-                 "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
-                 "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
-                 "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE]  (the summary of a backup)\n"
-                 "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]\n");
+    std::fprintf(
+        stderr,
+        "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
+        "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
+        "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
+        "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
+        "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
+        "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
+        "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
+        "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
+        "       korven-screenshot --java OUTPUT.png [SUBFOLDER]  (its texts are Czech in every language)\n"
+        "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
+        "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
+        "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
+        "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE] [menu]  (a backup's summary, or the Connect menu)\n"
+        "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -611,6 +631,8 @@ int main(int argc, char** argv) {
   if (is("--sms")) return renderSmsPage(output, code, config.path());
   if (is("--trace")) return renderTrace(output, code, config.path());
   if (is("--folder-copy")) return renderFolderCopy(output, code, config.path());
+  if (is("--backup") && argc > first + 2 && std::strcmp(argv[first + 2], "menu") == 0)
+    return renderConnectMenu(output, code, config.path());
   if (is("--backup")) return renderBackupSummary(output, code, config.path());
   if (is("--contacts")) {
     const QString what = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("page");
