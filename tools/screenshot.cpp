@@ -3,8 +3,9 @@
 // in one of the languages, the transfer dialog during a real upload or download (alone or
 // over the main window), the Java installer on a .jar and .jad pair, the compose window with
 // a message written, the SMS page with the demo messages listed, the protocol trace of a
-// connect, the progress window of a phone folder copy, the connecting dialog, or the question
-// on several rows. QT_SCALE_FACTOR=2 in the environment renders them at scale 2.
+// connect, the progress window of a phone folder copy, the connecting dialog, the question
+// on several rows, or the summary of a backup. QT_SCALE_FACTOR=2 in the environment renders
+// them at scale 2.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -615,6 +617,67 @@ int renderTrace(const QString& output, const QString& code, const QString& confi
   return saved ? 0 : 1;
 }
 
+// A real backup of the demo phone into a temporary folder; the summary's box is grabbed over
+// the main window as it comes.
+class BackupPrompts : public YesPrompts {
+ public:
+  BackupPrompts(TForm3& form, QString folder, QString output)
+      : form_(form), folder_(std::move(folder)), output_(std::move(output)) {}
+  std::optional<QString> chooseFolder(const QString&, const QString&) override { return folder_; }
+  void message(const QString& text, platform::Icon icon, const QString& title) override {
+    if (icon == platform::Icon::Error) return YesPrompts::message(text, icon, title);
+    QMessageBox box(icon == platform::Icon::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text,
+                    QMessageBox::Ok, &form_);
+    // The phone pane's folder is listed again under the box, as the backup ends.
+    waitFor([&] { return form_.phonePane->ListMO()->rowCount() > 0; }, 10000);
+    box.show();
+    QApplication::processEvents();
+    saved = windowWithDialog(form_, box).save(output_);
+  }
+  bool saved = false;
+
+ private:
+  TForm3& form_;
+  QString folder_;
+  QString output_;
+};
+
+// The Connect menu, open while connected, with its backup item.
+int renderConnectMenu(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  form.Przkumnk1Click();
+  form.Pipojit1->popup(form.mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  const bool saved = form.Pipojit1->grab().save(output);
+  form.Pipojit1->hide();
+  form.FormCloseQuery();
+  phone.stop();
+  return saved ? 0 : 1;
+}
+
+int renderBackupSummary(const QString& output, const QString& code, const QString& configHome) {
+  phonesim::Emulator phone(demoPhoneOptions());
+  phone.start();
+  writePhoneSettings(configHome, phone, code);
+  QTemporaryDir pcFolder;
+  TForm3 form;
+  form.show();
+  QApplication::processEvents();
+  BackupPrompts prompts(form, pcFolder.path(), output);
+  platform::setPrompts(&prompts);
+  form.Przkumnk1Click();
+  form.backupClick();
+  platform::setPrompts(nullptr);
+  form.FormCloseQuery();
+  phone.stop();
+  return prompts.saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -624,7 +687,8 @@ int main(int argc, char** argv) {
   const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
                      is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
                      is("--trace") || is("--folder-copy") || is("--offline") || is("--connecting") ||
-                     is("--question") || is("--transfer-files") || is("--smallest") || is("--contacts");
+                     is("--question") || is("--transfer-files") || is("--smallest") || is("--contacts") ||
+                     is("--backup");
   if (!known || argc <= first) {
     std::fprintf(
         stderr,
@@ -646,6 +710,7 @@ int main(int argc, char** argv) {
         "       korven-screenshot --question OUTPUT.png [CZ|EN|DE]  (a question on 3 files and 1 folder)\n"
         "       korven-screenshot --transfer-files OUTPUT.png [CZ|EN|DE]  (the dialog, uploading five files)\n"
         "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]\n"
+        "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE] [menu]  (a backup's summary, or the Connect menu)\n"
         "QT_SCALE_FACTOR=2 in the environment renders at scale 2.\n");
     return 2;
   }
@@ -676,6 +741,9 @@ int main(int argc, char** argv) {
   if (is("--connecting")) return renderConnecting(output, code, config.path());
   if (is("--question")) return renderSelectionQuestion(output, code, config.path());
   if (is("--transfer-files")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog, true);
+  if (is("--backup") && argc > first + 2 && std::strcmp(argv[first + 2], "menu") == 0)
+    return renderConnectMenu(output, code, config.path());
+  if (is("--backup")) return renderBackupSummary(output, code, config.path());
   if (is("--contacts")) {
     const QString what = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("page");
     return renderContacts(output, code, what, config.path());

@@ -171,6 +171,8 @@ void TForm3::buildMenus() {
   Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
   Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
   Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
+  BackupItem = Pipojit1->addAction(QString());
+  BackupItem->setEnabled(false);  // while connected
   Pipojit1->addSeparator();
   TraceItem = Pipojit1->addAction(QString());
   TraceItem->setCheckable(true);
@@ -329,6 +331,7 @@ void TForm3::connectSignals() {
   // Every handler runs guarded: an error that escapes it is shown, never lost in the event loop.
   connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
   connect(TraceItem, &QAction::triggered, this, [this](bool on) { setTraceOn(on); });
+  connect(BackupItem, &QAction::triggered, this, guarded([this] { backupClick(); }));
   connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { pcPane->listPCOpen(true); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
@@ -481,6 +484,7 @@ void TForm3::applyLanguageCaptions() {
   Ostan1->setText(line(kLineConnectOther));
   Ostan1->setToolTip(line(kLineConnectOtherTip));
   Ostan1->setStatusTip(line(kLineConnectOtherTip));
+  BackupItem->setText(line(kLineBackupItem));
   Instalovat->setText(line(kLineJavaInstall));
   pcPane->applyCaptions();
   phonePane->applyCaptions();

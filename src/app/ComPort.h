@@ -62,7 +62,8 @@ class TForm3 : public QMainWindow {
   QMenu* Pipojit1 = nullptr;
   QAction* Przkumnk1 = nullptr;
   QAction* Ostan1 = nullptr;
-  QAction* TraceItem = nullptr;  // checkable, in the connect menu: the protocol trace
+  QAction* TraceItem = nullptr;   // checkable, in the connect menu: the protocol trace
+  QAction* BackupItem = nullptr;  // in the connect menu: the backup of the whole phone
 
   QFrame* Bevel1 = nullptr;
   QTabWidget* Page = nullptr;
@@ -424,6 +425,11 @@ class TForm3 : public QMainWindow {
   // Throws Chyba (line 66 and the name) for a phone name that is not a plain PC name.
   void refuseUnplainName(const QString& name) const;
 
+  // --- the backup of the whole phone (app/backup.cpp) -----------------------
+  // Asks for a PC folder, and backs the phone up into a new dated folder inside it; the
+  // summary names each part's count or its failure.
+  void backupClick();
+
   // --- Java installer (java/) ---------------------------------------------
   // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same
   // jobs and with the same overwrite question as a copy.
@@ -461,6 +467,7 @@ class TForm3 : public QMainWindow {
     TForm3& form_;
     RefusedFolderReport refusals_;  // named after the progress window has gone
   };
+  friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
   qsizetype treeCopyStartDepth_ = 0;
   FileCommand* command_ = nullptr;  // the file command that runs, else null
 

@@ -32,6 +32,7 @@ void showConnectFailed(const TForm3& form, const TForm5& dialog) {
 void TForm3::showConnectionState() {
   const bool connected = port->isOpen();
   Pipojit1->setTitle(line(connected ? kLineDisconnect : kLineConnect));
+  BackupItem->setEnabled(connected);
   setStatusPanel(0, line(connected ? kLineConnected : kLineNotConnected));
   setStatusPanel(1, connected ? port->portName() + speedSuffix(port->baudRate()) : line(kLineOffline));
 }

@@ -31,6 +31,9 @@ class FileCommand {
   // The command holds `files` more files of `bytes` bytes, counted before it starts or found
   // as it lists a folder; `several`: it moves several files or a folder.
   void count(int files, qint64 bytes, bool several);
+  // The files counted so far, and their bytes.
+  int filesCounted() const { return place_.files; }
+  qint64 bytesCounted() const { return place_.bytes; }
   // A job on the command's next file begins.
   void fileBegins();
   // A file is done with (moved, or passed over): its bytes count as gone.

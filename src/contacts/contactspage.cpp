@@ -225,6 +225,19 @@ void ContactsPage::loadClick() { run(readBooks(), false); }
 
 void ContactsPage::loadQuietly() { run(readBooks(), true); }
 
+Task<QString> ContactsPage::readBooksAwaited() {
+  lineClosed_ = false;
+  QString stoppedWith;
+  try {
+    co_await readBooks();
+  } catch (const WorkStopped& stopped) {
+    stoppedWith = stopped.message;
+  } catch (const LineLost&) {
+    stoppedWith = line(kLinePortClosed);
+  }
+  co_return stoppedWith;
+}
+
 Task<void> ContactsPage::readBooks() {
   co_await escape();
   co_await ask("AT+CMEE=1");  // a phone without numbered errors answers them unnumbered

@@ -64,6 +64,9 @@ class ContactsPage : public QObject {
   void loadClick();
   // The same, for the names beside numbers: no word, also when it fails.
   void loadQuietly();
+  // The same, for a caller that awaits the reading (the backup): empty when both books were
+  // read, else why not, in words. The page shows what was read.
+  Task<QString> readBooksAwaited();
   void newClick();     // Ins: the dialog for a new entry
   void editClick();    // F2, double-click: the dialog for the current entry
   void deleteClick();  // Del: the selected entries, once the user has agreed

@@ -271,5 +271,32 @@ enum LanguageLine : int {
   kLineNotAVCard = 247,                 // "%1": the file read
   kLineImportIntoSim = 248,             // the question that chooses the book an import goes into
   kLineImportOutcome = 249,             // "%1" imported, "%2" skipped, "%3" without a number, "%4" numbers left out
-  // 250 to 300 hold "-"
+  // 250 to 255 hold "-"
+  // the backup of the whole phone (Connect menu); lines 256 to 280
+  kLineBackupItem = 256,            // the Connect menu's item
+  kLineBackupChooseFolder = 257,    // the title of the question for the PC folder
+  kLineBackupFolderWord = 258,      // the dated folder's first word: "Backup 2026-12-25 22-41"
+  kLineBackupIsIn = 259,            // "%1": the dated folder; the summary's first line
+  kLineBackupFilesDone = 260,       // "%1": the files copied, "%2": their bytes
+  kLineBackupIdentityDone = 261,    // "%1": manufacturer, model and serial number
+  kLineBackupMessagesDone = 262,    // "%1": the messages written
+  kLineBackupContactsDone = 263,    // "%1": the contacts written
+  kLineBackupInfoDone = 264,        // backup.txt was written
+  kLineBackupFilesFailed = 265,     // "%1": why the files' part failed
+  kLineBackupIdentityFailed = 266,  // "%1": why the identification was not read
+  kLineBackupMessagesFailed = 267,  // "%1": why the messages' part failed
+  kLineBackupContactsFailed = 268,  // "%1": why the contacts' part failed
+  kLineBackupInfoFailed = 269,      // "%1": why backup.txt was not written
+  kLineBackupFilesStopped = 270,    // the copy of the files ended before its end
+  kLineBackupNoMemoryFolder = 271,  // "%1": mmc or user, missing from the phone's root
+  kLineBackupManufacturer = 272,    // backup.txt's captions: the manufacturer,
+  kLineBackupModel = 273,           // the model,
+  kLineBackupSerialNumber = 274,    // the serial number,
+  kLineBackupDate = 275,            // the date of the backup,
+  kLineBackupFileCount = 276,       // the files,
+  kLineBackupByteCount = 277,       // their bytes,
+  kLineBackupMessageCount = 278,    // the messages,
+  kLineBackupContactCount = 279,    // the contacts
+  kLineBackupNotBackedUp = 280,     // backup.txt: stands for the count of a part that failed
+  // 281 to 300 hold "-"
 };

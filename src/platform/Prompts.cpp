@@ -154,6 +154,12 @@ std::optional<Prompts::SaveChoice> QtPrompts::saveFileChoice(const QString& titl
   return SaveChoice{chosen, filter};
 }
 
+std::optional<QString> QtPrompts::chooseFolder(const QString& title, const QString& folder) {
+  const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), title, folder);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
 OverwriteAnswer QtPrompts::overwriteQuestion(const QString& text, const QString& title) {
   if (!overwriteDialog) return OverwriteAnswer::Cancel;
   return overwriteDialog(text, title);

@@ -60,6 +60,8 @@ class Prompts {
   };
   virtual std::optional<SaveChoice> saveFileChoice(const QString& title, const QString& folder, const QString& fileName,
                                                    const QStringList& filters);
+  // A dialog that chooses an existing folder, opening in `folder`; nullopt when cancelled.
+  virtual std::optional<QString> chooseFolder(const QString& title, const QString& folder) = 0;
 };
 
 // The prompts in use: real Qt dialogs unless a test installed others.
@@ -81,6 +83,7 @@ class QtPrompts : public Prompts {
   OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
   std::optional<SaveChoice> saveFileChoice(const QString& title, const QString& folder, const QString& fileName,
                                            const QStringList& filters) override;
+  std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
 };
 
 // ".csv" for "CSV file (*.csv)": the extension a filter names, empty when it names none.

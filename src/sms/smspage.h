@@ -72,6 +72,10 @@ class SmsPage : public QObject {
   void ListSMSSelectItem(QTreeWidgetItem* item);
   // The rows of ListSMS from top to bottom.
   std::vector<SmsRow> smsRowsShown() const;
+  // The export's two forms of the rows, with the texts of the language: the spreadsheet file
+  // and CSV (also the backup's).
+  QByteArray spreadsheetExport(const std::vector<SmsRow>& rows) const;
+  QByteArray csvExport(const std::vector<SmsRow>& rows) const;
   // Deletes the selected message in the phone (every part of a long one, one after another)
   // once the user has agreed, and lists the messages again.
   void Button6Click();
@@ -125,8 +129,6 @@ class SmsPage : public QObject {
   bool takeListingBeforeRefusal(const QByteArray& answer);
   // The next part of the message being deleted goes, or, all gone, the list is loaded again.
   void deleteNextOrList();
-  QByteArray spreadsheetExport(const std::vector<SmsRow>& rows) const;
-  QByteArray csvExport(const std::vector<SmsRow>& rows) const;
   void clearSmsPreview();
   void showContactNames();
   // Reply is off, and its tooltip says why, while the row selected comes from a name.

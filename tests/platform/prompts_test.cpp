@@ -54,6 +54,18 @@ TEST(ScriptedPrompts, RecordsEveryPromptAndAnswersFromTheQueues) {
   EXPECT_EQ(scripted.shown[7].title, "Jiný titulek");
 }
 
+TEST(ScriptedPrompts, TheFolderChooserGivesTheQueuedFolderThenCancels) {
+  ScriptedPrompts scripted;
+  scripted.folders = {QString("/tmp/zalohy")};
+  auto& p = platform::prompts();
+  EXPECT_EQ(p.chooseFolder("Záloha", "/home/u"), QString("/tmp/zalohy"));
+  EXPECT_EQ(p.chooseFolder("Záloha", "/home/u"), std::nullopt);
+  ASSERT_EQ(scripted.shown.size(), 2u);
+  EXPECT_EQ(scripted.shown[0].kind, "folder");
+  EXPECT_EQ(scripted.shown[0].title, "Záloha");
+  EXPECT_EQ(scripted.shown[0].detail, "/home/u");
+}
+
 TEST(ScriptedPrompts, InstallsItselfAndPutsThePreviousPromptsBack) {
   EXPECT_NE(dynamic_cast<platform::QtPrompts*>(&platform::prompts()), nullptr);
   {

@@ -61,3 +61,8 @@ platform::OverwriteAnswer ScriptedPrompts::overwriteQuestion(const QString& text
   shown.push_back({QStringLiteral("overwrite"), text, Icon::None, title, QString()});
   return takeFirst(overwriteAnswers, platform::OverwriteAnswer::Yes);
 }
+
+std::optional<QString> ScriptedPrompts::chooseFolder(const QString& title, const QString& folder) {
+  shown.push_back({QStringLiteral("folder"), QString(), Icon::None, title, folder});
+  return takeFirst<std::optional<QString>>(folders, std::nullopt);
+}

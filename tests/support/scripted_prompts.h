@@ -10,16 +10,16 @@
 #include "platform/Prompts.h"
 
 // With nothing queued a question and the overwrite question are answered Yes (as Enter
-// answers them), and an input box or the save dialog is cancelled (nullopt). Installs itself
-// while it lives and puts the previous prompts back when it goes.
+// answers them), and an input box, the save dialog or the folder chooser is cancelled
+// (nullopt). Installs itself while it lives and puts the previous prompts back when it goes.
 class ScriptedPrompts : public platform::Prompts {
  public:
   struct Shown {
-    QString kind;  // "message", "question", "input", "save", "open", "overwrite"
+    QString kind;  // "message", "question", "input", "save", "open", "overwrite", "folder"
     QString text;  // input: the prompt; save: the proposed file name
     platform::Icon icon = platform::Icon::None;
     QString title;   // input: the caption
-    QString detail;  // input: the initial text; save: the folder
+    QString detail;  // input: the initial text; save, folder: the folder it opens in
   };
   ScriptedPrompts();
   ~ScriptedPrompts() override;
@@ -31,6 +31,7 @@ class ScriptedPrompts : public platform::Prompts {
   std::deque<std::optional<QString>> inputs;
   std::deque<std::optional<QString>> fileNames;
   std::deque<platform::OverwriteAnswer> overwriteAnswers;
+  std::deque<std::optional<QString>> folders;  // the folder chooser's answers
 
   QStringList messages() const;  // the texts of the message boxes, in order
 
@@ -42,6 +43,7 @@ class ScriptedPrompts : public platform::Prompts {
   platform::OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
   // Recorded as "open" (the folder in `detail`); answered from `fileNames` as the save dialog is.
   std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
+  std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
 
  private:
   platform::Prompts* previous_ = nullptr;

@@ -1,0 +1,258 @@
+// The backup of the whole phone against the emulated phone: the dated folder checked file by
+// file (the phone's trees byte for byte, the messages' CSV and spreadsheet file, the contacts'
+// vCard file, backup.txt), a second backup beside the first, and the messages' or the files'
+// part failing while the others are written.
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <set>
+
+#include "app/backup.h"
+#include "core/vcard.h"
+#include "phone_fixture.h"
+#include "shown_messages.h"
+
+namespace {
+
+// Every file and folder under `root`, by its path from there, with a file's bytes.
+std::map<QString, QByteArray> treeOf(const QString& root) {
+  std::map<QString, QByteArray> entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QByteArray bytes = "(folder)";
+    if (it.fileInfo().isFile()) {
+      QFile file(path);
+      if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    }
+    entries[QDir(root).relativeFilePath(path)] = bytes;
+  }
+  return entries;
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class Backup : public QuickPhoneTest {
+ protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = QuickPhoneTest::phoneOptions();
+    options.faults = faults;
+    return options;
+  }
+
+  // Backs up into `parent` and gives the dated folders it holds afterwards, sorted.
+  QStringList backUp() {
+    prompts.folders.push_back(parent.path());
+    w.backupClick();
+    return QDir(parent.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  QString summary() const { return prompts.messages().value(prompts.messages().size() - 1); }
+
+  // The phone's trees as the backup is to hold them: mmc and user, every file and folder.
+  std::map<QString, QByteArray> phoneTrees() const { return treeOf(tree.path()); }
+
+  // The backup's own files left out: what it holds of the phone's trees.
+  static std::map<QString, QByteArray> treesIn(const QString& folder) {
+    std::map<QString, QByteArray> entries = treeOf(folder);
+    for (const QString& own :
+         {PhoneBackup::kMessagesCsv, PhoneBackup::kMessagesXls, PhoneBackup::kContactsVcf, PhoneBackup::kInfoTxt})
+      entries.erase(own);
+    return entries;
+  }
+
+  // The records of a CSV file as an outside reader reads them.
+  static QJsonArray csvRecords(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                  path});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) return {};
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+  }
+
+  // Both books of the phone as (name, number), sorted.
+  std::multiset<std::pair<QString, QString>> storedContacts() const {
+    std::multiset<std::pair<QString, QString>> entries;
+    for (const char* book : {"SM", "ME"})
+      for (const phonesim::StoredContact& c : phone->contacts(book))
+        entries.emplace(QString::fromStdString(c.name), QString::fromStdString(c.number));
+    return entries;
+  }
+
+  // backup.txt as "caption" -> "value".
+  std::map<QString, QString> infoOf(const QString& folder) const {
+    std::map<QString, QString> values;
+    const QString text = QString::fromUtf8(fileBytes(QDir(folder).filePath(PhoneBackup::kInfoTxt)));
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+      const qsizetype colon = line.indexOf(QStringLiteral(": "));
+      values[line.left(colon)] = line.mid(colon + 2);
+    }
+    return values;
+  }
+
+  std::vector<std::string> faults;
+  QTemporaryDir parent;
+};
+
+TEST_F(Backup, WritesEveryPartIntoADatedFolder) {
+  connectForFiles();
+  const std::map<QString, QByteArray> trees = phoneTrees();
+  const std::vector<ShownMessage> messages = shownMessages(phone->messages());  // before the listing reads them
+  const auto contacts = storedContacts();
+
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1) << prompts.messages().join(u'|').toStdString();
+  const QRegularExpression dated(
+      QRegularExpression::anchoredPattern(QRegularExpression::escape(w.line(kLineBackupFolderWord)) +
+                                          QStringLiteral(" \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d")));
+  EXPECT_TRUE(dated.match(folders[0]).hasMatch()) << folders[0].toStdString();
+  const QString folder = QDir(parent.path()).filePath(folders[0]);
+
+  // every phone file byte for byte, every folder, nothing more
+  EXPECT_EQ(treesIn(folder), trees);
+
+  const QJsonArray records = csvRecords(QDir(folder).filePath(PhoneBackup::kMessagesCsv));
+  ASSERT_EQ(records.size(), qsizetype(messages.size()) + 1);
+  EXPECT_EQ(records[0].toArray()[0].toString(), w.line(kLineCsvIndex));
+  for (std::size_t m = 0; m < messages.size(); ++m) {
+    const QJsonArray record = records[qsizetype(m) + 1].toArray();
+    EXPECT_EQ(record[0].toString(), QString::number(messages[m].index));
+    EXPECT_EQ(record[2].toString(), messages[m].number);
+    EXPECT_EQ(record[4].toString(), messages[m].text);
+  }
+  const QByteArray sheet = fileBytes(QDir(folder).filePath(PhoneBackup::kMessagesXls));
+  EXPECT_TRUE(sheet.startsWith(QByteArray::fromHex("0908")));  // the spreadsheet's start record
+  EXPECT_TRUE(sheet.contains("Korven"));
+
+  const VCardRead cards = readVCards(fileBytes(QDir(folder).filePath(PhoneBackup::kContactsVcf)));
+  std::multiset<std::pair<QString, QString>> written;
+  for (const Contact& card : cards.cards) written.emplace(card.name, card.number);
+  EXPECT_FALSE(contacts.empty());
+  EXPECT_EQ(written, contacts);
+
+  qint64 phoneBytes = 0;
+  int phoneFiles = 0;
+  for (const auto& [path, bytes] : trees)
+    if (bytes != "(folder)") {
+      ++phoneFiles;
+      phoneBytes += bytes.size();
+    }
+  const std::map<QString, QString> info = infoOf(folder);
+  EXPECT_EQ(info.at(w.line(kLineBackupManufacturer)), QStringLiteral("Korven"));
+  EXPECT_EQ(info.at(w.line(kLineBackupModel)), QStringLiteral("KX-1"));
+  EXPECT_EQ(info.at(w.line(kLineBackupSerialNumber)), QStringLiteral("351234560000010"));
+  EXPECT_TRUE(QDateTime::fromString(info.at(w.line(kLineBackupDate)), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+  EXPECT_EQ(info.at(w.line(kLineBackupFileCount)), QString::number(phoneFiles));
+  EXPECT_EQ(info.at(w.line(kLineBackupByteCount)), QString::number(phoneBytes));
+  EXPECT_EQ(info.at(w.line(kLineBackupMessageCount)), QString::number(messages.size()));
+  EXPECT_EQ(info.at(w.line(kLineBackupContactCount)), QString::number(contacts.size()));
+
+  // one summary, naming the folder and every part done
+  ASSERT_EQ(prompts.messages().size(), 1) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
+  EXPECT_TRUE(summary().startsWith(w.line(kLineBackupIsIn).arg(QDir::toNativeSeparators(folder))));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesDone).arg(phoneFiles).arg(GroupDigits(phoneBytes))));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesDone).arg(messages.size())));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupContactsDone).arg(contacts.size())));
+  // nothing on the phone changed, and the window is still connected for files at the root
+  EXPECT_EQ(phoneTrees(), trees);
+  EXPECT_EQ(storedContacts(), contacts);
+  EXPECT_TRUE(w.connectedForFileWork());
+  EXPECT_TRUE(waitListed());
+  EXPECT_TRUE(w.phonePane->phonePath().isEmpty());
+  EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
+}
+
+TEST_F(Backup, ASecondBackupMakesASecondFolderAndLeavesTheFirst) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  const QStringList first = backUp();
+  ASSERT_EQ(first.size(), 1);
+  const std::map<QString, QByteArray> firstHeld = treeOf(QDir(parent.path()).filePath(first[0]));
+  const QStringList both = backUp();
+  ASSERT_EQ(both.size(), 2) << both.join(u'|').toStdString();
+  EXPECT_TRUE(both.contains(first[0]));
+  EXPECT_EQ(treeOf(QDir(parent.path()).filePath(first[0])), firstHeld);
+  const QString second = both[0] == first[0] ? both[1] : both[0];
+  EXPECT_EQ(treesIn(QDir(parent.path()).filePath(second)), phoneTrees());
+  // the phone pane is back in the folder it showed
+  EXPECT_TRUE(waitListed());
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{QStringLiteral("mmc")});
+  EXPECT_GE(rowIndex(QStringLiteral("[Pictures]")), 0) << captions().join(u'|').toStdString();
+}
+
+// A phone that refuses to list its messages.
+class BackupOfRefusedMessages : public Backup {
+ protected:
+  BackupOfRefusedMessages() { faults = {"error-on=CMGL"}; }
+};
+
+TEST_F(BackupOfRefusedMessages, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
+  connectForSms();  // the backup connects for files itself
+  EXPECT_TRUE(w.BackupItem->isEnabled());
+  const std::map<QString, QByteArray> trees = phoneTrees();
+
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  const QString folder = QDir(parent.path()).filePath(folders[0]);
+  EXPECT_EQ(treesIn(folder), trees);
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(PhoneBackup::kMessagesCsv)));
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(PhoneBackup::kMessagesXls)));
+  EXPECT_EQ(readVCards(fileBytes(QDir(folder).filePath(PhoneBackup::kContactsVcf))).cards.size(),
+            storedContacts().size());
+  const std::map<QString, QString> info = infoOf(folder);
+  EXPECT_EQ(info.at(w.line(kLineBackupModel)), QStringLiteral("KX-1"));
+  EXPECT_EQ(info.at(w.line(kLineBackupMessageCount)), w.line(kLineBackupNotBackedUp));
+
+  ASSERT_FALSE(prompts.messages().isEmpty());
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
+  const QString refused = w.line(kLineContactsRefused).arg(QStringLiteral("AT+CMGL=4"), QStringLiteral("ERROR"));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesFailed).arg(refused))) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupInfoDone)));
+}
+
+TEST_F(Backup, ACancelledFolderQuestionWritesNothing) {
+  EXPECT_FALSE(w.BackupItem->isEnabled());  // not connected
+  connectForFiles();
+  EXPECT_TRUE(w.BackupItem->isEnabled());
+  const std::size_t requestsBefore = phone->requests().size();
+  w.backupClick();  // nothing queued: the chooser is cancelled
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("folder"));
+  EXPECT_TRUE(QDir(parent.path()).isEmpty());
+  EXPECT_EQ(phone->requests().size(), requestsBefore);
+}
+
+// A phone that refuses to give its files.
+class BackupOfRefusedFiles : public Backup {
+ protected:
+  BackupOfRefusedFiles() { faults = {"refuse-get"}; }
+};
+
+TEST_F(BackupOfRefusedFiles, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
+  connectForFiles();
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  const QString folder = QDir(parent.path()).filePath(folders[0]);
+  EXPECT_EQ(csvRecords(QDir(folder).filePath(PhoneBackup::kMessagesCsv)).size(),
+            qsizetype(shownMessages(phone->messages()).size()) + 1);
+  EXPECT_EQ(readVCards(fileBytes(QDir(folder).filePath(PhoneBackup::kContactsVcf))).cards.size(),
+            storedContacts().size());
+  const std::map<QString, QString> info = infoOf(folder);
+  EXPECT_EQ(info.at(w.line(kLineBackupFileCount)), w.line(kLineBackupNotBackedUp));
+  EXPECT_EQ(info.at(w.line(kLineBackupSerialNumber)), QStringLiteral("351234560000010"));
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesFailed).arg(w.line(kLineTransferUnfinished))))
+      << summary().toStdString();
+}
