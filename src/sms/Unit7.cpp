@@ -21,6 +21,7 @@
 #include "at/smsencode.h"
 #include "core/configvalues.h"
 #include "core/lines.h"
+#include "core/phonenumber.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
@@ -114,10 +115,26 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
   });
 }
 
+namespace {
+
+// A person kept in both books is offered once: the same name with the same number, however
+// each book writes it.
+bool offeredAlready(const QList<Contact>& offered, const Contact& contact) {
+  for (const Contact& other : offered) {
+    if (other.name != contact.name) continue;
+    QString countryCode = countryCodeOf(other.number);
+    if (countryCode.isEmpty()) countryCode = countryCodeOf(contact.number);
+    if (sameNumber(other.number, contact.number, countryCode)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TForm7::offerContacts(const QList<Contact>& contacts) {
   QList<Contact> named;
   for (const Contact& contact : contacts)
-    if (!contact.name.isEmpty() && !contact.number.isEmpty()) named.append(contact);
+    if (!contact.name.isEmpty() && !contact.number.isEmpty() && !offeredAlready(named, contact)) named.append(contact);
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::stable_sort(named.begin(), named.end(),

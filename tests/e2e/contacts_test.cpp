@@ -325,6 +325,10 @@ TEST_F(Contacts, TheFirstMessageListingBringsTheNamesBesideTheNumbers) {
       [&](TForm7& dialog) {
         const int petra = dialog.Combo1->findText(QString::fromUtf8("Petra Černá"));
         ASSERT_GE(petra, 0);
+        // In both books, her number written two ways: offered once.
+        int times = 0;
+        for (int i = 0; i < dialog.Combo1->count(); ++i) times += dialog.Combo1->itemText(i) == u"Petra Černá";
+        EXPECT_EQ(times, 1);
         EXPECT_EQ(dialog.Combo1->currentIndex(), -1);
         dialog.Combo1->setCurrentIndex(petra);
         emit dialog.Combo1->activated(petra);
