@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "app/ComPort.h"
 #include "app/Unit2.h"
@@ -451,50 +452,59 @@ int renderWaitingTransfer(const QString& output, const QString& code, const QStr
   return saved ? 0 : 1;
 }
 
-// The SMS page connected to the demo phone with all its messages listed, the first one in
-// the preview, in the language `code`.
-int renderSmsPage(const QString& output, const QString& code, const QString& configHome) {
+// The main window on a demo phone of its own, in the language `code`: `shoot` drives it and
+// saves its picture; then the window closes and the phone stops. 0 when the picture was saved.
+int onDemoPhone(const QString& code, const QString& configHome, const std::function<bool(TForm3&)>& shoot) {
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
   writePhoneSettings(configHome, phone, code);
   TForm3 form;
   form.show();
-  form.Page->setCurrentWidget(form.TabSheet2);
   QApplication::processEvents();
-  form.Ostan1Click();
-  if (!form.port->isOpen()) {
-    std::fprintf(stderr, "korven-screenshot: could not connect to the emulated phone\n");
-    return 1;
-  }
-  form.smsPage().Radio2()->setChecked(true);
-  form.bNacistClick();
-  // A long message is one row: the rows are fewer than the phone's entries.
-  if (!waitFor(
-          [&] {
-            return form.smsPage().requestWaiting() == SmsPage::Request::None &&
-                   form.smsPage().ListSMS()->topLevelItemCount() > 0;
-          },
-          10000)) {
-    std::fprintf(stderr, "korven-screenshot: the messages were not listed\n");
-    return 1;
-  }
-  // The first listing loads the contacts quietly: the names follow in a moment.
-  const auto named = [&] {
-    QTreeWidget* list = form.smsPage().ListSMS();
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-      if (!list->topLevelItem(i)->text(kSmsNameColumn).isEmpty()) return true;
-    return false;
-  };
-  if (!waitFor(named, 10000)) std::fprintf(stderr, "korven-screenshot: no message row got a contact's name\n");
-  // The three-part message selected: the preview shows it whole.
-  for (int i = 0; i < form.smsPage().ListSMS()->topLevelItemCount(); ++i)
-    if (form.smsPage().ListSMS()->topLevelItem(i)->text(kSmsTextColumn).startsWith(u"Dear all"))
-      form.smsPage().ListSMS()->setCurrentItem(form.smsPage().ListSMS()->topLevelItem(i));
-  QApplication::processEvents();
-  const bool saved = form.grab().save(output);
+  const bool saved = shoot(form);
   form.FormCloseQuery();
   phone.stop();
   return saved ? 0 : 1;
+}
+
+// The SMS page connected to the demo phone with all its messages listed, the first one in
+// the preview, in the language `code`.
+int renderSmsPage(const QString& output, const QString& code, const QString& configHome) {
+  return onDemoPhone(code, configHome, [&](TForm3& form) {
+    form.Page->setCurrentWidget(form.TabSheet2);
+    form.Ostan1Click();
+    if (!form.port->isOpen()) {
+      std::fprintf(stderr, "korven-screenshot: could not connect to the emulated phone\n");
+      return false;
+    }
+    form.smsPage().Radio2()->setChecked(true);
+    form.bNacistClick();
+    // A long message is one row: the rows are fewer than the phone's entries.
+    if (!waitFor(
+            [&] {
+              return form.smsPage().requestWaiting() == SmsPage::Request::None &&
+                     form.smsPage().ListSMS()->topLevelItemCount() > 0;
+            },
+            10000)) {
+      std::fprintf(stderr, "korven-screenshot: the messages were not listed\n");
+      return false;
+    }
+    // The first listing loads the contacts quietly: the names follow in a moment.
+    const auto named = [&] {
+      QTreeWidget* list = form.smsPage().ListSMS();
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (!list->topLevelItem(i)->text(kSmsNameColumn).isEmpty()) return true;
+      return false;
+    };
+    if (!waitFor(named, 10000)) std::fprintf(stderr, "korven-screenshot: no message row got a contact's name\n");
+    // The three-part message selected: the preview shows it whole.
+    for (int i = 0; i < form.smsPage().ListSMS()->topLevelItemCount(); ++i)
+      if (form.smsPage().ListSMS()->topLevelItem(i)->text(kSmsTextColumn).startsWith(u"Dear all"))
+        form.smsPage().ListSMS()->setCurrentItem(form.smsPage().ListSMS()->topLevelItem(i));
+    QApplication::processEvents();
+    const bool saved = form.grab().save(output);
+    return saved;
+  });
 }
 
 // Answers the import's file dialog and book question, and keeps the outcome for its picture.
@@ -514,52 +524,46 @@ class ImportPrompts : public platform::QtPrompts {
 // "dialog" (the edit dialog of the current entry over it) or "import" (the outcome of an import
 // of a phone's vCard file).
 int renderContacts(const QString& output, const QString& code, const QString& what, const QString& configHome) {
-  phonesim::Emulator phone(demoPhoneOptions());
-  phone.start();
-  writePhoneSettings(configHome, phone, code);
-  TForm3 form;
-  form.show();
-  form.Page->setCurrentWidget(form.contactsSheet);
-  QApplication::processEvents();
-  form.Ostan1Click();
-  ContactsPage& page = form.contactsPage();
-  page.loadClick();
-  if (!form.port->isOpen() || !waitFor([&] { return page.loaded() && !page.busy(); }, 10000)) {
-    std::fprintf(stderr, "korven-screenshot: the contacts were not loaded\n");
-    return 1;
-  }
-  page.list()->setCurrentItem(page.list()->topLevelItem(0));
-  QApplication::processEvents();
-  bool saved = false;
-  if (what == QLatin1String("dialog")) {
-    page.editClick();
+  return onDemoPhone(code, configHome, [&](TForm3& form) {
+    form.Page->setCurrentWidget(form.contactsSheet);
+    form.Ostan1Click();
+    ContactsPage& page = form.contactsPage();
+    page.loadClick();
+    if (!form.port->isOpen() || !waitFor([&] { return page.loaded() && !page.busy(); }, 10000)) {
+      std::fprintf(stderr, "korven-screenshot: the contacts were not loaded\n");
+      return false;
+    }
+    page.list()->setCurrentItem(page.list()->topLevelItem(0));
     QApplication::processEvents();
-    saved = page.editDialog() && page.editDialog()->grab().save(output);
-  } else if (what == QLatin1String("import")) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("telefon.vcf"));
-    QFile card(file);
-    card.open(QIODevice::WriteOnly);
-    card.write(
-        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=BDlu=C5=A5ou=C4=8Dk=C3=BD;"
-        "P=C5=99emysl;;;\r\nTEL;HOME:+420 222 333 444\r\nTEL;CELL:+420 603 123 456\r\nEND:VCARD\r\n"
-        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bez \xC4\x8D\xC3\xADsla\r\nEND:VCARD\r\n");
-    card.close();
-    ImportPrompts prompts(file);
-    platform::Prompts* before = platform::setPrompts(&prompts);
-    page.importClick();
-    waitFor([&] { return !page.busy() && !prompts.told.isEmpty(); }, 10000);
-    platform::setPrompts(before);
-    QMessageBox box(QMessageBox::Information, platform::kAppTitle, prompts.told, QMessageBox::Ok, &form);
-    box.show();
-    QApplication::processEvents();
-    saved = !prompts.told.isEmpty() && box.grab().save(output);
-  } else {
-    saved = form.grab().save(output);
-  }
-  form.FormCloseQuery();
-  phone.stop();
-  return saved ? 0 : 1;
+    bool saved = false;
+    if (what == QLatin1String("dialog")) {
+      page.editClick();
+      QApplication::processEvents();
+      saved = page.editDialog() && page.editDialog()->grab().save(output);
+    } else if (what == QLatin1String("import")) {
+      QTemporaryDir dir;
+      const QString file = dir.filePath(QStringLiteral("telefon.vcf"));
+      QFile card(file);
+      card.open(QIODevice::WriteOnly);
+      card.write(
+          "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=BDlu=C5=A5ou=C4=8Dk=C3=BD;"
+          "P=C5=99emysl;;;\r\nTEL;HOME:+420 222 333 444\r\nTEL;CELL:+420 603 123 456\r\nEND:VCARD\r\n"
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bez \xC4\x8D\xC3\xADsla\r\nEND:VCARD\r\n");
+      card.close();
+      ImportPrompts prompts(file);
+      platform::Prompts* before = platform::setPrompts(&prompts);
+      page.importClick();
+      waitFor([&] { return !page.busy() && !prompts.told.isEmpty(); }, 10000);
+      platform::setPrompts(before);
+      QMessageBox box(QMessageBox::Information, platform::kAppTitle, prompts.told, QMessageBox::Ok, &form);
+      box.show();
+      QApplication::processEvents();
+      saved = !prompts.told.isEmpty() && box.grab().save(output);
+    } else {
+      saved = form.grab().save(output);
+    }
+    return saved;
+  });
 }
 
 // The compose window over the SMS page, connected to the emulated phone, with a number and
@@ -598,23 +602,17 @@ int renderCompose(const QString& output, const QString& code, const QString& con
 // The protocol trace window, turned on before a connect to the demo phone and its card's
 // listing, scrolled to its beginning, in the language `code`.
 int renderTrace(const QString& output, const QString& code, const QString& configHome) {
-  phonesim::Emulator phone(demoPhoneOptions());
-  phone.start();
-  writePhoneSettings(configHome, phone, code);
-  TForm3 form;
-  form.show();
-  QApplication::processEvents();
-  form.setTraceOn(true);
-  connectToMemoryCard(form, QString());
-  TraceWindow& trace = *form.traceWindow;
-  trace.showPending();
-  trace.view->verticalScrollBar()->setValue(0);
-  trace.view->horizontalScrollBar()->setValue(0);
-  QApplication::processEvents();
-  const bool saved = withTitleBar(trace).save(output);
-  form.FormCloseQuery();
-  phone.stop();
-  return saved ? 0 : 1;
+  return onDemoPhone(code, configHome, [&](TForm3& form) {
+    form.setTraceOn(true);
+    connectToMemoryCard(form, QString());
+    TraceWindow& trace = *form.traceWindow;
+    trace.showPending();
+    trace.view->verticalScrollBar()->setValue(0);
+    trace.view->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const bool saved = withTitleBar(trace).save(output);
+    return saved;
+  });
 }
 
 // A real backup of the demo phone into a temporary folder; the summary's box is grabbed over
@@ -644,38 +642,26 @@ class BackupPrompts : public YesPrompts {
 
 // The Connect menu, open while connected, with its backup item.
 int renderConnectMenu(const QString& output, const QString& code, const QString& configHome) {
-  phonesim::Emulator phone(demoPhoneOptions());
-  phone.start();
-  writePhoneSettings(configHome, phone, code);
-  TForm3 form;
-  form.show();
-  QApplication::processEvents();
-  form.Przkumnk1Click();
-  form.Pipojit1->popup(form.mapToGlobal(QPoint(0, 0)));
-  QApplication::processEvents();
-  const bool saved = form.Pipojit1->grab().save(output);
-  form.Pipojit1->hide();
-  form.FormCloseQuery();
-  phone.stop();
-  return saved ? 0 : 1;
+  return onDemoPhone(code, configHome, [&](TForm3& form) {
+    form.Przkumnk1Click();
+    form.Pipojit1->popup(form.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const bool saved = form.Pipojit1->grab().save(output);
+    form.Pipojit1->hide();
+    return saved;
+  });
 }
 
 int renderBackupSummary(const QString& output, const QString& code, const QString& configHome) {
-  phonesim::Emulator phone(demoPhoneOptions());
-  phone.start();
-  writePhoneSettings(configHome, phone, code);
-  QTemporaryDir pcFolder;
-  TForm3 form;
-  form.show();
-  QApplication::processEvents();
-  BackupPrompts prompts(form, pcFolder.path(), output);
-  platform::setPrompts(&prompts);
-  form.Przkumnk1Click();
-  form.backupClick();
-  platform::setPrompts(nullptr);
-  form.FormCloseQuery();
-  phone.stop();
-  return prompts.saved ? 0 : 1;
+  return onDemoPhone(code, configHome, [&](TForm3& form) {
+    QTemporaryDir pcFolder;
+    BackupPrompts prompts(form, pcFolder.path(), output);
+    platform::setPrompts(&prompts);
+    form.Przkumnk1Click();
+    form.backupClick();
+    platform::setPrompts(nullptr);
+    return prompts.saved;
+  });
 }
 
 }  // namespace

@@ -246,6 +246,9 @@ class TForm3 : public QMainWindow {
   // Shows the figures the memory last gave, less what was uploaded since; false when none
   // are known.
   bool showKnownFigures(obex::Memory memory);
+  // The memory holding the phone pane's folder, when its figures are to be asked for before
+  // the listing: at the memory's top, or where none are known. Known ones are shown instead.
+  std::optional<obex::Memory> memoryFiguresToAsk();
   // An upload of `bytes` in place of a file of `replacedBytes` (0 for a new one) has ended
   // well in the phone pane's folder: its memory's free figure falls by the difference.
   void noteUploaded(qint64 bytes, qint64 replacedBytes);

@@ -152,12 +152,7 @@ bool JobRun::WindowHost::askForMemoryFigures() {
   return true;
 }
 
-bool JobRun::WindowHost::memoryFiguresWanted() {
-  const QStringList& path = form_.phonePane->phonePath();
-  const std::optional<obex::Memory> memory = TForm3::memoryHolding(path);
-  if (!memory) return false;
-  return path.size() == 1 || !form_.showKnownFigures(*memory);
-}
+bool JobRun::WindowHost::memoryFiguresWanted() { return form_.memoryFiguresToAsk().has_value(); }
 
 bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
 void JobRun::WindowHost::takeAnswer(int count) { form_.PortRxChar(count); }

@@ -266,13 +266,9 @@ void TForm3::endWalk() {
   const auto listAfterFigures = [this](bool read) {
     if (read) sequence->walkEnded();
   };
-  const QStringList& path = phonePane->phonePath();
-  if (const std::optional<obex::Memory> memory = memoryHolding(path)) {
-    // Deeper in a memory the figures it last gave are shown; they are asked for only where
-    // none are known yet (a favourite opened first thing).
-    if (path.size() == 1 || !showKnownFigures(*memory)) return queryMemoryFigures(*memory, listAfterFigures);
-  }
-  if (path.isEmpty()) showRootAfterRefusal();
+  if (const std::optional<obex::Memory> memory = memoryFiguresToAsk())
+    return queryMemoryFigures(*memory, listAfterFigures);
+  if (phonePane->phonePath().isEmpty()) showRootAfterRefusal();
   sequence->walkEnded();
 }
 
@@ -299,6 +295,15 @@ std::optional<obex::Memory> TForm3::memoryHolding(const QStringList& path) {
 
 void TForm3::queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then) {
   queryMemory(*this, memory, std::move(then));
+}
+
+// Deeper in a memory the figures it last gave are shown; they are asked for only where none
+// are known yet (a favourite opened first thing).
+std::optional<obex::Memory> TForm3::memoryFiguresToAsk() {
+  const QStringList& path = phonePane->phonePath();
+  const std::optional<obex::Memory> memory = memoryHolding(path);
+  if (!memory || (path.size() > 1 && showKnownFigures(*memory))) return std::nullopt;
+  return memory;
 }
 
 bool TForm3::showKnownFigures(obex::Memory memory) {
