@@ -30,10 +30,13 @@ void Settings::readValues(const platform::ConfigStore& store) {
   } catch (const platform::ConfigError&) {
     values_.portName.clear();  // a port name stored as a number names no port
   }
-  // One guarded block, in this order: a read that fails skips the reads after it.
+  // One guarded block, in this order: a value of the wrong type skips the reads after it. A
+  // value that is missing is no such fault: it keeps its default (a speed the lowest one, the
+  // Java speed 0, a text empty), and the reads go on.
+  const SettingsValues defaults;
   try {
-    values_.baudRate = speedForStoredValue(store.readInteger(kValueBaudRate));
-    values_.javaBaudRate = store.readInteger(kValueJavaBaudRate);
+    values_.baudRate = speedForStoredValue(store.readInteger(kValueBaudRate, defaults.baudRate));
+    values_.javaBaudRate = store.readInteger(kValueJavaBaudRate, defaults.javaBaudRate);
     values_.javaPortName = store.readString(kValueJavaPortName);
     values_.languageCode = store.readString(kValueLanguage);
   } catch (const platform::ConfigError&) {

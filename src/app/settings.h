@@ -39,9 +39,9 @@ class Settings : public QObject {
   const SettingsValues& values() const { return values_; }
 
   // Reads the five values once, as the program starts, and tells nobody: the window takes them
-  // as it builds itself. No file: English, the designed port at 14400 Bd, no Java port. A value
-  // of the wrong type, or a missing speed, ends the reading there: what was read before it
-  // stays, and the Java port becomes the designed one.
+  // as it builds itself. No file: English, the designed port at 14400 Bd, no Java port. A
+  // missing value keeps its default and the reading goes on; a value of the wrong type ends the
+  // reading there: what was read before it stays, and the Java port becomes the designed one.
   void read();
 
   // The port chosen in the dialog's list: in effect at once, stored only with the next apply.

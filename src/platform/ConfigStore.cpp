@@ -71,6 +71,10 @@ qint32 ConfigStore::readInteger(const QString& name) const {
   return static_cast<qint32>(number);
 }
 
+qint32 ConfigStore::readInteger(const QString& name, qint32 whenMissing) const {
+  return values_.contains(name) ? readInteger(name) : whenMissing;
+}
+
 QJsonArray ConfigStore::readArray(const QString& name) const {
   const auto it = values_.constFind(name);
   if (it == values_.constEnd()) return QJsonArray();

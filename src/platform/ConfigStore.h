@@ -28,6 +28,8 @@ class ConfigStore {
   QString readString(const QString& name) const;
   // A missing value or a value of another type throws ConfigError.
   qint32 readInteger(const QString& name) const;
+  // A missing value reads as `whenMissing`; a value of another type throws ConfigError.
+  qint32 readInteger(const QString& name, qint32 whenMissing) const;
   // A missing list reads as empty; a value that is not a list throws ConfigError.
   QJsonArray readArray(const QString& name) const;
 

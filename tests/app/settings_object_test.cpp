@@ -91,12 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
                                R"({"číslo portu": "ttyS1", "rychlost": 9600, "číslo portu2": "ttyS2", "rychlost2": 9600,
                      "jazyk": "CZ"})",
                                {"ttyS1", 14400, "ttyS2", 9600, "CZ"}},
-                      ReadCase{"OnlyTheOperator", R"({"operator": "+420603052000"})", {"", 14400, "ttyS0", 0, ""}},
+                      ReadCase{"OnlyTheOperator", R"({"operator": "+420603052000"})", {"", 14400, "", 0, ""}},
                       ReadCase{"PortNameStoredAsNumber",
                                R"({"číslo portu": 3, "rychlost": 115200, "rychlost2": 0, "jazyk": "EN"})",
                                {"", 115200, "", 0, "EN"}},
-                      ReadCase{"JavaSpeedMissingKeepsWhatWasReadBefore",
+                      ReadCase{"AMissingJavaSpeedIsZeroAndTheReadsGoOn",
                                R"({"číslo portu": "ttyS1", "rychlost": 256000,
+                     "číslo portu2": "rfcomm0", "jazyk": "CZ"})",
+                               {"ttyS1", 256000, "rfcomm0", 0, "CZ"}},
+                      ReadCase{"AMissingSpeedIsTheLowestAndTheReadsGoOn",
+                               R"({"číslo portu": "ttyS1", "rychlost2": 115200, "jazyk": "DE"})",
+                               {"ttyS1", 14400, "", 115200, "DE"}},
+                      ReadCase{"JavaSpeedStoredAsTextSkipsTheReadsAfterIt",
+                               R"({"číslo portu": "ttyS1", "rychlost": 256000, "rychlost2": "115200",
                      "číslo portu2": "rfcomm0", "jazyk": "CZ"})",
                                {"ttyS1", 256000, "ttyS0", 0, ""}},
                       ReadCase{"LanguageStoredAsNumber",
@@ -104,6 +111,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "číslo portu2": "rfcomm0", "jazyk": 1})",
                                {"ttyS1", 128000, "ttyS0", 115200, ""}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The example the README gives of a settings file, taken from the README itself: its language
+// is read, though the file names no Java port or speed.
+TEST_F(SettingsObject, TheReadmesExampleIsReadWholeWithItsLanguage) {
+  QFile readme(QStringLiteral(KORVEN_SOURCE_TREE "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll());
+  const qsizetype start = text.indexOf(QStringLiteral("```json\n"));
+  ASSERT_GE(start, 0) << "the README shows a settings file";
+  const qsizetype end = text.indexOf(QStringLiteral("\n```"), start);
+  const QString example = text.mid(start + 8, end - start - 8);
+  ASSERT_EQ(example, QStringLiteral(R"({"číslo portu": "ttyUSB0", "rychlost": 115200, "jazyk": "EN"})"));
+  ASSERT_TRUE(home.writeSettingsFile(example.toUtf8()));
+
+  settings.read();
+  EXPECT_EQ(settings.values(), (SettingsValues{"ttyUSB0", 115200, "", 0, "EN"}));
+}
 
 TEST_F(SettingsObject, ApplyPutsEveryValueInEffectThenStoresAllFive) {
   ASSERT_TRUE(home.writeSettings(QJsonObject{{kValueOperator, "+420603052000"}}));

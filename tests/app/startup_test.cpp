@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {"rychlost2", 14400},
                                {"jazyk", "CZ"}},
                    "ttyS1", 14400, "ttyS2", 14400, "CZ", "CZ"},
-        ConfigCase{"OnlyOperator", QJsonObject{{"operator", "+420603052000"}}, "", 14400, "ttyS0", 0, "", "EN"},
+        ConfigCase{"OnlyOperator", QJsonObject{{"operator", "+420603052000"}}, "", 14400, "", 0, "", "EN"},
+        // The README's example, in Czech: no Java port or speed, and the language still read.
+        ConfigCase{"WithoutTheJavaValues",
+                   QJsonObject{{"číslo portu", "ttyUSB0"}, {"rychlost", 115200}, {"jazyk", "CZ"}}, "ttyUSB0", 115200,
+                   "", 0, "CZ", "CZ"},
         ConfigCase{"SpeedStoredAsText", QJsonObject{{"číslo portu", "ttyS1"}, {"rychlost", "115200"}, {"jazyk", "CZ"}},
                    "ttyS1", 14400, "ttyS0", 0, "", "EN"},
         ConfigCase{"ForeignLanguage",
