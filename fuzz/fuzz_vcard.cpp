@@ -14,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.cardsWithoutNumber < 0 || read.numbersLeftOut < 0 || read.cardsCutShort < 0) std::abort();
   if (read.problem == VCardRead::Problem::NotAVCard && (!read.cards.isEmpty() || read.cardsWithoutNumber > 0))
     std::abort();
+  if (read.problem == VCardRead::Problem::PropertyTooLong &&
+      (!read.cards.isEmpty() || read.cardWithTooLongProperty < 1))
+    std::abort();
+  if (read.cardsBeyondLimit < 0 || read.cards.size() > kVCardLimits.mostCards) std::abort();
   for (const Contact& card : read.cards) {
     if (card.number.isEmpty() || !sameNumber(card.number, card.number, QStringLiteral("420"))) std::abort();
     (void)countryCodeOf(card.number);
@@ -24,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::all_of(card.number.begin(), card.number.end(),
                     [](QChar c) { return c.isDigit() || QStringView(u"+*#,;pw").contains(c); }))
       plain.append(card);
-  const VCardRead again = readVCards(writeVCards(plain));
+  // Escaping may double a name of the longest a read takes: the read back takes it whole.
+  VCardLimits roomy = kVCardLimits;
+  roomy.mostPropertyOctets *= 3;
+  const VCardRead again = readVCards(writeVCards(plain), roomy);
   if (again.cards.size() != plain.size()) std::abort();
   for (qsizetype i = 0; i < plain.size(); ++i)
     if (again.cards[i].number != plain[i].number) std::abort();

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "at/atreply.h"
 #include "contacts/atawait.h"
@@ -532,8 +533,9 @@ bool ContactsPage::refuseUnfit(const QList<Contact>& entries) const {
   for (const Contact& entry : entries) {
     const QString problem = problemOf(entry);
     if (problem.isEmpty()) continue;
-    platform::prompts().message(line(kLineContactEntry).arg(entry.name, entry.number) + u'\n' + problem,
-                                platform::Icon::Warning);
+    platform::prompts().message(
+        line(kLineContactEntry).arg(shownInMessage(entry.name), shownInMessage(entry.number)) + u'\n' + problem,
+        platform::Icon::Warning);
     return true;
   }
   return false;
@@ -585,6 +587,39 @@ void ContactsPage::exportClick() {
                                 platform::Icon::Error);
 }
 
+namespace {
+
+// The cards of the file an import reads: none of a file larger than the reader takes (nor past
+// that of one that grows as it is read, a device).
+VCardRead readImportFile(QFile& file) {
+  if (file.size() > kVCardLimits.mostFileOctets) {
+    VCardRead tooLarge;
+    tooLarge.problem = VCardRead::Problem::FileTooLarge;
+    return tooLarge;
+  }
+  return readVCards(file.read(kVCardLimits.mostFileOctets + 1));
+}
+
+// Why the file gives nothing to import, in the words of `line`; empty when it gives cards.
+QString importRefusal(const VCardRead& read, const QString& path, const std::function<QString(int)>& line) {
+  switch (read.problem) {
+    case VCardRead::Problem::None:
+      break;
+    case VCardRead::Problem::NotAVCard:
+      return line(kLineNotAVCard).arg(path);
+    case VCardRead::Problem::FileTooLarge:
+      return line(kLineVCardTooLarge).arg(kVCardLimits.mostFileOctets / (1024 * 1024)).arg(path);
+    case VCardRead::Problem::PropertyTooLong:
+      return line(kLineVCardPropertyTooLong)
+          .arg(kVCardLimits.mostPropertyOctets / 1024)
+          .arg(read.cardWithTooLongProperty)
+          .arg(path);
+  }
+  return {};
+}
+
+}  // namespace
+
 void ContactsPage::importClick() {
   if (!loaded_ || busy()) return;
   const QString documents = platform::documentsFolder();
@@ -597,9 +632,9 @@ void ContactsPage::importClick() {
                                 platform::Icon::Error);
     return;
   }
-  const VCardRead read = readVCards(file.readAll());
-  if (read.problem == VCardRead::Problem::NotAVCard) {
-    platform::prompts().message(line(kLineNotAVCard).arg(*chosen), platform::Icon::Error);
+  const VCardRead read = readImportFile(file);
+  if (const QString refusal = importRefusal(read, *chosen, [this](int n) { return line(n); }); !refusal.isEmpty()) {
+    platform::prompts().message(refusal, platform::Icon::Error);
     return;
   }
   const platform::Answer where = platform::prompts().question(line(kLineImportIntoSim));
@@ -620,7 +655,8 @@ void ContactsPage::importClick() {
     fresh.append(entry);
   }
   if (refuseUnfit(fresh)) return;
-  run(importEntries(fresh, target, {existing, read.cardsWithoutNumber, read.numbersLeftOut}), false);
+  run(importEntries(fresh, target, {existing, read.cardsWithoutNumber, read.numbersLeftOut, read.cardsBeyondLimit}),
+      false);
 }
 
 // The outcome is told also when nothing was new; a full book says how many did not fit.
@@ -632,5 +668,8 @@ Task<void> ContactsPage::importEntries(QList<Contact> entries, QString target, I
                      .arg(leftOut.withoutNumber)
                      .arg(leftOut.furtherNumbers);
   if (left > 0) told += u'\n' + line(kLineBookFull).arg(left);
-  platform::prompts().message(told, left > 0 ? platform::Icon::Warning : platform::Icon::Information);
+  if (leftOut.beyondLimit > 0)
+    told += u'\n' + line(kLineVCardCardsBeyondLimit).arg(leftOut.beyondLimit).arg(kVCardLimits.mostCards);
+  const bool warn = left > 0 || leftOut.beyondLimit > 0;
+  platform::prompts().message(told, warn ? platform::Icon::Warning : platform::Icon::Information);
 }

@@ -121,6 +121,7 @@ class ContactsPage : public QObject {
     int existing = 0;        // same name and number in the book already
     int withoutNumber = 0;   // cards without a number
     int furtherNumbers = 0;  // the further numbers of cards with several
+    int beyondLimit = 0;     // the cards after the most a file is read for
   };
   Task<void> importEntries(QList<Contact> entries, QString book, ImportLeftOut leftOut);
   // The first entry the book cannot hold, told; false when every entry fits.

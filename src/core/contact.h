@@ -11,3 +11,12 @@ struct Contact {
 
   bool operator==(const Contact&) const = default;
 };
+
+// A name or number as a message shows it: its first 60 characters, and "…" when it has more
+// (a card's name may run to thousands), never cutting a character in two.
+inline QString shownInMessage(const QString& text) {
+  constexpr qsizetype kMostShown = 60;
+  if (text.size() <= kMostShown) return text;
+  const qsizetype cut = text.at(kMostShown - 1).isHighSurrogate() ? kMostShown - 1 : kMostShown;
+  return text.left(cut) + u'…';
+}

@@ -197,6 +197,10 @@ enum LanguageLine : int {
   kLineCsvIndex = 165,            // the CSV header of the message's index
   kLineCsvParty = 166,            // the CSV header of the sender or recipient
   kLineCsvStatus = 167,           // the CSV header of the message's status
+  // a phone folder tree deleted, a manifest made into a .jad
+  kLineDeleteTooDeep = 168,     // before the phone path where a folder-tree delete stopped
+  kLineDeletingFolder = 169,    // the caption of a folder-tree delete's progress window
+  kLineManifestTooLarge = 170,  // "%1": the most MiB a manifest may have; before the file it came from
   // What a question acts on: the forms of a count, "|" between them (one, a few, many).
   kLineFileCount = 171,      // "%1 file|%1 files"
   kLineFolderCount = 180,    // "%1 folder|%1 folders"
@@ -271,7 +275,10 @@ enum LanguageLine : int {
   kLineNotAVCard = 247,                 // "%1": the file read
   kLineImportIntoSim = 248,             // the question that chooses the book an import goes into
   kLineImportOutcome = 249,             // "%1" imported, "%2" skipped, "%3" without a number, "%4" numbers left out
-  // 250 to 255 hold "-"
+  kLineVCardTooLarge = 250,             // "%1": the most MiB an import reads, "%2": the file
+  kLineVCardPropertyTooLong = 251,   // "%1": the most KiB of a name or number, "%2": the card's place, "%3": the file
+  kLineVCardCardsBeyondLimit = 252,  // "%1": the cards not read, "%2": the most cards read; after the outcome
+  // 253 to 255 hold "-"
   // the backup of the whole phone (Connect menu); lines 256 to 280
   kLineBackupItem = 256,            // the Connect menu's item
   kLineBackupChooseFolder = 257,    // the title of the question for the PC folder

@@ -126,22 +126,28 @@ bool isEndOfCard(QByteArrayView line) { return equalsIgnoringCase(trimmed(line),
 
 // The file's content lines, unfolded: a line end followed by a space or tab joins the lines
 // (the space or tab dropped), and so does 2.1's quoted-printable soft line break, "=" at the
-// end of a quoted-printable line. One pass; a joined line is built in one reused buffer.
+// end of a quoted-printable line. One pass; a joined line is built in one reused buffer, which
+// holds no more than one octet past the longest line wanted: a longer line is given cut there.
 class ContentLines {
  public:
-  explicit ContentLines(QByteArrayView file) : file_(file) {}
+  ContentLines(QByteArrayView file, qsizetype mostOctets) : file_(file), most_(mostOctets) {}
   bool atEnd() const { return pos_ >= file_.size(); }
+  // Whether the line next() gave was longer than the longest wanted (and so is cut).
+  bool tooLong() const { return line_.size() > most_; }
 
   QByteArrayView next() {
     line_ = takePhysicalLine();
+    piece_ = line_;
     joined_ = false;
     head_ = Head();
     while (!atEnd()) {
       const QByteArrayView following = peek();
       // A soft line break comes first: the line after it is the value's, leading spaces and all.
-      if (line_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable()) {
-        line_.chop(1);
-        head_.searched = std::min(head_.searched, line_.size());
+      if (piece_.endsWith('=') && !isEndOfCard(following) && isQuotedPrintable()) {
+        if (!tooLong()) {  // a cut line has lost its end, and its "=" with it
+          line_.chop(1);
+          head_.searched = std::min(head_.searched, line_.size());
+        }
         append(following);
       } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
         append(following.sliced(1));
@@ -172,11 +178,12 @@ class ContentLines {
       buffer_.truncate(line_.size());  // the line may have lost its soft break's "="
     } else {
       buffer_.resize(0);  // keeps its room for the next joined line
-      buffer_.append(line_.data(), line_.size());
+      buffer_.append(line_.first(std::min(line_.size(), most_ + 1)));
       joined_ = true;
     }
-    buffer_.append(part);
+    buffer_.append(part.first(std::clamp<qsizetype>(most_ + 1 - buffer_.size(), 0, part.size())));
     line_ = buffer_;
+    piece_ = part;
   }
 
   // The physical line at pos_, found once however often it is looked at.
@@ -196,11 +203,13 @@ class ContentLines {
   }
 
   QByteArrayView file_;
+  const qsizetype most_;
   qsizetype pos_ = 0;
   qsizetype peekedAt_ = -1;
   qsizetype peekedEnd_ = 0;
   QByteArrayView peeked_;
   QByteArrayView line_;
+  QByteArrayView piece_;  // the last physical line of line_, as the file holds it
   QByteArray buffer_;
   bool joined_ = false;
   struct Head {
@@ -410,9 +419,21 @@ struct Card {
 
 class Reader {
  public:
+  explicit Reader(const VCardLimits& limits) : limits_(limits) {}
+
   VCardRead read(QByteArrayView file) {
-    ContentLines lines(file);
-    while (!lines.atEnd()) take(lines.next());
+    ContentLines lines(file, limits_.mostPropertyOctets);
+    while (!lines.atEnd() && result_.problem == VCardRead::Problem::None) {
+      const QByteArrayView line = lines.next();
+      if (lines.tooLong())
+        takeTooLong(line);
+      else
+        take(line);
+    }
+    if (result_.problem == VCardRead::Problem::PropertyTooLong) {
+      result_.cards.clear();
+      return std::move(result_);
+    }
     if (inCard_) {
       ++result_.cardsCutShort;
       finishCard();
@@ -422,16 +443,34 @@ class Reader {
   }
 
  private:
+  // A line cut at the longest wanted: a name or a number of a card ends the reading; any other
+  // line (a photo, a note) is passed over.
+  void takeTooLong(QByteArrayView line) {
+    const qsizetype colon = nameEnd(line);
+    if (colon < 0 || !inCard_) return;
+    const QByteArrayView name = propertyName(line.first(colon));
+    if (equalsIgnoringCase(name, "FN") || equalsIgnoringCase(name, "N") || equalsIgnoringCase(name, "TEL")) {
+      result_.problem = VCardRead::Problem::PropertyTooLong;
+      result_.cardWithTooLongProperty = cardsBegun_;
+    }
+  }
+
+  // The property's name without its group ("item1.TEL") or its parameters.
+  static QByteArrayView propertyName(QByteArrayView head) {
+    const qsizetype semicolon = head.indexOf(';');
+    QByteArrayView name = trimmed(semicolon < 0 ? head : head.first(semicolon));
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot >= 0 ? name.sliced(dot + 1) : name;
+  }
+
   void take(QByteArrayView line) {
     const qsizetype colon = nameEnd(line);
     if (colon < 0) return;  // no property: a blank line, or 2.1 base64 data not indented
     const QByteArrayView head = line.first(colon);
     const QByteArrayView value = line.sliced(colon + 1);
     const qsizetype semicolon = head.indexOf(';');
-    QByteArrayView name = trimmed(semicolon < 0 ? head : head.first(semicolon));
+    const QByteArrayView name = propertyName(head);
     const QByteArrayView parameters = semicolon < 0 ? QByteArrayView() : head.sliced(semicolon + 1);
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot >= 0) name = name.sliced(dot + 1);  // a group: "item1.TEL"
 
     if (equalsIgnoringCase(name, "BEGIN")) return begin(trimmed(value));
     if (!inCard_) return;
@@ -444,6 +483,7 @@ class Reader {
   void begin(QByteArrayView what) {
     if (!equalsIgnoringCase(what, "VCARD")) return;
     sawCard_ = true;
+    ++cardsBegun_;
     if (inCard_) {  // the card before lacks its END: it ends here
       ++result_.cardsCutShort;
       finishCard();
@@ -483,6 +523,10 @@ class Reader {
       ++result_.cardsWithoutNumber;
       return;
     }
+    if (result_.cards.size() >= limits_.mostCards) {
+      ++result_.cardsBeyondLimit;
+      return;
+    }
     Contact contact;
     contact.name = card_.formattedName.isEmpty() ? nameFromStructured(card_.structuredName) : card_.formattedName;
     contact.number = card_.firstCell.isEmpty() ? card_.firstNumber : card_.firstCell;
@@ -490,20 +534,33 @@ class Reader {
     result_.numbersLeftOut += int(card_.numbers.size()) - 1;
   }
 
+  const VCardLimits limits_;
   VCardRead result_;
   Charsets charsets_;
   Card card_;
   bool inCard_ = false;
   bool sawCard_ = false;
+  int cardsBegun_ = 0;
 };
+
+// UTF-16 as UTF-8, a piece at a time: the file's text is never held whole a third time.
+QByteArray utf8FromUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding) {
+  constexpr qsizetype kPiece = 64 * 1024;
+  QStringDecoder utf16(encoding);
+  QByteArray utf8;
+  utf8.reserve(bytes.size());  // as long as the text of the Latin and Czech alphabets needs
+  for (qsizetype at = 0; at < bytes.size(); at += kPiece)
+    utf8 += QString(utf16.decode(bytes.sliced(at, std::min(kPiece, bytes.size() - at)))).toUtf8();
+  return utf8;
+}
 
 // A file in UTF-16 (with its byte order mark) as UTF-8; a UTF-8 mark passed over.
 QByteArrayView withoutByteOrderMark(const QByteArray& file, QByteArray& converted) {
   if (file.startsWith("\xEF\xBB\xBF")) return QByteArrayView(file).sliced(3);
   const bool littleEndian = file.startsWith("\xFF\xFE");
   if (!littleEndian && !file.startsWith("\xFE\xFF")) return file;
-  QStringDecoder utf16(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-  converted = QString(utf16.decode(QByteArrayView(file).sliced(2))).toUtf8();
+  converted = utf8FromUtf16(QByteArrayView(file).sliced(2),
+                            littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
   return converted;
 }
 
@@ -521,7 +578,12 @@ QByteArray writeVCards(const QList<Contact>& contacts) {
   return out;
 }
 
-VCardRead readVCards(const QByteArray& file) {
+VCardRead readVCards(const QByteArray& file, const VCardLimits& limits) {
+  if (file.size() > limits.mostFileOctets) {
+    VCardRead tooLarge;
+    tooLarge.problem = VCardRead::Problem::FileTooLarge;
+    return tooLarge;
+  }
   QByteArray converted;
-  return Reader().read(withoutByteOrderMark(file, converted));
+  return Reader(limits).read(withoutByteOrderMark(file, converted));
 }

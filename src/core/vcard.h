@@ -10,16 +10,36 @@
 // folded so that no line holds more than 75 octets (and no UTF-8 sequence is cut).
 QByteArray writeVCards(const QList<Contact>& contacts);
 
+// What a read takes at the most. An import file is a person's address book: a few thousand
+// cards of a few hundred octets each, a photo of some hundred kilobytes among them.
+struct VCardLimits {
+  qsizetype mostFileOctets = 64 * 1024 * 1024;
+  // The most octets of one property of those read (FN, N, TEL), its folded lines joined;
+  // longer properties of other kinds (a photo) are passed over whole.
+  qsizetype mostPropertyOctets = 64 * 1024;
+  // The most cards kept: as many as a phone book can hold, its indexes running to 65 535.
+  qsizetype mostCards = 65535;
+};
+inline constexpr VCardLimits kVCardLimits{};
+
 struct VCardRead {
-  enum class Problem { None, NotAVCard };  // the whole file
+  enum class Problem {
+    None,
+    NotAVCard,        // no card in the whole file
+    FileTooLarge,     // more than mostFileOctets: nothing is read
+    PropertyTooLong,  // a name or number of more than mostPropertyOctets: the cards go
+  };
   Problem problem = Problem::None;
-  QList<Contact> cards;        // one per card that had a number (name may be empty)
-  int cardsWithoutNumber = 0;  // cards skipped for want of a number
-  int numbersLeftOut = 0;      // the further TEL lines of cards with several
-  int cardsCutShort = 0;       // cards that ended without END:VCARD (kept as far as they went)
+  int cardWithTooLongProperty = 0;  // PropertyTooLong: that card's place in the file, 1 the first
+  QList<Contact> cards;             // one per card that had a number (name may be empty)
+  int cardsWithoutNumber = 0;       // cards skipped for want of a number
+  int numbersLeftOut = 0;           // the further TEL lines of cards with several
+  int cardsCutShort = 0;            // cards that ended without END:VCARD (kept as far as they went)
+  int cardsBeyondLimit = 0;         // cards with a number after the first mostCards: not kept
 };
 
-// Reads every card of the file in one pass. A card's name is its FN, else its N (given names,
+// Reads every card of the file in one pass, within `limits`: memory stays within about the
+// file's size besides it. A card's name is its FN, else its N (given names,
 // then the family name); its number is its first TEL marked as a mobile number, else its first
 // TEL, without the spaces, dashes, dots and brackets people write between the digits.
-VCardRead readVCards(const QByteArray& file);
+VCardRead readVCards(const QByteArray& file, const VCardLimits& limits = kVCardLimits);

@@ -321,3 +321,111 @@ TEST(VCardReader, ReadsVeryLongLinesAndVeryManyNumbersInOnePass) {
   EXPECT_EQ(shown(many.cards), QStringList{"Ada|100000000"});
   EXPECT_EQ(many.numbersLeftOut, 199999);
 }
+
+namespace {
+
+// Limits small enough for a test's files: files of 300 octets, properties of 40.
+constexpr VCardLimits kSmall{.mostFileOctets = 300, .mostPropertyOctets = 40, .mostCards = 3};
+
+QByteArray card(const QByteArray& lines) { return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n"; }
+
+struct BoundCase {
+  const char* what;
+  QByteArray file;
+  VCardRead::Problem problem;
+  int card;             // PropertyTooLong: the card named
+  QStringList read;     // the cards kept otherwise
+  int beyondLimit = 0;  // the cards with a number not kept
+};
+
+}  // namespace
+
+// A file of a hostile source: a name or a number longer than any book holds, folded or not,
+// ends the reading and names its card; a longer property of another kind is passed over.
+TEST(VCardReader, ReadsWithinItsLimitsAndSaysWhichItMet) {
+  const QByteArray fortyA(40, 'A');
+  const BoundCase cases[] = {
+      {"a name of the most octets",
+       card("FN:" + QByteArray(37, 'A') + "\r\nTEL:1\r\n"),
+       VCardRead::Problem::None,
+       0,
+       {QString(37, u'A') + "|1"}},
+      {"a name one octet longer",
+       card("TEL:1\r\n") + card("FN:" + fortyA.left(38) + "\r\nTEL:1\r\n"),
+       VCardRead::Problem::PropertyTooLong,
+       2,
+       {}},
+      {"a folded name",
+       card("FN:" + fortyA.left(20) + "\r\n " + fortyA + "\r\n " + fortyA + "\r\nTEL:1\r\n"),
+       VCardRead::Problem::PropertyTooLong,
+       1,
+       {}},
+      {"a quoted-printable name",
+       card("FN;ENCODING=QUOTED-PRINTABLE:=41=41=41=41=41=\r\n=41=41=41=41=41=\r\n=41\r\nTEL:1\r\n"),
+       VCardRead::Problem::PropertyTooLong,
+       1,
+       {}},
+      {"a long structured name", card("N:" + fortyA + ";;;;\r\nTEL:1\r\n"), VCardRead::Problem::PropertyTooLong, 1, {}},
+      {"a long number in a group",
+       card("FN:Ada\r\nitem1.TEL;TYPE=CELL:" + QByteArray(30, '1') + "\r\n"),
+       VCardRead::Problem::PropertyTooLong,
+       1,
+       {}},
+      {"a long photo is passed over",
+       card("FN:Ada\r\nPHOTO;ENCODING=b:" + fortyA + "\r\n " + fortyA + "\r\nTEL:1\r\n"),
+       VCardRead::Problem::None,
+       0,
+       {"Ada|1"}},
+      {"a long name outside a card",
+       "FN:" + fortyA + "\r\n" + card("FN:Ada\r\nTEL:1\r\n"),
+       VCardRead::Problem::None,
+       0,
+       {"Ada|1"}},
+      {"a file longer than the most",
+       card("FN:" + QByteArray(300 - 44, ' ') + "\r\nTEL:1\r\n").left(300) + "\r\n",
+       VCardRead::Problem::FileTooLarge,
+       0,
+       {}},
+      {"more cards than the most kept",
+       card("FN:A\r\nTEL:1\r\n") + card("FN:B\r\n") + card("FN:C\r\nTEL:3\r\n") + card("FN:D\r\nTEL:4\r\n") +
+           card("FN:E\r\nTEL:5\r\n"),
+       VCardRead::Problem::None,
+       0,
+       {"A|1", "C|3", "D|4"},
+       1},
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const VCardRead read = readVCards(c.file, kSmall);
+    EXPECT_EQ(read.problem, c.problem);
+    EXPECT_EQ(read.cardWithTooLongProperty, c.card);
+    EXPECT_EQ(shown(read.cards), c.read);
+    EXPECT_EQ(read.cardsBeyondLimit, c.beyondLimit);
+  }
+  // A file of the most octets is read.
+  QByteArray most = card("FN:Ada\r\nTEL:1\r\n");
+  most.resize(kSmall.mostFileOctets, '\n');
+  ASSERT_EQ(most.size(), kSmall.mostFileOctets);
+  EXPECT_EQ(readVCards(most, kSmall).problem, VCardRead::Problem::None);
+  // In UTF-16 the limit holds for the text as read.
+  QByteArray utf16 = "\xFF\xFE";
+  for (const char c : card("FN:" + fortyA + "\r\nTEL:1\r\n")) utf16 += QByteArray(1, c) + '\0';
+  EXPECT_EQ(readVCards(utf16, {.mostFileOctets = 1000, .mostPropertyOctets = 40}).problem,
+            VCardRead::Problem::PropertyTooLong);
+}
+
+// The designed limits themselves, on files near them.
+TEST(VCardReader, TakesFilesOf64MiBAndNamesOf64KiBAtTheMost) {
+  EXPECT_EQ(kVCardLimits.mostFileOctets, 64 * 1024 * 1024);
+  EXPECT_EQ(kVCardLimits.mostPropertyOctets, 64 * 1024);
+  const QByteArray name(64 * 1024 - 3, 'A');
+  EXPECT_EQ(shown(readVCards(card("FN:" + name + "\r\nTEL:1\r\n")).cards),
+            QStringList{QString::fromLatin1(name) + "|1"});
+  const VCardRead longer = readVCards(card("FN:" + name + "A\r\nTEL:1\r\n"));
+  EXPECT_EQ(longer.problem, VCardRead::Problem::PropertyTooLong);
+  EXPECT_EQ(longer.cardWithTooLongProperty, 1);
+
+  QByteArray large = card("FN:Ada\r\nTEL:1\r\n");
+  large.resize(kVCardLimits.mostFileOctets + 1, '\n');
+  EXPECT_EQ(readVCards(large).problem, VCardRead::Problem::FileTooLarge);
+}
