@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/lines.h"
+#include "java/descriptor.h"
 #include "java/javapaths.h"
 #include "platform/Prompts.h"
 #include "platform/TComPort.h"
@@ -163,6 +164,10 @@ QString TForm9::jadFailureText(const JadCreationResult& result) const {
       return text(kLineJarWithoutManifest) + result.path;
     case JadCreation::ManifestUnreadable:
       return text(kLineManifestNotAttributes) + result.path;
+    case JadCreation::ManifestTooLarge:
+      return text(kLineManifestTooLarge)
+                 .replace(QStringLiteral("%1"), QString::number(kMostManifestOctets / (1024 * 1024))) +
+             result.path;
     case JadCreation::JarMissing:
     case JadCreation::NotWritten:
     case JadCreation::Created:

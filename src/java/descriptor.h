@@ -4,6 +4,10 @@
 #include <QString>
 #include <optional>
 
+// The largest manifest a descriptor is made of: more than any manifest needs, even one that
+// lists the digest of every entry of a big jar.
+inline constexpr qint64 kMostManifestOctets = 4 * 1024 * 1024;
+
 // The manifest's main section (up to its first empty line; the sections of single jar entries
 // after it do not belong in a descriptor), one "Name: value" line per attribute in the
 // manifest's order, a value folded over continuation lines (which begin with one space) joined

@@ -30,7 +30,7 @@ JarManifest readEntry(zip_file_t* entry, qint64 largest) {
     if (read == 0) return {JarManifestRead::Read, bytes};
     bytes.append(chunk, static_cast<qsizetype>(read));
   }
-  return {JarManifestRead::Read, bytes.left(largest + 1)};
+  return {JarManifestRead::TooLarge, {}};
 }
 
 }  // namespace

@@ -11,9 +11,6 @@
 
 namespace {
 
-// More than any manifest needs, even one that lists the digest of every entry of a big jar.
-constexpr qint64 kLargestManifest = 4 * 1024 * 1024;
-
 bool isDescriptor(const QString& caption) {
   const qsizetype dot = caption.lastIndexOf(u'.');
   return dot >= 0 && caption.mid(dot) == QStringLiteral(".jad");
@@ -30,7 +27,10 @@ struct ManifestText {
 ManifestText readManifestBeside(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {JadCreation::NoManifest, path, {}};
-  return {JadCreation::Created, path, file.read(kLargestManifest + 1)};
+  // One byte past the most is read, whatever the file claims, so that a larger one shows.
+  QByteArray bytes = file.read(kMostManifestOctets + 1);
+  if (bytes.size() > kMostManifestOctets) return {JadCreation::ManifestTooLarge, path, {}};
+  return {JadCreation::Created, path, std::move(bytes)};
 }
 
 ManifestText manifestInJar(const JarManifest& inJar, const QString& jarPath) {
@@ -39,6 +39,8 @@ ManifestText manifestInJar(const JarManifest& inJar, const QString& jarPath) {
       return {JadCreation::Created, jarPath, inJar.bytes};
     case JarManifestRead::Missing:
       return {JadCreation::JarWithoutManifest, jarPath, {}};
+    case JarManifestRead::TooLarge:
+      return {JadCreation::ManifestTooLarge, jarPath, {}};
     case JarManifestRead::Damaged:
       break;
   }
@@ -48,7 +50,7 @@ ManifestText manifestInJar(const JarManifest& inJar, const QString& jarPath) {
 // The manifest beside the .jar wins over the one inside it: it is the one the user edits. The
 // jar is read either way, so that no descriptor is made for a damaged one.
 ManifestText readManifest(const QString& jarPath) {
-  const JarManifest inJar = readJarManifest(jarPath, kLargestManifest);
+  const JarManifest inJar = readJarManifest(jarPath, kMostManifestOctets);
   const QString beside = manifestPathFor(jarPath);
   if (inJar.status != JarManifestRead::Damaged && isExistingFile(beside)) return readManifestBeside(beside);
   return manifestInJar(inJar, jarPath);
@@ -81,9 +83,8 @@ JadCreationResult createJadFromManifest(const QString& jadPath, const QString& j
   }
   const ManifestText manifest = readManifest(jarPath);
   if (manifest.outcome != JadCreation::Created) return {manifest.outcome, manifest.path};
-  std::optional<QByteArray> jad;
-  if (manifest.bytes.size() <= kLargestManifest)
-    jad = jadFromManifest(manifest.bytes, QFileInfo(jarPath).fileName(), QFileInfo(jarPath).size());
+  const std::optional<QByteArray> jad =
+      jadFromManifest(manifest.bytes, QFileInfo(jarPath).fileName(), QFileInfo(jarPath).size());
   if (!jad) return {JadCreation::ManifestUnreadable, manifest.path};
   if (!writeWhole(jadPath, *jad)) return {JadCreation::NotWritten, jadPath};
   return {JadCreation::Created, jadPath};

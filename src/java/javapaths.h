@@ -23,6 +23,7 @@ enum class JadCreation {
   JarDamaged,          // no zip archive, or its manifest entry is damaged
   JarWithoutManifest,  // the archive holds no META-INF/MANIFEST.MF
   ManifestUnreadable,  // the manifest is not made of "Name: value" lines
+  ManifestTooLarge,    // the manifest holds more than kMostManifestOctets
   NotWritten,          // the .jad could not be written
 };
 

@@ -15,6 +15,7 @@
 
 #include "app/language.h"
 #include "java/Unit9.h"
+#include "java/descriptor.h"
 #include "java/jar_files.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
@@ -150,6 +151,30 @@ TEST_F(Installer, CreateReadsTheManifestInsideTheJarWhenNoneLiesBesideIt) {
   EXPECT_FALSE(QFile::exists(manifest));
 }
 
+namespace {
+
+// A manifest of attributes as large as a .jad is made from: one attribute and a long value.
+QByteArray mostManifest() {
+  QByteArray manifest = "MIDlet-Name: Hra\nMIDlet-Description: ";
+  manifest += QByteArray(kMostManifestOctets - manifest.size() - 1, 'a') + '\n';
+  return manifest;
+}
+
+}  // namespace
+
+TEST_F(Installer, CreateMakesTheJadOfAManifestOfTheMostBytes) {
+  for (const bool beside : {false, true}) {
+    SCOPED_TRACE(beside ? "beside the jar" : "in the jar");
+    QFile::remove(manifest);
+    ASSERT_TRUE(beside ? writeJarWithManifest(jar, kManifest) && writeFile(manifest, mostManifest())
+                       : writeJarWithManifest(jar, mostManifest()));
+    prompts.shown.clear();
+    dialog.Button1->click();
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown[0].text.toStdString();
+    EXPECT_TRUE(readFile(jad).startsWith("MIDlet-Name: Hra\nMIDlet-Description: aaa"));
+  }
+}
+
 // What "Vytvořit" says when it cannot make the .jad: the message names the file, and the
 // folder is left as it was, an old .jad included.
 TEST_F(Installer, CreateThatCannotMakeTheJadSaysWhyAndWritesNothing) {
@@ -159,6 +184,8 @@ TEST_F(Installer, CreateThatCannotMakeTheJadSaysWhyAndWritesNothing) {
   damagedEntry.replace("MIDlet-Name: Hra", "MIDlet-Name: Hrb");  // the entry's checksum no longer fits
   const QStringList english = *readLanguageFile(languageFolder(), "EN");
   dialog.line = [&](int n) { return english.at(n - 1); };
+  // Attributes all through, one byte more than the most.
+  const QByteArray tooLargeManifest = mostManifest() + "X";
   struct Case {
     const char* what;
     std::function<bool()> arrange;  // on a folder holding the good hra.jar and an old hra.jad
@@ -184,6 +211,11 @@ TEST_F(Installer, CreateThatCannotMakeTheJadSaysWhyAndWritesNothing) {
        "The manifest is not made of lines 'Name: value': " + jar},
       {"a manifest beside it that is no list of attributes", [&] { return writeFile(manifest, "<xml/>\n"); },
        "The manifest is not made of lines 'Name: value': " + manifest},
+      {"a manifest in the jar larger than a .jad is made from",
+       [&] { return writeJarWithManifest(jar, tooLargeManifest); },
+       "The manifest is larger than 4 MiB, the most a .jad is made from: " + jar},
+      {"a manifest beside it larger than a .jad is made from", [&] { return writeFile(manifest, tooLargeManifest); },
+       "The manifest is larger than 4 MiB, the most a .jad is made from: " + manifest},
       {"a manifest beside it but no jar whose size it could name",
        [&] { return writeFile(manifest, kManifest) && QFile::remove(jar); }, "Cannot open or write the file " + jar},
       {"no manifest beside it and no jar", [&] { return QFile::remove(jar); }, "Error reading manifest.mf!"},
