@@ -319,17 +319,19 @@ class TForm3 : public QMainWindow {
   Task<void> deleteSelectedPhoneRows();
   // How the delete of a phone folder tree ended: all of it gone; kept, because the phone
   // would not open a folder in it (that folder and those above it stay, the walk has noted
-  // which); or stopped, when the line failed or a job did not end well.
+  // which); or stopped, when the line failed, a job did not end well or the user stopped it.
   enum class TreeDeleteEnd { Deleted, Kept, Stopped };
   // Deletes the folder `name` of the phone folder shown and everything in it, entering each
-  // folder as the phone pane does; throws PhoneRefusal when the phone refuses a delete.
+  // folder as the phone pane does, within the reach of a folder-tree copy; throws
+  // PhoneRefusal when the phone refuses a delete.
   Task<TreeDeleteEnd> deletePhoneFolderTree(QString name);
   // One delete job for `name` in the folder phonePath; false when it did not end well.
   // Throws PhoneRefusal (the path, the name and line 115) when the phone refuses it.
   Task<bool> deletePhoneObject(QString name);
   // The phone folders the phone refused to delete because they hold something: each is
-  // deleted with its contents after the question that says so. The folders the phone will
-  // not open are skipped and named together at the end.
+  // deleted with its contents after the question that says so, under a progress window that
+  // stops it. The folders the phone will not open are skipped and named together at the end,
+  // and so is the folder where the reach of a folder-tree walk stopped the delete.
   Task<void> deleteRefusedPhoneFolders(QStringList folders);
   // While the window is not connected for file work a phone command only says to connect
   // with OBEX first: true then.
@@ -417,11 +419,13 @@ class TForm3 : public QMainWindow {
   // Enters the phone folder `name`, makes it in the PC folder `pcParent` and copies what it
   // holds; a folder the phone will not open is skipped. False when the command ends.
   Task<bool> copyPhoneFolderTree(QString pcParent, QString name);
-  // A copy of folder trees goes no deeper than this below the folder it started in.
+  // A copy or a delete of folder trees goes no deeper than this below the folder it started in.
   static constexpr int kMostCopyLevels = 32;
-  // Whether a folder-tree copy may enter the phone folder (the path from the root).
+  // Whether a folder-tree copy or delete may enter the phone folder (the path from the root):
+  // no deeper than kMostCopyLevels, nor past the longest path a request carries.
   bool withinCopyReach(const QStringList& phoneFolder) const;
-  // True when the user asked the copy to stop, in its progress window or its transfer dialog.
+  // True when the user asked the copy or delete to stop, in its progress window or its
+  // transfer dialog.
   bool treeCopyStopped() const;
   // The progress window of the folder-tree copy under way, else null.
   FolderCopyProgress* folderCopyProgress = nullptr;
@@ -457,11 +461,12 @@ class TForm3 : public QMainWindow {
    private:
     TForm3& form_;
   };
-  // One copy command of the phone pane: it gathers the folders the phone will not open and
-  // names them at its end, and owns the progress window while folders are copied.
+  // One copy command of the phone pane, or the delete of its folder trees: it gathers the
+  // folders the phone will not open and names them at its end, and owns the progress window
+  // (headed by language line `heading`) while folders are walked.
   class PhoneTreeCopy {
    public:
-    PhoneTreeCopy(TForm3& form, bool withFolders);
+    PhoneTreeCopy(TForm3& form, bool withFolders, int heading = kLineCopyingFolder);
     ~PhoneTreeCopy();
     PhoneTreeCopy(const PhoneTreeCopy&) = delete;
     PhoneTreeCopy& operator=(const PhoneTreeCopy&) = delete;

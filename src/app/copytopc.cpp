@@ -30,11 +30,11 @@ bool canReplace(const QString& target) {
 
 }  // namespace
 
-TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders) : form_(form), refusals_(form) {
+TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders, int heading) : form_(form), refusals_(form) {
   form_.treeCopyStartDepth_ = form_.phonePane->phonePath().size();
   if (!withFolders) return;
   // A window of the command's modal transfer dialog, so that its user is heard while a job runs.
-  form_.folderCopyProgress = new FolderCopyProgress(&form_.commandDialog(), form_.line(kLineCopyingFolder));
+  form_.folderCopyProgress = new FolderCopyProgress(&form_.commandDialog(), form_.line(heading));
   form_.folderCopyProgress->show();
 }
 

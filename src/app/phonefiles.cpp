@@ -1,12 +1,16 @@
 // Delete, rename and new folder on the phone pane: each hands its work to a transfer job. A
 // folder the phone will not delete because it holds something is deleted with its contents,
 // level by level, after a question that says so; a folder in it that the phone will not open
-// stays, with the folders above it, and is named at the end.
+// stays, with the folders above it, and is named at the end. The delete reaches as deep as a
+// folder-tree copy, and a folder that lists itself stops it there, named at the end too.
 #include <QScopeGuard>
+
+#include <optional>
 
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "core/paths.h"
+#include "explorer/FolderCopyProgress.h"
 #include "explorer/Unit6.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
@@ -19,6 +23,11 @@ auto phonePaneStaysActive(TForm3& form) {
     if (form.connectedForFileWork()) form.activatePhonePane();
   });
 }
+
+// The delete of a tree met the reach of a folder-tree walk at `folder` (its path label).
+struct TreeReachMet {
+  QString folder;
+};
 
 }  // namespace
 
@@ -76,30 +85,43 @@ Task<void> TForm3::deleteSelectedPhoneRows() {
 Task<void> TForm3::deleteRefusedPhoneFolders(QStringList folders) {
   if (folders.isEmpty()) co_return;
   const qsizetype depth = phonePane->phonePath().size();
-  // Declared first so that the folders the phone would not open are named last, once the
-  // pane is back.
-  const RefusedFolderReport refusals(*this);
+  std::optional<QString> reachMetAt;
   std::exception_ptr error;
-  try {
-    for (const QString& name : folders) {
-      if (platform::prompts().question(name + line(kLineAskDeleteFolderContents)) != platform::Answer::Yes) continue;
-      if (co_await deletePhoneFolderTree(name) == TreeDeleteEnd::Stopped) break;
+  {
+    // Made with the first yes, so that no progress window stands behind the first question;
+    // its end names the folders the phone would not open, once the pane is back.
+    std::optional<PhoneTreeCopy> walk;
+    try {
+      for (const QString& name : folders) {
+        if (platform::prompts().question(name + line(kLineAskDeleteFolderContents)) != platform::Answer::Yes) continue;
+        if (!walk) walk.emplace(*this, true, kLineDeletingFolder);
+        if (co_await deletePhoneFolderTree(name) == TreeDeleteEnd::Stopped) break;
+      }
+    } catch (const TreeReachMet& met) {
+      reachMetAt = met.folder;
+    } catch (...) {
+      error = std::current_exception();
     }
-  } catch (...) {
-    error = std::current_exception();
+    // Whatever happened, the pane ends in the folder the command started in, listed anew.
+    if (connectedForFileWork()) {
+      cutPhonePath(depth);
+      state.listingPending = 1;
+      startNavigation();
+      co_await waitForPhoneListing();
+    }
   }
-  // Whatever happened, the pane ends in the folder the command started in, listed anew.
-  if (connectedForFileWork()) {
-    cutPhonePath(depth);
-    state.listingPending = 1;
-    startNavigation();
-    co_await waitForPhoneListing();
-  }
+  if (reachMetAt) platform::prompts().message(line(kLineDeleteTooDeep) + *reachMetAt, platform::Icon::Warning);
   if (error) std::rethrow_exception(error);
 }
 
 Task<TForm3::TreeDeleteEnd> TForm3::deletePhoneFolderTree(QString name) {
   const QStringList parent = phonePane->phonePath();
+  QStringList target = parent;
+  target << name;
+  // A folder that lists itself has no end: the delete goes no deeper than a copy would.
+  if (!withinCopyReach(target)) throw TreeReachMet{phonePathLabel(target)};
+  if (treeCopyStopped()) co_return TreeDeleteEnd::Stopped;
+  if (folderCopyProgress) folderCopyProgress->showFolder(phonePathLabel(target));
   const qsizetype refusedBefore = state.refusedFolders.size();
   state.listingPending = 1;
   EnterPhoneFolder(name);  // the walk from the root, as every folder of the pane is entered
@@ -115,6 +137,7 @@ Task<TForm3::TreeDeleteEnd> TForm3::deletePhoneFolderTree(QString name) {
   for (const QString& caption : captions) {
     const PaneRow row{caption, {}};
     if (row.isParent()) continue;
+    if (treeCopyStopped()) co_return TreeDeleteEnd::Stopped;
     if (!row.isFolder()) {
       if (!co_await deletePhoneObject(caption)) co_return TreeDeleteEnd::Stopped;
       continue;
@@ -126,6 +149,7 @@ Task<TForm3::TreeDeleteEnd> TForm3::deletePhoneFolderTree(QString name) {
   cutPhonePath(parent.size());
   // A folder that still holds something the phone would not open stays too.
   if (keptInside) co_return TreeDeleteEnd::Kept;
+  if (treeCopyStopped()) co_return TreeDeleteEnd::Stopped;
   co_return co_await deletePhoneObject(name) ? TreeDeleteEnd::Deleted : TreeDeleteEnd::Stopped;
 }
 
