@@ -18,6 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (!read.cards.isEmpty() || read.cardWithTooLongProperty < 1))
     std::abort();
   if (read.cardsBeyondLimit < 0 || read.cards.size() > kVCardLimits.mostCards) std::abort();
+  // Limits small enough for the fuzzer's inputs: lines are cut and cards left over.
+  const VCardRead small = readVCards(file, {.mostFileOctets = 4000, .mostPropertyOctets = 40, .mostCards = 2});
+  if (small.cards.size() > 2 || small.cardsBeyondLimit < 0) std::abort();
+  if (small.problem == VCardRead::Problem::PropertyTooLong && !small.cards.isEmpty()) std::abort();
+  if ((small.problem == VCardRead::Problem::FileTooLarge) != (file.size() > 4000)) std::abort();
+  for (const Contact& card : small.cards)
+    if (card.name.size() > 40 || card.number.size() > 40) std::abort();
   for (const Contact& card : read.cards) {
     if (card.number.isEmpty() || !sameNumber(card.number, card.number, QStringLiteral("420"))) std::abort();
     (void)countryCodeOf(card.number);
