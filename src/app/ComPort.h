@@ -435,9 +435,11 @@ class TForm3 : public QMainWindow {
 
   // --- Java installer (java/) ---------------------------------------------
   // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same
-  // jobs and with the same overwrite question as a copy.
-  JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath);
-  Task<void> uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled);
+  // jobs and with the same overwrite question as a copy; `progress` hears the bytes of the
+  // pair gone so far, and their total.
+  using JavaProgress = std::function<void(qint64 done, qint64 total)>;
+  JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath, JavaProgress progress = {});
+  Task<void> uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled, JavaProgress progress);
 
  protected:
   void showEvent(QShowEvent* event) override;
