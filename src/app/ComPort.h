@@ -64,13 +64,15 @@ class TForm3 : public QMainWindow {
   QAction* Ostan1 = nullptr;
   QAction* TraceItem = nullptr;   // checkable, in the connect menu: the protocol trace
   QAction* BackupItem = nullptr;  // in the connect menu: the backup of the whole phone
+  // In the connect menu, enabled while connected: disconnects, as OBEX and Other then do.
+  QAction* DisconnectItem = nullptr;
 
   QFrame* Bevel1 = nullptr;
   QTabWidget* Page = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
-  QWidget* TabSheet3 = nullptr;
-  QWidget* TabSheet4 = nullptr;
+  QWidget* TabSheet3 = nullptr;  // the calendar page: never shown, so not among the tabs
+  QWidget* TabSheet4 = nullptr;  // the address book: the contacts page
   QStatusBar* Status = nullptr;
   std::array<QLabel*, 3> statusPanels{};
 
@@ -105,7 +107,8 @@ class TForm3 : public QMainWindow {
 
   QCalendarWidget* Calendar = nullptr;
 
-  // The contacts page, after the SMS page: its controls and its state are the page's own.
+  // The contacts page (TabSheet4), after the SMS page: its controls and its state are the
+  // page's own.
   QWidget* contactsSheet = nullptr;
   ContactsPage& contactsPage() const { return *contactsPage_; }
 
@@ -201,6 +204,8 @@ class TForm3 : public QMainWindow {
   void Przkumnk1Click();
   void Ostan1Click();
   void disconnectPhone(bool fromExplorerItem);
+  // The connect menu's Disconnect item: as OBEX or Other disconnects the way it connected.
+  void disconnectClick();
   // The connect menu's caption and the status bar for the port's state: open (connected,
   // with the port's name and speed) or closed, in the language loaded.
   void showConnectionState();
