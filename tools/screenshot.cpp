@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -253,13 +254,15 @@ void selectRow(PaneList& list, const QString& caption) {
 
 // The Java installer opened on hra.jar with hra.jad beside it, in a temporary folder (or in
 // `subfolder` of it, to see how a long path shows), with the game kind chosen while connected
-// to the emulated phone, so that it can install, in the language `code`.
-int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& code,
+// to the emulated phone, so that it can install, in the language `code`. At the `moment`
+// "installing" it is grabbed with its bar part-filled as the pair goes to the phone, at
+// "installed" once the install has ended.
+int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& code, const QString& moment,
                         const QString& configHome) {
   QTemporaryDir temporary;
   const QString folder = subfolder.isEmpty() ? temporary.path() : temporary.filePath(subfolder);
   QDir().mkpath(folder);
-  writeFile(folder + QStringLiteral("/hra.jar"), QByteArray(2048, 'x'));
+  writeFile(folder + QStringLiteral("/hra.jar"), QByteArray(moment.isEmpty() ? 2048 : 40000, 'x'));
   writeFile(folder + QStringLiteral("/hra.jad"), "MIDlet-Name: Hra\n");
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
@@ -273,7 +276,12 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   QTimer watch;
   whenShown<TForm9>(watch, form, [&](TForm9& dialog) {
     dialog.Radio1->click();
-    saved = withTitleBar(dialog).save(output);
+    if (moment == QStringLiteral("installing"))
+      QObject::connect(dialog.ProgressBar1, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (!saved && value >= 30 && value < 100) saved = withTitleBar(dialog).save(output);
+      });
+    if (!moment.isEmpty()) dialog.BitBtn1->click();  // returns once the install has ended
+    if (moment != QStringLiteral("installing")) saved = withTitleBar(dialog).save(output);
     dialog.close();
   });
   form.InstalovatClick();
@@ -352,11 +360,15 @@ QByteArray transferredContent() {
 // A real copy of a 300 KiB file (with `several`, of five such files) between a temporary PC
 // folder and the phone's memory card, grabbed while the transfer dialog's bar is part-filled
 // (with `several`, on the third file): the dialog alone or over the main window, in the
-// language `code`.
+// language `code`. The dialog of one file goes over a line of 115 200 Bd, so that it shows the
+// speed and the time left; once grabbed, its copy is cancelled.
 int renderTransfer(const QString& output, const QString& code, const QString& configHome, Direction direction,
                    Shot shot, bool several = false) {
   QTemporaryDir pcFolder(QDir::tempPath() + QStringLiteral("/Downloads-XXXXXX"));
-  phonesim::Emulator phone(demoPhoneOptions());
+  phonesim::Options options = demoPhoneOptions();
+  const bool realLine = shot == Shot::Dialog && !several;
+  if (realLine) options.baud = 115200;
+  phonesim::Emulator phone(options);
   phone.start();
   const QString phoneCard = QString::fromStdString(phone.rootPath()) + QStringLiteral("/mmc/");
   const QString from = direction == Direction::Upload ? pcFolder.path() + u'/' : phoneCard;
@@ -385,21 +397,27 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
     TForm6* dialog = form.state.transferDialog;
     if (grabbed || !dialog || !dialog->isVisible() || !partFilled(*dialog->ProgressBar1)) return;
     if (several && arrived() != 2) return;
+    if (realLine && !dialog->figures().msLeft()) return;
     grabbed = true;
     const QPixmap picture = shot == Shot::Dialog ? withTitleBar(*dialog) : windowWithDialog(form, *dialog);
     saved = picture.save(output);
+    if (realLine) dialog->reject();
   });
   watch.start(2);
   PaneList& source = direction == Direction::Upload ? *form.pcPane->listPC() : *form.phonePane->ListMO();
   source.clearSelection();
   for (int row = 0; row < source.rowCount(); ++row)
     if (names.contains(source.rowAt(row).caption)) source.topLevelItem(row)->setSelected(true);
-  if (direction == Direction::Upload) {
-    form.activatePCPane();
-    form.copyPCToPhone();  // returns when the transfer has ended
-  } else {
-    form.activatePhonePane();
-    form.copyPhoneToPC();
+  try {
+    if (direction == Direction::Upload) {
+      form.activatePCPane();
+      form.copyPCToPhone();  // returns when the transfer has ended
+    } else {
+      form.activatePhonePane();
+      form.copyPhoneToPC();
+    }
+  } catch (const Chyba&) {
+    if (!realLine) throw;  // the copy cancelled once the picture was taken says it did not finish
   }
   watch.stop();
   if (!grabbed) std::fprintf(stderr, "the transfer ended before its bar was part-filled\n");
@@ -686,7 +704,7 @@ int main(int argc, char** argv) {
         "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
         "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
         "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
-        "       korven-screenshot --java OUTPUT.png [SUBFOLDER] [CZ|EN|DE]\n"
+        "       korven-screenshot --java OUTPUT.png [SUBFOLDER] [CZ|EN|DE] [installing|installed]\n"
         "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
         "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
         "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
@@ -715,7 +733,8 @@ int main(int argc, char** argv) {
   if (is("--compose")) return renderCompose(output, code, config.path());
   if (is("--java")) {
     const QString javaCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
-    return renderJavaInstaller(output, extra, javaCode, config.path());
+    const QString moment = argc > first + 3 ? QString::fromLocal8Bit(argv[first + 3]) : QString();
+    return renderJavaInstaller(output, extra, javaCode, moment, config.path());
   }
   if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);
