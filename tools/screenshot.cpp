@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,7 @@
 #include "java/Unit9.h"
 #include "phonesim/emulator.h"
 #include "platform/Prompts.h"
+#include "platform/Volumes.h"
 #include "sms/Unit7.h"
 #include "sms/smspage.h"
 
@@ -287,6 +289,37 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   form.InstalovatClick();
   form.FormCloseQuery();
   phone.stop();
+  return saved ? 0 : 1;
+}
+
+// The open dialog of a vCard import, as the contacts page asks for it, for a user whose home
+// holds no documents folder, in the language `code`: it opens in the home folder, its name
+// box empty.
+int renderOpenDialog(const QString& output, const QString& code) {
+  QTemporaryDir home;
+  QDir(home.path()).mkdir(QStringLiteral("Pictures"));
+  writeFile(home.filePath(QStringLiteral("contacts.vcf")), "BEGIN:VCARD\r\nEND:VCARD\r\n");
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  TForm3 form;
+  form.LoadLanguage(code);
+  form.show();
+  QApplication::processEvents();
+  bool saved = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      watch.stop();
+      saved = withTitleBar(*dialog).save(output);
+      dialog->reject();
+      return;
+    }
+  });
+  watch.start(50);
+  platform::QtPrompts().openFileName(QString(), platform::documentsFolder(), form.line(kLineVCardFilter));
+  qputenv("HOME", previousHome);
   return saved ? 0 : 1;
 }
 
@@ -688,17 +721,18 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 && std::strncmp(argv[1], "--", 2) == 0 ? argv[1] : "";
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
-  const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
-                     is("--trace") || is("--folder-copy") || is("--offline") || is("--connecting") ||
-                     is("--question") || is("--transfer-files") || is("--smallest") || is("--contacts") ||
-                     is("--backup");
+  const bool known = !*mode || is("--settings") || is("--overwrite") || is("--open-dialog") || is("--java") ||
+                     is("--transfer") || is("--transfer-window") || is("--download") || is("--waiting") ||
+                     is("--compose") || is("--sms") || is("--trace") || is("--folder-copy") || is("--offline") ||
+                     is("--connecting") || is("--question") || is("--transfer-files") || is("--smallest") ||
+                     is("--contacts") || is("--backup");
   if (!known || argc <= first) {
     std::fprintf(
         stderr,
         "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
         "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
         "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
+        "       korven-screenshot --open-dialog OUTPUT.png [CZ|EN|DE]  (a vCard import's file dialog)\n"
         "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
         "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
         "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
@@ -730,6 +764,7 @@ int main(int argc, char** argv) {
     return renderSettings(output, code, port, config.path());
   }
   if (is("--overwrite")) return renderOverwriteQuestion(output, code);
+  if (is("--open-dialog")) return renderOpenDialog(output, code);
   if (is("--compose")) return renderCompose(output, code, config.path());
   if (is("--java")) {
     const QString javaCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");

@@ -157,11 +157,29 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Timer->start();  // enabled as created: its first tick finds step 0 and stops it
   previousOverwriteDialog_ = platform::setOverwriteDialog(
       [this](const QString& message, const QString& title) { return showOverwriteDialog(message, title); });
+  keepDialogFolders();
 }
 
 TForm3::~TForm3() {
   port->setObserver({});  // the trace window may go before the port
   platform::setOverwriteDialog(std::move(previousOverwriteDialog_));
+  platform::setDialogFolders(std::move(previousDialogFolders_));
+}
+
+void TForm3::keepDialogFolders() {
+  const auto last = [](const QString& dialog) {
+    platform::ConfigStore store;
+    store.openForReading();
+    try {
+      return store.readString(kValueDialogFolder + dialog);
+    } catch (const platform::ConfigError&) {
+      return QString();  // a value of another type is no folder
+    }
+  };
+  const auto remember = [this](const QString& dialog, const QString& folder) {
+    writeSettings([&](platform::ConfigStore& store) { store.writeString(kValueDialogFolder + dialog, folder); });
+  };
+  previousDialogFolders_ = platform::setDialogFolders({last, remember});
 }
 
 void TForm3::buildMenus() {

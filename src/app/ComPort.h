@@ -496,6 +496,9 @@ class TForm3 : public QMainWindow {
   QTranslator* qtTranslator_ = nullptr;
   void loadQtTexts(const QString& code);
   platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
+  platform::DialogFolders previousDialogFolders_;      // likewise
+  // The file dialogs' last folders, kept in the settings file.
+  void keepDialogFolders();
   std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
   SmsPage* smsPage_ = nullptr;
   void buildContactsPage();
