@@ -499,7 +499,7 @@ class TForm3 : public QMainWindow {
   platform::DialogFolders previousDialogFolders_;      // likewise
   // The file dialogs' last folders, kept in the settings file.
   void keepDialogFolders();
-  std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
+  std::unique_ptr<SmsRoute> smsRoute_;  // the SMS page's way to the phone
   SmsPage* smsPage_ = nullptr;
   void buildContactsPage();
   std::unique_ptr<ContactsRoute> contactsRoute_;  // the contacts page's way to the phone

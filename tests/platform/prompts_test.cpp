@@ -259,9 +259,9 @@ TEST_F(DialogFolder, SaveAndOpenStartInTheDocumentsFolderElseTheHomeFolderWithNo
 
 TEST_F(DialogFolder, EachDialogOpensWhereItWasLastUsed) {
   std::map<QString, QString> kept;
-  const platform::DialogFolders before = platform::setDialogFolders(
-      {[&](const QString& dialog) { return kept[dialog]; },
-       [&](const QString& dialog, const QString& folder) { kept[dialog] = folder; }});
+  const platform::DialogFolders before =
+      platform::setDialogFolders({[&](const QString& dialog) { return kept[dialog]; },
+                                  [&](const QString& dialog, const QString& folder) { kept[dialog] = folder; }});
   QTemporaryDir chosen;
   const QStringList filters{"Excel (*.xls)", "CSV (*.csv)"};
   watchNextDialog(chosen.filePath("zprávy.csv"));
