@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -42,6 +44,7 @@
 #include "java/Unit9.h"
 #include "phonesim/emulator.h"
 #include "platform/Prompts.h"
+#include "platform/Volumes.h"
 #include "sms/Unit7.h"
 #include "sms/smspage.h"
 
@@ -253,13 +256,15 @@ void selectRow(PaneList& list, const QString& caption) {
 
 // The Java installer opened on hra.jar with hra.jad beside it, in a temporary folder (or in
 // `subfolder` of it, to see how a long path shows), with the game kind chosen while connected
-// to the emulated phone, so that it can install, in the language `code`.
-int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& code,
+// to the emulated phone, so that it can install, in the language `code`. At the `moment`
+// "installing" it is grabbed with its bar part-filled as the pair goes to the phone, at
+// "installed" once the install has ended.
+int renderJavaInstaller(const QString& output, const QString& subfolder, const QString& code, const QString& moment,
                         const QString& configHome) {
   QTemporaryDir temporary;
   const QString folder = subfolder.isEmpty() ? temporary.path() : temporary.filePath(subfolder);
   QDir().mkpath(folder);
-  writeFile(folder + QStringLiteral("/hra.jar"), QByteArray(2048, 'x'));
+  writeFile(folder + QStringLiteral("/hra.jar"), QByteArray(moment.isEmpty() ? 2048 : 40000, 'x'));
   writeFile(folder + QStringLiteral("/hra.jad"), "MIDlet-Name: Hra\n");
   phonesim::Emulator phone(demoPhoneOptions());
   phone.start();
@@ -273,12 +278,48 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
   QTimer watch;
   whenShown<TForm9>(watch, form, [&](TForm9& dialog) {
     dialog.Radio1->click();
-    saved = withTitleBar(dialog).save(output);
+    if (moment == QStringLiteral("installing"))
+      QObject::connect(dialog.ProgressBar1, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (!saved && value >= 30 && value < 100) saved = withTitleBar(dialog).save(output);
+      });
+    if (!moment.isEmpty()) dialog.BitBtn1->click();  // returns once the install has ended
+    if (moment != QStringLiteral("installing")) saved = withTitleBar(dialog).save(output);
     dialog.close();
   });
   form.InstalovatClick();
   form.FormCloseQuery();
   phone.stop();
+  return saved ? 0 : 1;
+}
+
+// The open dialog of a vCard import, as the contacts page asks for it, for a user whose home
+// holds no documents folder, in the language `code`: it opens in the home folder, its name
+// box empty.
+int renderOpenDialog(const QString& output, const QString& code) {
+  QTemporaryDir home;
+  QDir(home.path()).mkdir(QStringLiteral("Pictures"));
+  writeFile(home.filePath(QStringLiteral("contacts.vcf")), "BEGIN:VCARD\r\nEND:VCARD\r\n");
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  TForm3 form;
+  form.LoadLanguage(code);
+  form.show();
+  QApplication::processEvents();
+  bool saved = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      watch.stop();
+      saved = withTitleBar(*dialog).save(output);
+      dialog->reject();
+      return;
+    }
+  });
+  watch.start(50);
+  platform::QtPrompts().openFileName(QString(), platform::documentsFolder(), form.line(kLineVCardFilter));
+  qputenv("HOME", previousHome);
   return saved ? 0 : 1;
 }
 
@@ -352,11 +393,15 @@ QByteArray transferredContent() {
 // A real copy of a 300 KiB file (with `several`, of five such files) between a temporary PC
 // folder and the phone's memory card, grabbed while the transfer dialog's bar is part-filled
 // (with `several`, on the third file): the dialog alone or over the main window, in the
-// language `code`.
+// language `code`. The dialog of one file goes over a line of 115 200 Bd, so that it shows the
+// speed and the time left; once grabbed, its copy is cancelled.
 int renderTransfer(const QString& output, const QString& code, const QString& configHome, Direction direction,
                    Shot shot, bool several = false) {
   QTemporaryDir pcFolder(QDir::tempPath() + QStringLiteral("/Downloads-XXXXXX"));
-  phonesim::Emulator phone(demoPhoneOptions());
+  phonesim::Options options = demoPhoneOptions();
+  const bool realLine = shot == Shot::Dialog && !several;
+  if (realLine) options.baud = 115200;
+  phonesim::Emulator phone(options);
   phone.start();
   const QString phoneCard = QString::fromStdString(phone.rootPath()) + QStringLiteral("/mmc/");
   const QString from = direction == Direction::Upload ? pcFolder.path() + u'/' : phoneCard;
@@ -385,21 +430,27 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
     TForm6* dialog = form.state.transferDialog;
     if (grabbed || !dialog || !dialog->isVisible() || !partFilled(*dialog->ProgressBar1)) return;
     if (several && arrived() != 2) return;
+    if (realLine && !dialog->figures().msLeft()) return;
     grabbed = true;
     const QPixmap picture = shot == Shot::Dialog ? withTitleBar(*dialog) : windowWithDialog(form, *dialog);
     saved = picture.save(output);
+    if (realLine) dialog->reject();
   });
   watch.start(2);
   PaneList& source = direction == Direction::Upload ? *form.pcPane->listPC() : *form.phonePane->ListMO();
   source.clearSelection();
   for (int row = 0; row < source.rowCount(); ++row)
     if (names.contains(source.rowAt(row).caption)) source.topLevelItem(row)->setSelected(true);
-  if (direction == Direction::Upload) {
-    form.activatePCPane();
-    form.copyPCToPhone();  // returns when the transfer has ended
-  } else {
-    form.activatePhonePane();
-    form.copyPhoneToPC();
+  try {
+    if (direction == Direction::Upload) {
+      form.activatePCPane();
+      form.copyPCToPhone();  // returns when the transfer has ended
+    } else {
+      form.activatePhonePane();
+      form.copyPhoneToPC();
+    }
+  } catch (const Chyba&) {
+    if (!realLine) throw;  // the copy cancelled once the picture was taken says it did not finish
   }
   watch.stop();
   if (!grabbed) std::fprintf(stderr, "the transfer ended before its bar was part-filled\n");
@@ -670,23 +721,24 @@ int main(int argc, char** argv) {
   const char* mode = argc > 1 && std::strncmp(argv[1], "--", 2) == 0 ? argv[1] : "";
   const int first = *mode ? 2 : 1;
   const auto is = [&](const char* name) { return std::strcmp(mode, name) == 0; };
-  const bool known = !*mode || is("--settings") || is("--overwrite") || is("--java") || is("--transfer") ||
-                     is("--transfer-window") || is("--download") || is("--waiting") || is("--compose") || is("--sms") ||
-                     is("--trace") || is("--folder-copy") || is("--offline") || is("--connecting") ||
-                     is("--question") || is("--transfer-files") || is("--smallest") || is("--contacts") ||
-                     is("--backup");
+  const bool known = !*mode || is("--settings") || is("--overwrite") || is("--open-dialog") || is("--java") ||
+                     is("--transfer") || is("--transfer-window") || is("--download") || is("--waiting") ||
+                     is("--compose") || is("--sms") || is("--trace") || is("--folder-copy") || is("--offline") ||
+                     is("--connecting") || is("--question") || is("--transfer-files") || is("--smallest") ||
+                     is("--contacts") || is("--backup");
   if (!known || argc <= first) {
     std::fprintf(
         stderr,
         "usage: korven-screenshot OUTPUT.png [PC-FOLDER] [CZ|EN|DE]\n"
         "       korven-screenshot --settings OUTPUT.png [CZ|EN|DE] [PORT]\n"
         "       korven-screenshot --overwrite OUTPUT.png [CZ|EN|DE]\n"
+        "       korven-screenshot --open-dialog OUTPUT.png [CZ|EN|DE]  (a vCard import's file dialog)\n"
         "       korven-screenshot --transfer OUTPUT.png [CZ|EN|DE]         (the dialog, uploading)\n"
         "       korven-screenshot --download OUTPUT.png [CZ|EN|DE]         (the dialog, downloading)\n"
         "       korven-screenshot --transfer-window OUTPUT.png [CZ|EN|DE]  (the main window, uploading)\n"
         "       korven-screenshot --waiting OUTPUT.png [CZ|EN|DE]  (the dialog, the phone not answering)\n"
         "       korven-screenshot --compose OUTPUT.png [CZ|EN|DE]\n"
-        "       korven-screenshot --java OUTPUT.png [SUBFOLDER] [CZ|EN|DE]\n"
+        "       korven-screenshot --java OUTPUT.png [SUBFOLDER] [CZ|EN|DE] [installing|installed]\n"
         "       korven-screenshot --sms OUTPUT.png [CZ|EN|DE]  (the SMS page, the demo messages listed)\n"
         "       korven-screenshot --trace OUTPUT.png [CZ|EN|DE]  (the protocol trace of a connect)\n"
         "       korven-screenshot --folder-copy OUTPUT.png [CZ|EN|DE]  (a phone folder copy's progress)\n"
@@ -712,10 +764,12 @@ int main(int argc, char** argv) {
     return renderSettings(output, code, port, config.path());
   }
   if (is("--overwrite")) return renderOverwriteQuestion(output, code);
+  if (is("--open-dialog")) return renderOpenDialog(output, code);
   if (is("--compose")) return renderCompose(output, code, config.path());
   if (is("--java")) {
     const QString javaCode = argc > first + 2 ? QString::fromLocal8Bit(argv[first + 2]) : QStringLiteral("EN");
-    return renderJavaInstaller(output, extra, javaCode, config.path());
+    const QString moment = argc > first + 3 ? QString::fromLocal8Bit(argv[first + 3]) : QString();
+    return renderJavaInstaller(output, extra, javaCode, moment, config.path());
   }
   if (is("--transfer")) return renderTransfer(output, code, config.path(), Direction::Upload, Shot::Dialog);
   if (is("--download")) return renderTransfer(output, code, config.path(), Direction::Download, Shot::Dialog);

@@ -137,16 +137,14 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   TabSheet2 = new QWidget;
   smsRoute_ = std::make_unique<SmsRoute>(*this);
   smsPage_ = new SmsPage(TabSheet2, *smsRoute_, *smsRoute_);
-  TabSheet3 = new QWidget;
+  // The calendar page is never shown: it is no tab, so that no one, assistive technology
+  // included, finds a page that cannot be opened.
+  TabSheet3 = new QWidget(this);
+  TabSheet3->hide();
   Calendar = new QCalendarWidget(TabSheet3);
   Calendar->move(0, 0);
-  TabSheet4 = new QWidget;
   Page->addTab(TabSheet1, QStringLiteral("Průzkumník"));
   Page->addTab(TabSheet2, QStringLiteral("Práce s SMS"));
-  Page->addTab(TabSheet3, QStringLiteral("Kalendář"));
-  Page->addTab(TabSheet4, QStringLiteral("Adresář"));
-  Page->setTabVisible(Page->indexOf(TabSheet3), false);
-  Page->setTabVisible(Page->indexOf(TabSheet4), false);
   buildContactsPage();
   Page->setCurrentIndex(0);
   buildStatusBar();
@@ -159,11 +157,29 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Timer->start();  // enabled as created: its first tick finds step 0 and stops it
   previousOverwriteDialog_ = platform::setOverwriteDialog(
       [this](const QString& message, const QString& title) { return showOverwriteDialog(message, title); });
+  keepDialogFolders();
 }
 
 TForm3::~TForm3() {
   port->setObserver({});  // the trace window may go before the port
   platform::setOverwriteDialog(std::move(previousOverwriteDialog_));
+  platform::setDialogFolders(std::move(previousDialogFolders_));
+}
+
+void TForm3::keepDialogFolders() {
+  const auto last = [](const QString& dialog) {
+    platform::ConfigStore store;
+    store.openForReading();
+    try {
+      return store.readString(kValueDialogFolder + dialog);
+    } catch (const platform::ConfigError&) {
+      return QString();  // a value of another type is no folder
+    }
+  };
+  const auto remember = [this](const QString& dialog, const QString& folder) {
+    writeSettings([&](platform::ConfigStore& store) { store.writeString(kValueDialogFolder + dialog, folder); });
+  };
+  previousDialogFolders_ = platform::setDialogFolders({last, remember});
 }
 
 void TForm3::buildMenus() {
@@ -171,12 +187,20 @@ void TForm3::buildMenus() {
   Pipojit1 = menuBar()->addMenu(QStringLiteral("Připojit"));
   Przkumnk1 = Pipojit1->addAction(QStringLiteral("OBEX"));
   Ostan1 = Pipojit1->addAction(QStringLiteral("Ostatní"));
+  DisconnectItem = Pipojit1->addAction(QString());
+  DisconnectItem->setEnabled(false);  // while connected
   BackupItem = Pipojit1->addAction(QString());
   BackupItem->setEnabled(false);  // while connected
   Pipojit1->addSeparator();
   TraceItem = Pipojit1->addAction(QString());
   TraceItem->setCheckable(true);
   Pipojit1->setToolTipsVisible(true);  // "Other" says what it connects for
+}
+
+// Connected for file work it ends as the OBEX item ends it (the PC pane takes the keys), else
+// as the Other item does.
+void TForm3::disconnectClick() {
+  if (port->isOpen()) disconnectPhone(state.connectedForFiles);
 }
 
 void TForm3::setTraceOn(bool on) {
@@ -207,12 +231,13 @@ void TForm3::applyTraceCaptions() {
                               .cannotWrite = line(kLineCannotOpenFile)});
 }
 
-// After the SMS page: the hidden designed pages 3 and 4 stay where they were made, behind it.
+// The address-book page, after the SMS page.
 void TForm3::buildContactsPage() {
-  contactsSheet = new QWidget;
+  TabSheet4 = new QWidget;
+  contactsSheet = TabSheet4;
   contactsRoute_ = std::make_unique<ContactsRoute>(*this);
-  contactsPage_ = new ContactsPage(contactsSheet, *contactsRoute_);
-  Page->insertTab(2, contactsSheet, QStringLiteral("Kontakty"));
+  contactsPage_ = new ContactsPage(TabSheet4, *contactsRoute_);
+  Page->addTab(TabSheet4, QStringLiteral("Adresář"));
   // Names beside numbers: the SMS page and its compose window follow the contacts.
   connect(contactsPage_, &ContactsPage::contactsChanged, this,
           [this] { smsPage_->setContacts(contactsPage_->contacts(), contactsPage_->countryCode()); });
@@ -332,6 +357,8 @@ void TForm3::connectSignals() {
   connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
   connect(TraceItem, &QAction::triggered, this, [this](bool on) { setTraceOn(on); });
   connect(BackupItem, &QAction::triggered, this, guarded([this] { backupClick(); }));
+  connect(DisconnectItem, &QAction::triggered, this, guarded([this] { disconnectClick(); }));
+  connect(Pipojit1, &QMenu::aboutToShow, this, [this] { DisconnectItem->setEnabled(port->isOpen()); });
   connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { pcPane->listPCOpen(true); }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
@@ -485,6 +512,7 @@ void TForm3::applyLanguageCaptions() {
   Ostan1->setToolTip(line(kLineConnectOtherTip));
   Ostan1->setStatusTip(line(kLineConnectOtherTip));
   BackupItem->setText(line(kLineBackupItem));
+  DisconnectItem->setText(line(kLineDisconnect));
   Instalovat->setText(line(kLineJavaInstall));
   pcPane->applyCaptions();
   phonePane->applyCaptions();
@@ -505,11 +533,9 @@ void TForm3::applyLanguageCaptions() {
   sbSmazat->setText(QStringLiteral("F8 ") + line(kLineDelete));
   pSmazat->setText(line(kLineDelete));
 
-  // The designed pages keep their lines; the contacts page, inserted after the SMS page, has its own.
-  const QWidget* designed[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4};
-  for (int page = 0; page < 4; ++page)
-    Page->setTabText(Page->indexOf(designed[page]), line(kLineFileManagerPage + page));
-  Page->setTabText(Page->indexOf(contactsSheet), line(kLineContactsTab));
+  Page->setTabText(Page->indexOf(TabSheet1), line(kLineFileManagerPage));
+  Page->setTabText(Page->indexOf(TabSheet2), line(kLineSmsPage));
+  Page->setTabText(Page->indexOf(TabSheet4), line(kLineContactsPage));
   contactsPage_->applyCaptions(state.languageLines);
   // A connection outlives a change of language: the menu and the status bar keep saying so.
   showConnectionState();

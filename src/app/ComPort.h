@@ -64,13 +64,15 @@ class TForm3 : public QMainWindow {
   QAction* Ostan1 = nullptr;
   QAction* TraceItem = nullptr;   // checkable, in the connect menu: the protocol trace
   QAction* BackupItem = nullptr;  // in the connect menu: the backup of the whole phone
+  // In the connect menu, enabled while connected: disconnects, as OBEX and Other then do.
+  QAction* DisconnectItem = nullptr;
 
   QFrame* Bevel1 = nullptr;
   QTabWidget* Page = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
-  QWidget* TabSheet3 = nullptr;
-  QWidget* TabSheet4 = nullptr;
+  QWidget* TabSheet3 = nullptr;  // the calendar page: never shown, so not among the tabs
+  QWidget* TabSheet4 = nullptr;  // the address book: the contacts page
   QStatusBar* Status = nullptr;
   std::array<QLabel*, 3> statusPanels{};
 
@@ -105,7 +107,8 @@ class TForm3 : public QMainWindow {
 
   QCalendarWidget* Calendar = nullptr;
 
-  // The contacts page, after the SMS page: its controls and its state are the page's own.
+  // The contacts page (TabSheet4), after the SMS page: its controls and its state are the
+  // page's own.
   QWidget* contactsSheet = nullptr;
   ContactsPage& contactsPage() const { return *contactsPage_; }
 
@@ -201,6 +204,8 @@ class TForm3 : public QMainWindow {
   void Przkumnk1Click();
   void Ostan1Click();
   void disconnectPhone(bool fromExplorerItem);
+  // The connect menu's Disconnect item: as OBEX or Other disconnects the way it connected.
+  void disconnectClick();
   // The connect menu's caption and the status bar for the port's state: open (connected,
   // with the port's name and speed) or closed, in the language loaded.
   void showConnectionState();
@@ -439,9 +444,11 @@ class TForm3 : public QMainWindow {
 
   // --- Java installer (java/) ---------------------------------------------
   // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same
-  // jobs and with the same overwrite question as a copy.
-  JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath);
-  Task<void> uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled);
+  // jobs and with the same overwrite question as a copy; `progress` hears the bytes of the
+  // pair gone so far, and their total.
+  using JavaProgress = std::function<void(qint64 done, qint64 total)>;
+  JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath, JavaProgress progress = {});
+  Task<void> uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled, JavaProgress progress);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -494,7 +501,10 @@ class TForm3 : public QMainWindow {
   QTranslator* qtTranslator_ = nullptr;
   void loadQtTexts(const QString& code);
   platform::OverwriteDialog previousOverwriteDialog_;  // put back as the window goes
-  std::unique_ptr<SmsRoute> smsRoute_;                 // the SMS page's way to the phone
+  platform::DialogFolders previousDialogFolders_;      // likewise
+  // The file dialogs' last folders, kept in the settings file.
+  void keepDialogFolders();
+  std::unique_ptr<SmsRoute> smsRoute_;  // the SMS page's way to the phone
   SmsPage* smsPage_ = nullptr;
   void buildContactsPage();
   std::unique_ptr<ContactsRoute> contactsRoute_;  // the contacts page's way to the phone

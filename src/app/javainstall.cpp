@@ -1,8 +1,10 @@
 // The main window's "Instalovat" item: the Java installer for the PC pane's current row.
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QScopeGuard>
 
 #include "app/ComPort.h"
+#include "app/filecommand.h"
 #include "core/Chyba.h"
 #include "core/paths.h"
 #include "java/Unit9.h"
@@ -15,14 +17,16 @@ void TForm3::InstalovatClick() {
   TForm9 dialog(*this);
   dialog.jadPath = pair.jad;
   dialog.jarPath = pair.jar;
-  dialog.install = [this](const QString& jad, const QString& jar) { return installJavaPair(jad, jar); };
+  dialog.install = [this, &dialog](const QString& jad, const QString& jar) {
+    return installJavaPair(jad, jar, [&dialog](qint64 done, qint64 total) { dialog.showInstallProgress(done, total); });
+  };
   dialog.canInstall = [this] { return connectedForFileWork(); };
   dialog.line = [this](int n) { return line(n); };
   dialog.exec();
   if (dialog.jadWritten()) PCFolderListing(pcPane->currentPCPath());  // the new .jad shows in the pane
 }
 
-JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath) {
+JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath, JavaProgress progress) {
   if (!connectedForFileWork()) return {false, line(kLineConnectObexFirst)};
   // The phone's root holds only its memories: files go into a folder of one of them.
   if (phonePane->phonePath().isEmpty()) return {false, line(kLineJavaNoPhoneFolder)};
@@ -32,7 +36,7 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
   state.skipAllExisting = 0;
   bool cancelled = false;
   try {
-    runCommand(uploadJavaPair(jadPath, jarPath, cancelled));
+    runCommand(uploadJavaPair(jadPath, jarPath, cancelled, std::move(progress)));
   } catch (const Chyba& error) {
     return {false, error.text()};
   }
@@ -40,8 +44,15 @@ JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString
   return {true, phonePathLabel(phonePane->phonePath())};
 }
 
-// The .jad and then the .jar, one upload job each; `cancelled` when the user stopped it.
-Task<void> TForm3::uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled) {
+// The .jad and then the .jar, one upload job each, under one transfer window that counts the
+// pair's bytes; `cancelled` when the user stopped it.
+Task<void> TForm3::uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled, JavaProgress progress) {
+  command_->count(2, QFileInfo(jadPath).size() + QFileInfo(jarPath).size(), true);
+  // The installer's bar follows the window's bar of the whole pair.
+  QProgressBar* pairBar = commandDialog().ProgressBar2;
+  if (progress)
+    QObject::connect(pairBar, &QProgressBar::valueChanged, pairBar,
+                     [pairBar, progress](int value) { progress(value, pairBar->maximum()); });
   for (const QString& path : {jadPath, jarPath}) {
     const QFileInfo file(path);
     pcPane->setCurrentPCPath(file.absolutePath() + u'/');

@@ -11,3 +11,5 @@ inline const QString kValueOperator = QStringLiteral("operator");          // th
 inline const QString kValueKeepDiacritics = QStringLiteral("diakritika");  // 1: the compose window keeps accents
 inline const QString kValuePCFolder = QStringLiteral("adresář PC");        // the PC pane's folder at the last close
 inline const QString kValueCountryCode = QStringLiteral("předvolba");  // "420": the country code numbers are matched by
+// Before a file dialog's name ("save *.vcf"): the folder that dialog last used.
+inline const QString kValueDialogFolder = QStringLiteral("adresář dialogu ");

@@ -78,7 +78,8 @@ enum LanguageLine : int {
   kLineRenameFailed = 56,
   // 57 unused
   kLinePortClosed = 58,
-  // 59 and 60 unused
+  kLineJavaInstallerTitle = 59,     // the Java installer's title
+  kLineJavaGameInstalledInto = 60,  // before the phone folder a game went into
   kLineAskDeletePhone = 61,
   kLineNewFolderName = 62,
   kLineNewNameFor = 63,  // before a name

@@ -23,6 +23,18 @@ qint64 tailMsOf(const TransferJob& job) {
   return job.spec().kind == JobKind::Upload ? TransferJob::kPauseAfterLastPacketMs : 0;
 }
 
+// An upload reports its packets as they go to the line, a download its answers as they come.
+TransferFigures::Reports reportsOf(const TransferJob& job) {
+  return job.spec().kind == JobKind::Upload ? TransferFigures::Reports::HandedOver : TransferFigures::Reports::Arrived;
+}
+
+void restartFigures(TransferFigures& figures, qint64 total, const TransferJob* job) {
+  if (job)
+    figures.restart(total, reportsOf(*job), tailMsOf(*job));
+  else
+    figures.restart(total, TransferFigures::Reports::Arrived);
+}
+
 // The bar counts in ints: a file beyond their range is shown in kilobytes.
 void setBar(QProgressBar* bar, qint64 done, qint64 total) {
   const int shift = total > std::numeric_limits<int>::max() ? 10 : 0;
@@ -69,7 +81,7 @@ void TForm6::follow(TransferJob& job) {
   for (QLabel* label : {SourceCaption, TargetCaption, Label1, Label2, FileFigures, SpeedFigures}) label->clear();
   ProgressBar1->setRange(0, 100);
   ProgressBar1->reset();
-  figures_.restart(0, tailMsOf(job));
+  restartFigures(figures_, 0, &job);
   chooseCaptionAndLabels();
   showCommandFigures();
   fitToContents();
@@ -191,7 +203,7 @@ void TForm6::phoneSpoke() {
 
 void TForm6::showProgress(qint64 done, qint64 total) {
   setBar(ProgressBar1, done, total);
-  if (figures_.total() != total) figures_.restart(total, job_ ? tailMsOf(*job_) : 0);
+  if (figures_.total() != total) restartFigures(figures_, total, job_);
   figures_.report(clock_.elapsed(), done);
   showFigures();
   showCommandFigures();

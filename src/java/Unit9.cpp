@@ -19,8 +19,8 @@
 
 namespace {
 
-// The caption is the same in every language. The other texts come from the language lines;
-// the designed Czech ones stand in while the dialog has no lines to read.
+// The texts come from the language lines; the designed ones stand in while the dialog has no
+// lines to read.
 const QString kCaption = QStringLiteral("Korven Java Installer");
 const QString kMissingJad = QStringLiteral("Soubor .jad, nezbytný pro tento druh");
 const QString kMissingJad2 = QStringLiteral("instalace, nebyl nalezen.");
@@ -28,6 +28,7 @@ const QString kInstruction = QStringLiteral("Vyberte druh instalce a dejte 'inst
 const QString kCreateNewJad = QStringLiteral("Vytvořit nový .jad");
 const QString kNoManifest = QStringLiteral("Chyba při čtení manifest.mf!");
 const QString kInstalledInto = QStringLiteral("Aplikace byla nahrána do složky telefonu ");
+const QString kGameInstalledInto = QStringLiteral("Hra byla nahrána do složky telefonu ");
 const QString kInstallFailed = QStringLiteral("Instalace se nezdařila: ");
 const QString kKind = QStringLiteral("Druh instalace");
 const QString kGame = QStringLiteral("Java hra");
@@ -74,7 +75,7 @@ TForm9::TForm9(QWidget& owner) : FormDialog(&owner) {
 
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
+  ProgressBar1->setValue(0);  // the bytes of the pair uploaded, in per cent
   ProgressBar1->setTextVisible(false);
 
   Button1 = new QPushButton(kCreate, this);
@@ -120,6 +121,7 @@ QString TForm9::text(int n, const QString& designed) const {
 }
 
 void TForm9::applyCaptions() {
+  setWindowTitle(text(kLineJavaInstallerTitle, kCaption));
   RadioGroup1->setTitle(text(kLineJavaKind, kKind));
   Radio1->setText(text(kLineJavaGame, kGame));
   Radio2->setText(text(kLineJavaApplication, kApplication));
@@ -179,11 +181,24 @@ QString TForm9::jadFailureText(const JadCreationResult& result) const {
 void TForm9::BitBtn1Click() {
   updateInstallButton();  // the phone may have gone since the button was enabled
   if (!BitBtn1->isEnabled() || !install) return;
+  ProgressBar1->setValue(0);
   const JavaInstallOutcome outcome = install(jadPath, jarPath);
-  Label3->setText((outcome.installed ? text(kLineJavaInstalledInto, kInstalledInto)
-                                     : text(kLineJavaInstallFailed, kInstallFailed)) +
-                  outcome.detail);
+  Label3->setText(outcomeText(outcome.installed) + outcome.detail);
   updateInstallButton();
+}
+
+// The pair is what goes to the phone either way; the words name the kind the user chose.
+QString TForm9::outcomeText(bool installed) const {
+  if (!installed) return text(kLineJavaInstallFailed, kInstallFailed);
+  if (chosenKind() == JavaKind::Game) return text(kLineJavaGameInstalledInto, kGameInstalledInto);
+  return text(kLineJavaInstalledInto, kInstalledInto);
+}
+
+// Within one install the bar only moves on: between the two files the count may waver.
+void TForm9::showInstallProgress(qint64 done, qint64 total) {
+  if (total <= 0) return;
+  const int percent = static_cast<int>(std::clamp<qint64>(done * 100 / total, 0, 100));
+  ProgressBar1->setValue(std::max(ProgressBar1->value(), percent));
 }
 
 void TForm9::showJadReady() {

@@ -27,18 +27,18 @@ class TForm9 : public FormDialog {
   QLabel* Label2 = nullptr;  // the .jar path
   QLabel* Label3 = nullptr;  // instruction, warning or what the install came to
   QGroupBox* RadioGroup1 = nullptr;
-  QRadioButton* Radio1 = nullptr;  // game
-  QRadioButton* Radio2 = nullptr;  // application
-  QPushButton* Button1 = nullptr;  // makes the .jad from manifest.mf
-  QPushButton* Button2 = nullptr;  // closes
-  QPushButton* BitBtn1 = nullptr;  // installs
-  QProgressBar* ProgressBar1 = nullptr;
+  QRadioButton* Radio1 = nullptr;          // game
+  QRadioButton* Radio2 = nullptr;          // application
+  QPushButton* Button1 = nullptr;          // makes the .jad from manifest.mf
+  QPushButton* Button2 = nullptr;          // closes
+  QPushButton* BitBtn1 = nullptr;          // installs
+  QProgressBar* ProgressBar1 = nullptr;    // how much of the pair has gone to the phone
   platform::TComPort* ComPort1 = nullptr;  // kept as the dialog's own port; never opened
 
   // Set by the opener before the dialog is shown.
   QString jadPath;
   QString jarPath;
-  // Uploads the pair to the phone.
+  // Uploads the pair to the phone, telling showInstallProgress how far it has come.
   std::function<JavaInstallOutcome(const QString& jad, const QString& jar)> install;
   // Whether the phone is connected for file work now.
   std::function<bool()> canInstall;
@@ -58,6 +58,8 @@ class TForm9 : public FormDialog {
   void Button1Click();
   void BitBtn1Click();
   void RadioClick();
+  // `done` of the pair's `total` bytes have gone to the phone.
+  void showInstallProgress(qint64 done, qint64 total);
 
  private:
   // Language line n, or the designed Czech text while there is none.
@@ -68,6 +70,7 @@ class TForm9 : public FormDialog {
   void showJadReady();
   void updateInstallButton();
   QString jadFailureText(const JadCreationResult& result) const;
+  QString outcomeText(bool installed) const;
 
   bool jadWritten_ = false;
 };

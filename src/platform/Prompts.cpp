@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <utility>
+
+#include "platform/Volumes.h"
 
 namespace platform {
 
@@ -15,6 +19,7 @@ namespace {
 
 Prompts* replacement = nullptr;
 OverwriteDialog overwriteDialog;
+DialogFolders dialogFolders;
 
 QMessageBox::Icon boxIcon(Icon icon) {
   switch (icon) {
@@ -54,6 +59,24 @@ Prompts* setPrompts(Prompts* prompts) {
 OverwriteDialog setOverwriteDialog(OverwriteDialog show) {
   std::swap(overwriteDialog, show);
   return show;
+}
+
+DialogFolders setDialogFolders(DialogFolders folders) {
+  std::swap(dialogFolders, folders);
+  return folders;
+}
+
+QString fileDialogName(const QString& kind, const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.[^\\s;)]+"));
+  QStringList parts{kind};
+  for (const QRegularExpressionMatch& match : pattern.globalMatch(filter)) parts << match.captured();
+  return parts.join(u' ');
+}
+
+QString fileDialogStart(const QString& last, const QString& asked) {
+  for (const QString& folder : {last, asked, documentsFolder(), QDir::homePath()})
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return QDir(folder).absolutePath();
+  return QDir::rootPath();
 }
 
 void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
@@ -112,17 +135,37 @@ std::optional<QString> QtPrompts::renameBox(const QString& caption, const QStrin
   return runInputBox(caption, prompt, name, namePartLength(name));
 }
 
+namespace {
+
+// The folder the dialog `name` opens in.
+QString startFolder(const QString& name, const QString& asked) {
+  return fileDialogStart(dialogFolders.last ? dialogFolders.last(name) : QString(), asked);
+}
+
+// The folder of the file chosen in the dialog `name` is where it opens next time.
+void rememberFolder(const QString& name, const QString& chosen) {
+  const QString folder = QFileInfo(chosen).absolutePath();
+  if (!dialogFolders.remember || (dialogFolders.last && dialogFolders.last(name) == folder)) return;
+  dialogFolders.remember(name, folder);
+}
+
+}  // namespace
+
 std::optional<QString> QtPrompts::saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                                const QString& filter) {
-  const QString proposed = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  const QString name = fileDialogName(QStringLiteral("save"), filter);
+  const QString proposed = QDir(startFolder(name, folder)).filePath(fileName);
   const QString chosen = QFileDialog::getSaveFileName(dialogParent(), title, proposed, filter);
   if (chosen.isEmpty()) return std::nullopt;
+  rememberFolder(name, chosen);
   return chosen;
 }
 
 std::optional<QString> QtPrompts::openFileName(const QString& title, const QString& folder, const QString& filter) {
-  const QString chosen = QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
+  const QString name = fileDialogName(QStringLiteral("open"), filter);
+  const QString chosen = QFileDialog::getOpenFileName(dialogParent(), title, startFolder(name, folder), filter);
   if (chosen.isEmpty()) return std::nullopt;
+  rememberFolder(name, chosen);
   return chosen;
 }
 
@@ -146,16 +189,18 @@ std::optional<Prompts::SaveChoice> Prompts::saveFileChoice(const QString& title,
 
 std::optional<Prompts::SaveChoice> QtPrompts::saveFileChoice(const QString& title, const QString& folder,
                                                              const QString& fileName, const QStringList& filters) {
-  const QString proposed = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  const QString all = filters.join(QStringLiteral(";;"));
+  const QString name = fileDialogName(QStringLiteral("save"), all);
+  const QString proposed = QDir(startFolder(name, folder)).filePath(fileName);
   QString filter = filters.value(0);
-  const QString chosen =
-      QFileDialog::getSaveFileName(dialogParent(), title, proposed, filters.join(QStringLiteral(";;")), &filter);
+  const QString chosen = QFileDialog::getSaveFileName(dialogParent(), title, proposed, all, &filter);
   if (chosen.isEmpty()) return std::nullopt;
+  rememberFolder(name, chosen);
   return SaveChoice{chosen, filter};
 }
 
 std::optional<QString> QtPrompts::chooseFolder(const QString& title, const QString& folder) {
-  const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), title, folder);
+  const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), title, fileDialogStart(QString(), folder));
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
 }

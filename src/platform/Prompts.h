@@ -22,6 +22,24 @@ using OverwriteDialog = std::function<OverwriteAnswer(const QString& text, const
 // so that the window can put it back as it goes.
 OverwriteDialog setOverwriteDialog(OverwriteDialog show);
 
+// What the file dialogs remember between runs: the last folder of each, by its name (see
+// fileDialogName). The main window installs what keeps them in the settings file; gives the
+// one installed before. Without one, nothing is remembered.
+struct DialogFolders {
+  std::function<QString(const QString& dialog)> last;  // empty: none kept
+  std::function<void(const QString& dialog, const QString& folder)> remember;
+};
+DialogFolders setDialogFolders(DialogFolders folders);
+
+// The name a file dialog's folder is kept under: its kind ("save", "open") and the file
+// patterns of its filter, as "save *.xls *.csv". The same for every language.
+QString fileDialogName(const QString& kind, const QString& filter);
+
+// Where a file dialog opens: the first of these that is an existing folder: the last one it
+// used, the folder asked for, the documents folder, the home folder. Never the program's
+// working folder.
+QString fileDialogStart(const QString& last, const QString& asked);
+
 // How much of a file name a rename selects: the name up to its last dot, all of a name
 // without one (or with a dot only at its start, as ".profile").
 qsizetype namePartLength(const QString& name);

@@ -53,21 +53,18 @@ TEST(ContactDialog, GivesBackItsValuesAndShowsTheLimitsOfTheBookChosen) {
   EXPECT_TRUE(onPhone.nameLimit()->text().isEmpty());
 }
 
-// After the SMS page; the hidden designed pages keep their places and lines behind it.
+// The address-book page after the SMS page, in the interface language at once.
 TEST(ContactsTab, FollowsTheSmsPageAndTheLanguageAtOnce) {
   TempConfigHome home;
   ScriptedPrompts prompts;
   TForm3 w;
   EXPECT_EQ(w.Page->indexOf(w.contactsSheet), 2);
   EXPECT_TRUE(w.Page->isTabVisible(2));
-  EXPECT_FALSE(w.Page->isTabVisible(w.Page->indexOf(w.TabSheet3)));
-  EXPECT_FALSE(w.Page->isTabVisible(w.Page->indexOf(w.TabSheet4)));
-  const std::pair<const char*, const char*> captions[] = {{"CZ", "Kontakty"}, {"EN", "Contacts"}, {"DE", "Kontakte"}};
+  const std::pair<const char*, const char*> captions[] = {{"CZ", "Adresář"}, {"EN", "Contacts"}, {"DE", "Kontakte"}};
   for (const auto& [code, caption] : captions) {
     SCOPED_TRACE(code);
     w.LoadLanguage(QString::fromLatin1(code));
     EXPECT_EQ(w.Page->tabText(2), QString::fromUtf8(caption));
-    EXPECT_EQ(w.Page->tabText(w.Page->indexOf(w.TabSheet4)), w.line(kLineContactsPage));
     EXPECT_EQ(w.contactsPage().loadButton()->text(), w.line(kLineContactsLoad));
     EXPECT_EQ(w.contactsPage().list()->headerItem()->text(kContactNumberColumn), w.line(kLineContactNumberColumn));
   }

@@ -324,6 +324,42 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }
 
+// The installer's bar moves with the pair's bytes as they go, and a game is called a game, in
+// the interface language.
+TEST_F(Copy, TheJavaInstallersBarFollowsTheUploadAndAGameIsReportedAsAGame) {
+  ASSERT_TRUE(writeBytes(onPC("hra.jad"), content("hra.jad", "v1")));
+  ASSERT_TRUE(writeBytes(onPC("hra.jar"), content("hra.jar", "v1", 20000)));
+  connectForFiles();
+  openFolder(QStringLiteral("user"));
+  openFolder(QStringLiteral("Games"));
+  w.PCFolderListing(pc.path());
+  selectRows(w.pcPane->listPC(), {"hra.jar"});
+  w.pcPane->listPC()->selectOnly(int(w.pcPane->listPC()->selectedRowIndexes().at(0)));
+
+  QString title;
+  QString outcome;
+  std::vector<int> bar;
+  QTimer::singleShot(0, &w, [&] {
+    auto* dialog = w.findChild<TForm9*>();
+    if (!dialog) return ADD_FAILURE() << "the installer did not show";
+    title = dialog->windowTitle();
+    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
+    dialog->Radio1->click();
+    dialog->BitBtn1->click();
+    outcome = dialog->Label3->text();
+    dialog->Button2->click();
+  });
+  w.InstalovatClick();
+
+  EXPECT_EQ(title, w.line(kLineJavaInstallerTitle));
+  EXPECT_EQ(outcome, w.line(kLineJavaGameInstalledInto) + QStringLiteral("user\\Games\\"));
+  ASSERT_FALSE(bar.empty());
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << testing::PrintToString(bar);
+  EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](int value) { return value > 0 && value < 100; }));
+  EXPECT_EQ(bar.back(), 100);
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
 struct JavaConflict {
   const char* what;
   platform::OverwriteAnswer forTheJad;  // the jad is on the phone already, the jar is not

@@ -656,6 +656,37 @@ TEST_F(Transfers, ACancelledDownloadIsBrokenOffAndTheNextCommandRuns) {
   EXPECT_EQ(watch.results, (std::vector<int>{TransferResult::kCancel, TransferResult::kOk}));
 }
 
+// --- the speed on a line of a real rate ----------------------------------------------------
+
+class RealLine : public Transfers {
+ protected:
+  static constexpr int kBaud = 115200;
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = Transfers::phoneOptions();
+    options.baud = kBaud;
+    return options;
+  }
+};
+
+// A line of 115 200 Bd carries 11 520 bytes a second, framing and requests included: the
+// window never shows the file's bytes going faster, from the first figure it shows on.
+TEST_F(RealLine, TheDownloadsSpeedIsNoMoreThanTheLineCarries) {
+  putOnCard(QStringLiteral("six.bin"), pattern(6 * 4096));
+  enterCard();
+  double fastest = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (TForm6* dialog = w.state.transferDialog; dialog && dialog->figures().bytesPerSecond())
+      fastest = std::max(fastest, *dialog->figures().bytesPerSecond());
+  });
+  look.start(1);
+  copyToPC(QStringLiteral("six.bin"));
+  look.stop();
+  EXPECT_EQ(watch.results, std::vector<int>{TransferResult::kOk});
+  EXPECT_GT(fastest, 0.0);
+  EXPECT_LE(fastest, kBaud / 10.0);
+}
+
 // --- the phone's packet limit ------------------------------------------------------------
 
 class PacketLimits : public Transfers, public ::testing::WithParamInterface<int> {

@@ -260,20 +260,23 @@ TEST_F(Installer, CreateWithoutAManifestOrAJarReportsItAndMakesNoJad) {
   EXPECT_FALSE(dialog.BitBtn1->isEnabled());
 }
 
+// The words name the kind chosen: a game is no application, though the pair goes the same way.
 TEST_F(Installer, InstallHandsBothPathsOverAndShowsWhatItCameTo) {
   ASSERT_TRUE(writeFile(jad, "descriptor"));
   open();
-  dialog.Radio1->click();
   struct Case {
+    QRadioButton* kind;
     JavaInstallOutcome outcome;
     QString shown;
   };
   const Case cases[] = {
-      {{true, "mmc\\Hry\\"}, "Aplikace byla nahrána do složky telefonu mmc\\Hry\\"},
-      {{false, "telefon neodpovídá"}, "Instalace se nezdařila: telefon neodpovídá"},
+      {dialog.Radio1, {true, "mmc\\Hry\\"}, "Hra byla nahrána do složky telefonu mmc\\Hry\\"},
+      {dialog.Radio2, {true, "mmc\\Aplikace\\"}, "Aplikace byla nahrána do složky telefonu mmc\\Aplikace\\"},
+      {dialog.Radio1, {false, "telefon neodpovídá"}, "Instalace se nezdařila: telefon neodpovídá"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown.toStdString());
+    c.kind->click();
     outcome = c.outcome;
     installedPaths.reset();
     dialog.BitBtn1->click();
@@ -285,19 +288,20 @@ TEST_F(Installer, InstallHandsBothPathsOverAndShowsWhatItCameTo) {
   }
 }
 
-// With the language lines the dialog speaks the interface language; the Czech file holds
-// the designed texts exactly.
+// With the language lines the dialog speaks the interface language, its title too; the Czech
+// file holds the designed texts of its body exactly.
 TEST_F(Installer, ItSpeaksTheInterfaceLanguageAndCzechKeepsTheDesignedTexts) {
   struct Case {
     const char* code;
-    QString instruction, kind, install, close, warning;
+    QString title, instruction, kind, install, close, warning;
   };
   const Case cases[] = {
-      {"CZ", kInstruction, "Druh instalace", "Instalovat", "Konec", kMissingJad},
-      {"EN", "Choose the kind of installation and press 'Install'", "Kind of installation", "Install", "Close",
-       "The .jad file that this kind of\ninstallation needs was not found."},
-      {"DE", "Wählen Sie die Art der Installation und drücken Sie 'Installieren'", "Art der Installation",
-       "Installieren", "Schließen", "Die .jad-Datei, die diese Art der\nInstallation braucht, wurde nicht gefunden."},
+      {"CZ", "Korven Java instalátor", kInstruction, "Druh instalace", "Instalovat", "Konec", kMissingJad},
+      {"EN", "Korven Java Installer", "Choose the kind of installation and press 'Install'", "Kind of installation",
+       "Install", "Close", "The .jad file that this kind of\ninstallation needs was not found."},
+      {"DE", "Korven Java-Installer", "Wählen Sie die Art der Installation und drücken Sie 'Installieren'",
+       "Art der Installation", "Installieren", "Schließen",
+       "Die .jad-Datei, die diese Art der\nInstallation braucht, wurde nicht gefunden."},
   };
   ASSERT_TRUE(writeFile(jad, "descriptor"));
   for (const Case& c : cases) {
@@ -308,6 +312,7 @@ TEST_F(Installer, ItSpeaksTheInterfaceLanguageAndCzechKeepsTheDesignedTexts) {
     shown.jadPath = jad;
     shown.jarPath = jar;
     shown.show();
+    EXPECT_EQ(shown.windowTitle(), c.title);
     EXPECT_EQ(shown.Label3->text(), c.instruction);
     EXPECT_EQ(shown.RadioGroup1->title(), c.kind);
     EXPECT_EQ(shown.BitBtn1->text(), c.install);

@@ -49,7 +49,7 @@ TEST_F(Receive, AnErrorAnswerTakesTheFailurePath) {
 
 TEST_F(Receive, OnAnotherPageTheBytesStayWaiting) {
   w.port->open();
-  w.Page->setCurrentWidget(w.TabSheet3);  // the calendar page, never shown to the user
+  w.Page->setCurrentWidget(w.TabSheet4);  // the contacts page: what it reads comes to its own requests
   w.state.phoneReady = 0;
   phone.send("\r\nOK\r\n");
   ASSERT_TRUE(waitUntil([&] { return w.port->waitingCount() == 6; }, 2000));

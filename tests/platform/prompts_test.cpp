@@ -10,10 +10,15 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <memory>
 
+#include "support/config_home.h"
+#include "support/printers.h"
 #include "support/scripted_prompts.h"
 
 using platform::Answer;
@@ -189,6 +194,100 @@ TEST(QtPrompts, SaveDialogProposesTheNameInTheFolderAndGivesTheChoice) {
 
   whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
   EXPECT_EQ(platform::QtPrompts().saveFileName("Export", folder.path(), "sms.xls", "Excel (*.xls)"), std::nullopt);
+}
+
+// A home folder of the test's own, and a working folder elsewhere that no dialog may open in.
+class DialogFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(working.path());
+  }
+  void TearDown() override {
+    QDir::setCurrent(previousWorking);
+    qputenv("HOME", previousHome);
+  }
+  QString documents() const { return home.filePath("Documents"); }
+
+  // Where the next file dialog opens and what its name box holds, in lastSeen; it is
+  // cancelled, or, given `choose`, it gives that file.
+  struct Seen {
+    QString folder;
+    QString nameBox;
+  };
+  void watchNextDialog(const QString& choose = QString()) {
+    auto seen = std::make_shared<Seen>();
+    whenShown<QFileDialog>([seen, choose](QFileDialog* dialog) {
+      seen->folder = dialog->directory().absolutePath();
+      if (auto* box = dialog->findChild<QLineEdit*>("fileNameEdit")) seen->nameBox = box->text();
+      if (choose.isEmpty()) return dialog->reject();
+      dialog->selectFile(choose);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    lastSeen = seen;
+  }
+
+  TempConfigHome config;  // holds no folder list of the desktop's: documents are in ~/Documents
+  QTemporaryDir home;
+  QTemporaryDir working;
+  QString previousWorking = QDir::currentPath();
+  QByteArray previousHome = qgetenv("HOME");
+  std::shared_ptr<Seen> lastSeen;
+};
+
+// As the pages ask: in the documents folder, which a fresh home may not have.
+TEST_F(DialogFolder, SaveAndOpenStartInTheDocumentsFolderElseTheHomeFolderWithNothingForAName) {
+  struct Case {
+    bool documentsExist;
+    bool save;
+  };
+  for (const Case& c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(std::string(c.documentsExist ? "with" : "without") + " Documents, " + (c.save ? "save" : "open"));
+    if (c.documentsExist) {
+      ASSERT_TRUE(QDir().mkpath(documents()));
+    }
+    watchNextDialog();
+    const QString asked = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (c.save)
+      platform::QtPrompts().saveFileName("", asked, "contacts.vcf", "vCard (*.vcf)");
+    else
+      platform::QtPrompts().openFileName("", asked, "vCard (*.vcf)");
+    EXPECT_EQ(lastSeen->folder, c.documentsExist ? documents() : home.path());
+    EXPECT_EQ(lastSeen->nameBox, c.save ? "contacts.vcf" : "");
+  }
+}
+
+TEST_F(DialogFolder, EachDialogOpensWhereItWasLastUsed) {
+  std::map<QString, QString> kept;
+  const platform::DialogFolders before =
+      platform::setDialogFolders({[&](const QString& dialog) { return kept[dialog]; },
+                                  [&](const QString& dialog, const QString& folder) { kept[dialog] = folder; }});
+  QTemporaryDir chosen;
+  const QStringList filters{"Excel (*.xls)", "CSV (*.csv)"};
+  watchNextDialog(chosen.filePath("zprávy.csv"));
+  ASSERT_TRUE(platform::QtPrompts().saveFileChoice("", documents(), "sms.xls", filters));
+  EXPECT_EQ(kept["save *.xls *.csv"], chosen.path());
+
+  watchNextDialog();
+  platform::QtPrompts().saveFileChoice("", documents(), "sms.xls", filters);
+  EXPECT_EQ(lastSeen->folder, chosen.path());
+  watchNextDialog();  // another dialog keeps its own
+  platform::QtPrompts().saveFileName("", documents(), "contacts.vcf", "vCard (*.vcf)");
+  EXPECT_EQ(lastSeen->folder, home.path());
+
+  const QString gone = chosen.path();
+  chosen.remove();  // a folder since removed is passed over
+  watchNextDialog();
+  platform::QtPrompts().saveFileChoice("", documents(), "sms.xls", filters);
+  EXPECT_EQ(lastSeen->folder, home.path());
+  EXPECT_EQ(kept["save *.xls *.csv"], gone);
+  platform::setDialogFolders(before);
+}
+
+TEST(FileDialogName, IsTheKindAndThePatternsOfTheFilter) {
+  EXPECT_EQ(platform::fileDialogName("save", "Excel (*.xls);;CSV soubor (*.csv)"), "save *.xls *.csv");
+  EXPECT_EQ(platform::fileDialogName("open", "vCard (*.vcf *.vcard)"), "open *.vcf *.vcard");
+  EXPECT_EQ(platform::fileDialogName("save", "Alle Dateien (*)"), "save");
 }
 
 // The filter the user chose in the dialog comes back with the name, whatever its extension.
