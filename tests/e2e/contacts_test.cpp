@@ -129,12 +129,13 @@ TEST_F(Contacts, LoadListsBothBooksWithTheirCzechNamesThroughUcs2) {
   EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookSim)));
   EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookPhone)));
   const QByteArray sent = wire();
-  for (const char* command :
-       {"AT+CMEE=1\r", "AT+CSCS=?\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS=?\r", "AT+CPBS=\"SM\"\r", "AT+CPBR=1,50\r",
-        "AT+CPBR=201,250\r", "AT+CPBS=\"ME\"\r", "AT+CPBR=451,500\r", "AT+CNUM\r"})
+  for (const char* command : {"AT+CMEE=1\r", "AT+CSCS=?\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS=?\r", "AT+CPBS=\"SM\"\r",
+                              "AT+CPBS?\r", "AT+CPBR=1,50\r", "AT+CPBR=51,100\r", "AT+CPBS=\"ME\"\r", "AT+CNUM\r"})
     EXPECT_TRUE(sent.contains(command)) << command;
-  const QByteArray sim = sent.mid(sent.indexOf("AT+CPBS=\"SM\""));
-  EXPECT_FALSE(sim.left(sim.indexOf("AT+CPBS=\"ME\"")).contains("AT+CPBR=251")) << "the SIM's range ends at 250";
+  // Each book holds its few entries below index 50: once the used count the phone gives has
+  // been read, the first empty stretch ends the book.
+  EXPECT_EQ(sent.count("AT+CPBR=101,150"), 0) << sent.toStdString();
+  EXPECT_EQ(sent.count("AT+CPBR=51,100"), 2);
   EXPECT_EQ(page().countryCode(), QStringLiteral("420"));  // from the phone's own number
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }
