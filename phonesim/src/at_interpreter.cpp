@@ -581,7 +581,8 @@ void AtInterpreter::readContacts(const Command& c, Outcome& out) {
 void AtInterpreter::readClaimedContacts(const std::vector<std::string>& args, Outcome& out) {
   if (claims_.flood > 0) {
     for (long i = 1; i <= claims_.flood; ++i)
-      out.info.push_back(contactLine(i, Contact{"+420600" + std::to_string(100000 + i), QStringLiteral("Flood %1").arg(i)}));
+      out.info.push_back(
+          contactLine(i, Contact{"+420600" + std::to_string(100000 + i), QStringLiteral("Flood %1").arg(i)}));
     return;
   }
   auto first = bigNumber(args[0], claims_.first, claims_.last);

@@ -232,7 +232,7 @@ TEST_F(Faults, BookRangeAndEntryFloodShowTheBooksAsAHostilePhoneDoes) {
   line->write("AT+CPBR=1,1\r");
   const std::string stream = line->readUntil("\"Flood 3\"\r\n");
   EXPECT_NE(stream.find("+CPBR: 1,"), std::string::npos);
-  EXPECT_EQ(line->drain(), "");  // no result code
+  EXPECT_EQ(line->drain(), "");                                      // no result code
   EXPECT_NE(at("AT+CPBR=?").find("\r\nOK\r\n"), std::string::npos);  // the test command ends as ever
 }
 

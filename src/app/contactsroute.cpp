@@ -32,7 +32,7 @@ bool ContactsRoute::command(const QByteArray& commandLine, int timeoutMs, Comman
   auto watch = std::make_shared<QMetaObject::Connection>();
   const auto answered = [ended = std::move(ended), tooLong, watch](const SessionAnswer& answer) {
     QObject::disconnect(*watch);
-    const CommandEnd::Kind kind = *tooLong           ? CommandEnd::Kind::TooLong
+    const CommandEnd::Kind kind = *tooLong            ? CommandEnd::Kind::TooLong
                                   : answer.answered() ? CommandEnd::Kind::Answered
                                                       : CommandEnd::Kind::Expired;
     ended(CommandEnd{kind, answer.bytes});

@@ -301,7 +301,8 @@ Task<void> ContactsPage::readBooks() {
     }
     if (stoppedWith) break;
   }
-  if (books_.isEmpty()) throw WorkStopped{stoppedWith ? *stoppedWith : notes.isEmpty() ? line(kLineNoPhoneBooks) : notes.join(u'\n')};
+  if (books_.isEmpty())
+    throw WorkStopped{stoppedWith ? *stoppedWith : notes.isEmpty() ? line(kLineNoPhoneBooks) : notes.join(u'\n')};
   if (!stoppedWith && !stopAsked_) co_await readCountryCode();
   if (countryCode_.isEmpty()) countryCode_ = line_.countryCode();
   contacts_ = read;

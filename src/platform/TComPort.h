@@ -164,8 +164,8 @@ class TComPort : public QObject, public ByteLine {
 
   QSerialPort* serial_ = nullptr;
   QTimer* quietTimer_ = nullptr;
-  QTimer* deliverTimer_ = nullptr;    // hands whole answers over from the event loop, not from inside a read
-  QTimer* answerGapTimer_ = nullptr;  // restarted by every arrival
+  QTimer* deliverTimer_ = nullptr;     // hands whole answers over from the event loop, not from inside a read
+  QTimer* answerGapTimer_ = nullptr;   // restarted by every arrival
   QTimer* answerTimeTimer_ = nullptr;  // started when an answer begins
   QTimer* tooLongTimer_ = nullptr;     // says answerTooLong from the event loop
   AnswerFraming framing_;

@@ -57,7 +57,7 @@ TEST(PhonebookAnswers, ReadTheOfferedSetsAndBooksAndTheRange) {
       {"+CPBR: (1-999999999999999999)", BookRange{1, kMostBookIndexes, 0, 0, 999999999999999999}},
       {"+CPBR: (2147483000-9999999999)", BookRange{2147483000, 2147483647, 0, 0, 9999999999}},
       {"+CPBR: (2147483648-2147483649),20,14", std::nullopt},  // no index of it fits
-      {"+CPBR: (1-9999999999999999999)", std::nullopt},         // 19 digits
+      {"+CPBR: (1-9999999999999999999)", std::nullopt},        // 19 digits
       {"+CPBR: (0-100),20,14", std::nullopt},
       {"+CPBR: (9-3),20,14", std::nullopt},
       {"+CPBR: 1-100,20,14", std::nullopt},
@@ -134,17 +134,34 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"NoUsedCount", "+CPBR: (1-250),20,14", std::nullopt, {8, 0}, 5, {201, 250}, true, false},
         // The count not reached yet: an empty stretch does not end the book.
         ReadingCase{"EntriesFurtherOn", "+CPBR: (1-250),20,14", 3, {1, 0, 0, 2, 0}, 5, {201, 250}, true, false},
-        ReadingCase{"NearTheLargestIndex", "+CPBR: (2147483600-2147483647),20,14", std::nullopt, {4},
-                    1, {2147483600, 2147483647}, true, false},
-        ReadingCase{"EndsAtTheLargestIndex", "+CPBR: (2147483500-2147483647),20,14", 200, {1},
-                    3, {2147483600, 2147483647}, true, false},
-        ReadingCase{"TwoBillionIndexesAndAUsedCount", "+CPBR: (1-2147483647),20,14", 8, {8, 0}, 2, {51, 100}, true,
+        ReadingCase{"NearTheLargestIndex",
+                    "+CPBR: (2147483600-2147483647),20,14",
+                    std::nullopt,
+                    {4},
+                    1,
+                    {2147483600, 2147483647},
+                    true,
                     false},
+        ReadingCase{"EndsAtTheLargestIndex",
+                    "+CPBR: (2147483500-2147483647),20,14",
+                    200,
+                    {1},
+                    3,
+                    {2147483600, 2147483647},
+                    true,
+                    false},
+        ReadingCase{
+            "TwoBillionIndexesAndAUsedCount", "+CPBR: (1-2147483647),20,14", 8, {8, 0}, 2, {51, 100}, true, false},
         // Two billion indexes and no count: as far as a book goes, and that is told.
-        ReadingCase{"TwoBillionIndexesNoCount", "+CPBR: (1-2147483647),20,14", std::nullopt, {0}, 1311,
-                    {65501, 65535}, false, true},
-        ReadingCase{"ACountNeverReached", "+CPBR: (1-2147483647),20,14", 5, {1, 0}, 1311, {65501, 65535}, false,
-                    true}),
+        ReadingCase{"TwoBillionIndexesNoCount",
+                    "+CPBR: (1-2147483647),20,14",
+                    std::nullopt,
+                    {0},
+                    1311,
+                    {65501, 65535},
+                    false,
+                    true},
+        ReadingCase{"ACountNeverReached", "+CPBR: (1-2147483647),20,14", 5, {1, 0}, 1311, {65501, 65535}, false, true}),
     [](const ::testing::TestParamInfo<ReadingCase>& test) { return std::string(test.param.name); });
 
 TEST(PhonebookAnswers, ReadEntriesAndKeepTheLinesThatAreNone) {

@@ -524,8 +524,8 @@ TEST_F(Contacts, ARefusedPhoneBookKeepsTheSimEntriesAndNamesTheBook) {
   page().loadClick();
   ASSERT_TRUE(finished());
   EXPECT_EQ(prompts.messages(),
-            QStringList{w.line(kLineBookRefused).arg(w.line(kLineBookPhone), QStringLiteral("AT+CPBS=\"ME\""),
-                                                    QStringLiteral("ERROR"))});
+            QStringList{w.line(kLineBookRefused)
+                            .arg(w.line(kLineBookPhone), QStringLiteral("AT+CPBS=\"ME\""), QStringLiteral("ERROR"))});
   EXPECT_TRUE(page().loaded());
   std::vector<Entry> sim = stored();
   sim.erase(std::remove_if(sim.begin(), sim.end(), [](const Entry& e) { return std::get<0>(e) != "SM"; }), sim.end());

@@ -22,7 +22,8 @@ AnswerCut cutInPieces(const QByteArray& answer, qsizetype piece, FramingProgress
 
 QByteArray entries(int count, const QByteArray& name = "Jan") {
   QByteArray text;
-  for (int i = 1; i <= count; ++i) text += "\r\n+CPBR: " + QByteArray::number(i) + ",\"603123456\",129,\"" + name + "\"\r\n";
+  for (int i = 1; i <= count; ++i)
+    text += "\r\n+CPBR: " + QByteArray::number(i) + ",\"603123456\",129,\"" + name + "\"\r\n";
   return text;
 }
 
@@ -59,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"Prompt", "\r\n> ", Kind::Whole, 4},
                       PieceCase{"Error", "\r\n+CME ERROR: 21\r\nAT", Kind::Whole, 18},
                       // "OK" at the end of a long line is text, however the line was cut
-                      PieceCase{"OkEndsALongLine", "\r\n+CPBR: 1,\"1\",129,\"" + kLongName + "\"OK\r\n", Kind::Incomplete,
-                                0},
+                      PieceCase{"OkEndsALongLine", "\r\n+CPBR: 1,\"1\",129,\"" + kLongName + "\"OK\r\n",
+                                Kind::Incomplete, 0},
                       PieceCase{"LongLinesThenOk", entries(2, kLongName) + "\r\nOK\r\n", Kind::Whole,
                                 entries(2, kLongName).size() + 6},
                       PieceCase{"NoEndYet", entries(40), Kind::Incomplete, 0}),
