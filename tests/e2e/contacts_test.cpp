@@ -517,6 +517,21 @@ TEST_F(Contacts, EscapeStopsAReadingThatGoesOnAndKeepsWhatWasRead) {
   EXPECT_TRUE(w.port->isOpen());
 }
 
+// Without a used count a book that claims two billion indexes is read as far as a book goes,
+// and the message says so; the phone's own book, refused, is named in the same message.
+TEST_F(Contacts, WithoutAUsedCountTheReadingEndsAtTheMostABookHoldsAndSaysSo) {
+  phone->setFaults({"book-range=1-2147483647", "error-on=AT+CPBS?", "error-on=AT+CPBS=\"ME\""});
+  page().loadClick();
+  ASSERT_TRUE(finished(60000));
+  const QString cut = w.line(kLineBookCut).arg(w.line(kLineBookSim)).arg(1).arg(2147483647).arg(65535);
+  const QString refused =
+      w.line(kLineBookRefused).arg(w.line(kLineBookPhone), QStringLiteral("AT+CPBS=\"ME\""), QStringLiteral("ERROR"));
+  EXPECT_EQ(prompts.messages(), QStringList{cut + u'\n' + refused});
+  EXPECT_TRUE(wire().contains("AT+CPBR=65501,65535\r"));
+  EXPECT_FALSE(wire().contains("AT+CPBR=65536")) << "no further than 65 535";
+  EXPECT_TRUE(page().loaded());
+}
+
 // The phone refuses its own book: the SIM's entries, read already, are shown, and the message
 // names the book refused and the phone's answer.
 TEST_F(Contacts, ARefusedPhoneBookKeepsTheSimEntriesAndNamesTheBook) {
