@@ -117,6 +117,7 @@ void ContactsPage::buildControls() {
 
   auto* reading = new QHBoxLayout;
   progress_ = new QLabel(page_);
+  progress_->setWordWrap(true);  // a long book caption or language never widens the window
   stop_ = new QPushButton(page_);
   stop_->setMinimumHeight(30);
   reading->addWidget(progress_, 1);
