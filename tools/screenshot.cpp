@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/ComPort.h"
 #include "app/Unit2.h"
@@ -505,8 +508,11 @@ int renderWaitingTransfer(const QString& output, const QString& code, const QStr
 
 // The main window on a demo phone of its own, in the language `code`: `shoot` drives it and
 // saves its picture; then the window closes and the phone stops. 0 when the picture was saved.
-int onDemoPhone(const QString& code, const QString& configHome, const std::function<bool(TForm3&)>& shoot) {
-  phonesim::Emulator phone(demoPhoneOptions());
+int onDemoPhone(const QString& code, const QString& configHome, const std::function<bool(TForm3&)>& shoot,
+                const std::vector<std::string>& faults = {}) {
+  phonesim::Options options = demoPhoneOptions();
+  options.faults = faults;
+  phonesim::Emulator phone(options);
   phone.start();
   writePhoneSettings(configHome, phone, code);
   TForm3 form;
@@ -571,10 +577,32 @@ class ImportPrompts : public platform::QtPrompts {
   QString file_;
 };
 
+// The contacts page while it reads the books of a phone that claims two billion indexes and no
+// used count: the progress line and Stop; the reading is stopped once the picture is taken.
+int renderContactsReading(const QString& output, const QString& code, const QString& configHome) {
+  const auto shoot = [&](TForm3& form) {
+    form.Page->setCurrentWidget(form.contactsSheet);
+    form.Ostan1Click();
+    ContactsPage& page = form.contactsPage();
+    page.loadClick();
+    const bool reading =
+        form.port->isOpen() &&
+        waitFor([&] { return page.progressLine()->isVisible() && page.progressLine()->text().contains(u"151"); },
+                10000);
+    if (!reading) std::fprintf(stderr, "korven-screenshot: the reading did not show its progress\n");
+    const bool saved = reading && form.grab().save(output);
+    page.stopClick();
+    waitFor([&] { return !page.busy(); }, 10000);
+    return saved;
+  };
+  return onDemoPhone(code, configHome, shoot, {"book-range=1-2147483647", "error-on=AT+CPBS?"});
+}
+
 // The contacts page with the demo contacts loaded, in the language `code`; `what` is "page",
-// "dialog" (the edit dialog of the current entry over it) or "import" (the outcome of an import
-// of a phone's vCard file).
+// "dialog" (the edit dialog of the current entry over it), "import" (the outcome of an import
+// of a phone's vCard file) or "reading" (the books being read, with the progress line and Stop).
 int renderContacts(const QString& output, const QString& code, const QString& what, const QString& configHome) {
+  if (what == QLatin1String("reading")) return renderContactsReading(output, code, configHome);
   return onDemoPhone(code, configHome, [&](TForm3& form) {
     form.Page->setCurrentWidget(form.contactsSheet);
     form.Ostan1Click();
@@ -747,7 +775,7 @@ int main(int argc, char** argv) {
         "       korven-screenshot --connecting OUTPUT.png [CZ|EN|DE]  (the connecting dialog)\n"
         "       korven-screenshot --question OUTPUT.png [CZ|EN|DE]  (a question on 3 files and 1 folder)\n"
         "       korven-screenshot --transfer-files OUTPUT.png [CZ|EN|DE]  (the dialog, uploading five files)\n"
-        "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import]\n"
+        "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import|reading]\n"
         "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE] [menu]  (a backup's summary, or the Connect menu)\n"
         "QT_SCALE_FACTOR=2 in the environment renders at scale 2.\n");
     return 2;

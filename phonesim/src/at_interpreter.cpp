@@ -53,6 +53,16 @@ std::optional<int> number(const std::string& text, int low, int high) {
   return v;
 }
 
+// An index as large as a hostile phone claims (up to 18 digits).
+std::optional<long> bigNumber(const std::string& text, long low, long high) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  long v = std::stol(text);
+  if (v < low || v > high) return std::nullopt;
+  return v;
+}
+
 std::optional<std::string> quoted(const std::string& text) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
   return text.substr(1, text.size() - 2);
@@ -510,15 +520,19 @@ void AtInterpreter::runPhoneBook(const Command& c, Outcome& out) {
       else
         out.final = cmeError(4, "operation not supported");
     } else if (c.kind == K::Read) {
+      const long total = claims_.first > 0 ? claims_.last - claims_.first + 1 : book.size();
       out.info.push_back("+CPBS: \"" + book_ + "\"," + std::to_string(book.entries().size()) + "," +
-                         std::to_string(book.size()));
+                         std::to_string(total));
     } else if (c.kind == K::Test) {
       out.info.push_back("+CPBS: (\"SM\",\"ME\")");
     } else {
       out.final = "ERROR";
     }
   } else if (n == "+CPBR") {
-    if (c.kind == K::Test)
+    if (c.kind == K::Test && claims_.first > 0)
+      out.info.push_back("+CPBR: (" + std::to_string(claims_.first) + "-" + std::to_string(claims_.last) + ")," +
+                         std::to_string(book.numberLength()) + "," + std::to_string(book.nameLength()));
+    else if (c.kind == K::Test)
       out.info.push_back("+CPBR: (1-" + std::to_string(book.size()) + ")," + std::to_string(book.numberLength()) + "," +
                          std::to_string(book.nameLength()));
     else if (c.kind == K::Set)
@@ -542,7 +556,7 @@ void AtInterpreter::runPhoneBook(const Command& c, Outcome& out) {
   }
 }
 
-std::string AtInterpreter::contactLine(int index, const Contact& contact) const {
+std::string AtInterpreter::contactLine(long index, const Contact& contact) const {
   return "+CPBR: " + std::to_string(index) + ",\"" + contact.number + "\"," + std::to_string(contact.type()) + ",\"" +
          charset::encode(contact.name, cscs_) + "\"";
 }
@@ -551,6 +565,7 @@ std::string AtInterpreter::contactLine(int index, const Contact& contact) const 
 void AtInterpreter::readContacts(const Command& c, Outcome& out) {
   const PhoneBook& book = *books_.book(book_);
   auto args = splitArguments(c.argument);
+  if (claims_.first > 0 || claims_.flood > 0) return readClaimedContacts(args, out);
   auto first = number(args[0], 1, book.size());
   auto last = args.size() == 2 ? number(args[1], 1, book.size()) : first;
   if (args.size() > 2 || !first || !last || *last < *first) {
@@ -559,6 +574,27 @@ void AtInterpreter::readContacts(const Command& c, Outcome& out) {
   }
   for (auto it = book.entries().lower_bound(*first); it != book.entries().end() && it->first <= *last; ++it)
     out.info.push_back(contactLine(it->first, it->second));
+}
+
+// The hostile phone's reading: a flood of made-up entries, or the entries held shown from the
+// first claimed index on (index 1 as the first claimed).
+void AtInterpreter::readClaimedContacts(const std::vector<std::string>& args, Outcome& out) {
+  if (claims_.flood > 0) {
+    for (long i = 1; i <= claims_.flood; ++i)
+      out.info.push_back(
+          contactLine(i, Contact{"+420600" + std::to_string(100000 + i), QStringLiteral("Flood %1").arg(i)}));
+    return;
+  }
+  auto first = bigNumber(args[0], claims_.first, claims_.last);
+  auto last = args.size() == 2 ? bigNumber(args[1], claims_.first, claims_.last) : first;
+  if (args.size() > 2 || !first || !last || *last < *first) {
+    out.final = cmeError(21, "invalid index");
+    return;
+  }
+  for (const auto& [index, contact] : books_.book(book_)->entries()) {
+    const long shown = claims_.first - 1 + index;
+    if (shown >= *first && shown <= *last) out.info.push_back(contactLine(shown, contact));
+  }
 }
 
 // AT+CPBW=[<index>][,"<number>"[,<type>[,"<name>"]]]: writes the index given or the lowest free

@@ -35,6 +35,15 @@ class AtInterpreter {
   void reset();
   bool echo() const { return echo_; }
 
+  // What a hostile phone makes of its phone books (the faults): the indexes it claims, with the
+  // entries held shown from the first of them on, and a flood of made-up entries.
+  struct BookClaims {
+    long first = 0;  // 0: the book's own range
+    long last = 0;
+    long flood = 0;  // the entries AT+CPBR answers, whatever the range asked
+  };
+  void setBookClaims(BookClaims claims) { claims_ = claims; }
+
  private:
   struct Command {
     std::string name;  // upper case: "E", "Z", "+CMGL", "^SQWE"
@@ -59,7 +68,8 @@ class AtInterpreter {
   void runPhoneBook(const Command& c, Outcome& out);
   void readContacts(const Command& c, Outcome& out);
   void writeContact(const Command& c, Outcome& out);
-  std::string contactLine(int index, const Contact& contact) const;
+  std::string contactLine(long index, const Contact& contact) const;
+  void readClaimedContacts(const std::vector<std::string>& args, Outcome& out);
 
   MessageStore& store_;
   PhoneBooks& books_;
@@ -78,6 +88,7 @@ class AtInterpreter {
   int storeStatus_ = StoUnsent;
   std::string line_;
   int heldPluses_ = 0;
+  BookClaims claims_;
 };
 
 }  // namespace phonesim

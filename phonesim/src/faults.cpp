@@ -59,6 +59,15 @@ Fault parseFault(const std::string& fault) {
     f.kind = Fault::Kind::EndlessFile;
     f.count = positiveNumber(value, fault, 0);
     if (f.count > 0xFFFFFFFFl) throw std::invalid_argument("fault \"" + fault + "\": a size fits in 32 bits");
+  } else if (name == "book-range" && hasValue) {
+    f.kind = Fault::Kind::BookRange;
+    auto dash = value.find('-');
+    if (dash == std::string::npos) throw std::invalid_argument("fault \"" + fault + "\": a range is FIRST-LAST");
+    f.count = positiveNumber(value.substr(0, dash), fault, 1);
+    f.last = positiveNumber(value.substr(dash + 1), fault, f.count);
+  } else if ((name == "entry-flood" || name == "entry-stream") && hasValue) {
+    f.kind = name == "entry-flood" ? Fault::Kind::EntryFlood : Fault::Kind::EntryStream;
+    f.count = positiveNumber(value, fault, 1);
   } else if (name == "silent-after" && hasValue) {
     f.kind = Fault::Kind::SilentAfter;
     f.count = positiveNumber(value, fault, 0);
@@ -87,7 +96,8 @@ Fault parseFault(const std::string& fault) {
         "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
         "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
         "no-sms-prompt, cms-error=N, cms-error-part=N, ignore-escape, endless-file=SIZE, "
-        "endless-listing, damaged-listing, dot-entries, odd-names, unended=TEXT, unanswered=TEXT)");
+        "endless-listing, damaged-listing, dot-entries, odd-names, unended=TEXT, unanswered=TEXT, "
+        "book-range=FIRST-LAST, entry-flood=N, entry-stream=N)");
   }
   return f;
 }

@@ -28,10 +28,14 @@ struct Fault {
     OddNames,
     Unended,
     Unanswered,
+    BookRange,    // count..last: the indexes the phone book claims
+    EntryFlood,   // count: the entries AT+CPBR answers, whatever the range asked
+    EntryStream,  // count: the same, and no result code after them
   };
   Kind kind = Kind::SilentAfter;
   long count = 0;              // SilentAfter, HangupAfter: requests; Split: bytes per piece; CmsError: the code;
                                // EndlessFile: the size announced
+  long last = 0;               // BookRange: the last index claimed
   int gapMs = 20;              // Split: pause between pieces
   std::string text;            // ErrorOn, Refuse, Unended, Unanswered: the request named, upper case;
                                // RefuseFolder, LoopFolder: a folder name as listed
@@ -42,8 +46,8 @@ struct Fault {
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
-// "dot-entries", "odd-names", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument with a plain
-// message.
+// "dot-entries", "odd-names", "unended=GET-LISTING", "unanswered=GET-FILE", "book-range=2147483600-2147483647",
+// "entry-flood=100000", "entry-stream=100000". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names this

@@ -145,6 +145,24 @@ void Phone::spoil(bool atMode, const std::string& body, const std::vector<std::s
   }
 }
 
+AtInterpreter::BookClaims Phone::bookClaims() const {
+  AtInterpreter::BookClaims claims;
+  if (const Fault* range = fault(Fault::Kind::BookRange)) {
+    claims.first = range->count;
+    claims.last = range->last;
+  }
+  const Fault* flood = fault(Fault::Kind::EntryFlood);
+  if (!flood) flood = fault(Fault::Kind::EntryStream);
+  if (flood) claims.flood = flood->count;
+  return claims;
+}
+
+// The entries stream on and the result code never comes.
+void Phone::dropResultCode(std::string& answer) {
+  const std::size_t last = answer.rfind("\r\n", answer.size() >= 3 ? answer.size() - 3 : 0);
+  if (last != std::string::npos) answer.resize(last);
+}
+
 void Phone::book(RequestRecord record, Output& out) {
   requests_.push_back(std::move(record));
   for (Fault& f : faults_) {
@@ -174,8 +192,11 @@ Phone::Output Phone::takeAt(std::string& input) {
     if (in.pdu) at_.execute(AtInterpreter::Input{{}, std::nullopt, std::string(), true});
     out.answer = refused ? kError : "\r\n+CMS ERROR: " + std::to_string(cmsError->count) + "\r\n";
   } else {
+    at_.setBookClaims(bookClaims());
     out.answer = at_.execute(in);
     spoil(atLine, body, names, out);
+    const bool readsEntries = errorOnMatches("+CPBR=", true, body, {}) && !errorOnMatches("+CPBR=?", true, body, {});
+    if (atLine && readsEntries && has(Fault::Kind::EntryStream)) dropResultCode(*out.answer);
   }
   if (at_.enteredObex()) {
     at_.clearObexRequest();

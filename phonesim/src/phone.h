@@ -52,6 +52,9 @@ class Phone {
   // Books a complete request and decides, by the faults, whether it gets its own answer.
   void book(RequestRecord record, Output& out);
   bool muted() const;
+  // The phone books as the book-range and entry-flood faults have them.
+  AtInterpreter::BookClaims bookClaims() const;
+  static void dropResultCode(std::string& answer);
   bool has(Fault::Kind kind) const;
   // The first fault of that kind in force, if any.
   const Fault* fault(Fault::Kind kind) const;

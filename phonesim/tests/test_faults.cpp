@@ -213,6 +213,29 @@ TEST_F(Faults, UnendedAnswersStopShortOfTheirEndAndUnansweredRequestsGetNone) {
   EXPECT_EQ(obex(bytes({OP_DISCONNECT, 0x00, 0x08, HDR_CONNID, CONN_ID})), kOk);  // and the phone goes on
 }
 
+// The phone books of a hostile phone: a range that ends at the largest index, and answers that
+// flood the line with entries, with their result code or without one.
+TEST_F(Faults, BookRangeAndEntryFloodShowTheBooksAsAHostilePhoneDoes) {
+  options.faults = {"book-range=2147483600-2147483647"};
+  startPhone();
+  EXPECT_EQ(at("AT+CPBR=?"), "AT+CPBR=?\r\r\n+CPBR: (2147483600-2147483647),20,14\r\n\r\nOK\r\n");
+  EXPECT_NE(at("AT+CPBS?").find("+CPBS: \"SM\",8,48\r\n"), std::string::npos);
+  const std::string read = at("AT+CPBR=2147483600,2147483647");
+  EXPECT_NE(read.find("+CPBR: 2147483600,\""), std::string::npos) << read;
+  EXPECT_NE(read.find("+CPBR: 2147483607,\""), std::string::npos) << read;
+  EXPECT_EQ(at("AT+CPBR=1,50"), "AT+CPBR=1,50\r\r\nERROR\r\n");  // outside the range claimed
+
+  phone->setFaults({"entry-flood=3"});
+  const std::string flood = at("AT+CPBR=1,1");
+  EXPECT_NE(flood.find("+CPBR: 3,\"+420600100003\",145,\"Flood 3\"\r\n\r\nOK\r\n"), std::string::npos) << flood;
+  phone->setFaults({"entry-stream=3"});
+  line->write("AT+CPBR=1,1\r");
+  const std::string stream = line->readUntil("\"Flood 3\"\r\n");
+  EXPECT_NE(stream.find("+CPBR: 1,"), std::string::npos);
+  EXPECT_EQ(line->drain(), "");                                      // no result code
+  EXPECT_NE(at("AT+CPBR=?").find("\r\nOK\r\n"), std::string::npos);  // the test command ends as ever
+}
+
 TEST_F(Faults, UnknownFaultsAreRefused) {
   startPhone();
   EXPECT_THROW(phone->addFault("silent-after=x"), std::invalid_argument);
@@ -228,6 +251,9 @@ TEST_F(Faults, UnknownFaultsAreRefused) {
   EXPECT_THROW(phone->addFault("dot-entries=1"), std::invalid_argument);
   EXPECT_THROW(phone->addFault("unended="), std::invalid_argument);
   EXPECT_THROW(phone->addFault("unanswered"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("book-range=50"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("book-range=50-1"), std::invalid_argument);
+  EXPECT_THROW(phone->addFault("entry-flood=0"), std::invalid_argument);
 }
 
 }  // namespace

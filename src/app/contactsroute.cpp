@@ -1,6 +1,7 @@
 // ContactsRoute: the contacts page's commands on the main window's session.
 #include "app/contactsroute.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "app/ComPort.h"
@@ -19,18 +20,33 @@ bool ContactsRoute::escapeToAtMode() {
 }
 
 // The line is the main port's: the contacts page works while connected for SMS work. A write
-// that fails, or a request of another still waiting, is the line lost.
-bool ContactsRoute::command(const QByteArray& commandLine, int timeoutMs, AnswerHandler answered) {
+// that fails, or a request of another still waiting, is the line lost. An answer the port gives
+// up for its size or time ends the command at once, with that word.
+bool ContactsRoute::command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) {
   if (!form_.port->isOpen()) {
     form_.VyvolejVyjimku(form_.line(kLinePortClosed));
     return false;
   }
+  PhoneSession* session = form_.mainLine().session;
+  auto tooLong = std::make_shared<bool>(false);
+  auto watch = std::make_shared<QMetaObject::Connection>();
+  const auto answered = [ended = std::move(ended), tooLong, watch](const SessionAnswer& answer) {
+    QObject::disconnect(*watch);
+    const CommandEnd::Kind kind = *tooLong            ? CommandEnd::Kind::TooLong
+                                  : answer.answered() ? CommandEnd::Kind::Answered
+                                                      : CommandEnd::Kind::Expired;
+    ended(CommandEnd{kind, answer.bytes});
+  };
   try {
-    form_.mainLine().session->command(commandLine, timeoutMs, std::move(answered));
+    session->command(commandLine, timeoutMs, answered);
   } catch (const std::exception& error) {
     form_.VyvolejVyjimku(QString::fromStdString(error.what()));
     return false;
   }
+  *watch = QObject::connect(form_.port, &platform::TComPort::answerTooLong, form_.port, [session, tooLong] {
+    *tooLong = true;
+    session->answerLost();
+  });
   return true;
 }
 

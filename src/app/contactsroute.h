@@ -12,7 +12,7 @@ class ContactsRoute : public ContactsLine {
 
   bool isOpen() const override;
   bool escapeToAtMode() override;
-  bool command(const QByteArray& commandLine, int timeoutMs, AnswerHandler answered) override;
+  bool command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) override;
   QString countryCode() const override;
 
  private:

@@ -2,6 +2,8 @@
 #include "at/phonebook.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 #include "at/gsm_alphabet.h"
 #include "core/phonenumber.h"
@@ -118,14 +120,56 @@ QStringList offeredChoices(const QStringList& info, const QString& prefix) {
 std::optional<BookRange> parseRange(const QStringList& info) {
   const std::optional<QString> value = valueOf(info, QStringLiteral("+CPBR"));
   if (!value) return std::nullopt;
-  static const QRegularExpression range(QStringLiteral("^\\((\\d+)-(\\d+)\\)(?:,(\\d*)(?:,(\\d*))?)?"));
+  // Up to 18 digits a number: any of them fits a 64-bit count.
+  static const QRegularExpression range(
+      QStringLiteral("^\\((\\d{1,18})-(\\d{1,18})\\)(?:,(\\d{0,9})(?:,(\\d{0,9}))?)?"));
   const QRegularExpressionMatch match = range.match(*value);
   if (!match.hasMatch()) return std::nullopt;
-  BookRange read{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
-                 match.captured(4).toInt()};
-  if (read.first < 1 || read.last < read.first) return std::nullopt;
+  const qint64 first = match.captured(1).toLongLong();
+  const qint64 last = match.captured(2).toLongLong();
+  if (first < 1 || first > std::numeric_limits<int>::max() || last < first) return std::nullopt;
+  const qint64 held = std::min<qint64>({last, first + kMostBookIndexes - 1, std::numeric_limits<int>::max()});
+  BookRange read;
+  read.first = int(first);
+  read.last = int(held);
+  read.numberLength = match.captured(3).toInt();
+  read.nameLength = match.captured(4).toInt();
+  read.claimedLast = last;
   return read;
 }
+
+std::optional<BookStatus> parseBookStatus(const QStringList& info) {
+  const std::optional<QString> value = valueOf(info, QStringLiteral("+CPBS"));
+  if (!value) return std::nullopt;
+  static const QRegularExpression status(QStringLiteral("^\"[^\"]*\",\\s*(\\d{1,9}),\\s*(\\d{1,9})"));
+  const QRegularExpressionMatch match = status.match(*value);
+  if (!match.hasMatch()) return std::nullopt;
+  return BookStatus{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
+BookReading::BookReading(const BookRange& range, std::optional<int> used)
+    : range_(range), used_(used), nextFirst_(range.first) {}
+
+std::optional<BookReading::Stretch> BookReading::next() const {
+  if (done()) return std::nullopt;
+  const qint64 last = std::min<qint64>(nextFirst_ + kIndexesPerRead - 1, range_.last);
+  return Stretch{int(nextFirst_), int(last)};
+}
+
+void BookReading::read(int entries) {
+  const std::optional<Stretch> stretch = next();
+  if (!stretch) return;
+  lastRead_ = stretch->last;
+  nextFirst_ = qint64(stretch->last) + 1;
+  entries_ += entries;
+  lastStretchEmpty_ = entries == 0;
+}
+
+bool BookReading::usedCountRead() const { return used_ && entries_ >= *used_ && lastStretchEmpty_; }
+
+bool BookReading::done() const { return nextFirst_ > range_.last || usedCountRead(); }
+
+bool BookReading::stoppedAtLimit() const { return nextFirst_ > range_.last && range_.cut() && !usedCountRead(); }
 
 EntriesRead parseEntries(const QStringList& info, const QString& book, Charset charset) {
   EntriesRead read;

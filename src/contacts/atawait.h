@@ -8,9 +8,9 @@
 #include "at/atreply.h"
 #include "contacts/contactsline.h"
 
-// How one command ended: answered (with the answer read), expired, or the line lost.
+// How one command ended: answered (with the answer read), expired, too long, or the line lost.
 struct AtAnswer {
-  enum class End { Answered, Expired, LineLost };
+  enum class End { Answered, Expired, TooLong, LineLost };
   End end = End::Answered;
   AtReply reply;
 };
@@ -22,9 +22,19 @@ class AtCommand {
   bool await_ready() const { return false; }
   // False (the coroutine goes on at once) when the line was lost before anything went out.
   bool await_suspend(std::coroutine_handle<> waiting) {
-    const bool sent = line_.command(commandLine_, timeoutMs_, [this, waiting](const SessionAnswer& answer) {
-      answer_.end = answer.answered() ? AtAnswer::End::Answered : AtAnswer::End::Expired;
-      if (answer.answered()) answer_.reply = readAtReply(answer.bytes);
+    const bool sent = line_.command(commandLine_, timeoutMs_, [this, waiting](const CommandEnd& ended) {
+      switch (ended.kind) {
+        case CommandEnd::Kind::Answered:
+          answer_.end = AtAnswer::End::Answered;
+          answer_.reply = readAtReply(ended.answer);
+          break;
+        case CommandEnd::Kind::Expired:
+          answer_.end = AtAnswer::End::Expired;
+          break;
+        case CommandEnd::Kind::TooLong:
+          answer_.end = AtAnswer::End::TooLong;
+          break;
+      }
       waiting.resume();
     });
     if (!sent) answer_.end = AtAnswer::End::LineLost;

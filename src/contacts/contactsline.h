@@ -5,7 +5,14 @@
 #include <QString>
 #include <functional>
 
-#include "session/PhoneSession.h"
+// How a command ended: with its whole answer, with no answer in its time, or with an answer
+// that passed the line's cap on an answer's size or time before its end (its bytes are gone).
+struct CommandEnd {
+  enum class Kind { Answered, Expired, TooLong };
+  Kind kind = Kind::Answered;
+  QByteArray answer;  // Answered: the whole answer
+};
+using CommandHandler = std::function<void(const CommandEnd&)>;
 
 class ContactsLine {
  public:
@@ -15,10 +22,10 @@ class ContactsLine {
   // "+++" alone: a phone left in OBEX mode by file work listens to AT commands again. With the
   // port closed the failure path runs instead: false then.
   virtual bool escapeToAtMode() = 0;
-  // Sends an AT command line (without its carriage return); `answered` gets its whole answer or
-  // its expiry after `timeoutMs`. False when the line is lost: the failure path has run, and
-  // `answered` is never called.
-  virtual bool command(const QByteArray& commandLine, int timeoutMs, AnswerHandler answered) = 0;
+  // Sends an AT command line (without its carriage return); `ended` gets its whole answer, its
+  // expiry after `timeoutMs`, or the word that the answer was too long. False when the line is
+  // lost: the failure path has run, and `ended` is never called.
+  virtual bool command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) = 0;
   // The country code of the settings ("420"), for numbers when the phone does not say its own.
   virtual QString countryCode() const = 0;
 };

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -33,8 +35,6 @@ namespace {
 constexpr int kCommandMs = 3000;
 // The phone's pause after the escape, before it reads a command line.
 constexpr int kAfterEscapeMs = 20;
-// Indexes read by one AT+CPBR: no answer grows without bound, and each fits the watchdog.
-constexpr int kIndexesPerRead = 50;
 
 const QStringList kBookOrder = {QStringLiteral("SM"), QStringLiteral("ME")};
 
@@ -44,6 +44,10 @@ struct WorkStopped {
 };
 // The line was lost: the failure path has said so already.
 struct LineLost {};
+// The phone refused a book: the entries read before stay, and the other book is still read.
+struct BookRefused {
+  QString message;
+};
 
 constexpr int kBookCodeRole = Qt::UserRole;
 
@@ -111,6 +115,17 @@ void ContactsPage::buildControls() {
     rows->addLayout(buttons);
   }
   grid->addLayout(rows, 2, 0);
+
+  auto* reading = new QHBoxLayout;
+  progress_ = new QLabel(page_);
+  progress_->setWordWrap(true);  // a long book caption or language never widens the window
+  stop_ = new QPushButton(page_);
+  stop_->setMinimumHeight(30);
+  reading->addWidget(progress_, 1);
+  reading->addWidget(stop_);
+  grid->addLayout(reading, 3, 0);
+  progress_->hide();
+  stop_->hide();
 }
 
 void ContactsPage::connectSignals() {
@@ -122,6 +137,9 @@ void ContactsPage::connectSignals() {
   connect(toSim_, &QPushButton::clicked, this, guarded([this] { copyClick(QStringLiteral("SM")); }));
   connect(import_, &QPushButton::clicked, this, guarded([this] { importClick(); }));
   connect(export_, &QPushButton::clicked, this, guarded([this] { exportClick(); }));
+  connect(stop_, &QPushButton::clicked, this, [this] { stopClick(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { stopClick(); });
   connect(list_, &QTreeWidget::itemDoubleClicked, this, guarded([this] { editClick(); }));
   connect(list_->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { runGuarded([&] { sortByColumn(column); }); });
@@ -138,6 +156,7 @@ void ContactsPage::applyCaptions(const QStringList& lines) {
                                                    {toPhone_, kLineCopyToPhone},   {toSim_, kLineCopyToSim},
                                                    {import_, kLineContactsImport}, {export_, kLineContactsExport}};
   for (const auto& [button, n] : captions) button->setText(line(n));
+  stop_->setText(line(kLineContactsStop));
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = list_->topLevelItem(i);
     item->setText(kContactBookColumn, bookCaption(item->data(kContactBookColumn, kBookCodeRole).toString()));
@@ -198,6 +217,12 @@ void ContactsPage::endWork() {
   work_.reset();
 }
 
+void ContactsPage::stopClick() {
+  if (stop_->isHidden() || stopAsked_) return;
+  stopAsked_ = true;
+  stop_->setEnabled(false);
+}
+
 Task<void> ContactsPage::escape() {
   if (lineClosed_ || !line_.escapeToAtMode()) throw LineLost{};
   co_await Pause(this, kAfterEscapeMs);
@@ -208,6 +233,8 @@ Task<AtReply> ContactsPage::ask(QByteArray command) {
   const AtAnswer answer = co_await AtCommand(line_, command, kCommandMs);
   // A port closed under the command (a disconnect, the failure path) has had its word.
   if (answer.end == AtAnswer::End::LineLost || lineClosed_ || !line_.isOpen()) throw LineLost{};
+  if (answer.end == AtAnswer::End::TooLong)
+    throw WorkStopped{line(kLineAnswerTooLong).arg(QString::fromLatin1(command))};
   if (answer.end == AtAnswer::End::Expired || answer.reply.kind == AtReply::Kind::Obex)
     throw WorkStopped{line(kLineContactsNoAnswer).arg(QString::fromLatin1(command))};
   co_return answer.reply;
@@ -236,10 +263,22 @@ Task<QString> ContactsPage::readBooksAwaited() {
   } catch (const LineLost&) {
     stoppedWith = line(kLinePortClosed);
   }
+  if (stoppedWith.isEmpty() && stopAsked_) stoppedWith = line(kLineContactsStopped).arg(contacts_.size());
   co_return stoppedWith;
 }
 
 Task<void> ContactsPage::readBooks() {
+  stopAsked_ = false;
+  progress_->hide();
+  // However the reading ends, Stop goes; a reading that was stopped says so until the next one.
+  const auto ended = qScopeGuard([this] {
+    stop_->hide();
+    stop_->setEnabled(true);
+    if (stopAsked_)
+      progress_->setText(line(kLineContactsStopped).arg(contacts_.size()));
+    else
+      progress_->hide();
+  });
   co_await escape();
   co_await ask("AT+CMEE=1");  // a phone without numbered errors answers them unnumbered
   const AtReply sets = co_await askOk("AT+CSCS=?");
@@ -250,32 +289,78 @@ Task<void> ContactsPage::readBooks() {
   const QStringList codes = phonebook::offeredChoices(offered.info, QStringLiteral("+CPBS"));
   QList<Contact> read;
   int unreadable = 0;
+  QStringList notes;  // told once the entries read are shown
+  std::optional<QString> stoppedWith;
   books_.clear();
-  for (const QString& code : kBookOrder)
-    if (codes.contains(code)) co_await readBook(code, read, unreadable);
-  if (books_.isEmpty()) throw WorkStopped{line(kLineNoPhoneBooks)};
-  co_await readCountryCode();
+  for (const QString& code : kBookOrder) {
+    if (!codes.contains(code) || stopAsked_) continue;
+    try {
+      co_await readBook(code, read, unreadable, notes);
+    } catch (const BookRefused& refused) {
+      notes << refused.message;
+    } catch (const WorkStopped& stopped) {
+      stoppedWith = stopped.message;  // no answer, or one too long: the line is not to be trusted
+    }
+    if (stoppedWith) break;
+  }
+  if (books_.isEmpty())
+    throw WorkStopped{stoppedWith ? *stoppedWith : notes.isEmpty() ? line(kLineNoPhoneBooks) : notes.join(u'\n')};
+  if (!stoppedWith && !stopAsked_) co_await readCountryCode();
+  if (countryCode_.isEmpty()) countryCode_ = line_.countryCode();
   contacts_ = read;
   loaded_ = true;
   showContacts();
   emit contactsChanged();
-  if (unreadable > 0) throw WorkStopped{line(kLineContactsUnreadable).arg(unreadable)};
+  if (stoppedWith) notes.prepend(*stoppedWith);
+  if (unreadable > 0) notes << line(kLineContactsUnreadable).arg(unreadable);
+  if (!notes.isEmpty()) throw WorkStopped{notes.join(u'\n')};
 }
 
-Task<void> ContactsPage::readBook(const QString& code, QList<Contact>& into, int& unreadable) {
-  co_await askOk(phonebook::selectBook(code));
-  const AtReply rangeReply = co_await askOk("AT+CPBR=?");
+// The book is read a stretch at a time, and no further than its entries go: once the used
+// count the phone gives has been read, the first empty stretch ends it. A phone that claims
+// more indexes than a book can hold is read as far as a book goes, and that is told.
+Task<void> ContactsPage::readBook(const QString& code, QList<Contact>& into, int& unreadable, QStringList& notes) {
+  co_await askInBook(phonebook::selectBook(code), code);
+  const AtReply status = co_await ask("AT+CPBS?");
+  const std::optional<phonebook::BookStatus> counts =
+      status.kind == AtReply::Kind::Ok ? phonebook::parseBookStatus(status.info) : std::nullopt;
+  const AtReply rangeReply = co_await askInBook("AT+CPBR=?", code);
   const std::optional<phonebook::BookRange> range = phonebook::parseRange(rangeReply.info);
   if (!range)
-    throw WorkStopped{line(kLineContactsRefused).arg(QStringLiteral("AT+CPBR=?"), rangeReply.info.join(u' '))};
-  books_.append({code, *range});
-  for (int first = range->first; first <= range->last; first += kIndexesPerRead) {
-    const int last = std::min(first + kIndexesPerRead - 1, range->last);
-    const AtReply entries = co_await askOk(phonebook::readEntries(first, last));
+    throw BookRefused{line(kLineContactsRefused).arg(QStringLiteral("AT+CPBR=?"), rangeReply.info.join(u' '))};
+  const qsizetype held = books_.size();
+  books_.append({code, *range, 0});
+  phonebook::BookReading reading(*range, counts ? std::optional<int>(counts->used) : std::nullopt);
+  while (const std::optional<phonebook::BookReading::Stretch> stretch = reading.next()) {
+    if (stopAsked_) break;
+    showReading(code, stretch->first, range->last, into.size());
+    const AtReply entries = co_await askInBook(phonebook::readEntries(stretch->first, stretch->last), code);
     const phonebook::EntriesRead parsed = phonebook::parseEntries(entries.info, code, charset_);
     into += parsed.entries;
     unreadable += int(parsed.malformed.size());
+    reading.read(int(parsed.entries.size()));
+    books_[held].knownLast = reading.lastRead();
   }
+  if (reading.complete()) books_[held].knownLast = range->last;
+  if (reading.stoppedAtLimit())
+    notes << line(kLineBookCut)
+                 .arg(bookCaption(code))
+                 .arg(range->first)
+                 .arg(range->claimedLast)
+                 .arg(phonebook::kMostBookIndexes);
+}
+
+Task<AtReply> ContactsPage::askInBook(QByteArray command, QString code) {
+  const AtReply reply = co_await ask(command);
+  if (reply.kind != AtReply::Kind::Ok)
+    throw BookRefused{line(kLineBookRefused).arg(bookCaption(code), QString::fromLatin1(command), reply.result)};
+  co_return reply;
+}
+
+void ContactsPage::showReading(const QString& code, int index, int last, qsizetype entries) {
+  progress_->setText(line(kLineContactsReading).arg(bookCaption(code)).arg(index).arg(last).arg(entries));
+  progress_->show();
+  stop_->show();
 }
 
 // The phone's own number gives the country code; a phone that has none, or does not know the
@@ -375,8 +460,9 @@ QList<int> ContactsPage::freeIndexes(const QString& code) const {
   for (const Contact& entry : contacts_)
     if (entry.book == code) used.insert(entry.index);
   QList<int> free;
-  for (int index = target->range.first; index <= target->range.last; ++index)
-    if (!used.contains(index)) free.append(index);
+  // Only indexes read are known to be free; the count runs in 64 bits up to the largest index.
+  for (qint64 index = target->range.first; index <= target->knownLast; ++index)
+    if (!used.contains(int(index))) free.append(int(index));
   return free;
 }
 

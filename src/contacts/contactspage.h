@@ -44,6 +44,9 @@ class ContactsPage : public QObject {
   QPushButton* toSimButton() const { return toSim_; }
   QPushButton* importButton() const { return import_; }
   QPushButton* exportButton() const { return export_; }
+  // While the books are read: how far the reading has come, and its Stop (Escape).
+  QLabel* progressLine() const { return progress_; }
+  QPushButton* stopButton() const { return stop_; }
   // The edit dialog while it is open (null: none).
   ContactDialog* editDialog() const { return dialog_; }
 
@@ -67,6 +70,9 @@ class ContactsPage : public QObject {
   // The same, for a caller that awaits the reading (the backup): empty when both books were
   // read, else why not, in words. The page shows what was read.
   Task<QString> readBooksAwaited();
+  // Stop, Escape: the reading of the books ends after the stretch under way, and what was read
+  // so far is shown.
+  void stopClick();
   void newClick();     // Ins: the dialog for a new entry
   void editClick();    // F2, double-click: the dialog for the current entry
   void deleteClick();  // Del: the selected entries, once the user has agreed
@@ -93,6 +99,7 @@ class ContactsPage : public QObject {
   struct Book {
     QString code;
     phonebook::BookRange range;
+    int knownLast = 0;  // the indexes up to this one have been read (or the book read whole)
   };
 
   void buildControls();
@@ -108,7 +115,10 @@ class ContactsPage : public QObject {
   Task<AtReply> ask(QByteArray command);    // any final result; no answer stops the work
   Task<AtReply> askOk(QByteArray command);  // OK, else the phone's refusal stops the work
   Task<void> readBooks();
-  Task<void> readBook(const QString& code, QList<Contact>& into, int& unreadable);
+  Task<void> readBook(const QString& code, QList<Contact>& into, int& unreadable, QStringList& notes);
+  // OK, else the phone's refusal names the book, and the other book is still read.
+  Task<AtReply> askInBook(QByteArray command, QString code);
+  void showReading(const QString& code, int index, int last, qsizetype entries);
   Task<void> readCountryCode();
   Task<void> selectBook(const QString& code);  // the error numbers, the set and the book
   Task<void> writeEntry(Contact entry);
@@ -148,6 +158,7 @@ class ContactsPage : public QObject {
   QString countryCode_;
   bool loaded_ = false;
   bool lineClosed_ = false;  // under the work under way
+  bool stopAsked_ = false;   // the reading of the books is to end
   std::optional<Task<void>> work_;
   std::optional<Task<void>> ended_;  // the work that has ended, freed at the next start
   int sortColumn_ = kContactIndexColumn;
@@ -165,4 +176,6 @@ class ContactsPage : public QObject {
   QPushButton* toSim_ = nullptr;
   QPushButton* import_ = nullptr;
   QPushButton* export_ = nullptr;
+  QLabel* progress_ = nullptr;
+  QPushButton* stop_ = nullptr;
 };

@@ -306,5 +306,13 @@ enum LanguageLine : int {
   kLineBackupMessageCount = 278,    // the messages,
   kLineBackupContactCount = 279,    // the contacts
   kLineBackupNotBackedUp = 280,     // backup.txt: stands for the count of a part that failed
-  // 281 to 300 hold "-"
+  // 281 to 290 hold "-"
+  // reading the phone books: its progress, its stop, and what a hostile phone makes it say
+  kLineContactsReading = 291,  // "%1": the book, "%2": the index read, "%3": the book's last, "%4": entries so far
+  kLineContactsStop = 292,     // the Stop button while the books are read
+  kLineContactsStopped = 293,  // "%1": the entries read before Stop
+  kLineBookCut = 294,          // "%1": the book, "%2"-"%3": the range it claims, "%4": the most indexes read
+  kLineAnswerTooLong = 295,    // "%1": the command whose answer passed the line's cap
+  kLineBookRefused = 296,      // "%1": the book, "%2": the command, "%3": the phone's answer
+  // 297 to 300 hold "-"
 };

@@ -63,7 +63,9 @@ TComPort::TComPort(QObject* parent)
       serial_(new QSerialPort(this)),
       quietTimer_(new QTimer(this)),
       deliverTimer_(new QTimer(this)),
-      answerGapTimer_(new QTimer(this)) {
+      answerGapTimer_(new QTimer(this)),
+      answerTimeTimer_(new QTimer(this)),
+      tooLongTimer_(new QTimer(this)) {
   quietTimer_->setSingleShot(true);
   quietTimer_->setTimerType(Qt::PreciseTimer);
   quietTimer_->setInterval(quietMs_);
@@ -71,10 +73,16 @@ TComPort::TComPort(QObject* parent)
   deliverTimer_->setInterval(0);
   answerGapTimer_->setSingleShot(true);
   answerGapTimer_->setInterval(kAnswerGapMs);
+  answerTimeTimer_->setSingleShot(true);
+  answerTimeTimer_->setInterval(kLongestAnswerMs);
+  tooLongTimer_->setSingleShot(true);
+  tooLongTimer_->setInterval(0);
   connect(serial_, &QSerialPort::readyRead, this, &TComPort::collectIncoming);
   connect(quietTimer_, &QTimer::timeout, this, &TComPort::emitReceived);
   connect(deliverTimer_, &QTimer::timeout, this, &TComPort::deliverWholeAnswers);
   connect(answerGapTimer_, &QTimer::timeout, this, &TComPort::dropIncompleteAnswer);
+  connect(answerTimeTimer_, &QTimer::timeout, this, &TComPort::answerTookTooLong);
+  connect(tooLongTimer_, &QTimer::timeout, this, [this] { emit answerTooLong(droppedTooLong_); });
   connect(serial_, &QSerialPort::errorOccurred, this, &TComPort::noticeError);
 }
 
@@ -152,6 +160,7 @@ void TComPort::open() {
   if (!serial_->open(QIODevice::ReadWrite)) throwOpenFailure(device);
   openedDevice_ = device;
   received_.clear();
+  frontTaken();
 
   serial_->setDataBits(QSerialPort::Data8);
   serial_->setParity(QSerialPort::NoParity);
@@ -191,7 +200,10 @@ void TComPort::close() {
   quietTimer_->stop();
   deliverTimer_->stop();
   answerGapTimer_->stop();
+  answerTimeTimer_->stop();
+  tooLongTimer_->stop();
   received_.clear();
+  frontTaken();
   openedDevice_.clear();
   if (serial_->isOpen()) serial_->close();
   serial_->clearError();
@@ -233,6 +245,7 @@ QByteArray TComPort::readText(int count) {
   collectIncoming();
   const QByteArray taken = received_.left(count);
   received_.remove(0, taken.size());
+  if (!taken.isEmpty()) frontTaken();
   watchAnswerGap(false);
   return taken;
 }
@@ -242,6 +255,7 @@ int TComPort::waitingCount() {
   takeWhatTheDeviceHolds();
   collectIncoming();
   if (!framing_) return static_cast<int>(received_.size());
+  if (givingUp_) return 0;
   const AnswerCut cut = cutWaiting();
   switch (cut.kind) {
     case AnswerCut::Kind::Whole:
@@ -258,7 +272,7 @@ bool TComPort::answerUnderWay() {
   if (!isOpen() || !framing_) return false;
   takeWhatTheDeviceHolds();
   collectIncoming();
-  return !received_.isEmpty() && cutWaiting().kind == AnswerCut::Kind::Incomplete;
+  return !givingUp_ && !received_.isEmpty() && cutWaiting().kind == AnswerCut::Kind::Incomplete;
 }
 
 void TComPort::setQuietInterval(int milliseconds) {
@@ -266,9 +280,14 @@ void TComPort::setQuietInterval(int milliseconds) {
   quietTimer_->setInterval(quietMs_);
 }
 
+void TComPort::setAnswerCaps(qsizetype bytes, int milliseconds) {
+  mostAnswerBytes_ = std::max<qsizetype>(1, bytes);
+  answerTimeTimer_->setInterval(std::max(1, milliseconds));
+}
+
 AnswerCut TComPort::cutWaiting() const {
   if (received_.isEmpty()) return {AnswerCut::Kind::Incomplete, 0};
-  return framing_ ? framing_(received_) : AnswerCut{};
+  return framing_ ? framing_(received_, &progress_) : AnswerCut{};
 }
 
 // Every arrival restarts the quiet timer; a whole answer is handed over as soon as the event
@@ -278,6 +297,10 @@ void TComPort::collectIncoming() {
   if (incoming.isEmpty()) return;
   if (observer_) observer_(openedDevice_, Direction::Received, incoming);
   received_.append(incoming);
+  if (givingUp_)
+    passGivenUpAnswer();
+  else
+    watchAnswerSize();
   quietTimer_->start();
   if (framing_) deliverTimer_->start();
   watchAnswerGap(true);
@@ -293,10 +316,61 @@ void TComPort::takeWhatTheDeviceHolds() {
 
 void TComPort::watchAnswerGap(bool arrival) {
   const bool underWay = framing_ && !received_.isEmpty() && cutWaiting().kind == AnswerCut::Kind::Incomplete;
-  if (!underWay)
+  if (!underWay) {
     answerGapTimer_->stop();
-  else if (arrival || !answerGapTimer_->isActive())
-    answerGapTimer_->start();
+    answerTimeTimer_->stop();
+    return;
+  }
+  if (arrival || !answerGapTimer_->isActive()) answerGapTimer_->start();
+  if (!givingUp_ && !answerTimeTimer_->isActive()) answerTimeTimer_->start();
+}
+
+void TComPort::frontTaken() { progress_ = FramingProgress{}; }
+
+void TComPort::watchAnswerSize() {
+  if (givingUp_ || received_.size() <= mostAnswerBytes_) return;
+  if (cutWaiting().kind == AnswerCut::Kind::Whole) return;  // handed over in a moment
+  giveUpAnswer();
+}
+
+// The answer has been under way for the longest an answer may take.
+void TComPort::answerTookTooLong() {
+  takeWhatTheDeviceHolds();
+  collectIncoming();
+  if (givingUp_ || received_.isEmpty() || cutWaiting().kind != AnswerCut::Kind::Incomplete) return;
+  giveUpAnswer();
+  watchAnswerGap(false);
+}
+
+void TComPort::giveUpAnswer() {
+  droppedTooLong_ = received_.size();
+  givingUp_ = true;
+  progress_.givenUp = true;
+  answerTimeTimer_->stop();
+  passGivenUpAnswer();
+  tooLongTimer_->start();
+}
+
+// Only the few bytes the framing still needs are kept, so that the rest of an answer that never
+// ends costs no memory; its end, once it comes, frees the line for the next answer.
+void TComPort::passGivenUpAnswer() {
+  const AnswerCut cut = cutWaiting();
+  switch (cut.kind) {
+    case AnswerCut::Kind::Whole:
+      received_.remove(0, cut.length);
+      break;
+    case AnswerCut::Kind::Unframed:
+      received_.clear();
+      break;
+    case AnswerCut::Kind::Incomplete:
+      if (progress_.resume > progress_.keep) {
+        received_.remove(progress_.keep, progress_.resume - progress_.keep);
+        progress_.resume = progress_.keep;
+      }
+      return;
+  }
+  givingUp_ = false;
+  frontTaken();
 }
 
 // The line has brought no byte for kAnswerGapMs. An answer that has begun by now will not be
@@ -306,13 +380,17 @@ void TComPort::dropIncompleteAnswer() {
   collectIncoming();
   if (answerGapTimer_->isActive() || received_.isEmpty() || cutWaiting().kind != AnswerCut::Kind::Incomplete) return;
   const int dropped = static_cast<int>(received_.size());
+  const bool toldAlready = givingUp_;  // an answer given up ends here without a second word
   received_.clear();
+  givingUp_ = false;
+  frontTaken();
   quietTimer_->stop();
-  emit incompleteAnswer(dropped);
+  answerTimeTimer_->stop();
+  if (!toldAlready) emit incompleteAnswer(dropped);
 }
 
 void TComPort::deliverWholeAnswers() {
-  while (isOpen()) {
+  while (isOpen() && !givingUp_) {
     const AnswerCut cut = cutWaiting();
     if (cut.kind != AnswerCut::Kind::Whole) return;
     const qsizetype before = received_.size();
@@ -324,6 +402,10 @@ void TComPort::deliverWholeAnswers() {
 void TComPort::receiveForTesting(QByteArrayView bytes, bool lineQuiet) {
   if (!isOpen()) return;
   received_.append(bytes);
+  if (givingUp_)
+    passGivenUpAnswer();
+  else
+    watchAnswerSize();
   if (framing_) deliverWholeAnswers();
   if (lineQuiet) emitReceived();
 }
@@ -331,7 +413,7 @@ void TComPort::receiveForTesting(QByteArrayView bytes, bool lineQuiet) {
 // The line has been quiet: bytes that fit no framing are handed over as they stand. An
 // incomplete answer goes on waiting for its rest (or for the answer gap to end it).
 void TComPort::emitReceived() {
-  if (received_.isEmpty()) return;
+  if (received_.isEmpty() || givingUp_) return;
   switch (cutWaiting().kind) {
     case AnswerCut::Kind::Whole:
       deliverWholeAnswers();

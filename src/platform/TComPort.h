@@ -33,8 +33,21 @@ struct AnswerCut {
   Kind kind = Kind::Unframed;
   qsizetype length = 0;  // of the whole answer
 };
+// How far the framing has read an answer at the front that is still incomplete, so that the
+// next look goes on from there instead of from the answer's first byte: it resumes at `resume`,
+// and the bytes from `keep` up to `resume` may be dropped without changing what it finds.
+struct FramingProgress {
+  qsizetype resume = 0;
+  qsizetype keep = 0;
+  bool insideLine = false;  // `resume` lies inside a line too long to be a result code
+  // The answer passed its cap and is being passed over: a line that begins as a command's echo
+  // ends it too, since the phone has gone on to the next command.
+  bool givenUp = false;
+};
 // Tells how the waiting bytes begin; the protocol above the port knows its answers' framing.
-using AnswerFraming = std::function<AnswerCut(QByteArrayView waiting)>;
+// `progress` (null: none kept) belongs to the answer at the front: the port starts it afresh
+// whenever bytes leave the front.
+using AnswerFraming = std::function<AnswerCut(QByteArrayView waiting, FramingProgress* progress)>;
 
 // Which way a chunk went on the line: from this side to the phone, or from the phone.
 enum class Direction { Sent, Received };
@@ -45,6 +58,12 @@ using LineObserver = std::function<void(const QString& device, Direction directi
 // A phone thinks between answers, not inside one: at 115 200 Bd a byte comes every 0.09 ms, so an
 // answer that has begun and then brings no byte for this long has stopped short of its end.
 inline constexpr int kAnswerGapMs = 5000;
+// The most an answer may grow to before its end, and the longest it may take: the phone's
+// longest answers, a full message store, are some 100 KB and take about a minute at 14 400 Bd.
+// An answer past either is given up: it never decides how much memory the program uses, nor
+// holds the line for ever.
+inline constexpr qsizetype kMostAnswerBytes = 4 * 1024 * 1024;
+inline constexpr int kLongestAnswerMs = 120000;
 
 // 8 data bits, no parity, 1 stop bit, no flow control, DTR and RTS off.
 // The receive event fires on the GUI thread. With a framing set, it fires once for each whole
@@ -52,7 +71,9 @@ inline constexpr int kAnswerGapMs = 5000;
 // handed over once the line has been quiet for quietInterval() milliseconds. Without one,
 // everything is handed over by that quiet-line rule. An answer that is still incomplete after
 // kAnswerGapMs without a byte is dropped, so that the line starts clean, and incompleteAnswer
-// says so.
+// says so. An answer that passes kMostAnswerBytes or kLongestAnswerMs before its end is given
+// up, and answerTooLong says so: its bytes are dropped, also those still to come up to its end
+// (or to the next echo, or to the answer gap), and none of it is handed over.
 class TComPort : public QObject, public ByteLine {
   Q_OBJECT
  public:
@@ -95,6 +116,8 @@ class TComPort : public QObject, public ByteLine {
 
   void setQuietInterval(int milliseconds);
   int quietInterval() const { return quietMs_; }
+  // The caps on an answer under way (kMostAnswerBytes, kLongestAnswerMs); a test lowers them.
+  void setAnswerCaps(qsizetype bytes, int milliseconds);
 
   // For the fuzz targets, which feed the receive handlers without a far end on the line:
   // takes `bytes` as if they had just arrived on the open port and hands over at once what
@@ -108,6 +131,9 @@ class TComPort : public QObject, public ByteLine {
   void lost(const QString& why);
   // An answer stopped short: kAnswerGapMs went by without a byte; its bytes are gone.
   void incompleteAnswer(int droppedBytes);
+  // An answer passed its cap on size or time before its end and was given up. Said from the
+  // event loop, never from inside a read.
+  void answerTooLong(qsizetype droppedBytes);
   // Bytes came from the far end (whole answers or not).
   void bytesArrived();
 
@@ -118,6 +144,14 @@ class TComPort : public QObject, public ByteLine {
   // it came (a handler that paused).
   void takeWhatTheDeviceHolds();
   void dropIncompleteAnswer();
+  // The caps: an answer under way that grew or lasted too long is given up.
+  void watchAnswerSize();
+  void answerTookTooLong();
+  void giveUpAnswer();
+  // Reads what came of an answer given up for its end, and drops it.
+  void passGivenUpAnswer();
+  // The bytes at the front left: the framing starts afresh on the next answer.
+  void frontTaken();
   // Runs the answer-gap timer exactly while an answer is under way; an arrival restarts it.
   void watchAnswerGap(bool arrival);
   void emitReceived();
@@ -130,9 +164,15 @@ class TComPort : public QObject, public ByteLine {
 
   QSerialPort* serial_ = nullptr;
   QTimer* quietTimer_ = nullptr;
-  QTimer* deliverTimer_ = nullptr;    // hands whole answers over from the event loop, not from inside a read
-  QTimer* answerGapTimer_ = nullptr;  // restarted by every arrival
+  QTimer* deliverTimer_ = nullptr;     // hands whole answers over from the event loop, not from inside a read
+  QTimer* answerGapTimer_ = nullptr;   // restarted by every arrival
+  QTimer* answerTimeTimer_ = nullptr;  // started when an answer begins
+  QTimer* tooLongTimer_ = nullptr;     // says answerTooLong from the event loop
   AnswerFraming framing_;
+  mutable FramingProgress progress_;  // of the answer at the front
+  bool givingUp_ = false;             // the answer at the front passed its cap
+  qsizetype droppedTooLong_ = 0;
+  qsizetype mostAnswerBytes_ = kMostAnswerBytes;
   LineObserver observer_;
   QByteArray received_;
   QString portName_;

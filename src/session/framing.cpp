@@ -6,6 +6,11 @@
 namespace {
 
 using platform::AnswerCut;
+using platform::FramingProgress;
+
+// A line longer than this is no result code: the longest, "+CME ERROR: " with a phone's own
+// words, is well under it.
+constexpr qsizetype kLongestResultLine = 128;
 
 AnswerCut whole(qsizetype length) { return {AnswerCut::Kind::Whole, length}; }
 constexpr AnswerCut kIncomplete{AnswerCut::Kind::Incomplete, 0};
@@ -24,9 +29,12 @@ bool startsWithAt(QByteArrayView waiting) {
 }
 
 // The echo of a command line: whole at its carriage return.
-AnswerCut cutEcho(QByteArrayView waiting) {
-  const qsizetype carriageReturn = waiting.indexOf('\r');
-  return carriageReturn < 0 ? kIncomplete : whole(carriageReturn + 1);
+AnswerCut cutEcho(QByteArrayView waiting, FramingProgress& progress) {
+  const qsizetype carriageReturn = waiting.indexOf('\r', progress.resume);
+  if (carriageReturn >= 0) return whole(carriageReturn + 1);
+  progress.resume = waiting.size();
+  progress.keep = 2;  // "AT" says what it is
+  return kIncomplete;
 }
 
 bool isFinalResultCode(QByteArrayView line) {
@@ -35,31 +43,49 @@ bool isFinalResultCode(QByteArrayView line) {
 }
 
 // Lines end with CR LF. The answer is whole after the CR LF of its final result code, or
-// right after a "> " that begins a line (the prompt for a message text has no line end).
-AnswerCut cutResultAnswer(QByteArrayView waiting) {
-  qsizetype lineStart = 0;
+// right after a "> " that begins a line (the prompt for a message text has no line end). The
+// lines read before go by: the next look starts at the line still unfinished, or, in a line
+// too long to be a result code, where the look for its end stopped.
+AnswerCut cutResultAnswer(QByteArrayView waiting, FramingProgress& progress) {
+  qsizetype at = progress.resume;
+  bool insideLine = progress.insideLine;
+  progress.keep = 1;  // a CR or LF says what it is
   for (;;) {
-    while (lineStart < waiting.size() && (waiting[lineStart] == '\r' || waiting[lineStart] == '\n')) ++lineStart;
-    const QByteArrayView rest = waiting.sliced(lineStart);
-    if (rest.startsWith("> ")) return whole(lineStart + 2);
-    const qsizetype lineEnd = rest.indexOf("\r\n");
-    if (lineEnd < 0) return kIncomplete;
-    if (isFinalResultCode(rest.first(lineEnd))) return whole(lineStart + lineEnd + 2);
-    lineStart += lineEnd + 2;
+    if (!insideLine) {
+      while (at < waiting.size() && (waiting[at] == '\r' || waiting[at] == '\n')) ++at;
+      const QByteArrayView rest = waiting.sliced(at);
+      if (rest.startsWith("> ")) return whole(at + 2);
+      // An answer given up ends where the echo of the next command begins.
+      if (progress.givenUp && !rest.isEmpty() && startsWithAt(rest)) return whole(at);
+    }
+    const qsizetype lineEnd = waiting.indexOf("\r\n", at);
+    if (lineEnd < 0) {
+      progress.insideLine = insideLine || waiting.size() - at > kLongestResultLine;
+      // Inside a long line, its CR may be the last byte come so far.
+      progress.resume = progress.insideLine ? waiting.size() - 1 : at;
+      return kIncomplete;
+    }
+    if (!insideLine && isFinalResultCode(waiting.sliced(at, lineEnd - at))) return whole(lineEnd + 2);
+    at = lineEnd + 2;
+    insideLine = false;
   }
 }
 
 }  // namespace
 
 bool isCommandEcho(QByteArrayView answer) {
-  return !answer.isEmpty() && startsWithAt(answer) && cutEcho(answer).length == answer.size();
+  FramingProgress fresh;
+  return !answer.isEmpty() && startsWithAt(answer) && cutEcho(answer, fresh).length == answer.size();
 }
 
-platform::AnswerCut cutFirstAnswer(QByteArrayView waiting) {
+platform::AnswerCut cutFirstAnswer(QByteArrayView waiting, platform::FramingProgress* progress) {
+  FramingProgress fresh;
+  FramingProgress& kept = progress ? *progress : fresh;
+  if (kept.resume > waiting.size()) kept = FramingProgress{};  // not this answer's
   if (waiting.isEmpty()) return kIncomplete;
   const char first = waiting[0];
   if (quint8(first) & obex::kFinalBit) return cutObexAnswer(waiting);
-  if (startsWithAt(waiting)) return cutEcho(waiting);
-  if (first == '\r' || first == '\n') return cutResultAnswer(waiting);
+  if (startsWithAt(waiting)) return cutEcho(waiting, kept);
+  if (first == '\r' || first == '\n') return cutResultAnswer(waiting, kept);
   return kUnframed;
 }

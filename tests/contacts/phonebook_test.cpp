@@ -1,6 +1,8 @@
 // The phone-book command lines, the readers of the phone's answers and the checks of an entry.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "at/phonebook.h"
 #include "support/printers.h"
 
@@ -43,10 +45,19 @@ TEST(PhonebookAnswers, ReadTheOfferedSetsAndBooksAndTheRange) {
     const char* line;
     std::optional<BookRange> range;
   };
+  constexpr qint64 kLargestIndex = 2147483647;
   const RangeCase cases[] = {
-      {"+CPBR: (1-250),20,14", BookRange{1, 250, 20, 14}},
-      {"+CPBR: (1-500),40,30", BookRange{1, 500, 40, 30}},
-      {"+CPBR: (1-100)", BookRange{1, 100, 0, 0}},  // lengths not known: not checked
+      {"+CPBR: (1-250),20,14", BookRange{1, 250, 20, 14, 250}},
+      {"+CPBR: (1-500),40,30", BookRange{1, 500, 40, 30, 500}},
+      {"+CPBR: (1-100)", BookRange{1, 100, 0, 0, 100}},  // lengths not known: not checked
+      // Near the largest index an int holds: read as it stands, with no overflow.
+      {"+CPBR: (2147483600-2147483647),20,14", BookRange{2147483600, 2147483647, 20, 14, kLargestIndex}},
+      // More than a book holds: its first kMostBookIndexes, the claim kept for the message.
+      {"+CPBR: (1-2147483647),20,14", BookRange{1, kMostBookIndexes, 20, 14, kLargestIndex}},
+      {"+CPBR: (1-999999999999999999)", BookRange{1, kMostBookIndexes, 0, 0, 999999999999999999}},
+      {"+CPBR: (2147483000-9999999999)", BookRange{2147483000, 2147483647, 0, 0, 9999999999}},
+      {"+CPBR: (2147483648-2147483649),20,14", std::nullopt},  // no index of it fits
+      {"+CPBR: (1-9999999999999999999)", std::nullopt},        // 19 digits
       {"+CPBR: (0-100),20,14", std::nullopt},
       {"+CPBR: (9-3),20,14", std::nullopt},
       {"+CPBR: 1-100,20,14", std::nullopt},
@@ -61,8 +72,97 @@ TEST(PhonebookAnswers, ReadTheOfferedSetsAndBooksAndTheRange) {
     EXPECT_EQ(read->last, c.range->last);
     EXPECT_EQ(read->numberLength, c.range->numberLength);
     EXPECT_EQ(read->nameLength, c.range->nameLength);
+    EXPECT_EQ(read->claimedLast, c.range->claimedLast);
+    EXPECT_EQ(read->cut(), c.range->claimedLast > c.range->last);
   }
 }
+
+TEST(PhonebookAnswers, ReadTheUsedAndTotalCountOfTheBookChosen) {
+  const std::optional<BookStatus> status = parseBookStatus({QStringLiteral("+CPBS: \"SM\",8,250")});
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->used, 8);
+  EXPECT_EQ(status->total, 250);
+  for (const char* none : {"+CPBS: \"SM\"", "+CPBS: (\"SM\",\"ME\")", "+CPBS: \"SM\",99999999999,1", "OK"}) {
+    SCOPED_TRACE(none);
+    EXPECT_FALSE(parseBookStatus({QString::fromLatin1(none)}));
+  }
+}
+
+// The stretches a book is read in, given what each brings.
+struct ReadingCase {
+  const char* name;
+  const char* rangeLine;
+  std::optional<int> used;
+  std::vector<int> entriesPerStretch;  // what the stretches bring, the last repeated
+  qsizetype stretches;
+  BookReading::Stretch lastStretch;
+  bool complete;
+  bool stoppedAtLimit;
+};
+
+class PhonebookReading : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(PhonebookReading, GoesStretchByStretchAndNoFurtherThanTheEntriesOrTheLimit) {
+  const ReadingCase& c = GetParam();
+  BookReading reading(*parseRange({QString::fromLatin1(c.rangeLine)}), c.used);
+  qsizetype stretches = 0;
+  BookReading::Stretch last;
+  while (const std::optional<BookReading::Stretch> stretch = reading.next()) {
+    ASSERT_LE(stretch->first, stretch->last);
+    ASSERT_LE(qint64(stretch->last) - stretch->first, kIndexesPerRead - 1);
+    ASSERT_LT(stretches, 100000) << "the reading never ends";
+    last = *stretch;
+    const std::size_t at = std::min<std::size_t>(std::size_t(stretches), c.entriesPerStretch.size() - 1);
+    reading.read(c.entriesPerStretch[at]);
+    ++stretches;
+    EXPECT_EQ(reading.lastRead(), stretch->last);
+  }
+  EXPECT_EQ(stretches, c.stretches);
+  EXPECT_EQ(last.first, c.lastStretch.first);
+  EXPECT_EQ(last.last, c.lastStretch.last);
+  EXPECT_EQ(reading.complete(), c.complete);
+  EXPECT_EQ(reading.stoppedAtLimit(), c.stoppedAtLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phonebook, PhonebookReading,
+    ::testing::Values(
+        // 8 entries below 50: the next stretch is empty, and ends the book.
+        ReadingCase{"UsedCountThenAnEmptyStretch", "+CPBR: (1-250),20,14", 8, {8, 0}, 2, {51, 100}, true, false},
+        ReadingCase{"EmptyBook", "+CPBR: (1-250),20,14", 0, {0}, 1, {1, 50}, true, false},
+        // Without the count: the whole range, to its last index.
+        ReadingCase{"NoUsedCount", "+CPBR: (1-250),20,14", std::nullopt, {8, 0}, 5, {201, 250}, true, false},
+        // The count not reached yet: an empty stretch does not end the book.
+        ReadingCase{"EntriesFurtherOn", "+CPBR: (1-250),20,14", 3, {1, 0, 0, 2, 0}, 5, {201, 250}, true, false},
+        ReadingCase{"NearTheLargestIndex",
+                    "+CPBR: (2147483600-2147483647),20,14",
+                    std::nullopt,
+                    {4},
+                    1,
+                    {2147483600, 2147483647},
+                    true,
+                    false},
+        ReadingCase{"EndsAtTheLargestIndex",
+                    "+CPBR: (2147483500-2147483647),20,14",
+                    200,
+                    {1},
+                    3,
+                    {2147483600, 2147483647},
+                    true,
+                    false},
+        ReadingCase{
+            "TwoBillionIndexesAndAUsedCount", "+CPBR: (1-2147483647),20,14", 8, {8, 0}, 2, {51, 100}, true, false},
+        // Two billion indexes and no count: as far as a book goes, and that is told.
+        ReadingCase{"TwoBillionIndexesNoCount",
+                    "+CPBR: (1-2147483647),20,14",
+                    std::nullopt,
+                    {0},
+                    1311,
+                    {65501, 65535},
+                    false,
+                    true},
+        ReadingCase{"ACountNeverReached", "+CPBR: (1-2147483647),20,14", 5, {1, 0}, 1311, {65501, 65535}, false, true}),
+    [](const ::testing::TestParamInfo<ReadingCase>& test) { return std::string(test.param.name); });
 
 TEST(PhonebookAnswers, ReadEntriesAndKeepTheLinesThatAreNone) {
   const QStringList info = {

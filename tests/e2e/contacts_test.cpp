@@ -129,12 +129,13 @@ TEST_F(Contacts, LoadListsBothBooksWithTheirCzechNamesThroughUcs2) {
   EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookSim)));
   EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookPhone)));
   const QByteArray sent = wire();
-  for (const char* command :
-       {"AT+CMEE=1\r", "AT+CSCS=?\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS=?\r", "AT+CPBS=\"SM\"\r", "AT+CPBR=1,50\r",
-        "AT+CPBR=201,250\r", "AT+CPBS=\"ME\"\r", "AT+CPBR=451,500\r", "AT+CNUM\r"})
+  for (const char* command : {"AT+CMEE=1\r", "AT+CSCS=?\r", "AT+CSCS=\"UCS2\"\r", "AT+CPBS=?\r", "AT+CPBS=\"SM\"\r",
+                              "AT+CPBS?\r", "AT+CPBR=1,50\r", "AT+CPBR=51,100\r", "AT+CPBS=\"ME\"\r", "AT+CNUM\r"})
     EXPECT_TRUE(sent.contains(command)) << command;
-  const QByteArray sim = sent.mid(sent.indexOf("AT+CPBS=\"SM\""));
-  EXPECT_FALSE(sim.left(sim.indexOf("AT+CPBS=\"ME\"")).contains("AT+CPBR=251")) << "the SIM's range ends at 250";
+  // Each book holds its few entries below index 50: once the used count the phone gives has
+  // been read, the first empty stretch ends the book.
+  EXPECT_EQ(sent.count("AT+CPBR=101,150"), 0) << sent.toStdString();
+  EXPECT_EQ(sent.count("AT+CPBR=51,100"), 2);
   EXPECT_EQ(page().countryCode(), QStringLiteral("420"));  // from the phone's own number
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
 }
@@ -448,4 +449,122 @@ TEST_F(Contacts, AFileThatIsNoVCardOrANameTooLongForTheBookIsToldAndNothingIsWri
       << prompts.messages()[0].toStdString();
   EXPECT_TRUE(prompts.messages()[0].contains(QString::fromUtf8("Přemysl Žluťoučký")));
   EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
+}
+
+// --- a hostile phone's books -------------------------------------------------------------
+
+// The SIM holds 48 entries, shown from index 2147483600 on: the last at the largest index an
+// int holds, which the next stretch's first index would pass.
+class FarContacts : public Contacts {
+ protected:
+  void SetUp() override {
+    fillSim = 48;
+    Contacts::SetUp();
+  }
+};
+
+TEST_F(FarContacts, ARangeEndingAtTheLargestIndexIsReadWithoutOverflow) {
+  phone->addFault("book-range=2147483600-2147483647");
+  load();
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  std::set<int> sim;
+  for (const Contact& c : page().contacts())
+    if (c.book == QLatin1String("SM")) sim.insert(c.index);
+  EXPECT_EQ(sim.size(), 48u);
+  EXPECT_EQ(*sim.begin(), 2147483600);
+  EXPECT_EQ(*sim.rbegin(), 2147483647);
+  EXPECT_EQ(wire().count("AT+CPBR=2147483600,2147483647\r"), 2) << "one stretch a book";
+  EXPECT_FALSE(wire().contains("AT+CPBR=-")) << wire().toStdString();
+  EXPECT_TRUE(column(kContactIndexColumn).contains(QStringLiteral("2147483647")));
+}
+
+// The phone claims two billion indexes a book; its count of used entries ends each book at
+// the first empty stretch after them, in moments instead of days.
+TEST_F(Contacts, AClaimOfTwoBillionIndexesEndsAtTheFirstEmptyStretchAfterTheUsedCount) {
+  phone->addFault("book-range=1-2147483647");
+  load();
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(wire().count("AT+CPBR=51,100\r"), 2);
+  EXPECT_FALSE(wire().contains("AT+CPBR=101,150")) << wire().toStdString();
+}
+
+// Without a used count the reading would go on for 65 535 indexes a book: Escape stops it
+// after the stretch under way, and what was read is shown, the progress line saying so.
+TEST_F(Contacts, EscapeStopsAReadingThatGoesOnAndKeepsWhatWasRead) {
+  phone->setFaults({"book-range=1-2147483647", "error-on=AT+CPBS?"});
+  page().loadClick();
+  ASSERT_TRUE(waitUntil([&] { return wire().contains("AT+CPBR=201,250\r"); }));
+  EXPECT_TRUE(page().stopButton()->isVisible());
+  EXPECT_TRUE(page().progressLine()->isVisible());
+  EXPECT_TRUE(page().progressLine()->text().startsWith(w.line(kLineContactsReading).section(u'%', 0, 0)))
+      << page().progressLine()->text().toStdString();
+  ASSERT_TRUE(showActive(w));
+  page().list()->setFocus();
+  QTest::keyClick(page().list(), Qt::Key_Escape);
+  ASSERT_TRUE(finished());
+  const qsizetype reads = wire().count("AT+CPBR=");
+  pumpEvents(100);
+  EXPECT_EQ(wire().count("AT+CPBR="), reads) << "nothing more is read";
+  EXPECT_FALSE(wire().contains("AT+CPBS=\"ME\"")) << "the phone's book is not begun";
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_TRUE(page().loaded());
+  std::vector<Entry> sim = stored();
+  sim.erase(std::remove_if(sim.begin(), sim.end(), [](const Entry& e) { return std::get<0>(e) != "SM"; }), sim.end());
+  EXPECT_EQ(shown(), sim);
+  EXPECT_FALSE(page().stopButton()->isVisible());
+  EXPECT_EQ(page().progressLine()->text(), w.line(kLineContactsStopped).arg(sim.size()));
+  EXPECT_TRUE(w.port->isOpen());
+}
+
+// Without a used count a book that claims two billion indexes is read as far as a book goes,
+// and the message says so; the phone's own book, refused, is named in the same message.
+TEST_F(Contacts, WithoutAUsedCountTheReadingEndsAtTheMostABookHoldsAndSaysSo) {
+  phone->setFaults({"book-range=1-2147483647", "error-on=AT+CPBS?", "error-on=AT+CPBS=\"ME\""});
+  page().loadClick();
+  ASSERT_TRUE(finished(60000));
+  const QString cut = w.line(kLineBookCut).arg(w.line(kLineBookSim)).arg(1).arg(2147483647).arg(65535);
+  const QString refused =
+      w.line(kLineBookRefused).arg(w.line(kLineBookPhone), QStringLiteral("AT+CPBS=\"ME\""), QStringLiteral("ERROR"));
+  EXPECT_EQ(prompts.messages(), QStringList{cut + u'\n' + refused});
+  EXPECT_TRUE(wire().contains("AT+CPBR=65501,65535\r"));
+  EXPECT_FALSE(wire().contains("AT+CPBR=65536")) << "no further than 65 535";
+  EXPECT_TRUE(page().loaded());
+}
+
+// The phone refuses its own book: the SIM's entries, read already, are shown, and the message
+// names the book refused and the phone's answer.
+TEST_F(Contacts, ARefusedPhoneBookKeepsTheSimEntriesAndNamesTheBook) {
+  phone->addFault("error-on=AT+CPBS=\"ME\"");
+  page().loadClick();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineBookRefused)
+                            .arg(w.line(kLineBookPhone), QStringLiteral("AT+CPBS=\"ME\""), QStringLiteral("ERROR"))});
+  EXPECT_TRUE(page().loaded());
+  std::vector<Entry> sim = stored();
+  sim.erase(std::remove_if(sim.begin(), sim.end(), [](const Entry& e) { return std::get<0>(e) != "SM"; }), sim.end());
+  ASSERT_FALSE(sim.empty());
+  EXPECT_EQ(shown(), sim);
+}
+
+// An answer of 100 000 entries, with its OK or without one, passes the line's cap on an
+// answer's size: the reading ends with the command named and "too long", the line stays, and
+// the next load, once the phone behaves, reads both books.
+TEST_F(Contacts, AnAnswerOfAHundredThousandEntriesOrOneThatNeverEndsIsTooLong) {
+  for (const char* fault : {"entry-flood=100000", "entry-stream=100000"}) {
+    SCOPED_TRACE(fault);
+    prompts.shown.clear();
+    phone->setFaults({fault});
+    page().loadClick();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineAnswerTooLong).arg(QStringLiteral("AT+CPBR=1,50"))});
+    EXPECT_TRUE(w.port->isOpen());
+
+    phone->clearFaults();
+    prompts.shown.clear();
+    load();
+    EXPECT_EQ(shown(), stored());
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  }
 }

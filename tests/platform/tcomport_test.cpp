@@ -177,6 +177,61 @@ TEST_F(TComPortTest, NoEventDuringABlockingWaitNorAfterClose) {
   EXPECT_EQ(port_.readText(4), "");
 }
 
+// A framing of the test's own: an answer is whole at its first ".", and the look for it goes on
+// where the last one stopped.
+platform::AnswerCut cutAtDot(QByteArrayView waiting, platform::FramingProgress* progress) {
+  const qsizetype dot = waiting.indexOf('.', progress ? progress->resume : 0);
+  if (dot >= 0) return {platform::AnswerCut::Kind::Whole, dot + 1};
+  if (progress) *progress = {waiting.size(), 1, false, progress->givenUp};
+  return {platform::AnswerCut::Kind::Incomplete, 0};
+}
+
+// The caps on an answer under way: past its size, or past its time, the answer is given up
+// once, none of it is handed over, its rest is passed over to its end, and the answer after it
+// comes as ever.
+class AnswerCaps : public TComPortTest {
+ protected:
+  void SetUp() override {
+    QObject::connect(&port_, &TComPort::rxChar, [this](int count) { answers_.push_back(port_.readText(count)); });
+    QObject::connect(&port_, &TComPort::answerTooLong, [this](qsizetype bytes) { tooLong_.push_back(bytes); });
+    QObject::connect(&port_, &TComPort::incompleteAnswer, [this](int) { ++incomplete_; });
+    port_.setFraming(cutAtDot);
+  }
+  std::vector<QByteArray> answers_;
+  std::vector<qsizetype> tooLong_;
+  int incomplete_ = 0;
+};
+
+TEST_F(AnswerCaps, AnAnswerPastItsSizeIsGivenUpAndPassedOverToItsEnd) {
+  port_.setAnswerCaps(1000, 60000);
+  openOnPty();
+  ASSERT_TRUE(pty_.send(QByteArray(3000, 'x')));
+  ASSERT_TRUE(waitUntil([&] { return !tooLong_.empty(); }));
+  EXPECT_GT(tooLong_[0], 1000);
+  EXPECT_FALSE(port_.answerUnderWay());  // given up: no watchdog waits on it
+  EXPECT_EQ(port_.waitingCount(), 0);
+  ASSERT_TRUE(pty_.send(QByteArray(2000, 'x') + "." + "next."));
+  ASSERT_TRUE(waitUntil([&] { return !answers_.empty(); }));
+  pumpEvents(50);
+  EXPECT_EQ(answers_, std::vector<QByteArray>{"next."});
+  EXPECT_EQ(tooLong_.size(), 1u);
+  EXPECT_EQ(incomplete_, 0);
+}
+
+TEST_F(AnswerCaps, AnAnswerPastItsTimeIsGivenUp) {
+  port_.setAnswerCaps(1 << 20, 300);
+  openOnPty();
+  for (int piece = 0; piece < 8 && tooLong_.empty(); ++piece) {
+    ASSERT_TRUE(pty_.send("slow"));
+    pumpEvents(100);
+  }
+  ASSERT_EQ(tooLong_.size(), 1u);
+  EXPECT_TRUE(answers_.empty());
+  ASSERT_TRUE(pty_.send("slow.ok."));
+  ASSERT_TRUE(waitUntil([&] { return !answers_.empty(); }));
+  EXPECT_EQ(answers_, std::vector<QByteArray>{"ok."});
+}
+
 TEST_F(TComPortTest, WrittenBytesArriveWholeAndInOrder) {
   openOnPty();
   QByteArray packet = pattern(4107);
