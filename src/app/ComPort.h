@@ -392,8 +392,8 @@ class TForm3 : public QMainWindow {
   qint64 PCFileSize(const QString& name);
   // Copies the folder's contents into the phone's current folder; false when cancelled.
   Task<bool> UploadFolderContents(QString folder);
-  // Copies the rows the phone pane shows into currentPCPath; false when cancelled.
-  Task<bool> DownloadFolderContents();
+  // Copies the rows of the phone folder's listing into currentPCPath; false when cancelled.
+  Task<bool> DownloadFolderContents(std::vector<PaneRow> listed);
 
   // --- the copy commands (explorer/copytophone.cpp, explorer/copytopc.cpp) ----
   ConflictAction uploadConflict(const QString& name, bool exists);
@@ -461,7 +461,9 @@ class TForm3 : public QMainWindow {
   // names them at its end, and owns the progress window while folders are copied.
   class PhoneTreeCopy {
    public:
-    PhoneTreeCopy(TForm3& form, bool withFolders);
+    // `pastTooDeep`: a folder beyond the copy's reach is named and left out, and the copy goes
+    // on with the rest (the backup's way); otherwise the copy stops there.
+    PhoneTreeCopy(TForm3& form, bool withFolders, bool pastTooDeep = false);
     ~PhoneTreeCopy();
     PhoneTreeCopy(const PhoneTreeCopy&) = delete;
     PhoneTreeCopy& operator=(const PhoneTreeCopy&) = delete;
@@ -472,6 +474,7 @@ class TForm3 : public QMainWindow {
   };
   friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
   qsizetype treeCopyStartDepth_ = 0;
+  bool treeCopyPastTooDeep_ = false;
   FileCommand* command_ = nullptr;  // the file command that runs, else null
 
   void buildMenus();
