@@ -196,7 +196,8 @@ QString PhoneBackup::summary() const {
 // A file the backup writes itself; a full disk is named with the folder and its free space.
 void PhoneBackup::writeFile(const QString& name, const QByteArray& bytes) const {
   QSaveFile file(QDir(folder_).filePath(name));
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return;
+  // The flush on its own: a commit whose last flush fails still puts the short file in place.
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return;
   if (platform::writeFailedOnFullDisk(folder_))
     throw PartFailed{line(kLineDiskFull).arg(QDir::toNativeSeparators(folder_),
                                              GroupDigits(std::max<qint64>(0, platform::freeBytesOf(folder_))))};

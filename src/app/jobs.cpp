@@ -384,7 +384,8 @@ Task<void> TForm3::DownloadFile(QString name) {
   const QString pcFolder = pcPane->currentPCPath();
   if (result == TransferResult::kPcDiskFull)
     throw Chyba(line(kLineDiskFull)
-                    .arg(QDir::toNativeSeparators(pcFolder), GroupDigits(std::max<qint64>(0, platform::freeBytesOf(pcFolder)))));
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(pcFolder)),
+                         GroupDigits(std::max<qint64>(0, platform::freeBytesOf(pcFolder)))));
   if (result == TransferResult::kPcWriteFailed)
     throw Chyba(line(kLineCannotOpenFile) + QDir::toNativeSeparators(withTrailingSeparator(pcFolder) + name));
   throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));

@@ -112,7 +112,9 @@ bool TransferJob::writeDownloadData(const QByteArray& bytes, bool phoneHasMore) 
 }
 
 void TransferJob::finishDownloadedFile(bool phoneHasMore) {
-  if (!downloadFile_->commit()) {
+  // The flush is asked for on its own: a commit whose last flush meets a full disk still puts
+  // the short file in place of the old one.
+  if (!downloadFile_->flush() || !downloadFile_->commit()) {
     failDownloadWrite(phoneHasMore);
     return;
   }

@@ -358,3 +358,61 @@ const MidBackupFault kMidBackupFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BackupWithAFault, ::testing::ValuesIn(kMidBackupFaults),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A PC folder on a file system of 64 KiB, mounted for the test and gone with it.
+class SmallDisk {
+ public:
+  SmallDisk() {
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir_.path()});
+    mounted_ = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    if (!mounted_) why_ = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed() + mount.errorString();
+  }
+  ~SmallDisk() {
+    if (mounted_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+  }
+  bool mounted() const { return mounted_; }
+  QString why() const { return why_; }
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  bool mounted_ = false;
+  QString why_;
+};
+
+// The card holds more than the PC disk can take: the backup says the disk is full, where and
+// with how much left, and the line stays, so that the messages and contacts are read.
+TEST_F(Backup, OnAFullDiskSaysSoAndKeepsTheLine) {
+  const SmallDisk disk;
+  if (!disk.mounted())
+    GTEST_SKIP() << "a 64 KiB file system cannot be mounted here (it takes root): " << disk.why().toStdString();
+  ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("mmc/Big")));
+  for (const char* clip : {"mmc/Big/clip1.bin", "mmc/Big/clip2.bin", "mmc/Big/clip3.bin"})
+    writeFile(QString::fromLatin1(clip), 24 * 1024);
+  connectForFiles();
+
+  prompts.folders.push_back(disk.path());
+  w.backupClick();
+  const QStringList folders = QDir(disk.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(folders.size(), 1);
+  const QString bigFolder = QDir::toNativeSeparators(QDir(disk.path()).filePath(folders[0] + QStringLiteral("/mmc/Big")));
+
+  ASSERT_EQ(prompts.shown.size(), 2u) << prompts.messages().join(u'|').toStdString();
+  const QString diskFull = w.line(kLineDiskFull).section(QStringLiteral("%2"), 0, 0).arg(bigFolder);
+  EXPECT_TRUE(summary().contains(diskFull)) << summary().toStdString();
+  // the two clips that fitted, whole
+  EXPECT_TRUE(summary().contains(
+      w.line(kLineBackupMemoryIncomplete).arg(QStringLiteral("mmc")).arg(2).arg(GroupDigits(2 * 24 * 1024)).arg(diskFull)))
+      << summary().toStdString();
+  const QString backupFolder = QDir(disk.path()).filePath(folders[0]);
+  EXPECT_EQ(QDir(backupFolder + QStringLiteral("/mmc/Big")).entryList(QDir::Files),
+            (QStringList{QStringLiteral("clip1.bin"), QStringLiteral("clip2.bin")}));
+  EXPECT_EQ(QFileInfo(backupFolder + QStringLiteral("/mmc/Big/clip2.bin")).size(), 24 * 1024);
+  EXPECT_FALSE(summary().contains(w.line(kLinePortClosed)));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupIdentityDone).section(u':', 0, 0)));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesDone).arg(13))) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupContactsDone).arg(20)));
+  EXPECT_TRUE(w.connectedForFileWork());
+}
