@@ -36,6 +36,26 @@ const QStringList kMemories = {QStringLiteral("mmc"), QStringLiteral("user")};
 // Several things said of one part: each on a line of its own under the part's line.
 const QString kProblemsApart = QStringLiteral("\n      ");
 
+// The summary stays a box that fits a screen, whatever the phone lists: a long text keeps its
+// beginning and its end, a list its first few items and how many more there are.
+constexpr int kLongestText = 160;
+constexpr int kLongestItem = 60;
+constexpr int kMostItems = 5;
+
+QString elided(const QString& text, int longest) {
+  if (text.size() <= longest) return text;
+  const int kept = longest - 1;
+  return text.left(kept / 2) + u'…' + text.right(kept - kept / 2);
+}
+
+QString listOf(const QStringList& items) {
+  QStringList shown;
+  for (const QString& item : items.mid(0, kMostItems)) shown << elided(item, kLongestItem);
+  QString text = shown.join(QStringLiteral(", "));
+  if (items.size() > kMostItems) text += QStringLiteral(", … (+%1)").arg(items.size() - kMostItems);
+  return text;
+}
+
 // A part stops with this, in words.
 struct PartFailed {
   QString why;
@@ -55,6 +75,8 @@ std::pair<int, qint64> countFiles(const QString& folder) {
 }
 
 }  // namespace
+
+namespace {
 
 // While it lives the backup's prompts stand in for the window's: a message goes into the
 // backup's summary in place of a box, and a question is answered as Enter answers it (go on),
@@ -97,6 +119,8 @@ class BackupPrompts : public platform::Prompts {
   QStringList& heard_;
   platform::Prompts* previous_;
 };
+
+}  // namespace
 
 // --- the command ------------------------------------------------------------------
 
@@ -174,10 +198,10 @@ QStringList PhoneBackup::takeHeard() {
   for (const QString& text : std::exchange(heard, {})) {
     if (!refusal.isEmpty() && text.endsWith(refusal))
       notGiven << text.chopped(refusal.size());
-    else
-      said << text;
+    else if (!said.contains(elided(text, kLongestText)))
+      said << elided(text, kLongestText);
   }
-  if (!notGiven.isEmpty()) said << line(kLineBackupFilesNotGiven) + notGiven.join(QStringLiteral(", "));
+  if (!notGiven.isEmpty()) said << line(kLineBackupFilesNotGiven) + listOf(notGiven);
   return said;
 }
 
@@ -269,7 +293,7 @@ void PhoneBackup::noteMemory(const QString& memory, int listedFiles, qint64 list
     memoryFailed(memory, line(kLineBackupNoMemoryFolder).arg(memory));
     return;
   }
-  if (!refused.isEmpty()) problems << line(kLinePhoneRefusedFolders) + refused.join(QStringLiteral(", "));
+  if (!refused.isEmpty()) problems << line(kLinePhoneRefusedFolders) + listOf(refused);
   const auto [files, bytes] = countFiles(pcFolder);
   if (problems.isEmpty() && !completed)
     problems << line(stopped_ || form_.lineOpen() ? kLineBackupFilesStopped : kLineTransferUnfinished);

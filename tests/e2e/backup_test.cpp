@@ -346,7 +346,7 @@ const MidBackupFault kMidBackupFaults[] = {
     // The copy stops going down at its depth limit, and copies everything beside it.
     {"AFolderInsideItself", "loop-folder=ERRORS",
      [](const TForm3& w) {
-       return QStringList{mmcIncomplete(w, 5, 100 + kCardWithoutBeach), w.line(kLineCopyTooDeep) + QStringLiteral("mmc\\ERRORS\\ERRORS\\"),
+       return QStringList{mmcIncomplete(w, 5, 100 + kCardWithoutBeach), w.line(kLineCopyTooDeep).left(40),
                           memoryLine(w, "user", 0, 0)};
      }},
     // The phone ends its OBEX side while the card is listed: its AT side still answers.
