@@ -223,8 +223,9 @@ void PhoneBackup::writeFile(const QString& name, const QByteArray& bytes) const 
   // The flush on its own: a commit whose last flush fails still puts the short file in place.
   if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return;
   if (platform::writeFailedOnFullDisk(folder_))
-    throw PartFailed{line(kLineDiskFull).arg(QDir::toNativeSeparators(folder_),
-                                             GroupDigits(std::max<qint64>(0, platform::freeBytesOf(folder_))))};
+    throw PartFailed{
+        line(kLineDiskFull)
+            .arg(QDir::toNativeSeparators(folder_), GroupDigits(std::max<qint64>(0, platform::freeBytesOf(folder_))))};
   throw PartFailed{QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString()};
 }
 
@@ -311,7 +312,11 @@ void PhoneBackup::noteMemory(const QString& memory, int listedFiles, qint64 list
     memoryFailed(memory, problems.join(kProblemsApart));
     return;
   }
-  summaryLines_ << line(kLineBackupMemoryIncomplete).arg(memory).arg(files).arg(GroupDigits(bytes)).arg(problems.join(kProblemsApart));
+  summaryLines_ << line(kLineBackupMemoryIncomplete)
+                       .arg(memory)
+                       .arg(files)
+                       .arg(GroupDigits(bytes))
+                       .arg(problems.join(kProblemsApart));
 }
 
 // --- AT mode ------------------------------------------------------------------------

@@ -73,7 +73,7 @@ class PhoneBackup {
   QStringList summaryLines_;
   bool failed_ = false;
   bool stopped_ = false;  // the user stopped the copy: no further memory is copied
-  int filesCopied_ = 0;  // of every memory
+  int filesCopied_ = 0;   // of every memory
 
  public:
   // The messages the parts would have shown while the backup ran, gathered for the summary

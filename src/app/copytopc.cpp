@@ -30,8 +30,7 @@ bool canReplace(const QString& target) {
 
 }  // namespace
 
-TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders, bool pastTooDeep)
-    : form_(form), refusals_(form) {
+TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders, bool pastTooDeep) : form_(form), refusals_(form) {
   form_.treeCopyStartDepth_ = form_.phonePane->phonePath().size();
   form_.treeCopyPastTooDeep_ = pastTooDeep;
   if (!withFolders) return;

@@ -386,7 +386,7 @@ Task<void> TForm3::DownloadFile(QString name) {
     throw Chyba(line(kLineDiskFull)
                     .arg(QDir::toNativeSeparators(QDir::cleanPath(pcFolder)),
                          GroupDigits(std::max<qint64>(0, platform::freeBytesOf(pcFolder)))));
-  if (result == TransferResult::kPcWriteFailed)
+  if (result == TransferResult::kPcUnwritable)
     throw Chyba(line(kLineCannotOpenFile) + QDir::toNativeSeparators(withTrailingSeparator(pcFolder) + name));
   throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
 }

@@ -129,7 +129,7 @@ void TransferJob::failDownloadWrite(bool phoneHasMore) {
   // Asked while the temporary file still holds what it took.
   const bool diskFull = platform::writeFailedOnFullDisk(spec_.pcFolder);
   downloadFile_.reset();  // the temporary file goes; the PC file stays as it was
-  pcWriteResult_ = diskFull ? TransferResult::kPcDiskFull : TransferResult::kPcWriteFailed;
+  pcWriteResult_ = diskFull ? TransferResult::kPcDiskFull : TransferResult::kPcUnwritable;
   if (!phoneHasMore) {
     end(*pcWriteResult_);
     return;

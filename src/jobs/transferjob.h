@@ -165,7 +165,7 @@ class TransferJob : public QObject {
   bool writeDownloadData(const QByteArray& bytes, bool phoneHasMore);
   void finishDownloadedFile(bool phoneHasMore);
   // The PC file would not take the data: no failure of the line. A GET the phone has more of
-  // is broken off first; the job ends with kPcWriteFailed or kPcDiskFull.
+  // is broken off first; the job ends with kPcUnwritable or kPcDiskFull.
   void failDownloadWrite(bool phoneHasMore);
 
   JobSpec spec_;

@@ -262,8 +262,8 @@ TEST_F(BackupOfRefusedFiles, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
   // no question in the middle: the one summary names every file the phone would not give
   ASSERT_EQ(prompts.shown.size(), 2u);  // the folder chooser, the summary
-  EXPECT_TRUE(summary().contains(w.line(kLineBackupMemoryFailed)
-                                     .arg(QStringLiteral("mmc"), w.line(kLineBackupNoneCopied).arg(5))))
+  EXPECT_TRUE(summary().contains(
+      w.line(kLineBackupMemoryFailed).arg(QStringLiteral("mmc"), w.line(kLineBackupNoneCopied).arg(5))))
       << summary().toStdString();
   EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesNotGiven)));
   EXPECT_TRUE(summary().contains(QStringLiteral("mmc\\Pictures\\Holiday\\beach.jpg, ")));
@@ -328,7 +328,11 @@ QString memoryFailed(const TForm3& w, const char* memory, const QString& why) {
 constexpr qint64 kCardWithoutBeach = 2000 + 50 + 1234 + 10;
 
 QString mmcIncomplete(const TForm3& w, int files, qint64 bytes) {
-  return w.line(kLineBackupMemoryIncomplete).arg(QStringLiteral("mmc")).arg(files).arg(GroupDigits(bytes)).arg(QString());
+  return w.line(kLineBackupMemoryIncomplete)
+      .arg(QStringLiteral("mmc"))
+      .arg(files)
+      .arg(GroupDigits(bytes))
+      .arg(QString());
 }
 
 const MidBackupFault kMidBackupFaults[] = {
@@ -351,7 +355,9 @@ const MidBackupFault kMidBackupFaults[] = {
      }},
     // The phone ends its OBEX side while the card is listed: its AT side still answers.
     {"ThePhoneHangsUp", "hangup-after=12",
-     [](const TForm3& w) { return QStringList{memoryFailed(w, "mmc", QString()), QStringLiteral("Files of user")}; }},
+     [](const TForm3& w) {
+       return QStringList{memoryFailed(w, "mmc", QString()), QStringLiteral("Files of user")};
+     }},
 };
 
 }  // namespace
@@ -397,14 +403,18 @@ TEST_F(Backup, OnAFullDiskSaysSoAndKeepsTheLine) {
   w.backupClick();
   const QStringList folders = QDir(disk.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(folders.size(), 1);
-  const QString bigFolder = QDir::toNativeSeparators(QDir(disk.path()).filePath(folders[0] + QStringLiteral("/mmc/Big")));
+  const QString bigFolder =
+      QDir::toNativeSeparators(QDir(disk.path()).filePath(folders[0] + QStringLiteral("/mmc/Big")));
 
   ASSERT_EQ(prompts.shown.size(), 2u) << prompts.messages().join(u'|').toStdString();
   const QString diskFull = w.line(kLineDiskFull).section(QStringLiteral("%2"), 0, 0).arg(bigFolder);
   EXPECT_TRUE(summary().contains(diskFull)) << summary().toStdString();
   // the two clips that fitted, whole
-  EXPECT_TRUE(summary().contains(
-      w.line(kLineBackupMemoryIncomplete).arg(QStringLiteral("mmc")).arg(2).arg(GroupDigits(2 * 24 * 1024)).arg(diskFull)))
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMemoryIncomplete)
+                                     .arg(QStringLiteral("mmc"))
+                                     .arg(2)
+                                     .arg(GroupDigits(2 * 24 * 1024))
+                                     .arg(diskFull)))
       << summary().toStdString();
   const QString backupFolder = QDir(disk.path()).filePath(folders[0]);
   EXPECT_EQ(QDir(backupFolder + QStringLiteral("/mmc/Big")).entryList(QDir::Files),

@@ -538,7 +538,7 @@ TEST_F(Transfers, ADownloadThatCannotBeWrittenIsReportedAndLeavesNothing) {
   });
   poll.start(1);
   copyToPC(QStringLiteral("down.bin"));
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineCannotOpenFile) + target + QStringLiteral("/down.bin")});
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineCannotOpenFile) + target + QStringLiteral("/down.bin.")});
   EXPECT_EQ(everyEntry(pc.path()), QStringList());
   EXPECT_EQ(readAll(cardPath(QStringLiteral("down.bin"))), pattern(10000));
   expectNoDialogLeft();
