@@ -399,8 +399,8 @@ class TForm3 : public QMainWindow {
   qint64 PCFileSize(const QString& name);
   // Copies the folder's contents into the phone's current folder; false when cancelled.
   Task<bool> UploadFolderContents(QString folder);
-  // Copies the rows the phone pane shows into currentPCPath; false when cancelled.
-  Task<bool> DownloadFolderContents();
+  // Copies the rows of the phone folder's listing into currentPCPath; false when cancelled.
+  Task<bool> DownloadFolderContents(std::vector<PaneRow> listed);
 
   // --- the copy commands (explorer/copytophone.cpp, explorer/copytopc.cpp) ----
   ConflictAction uploadConflict(const QString& name, bool exists);
@@ -473,7 +473,9 @@ class TForm3 : public QMainWindow {
   // (headed by language line `heading`) while folders are walked.
   class PhoneTreeCopy {
    public:
-    PhoneTreeCopy(TForm3& form, bool withFolders, int heading = kLineCopyingFolder);
+    // `pastTooDeep`: a folder beyond the copy's reach is named and left out, and the copy goes
+    // on with the rest (the backup's way); otherwise the copy stops there.
+    PhoneTreeCopy(TForm3& form, bool withFolders, int heading = kLineCopyingFolder, bool pastTooDeep = false);
     ~PhoneTreeCopy();
     PhoneTreeCopy(const PhoneTreeCopy&) = delete;
     PhoneTreeCopy& operator=(const PhoneTreeCopy&) = delete;
@@ -484,6 +486,7 @@ class TForm3 : public QMainWindow {
   };
   friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
   qsizetype treeCopyStartDepth_ = 0;
+  bool treeCopyPastTooDeep_ = false;
   FileCommand* command_ = nullptr;  // the file command that runs, else null
 
   void buildMenus();

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <optional>
+#include <vector>
 
+#include "core/PaneRow.h"
 #include "core/lines.h"
 
 class TForm5;
@@ -39,6 +42,13 @@ struct SharedState {
   QByteArray listingBuffer;     // the listing text gathered so far
   bool listingStopped = false;  // a listing was broken off: its late parts are not taken
   quint8 listingPending = 0;
+  // The last complete folder listing read, in the phone's order, and the phone folder it is
+  // of: a copy of folders takes what it copies from here, whatever page the window shows.
+  struct Listed {
+    QStringList folder;
+    std::vector<PaneRow> rows;
+  };
+  std::optional<Listed> lastListing;
   // The main window has asked for a listing, or for its next part, and no byte has come since.
   bool listingAwaited = false;
   int pathWalkIndex = 0;

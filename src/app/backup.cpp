@@ -5,6 +5,9 @@
 #include <QDirIterator>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/ComPort.h"
 #include "app/contactsroute.h"
 #include "app/filecommand.h"
@@ -17,6 +20,7 @@
 #include "core/vcard.h"
 #include "explorer/phonepane.h"
 #include "platform/Prompts.h"
+#include "platform/Volumes.h"
 #include "sms/smspage.h"
 #include "sms/smsrows.h"
 
@@ -28,6 +32,29 @@ constexpr int kCommandMs = 3000;
 constexpr int kAfterEscapeMs = 20;
 
 const QStringList kMemories = {QStringLiteral("mmc"), QStringLiteral("user")};
+
+// Several things said of one part: each on a line of its own under the part's line.
+const QString kProblemsApart = QStringLiteral("\n      ");
+
+// The summary stays a box that fits a screen, whatever the phone lists: a long text keeps its
+// beginning and its end, a list its first few items and how many more there are.
+constexpr int kLongestText = 160;
+constexpr int kLongestItem = 60;
+constexpr int kMostItems = 5;
+
+QString elided(const QString& text, int longest) {
+  if (text.size() <= longest) return text;
+  const int kept = longest - 1;
+  return text.left(kept / 2) + u'…' + text.right(kept - kept / 2);
+}
+
+QString listOf(const QStringList& items) {
+  QStringList shown;
+  for (const QString& item : items.mid(0, kMostItems)) shown << elided(item, kLongestItem);
+  QString text = shown.join(QStringLiteral(", "));
+  if (items.size() > kMostItems) text += QStringLiteral(", … (+%1)").arg(items.size() - kMostItems);
+  return text;
+}
 
 // A part stops with this, in words.
 struct PartFailed {
@@ -49,6 +76,52 @@ std::pair<int, qint64> countFiles(const QString& folder) {
 
 }  // namespace
 
+namespace {
+
+// While it lives the backup's prompts stand in for the window's: a message goes into the
+// backup's summary in place of a box, and a question is answered as Enter answers it (go on),
+// so that the backup runs to its end unattended. Choosing a file or a folder is passed on.
+class BackupPrompts : public platform::Prompts {
+ public:
+  explicit BackupPrompts(QStringList& heard) : heard_(heard), previous_(platform::setPrompts(this)) {}
+  ~BackupPrompts() override { platform::setPrompts(previous_); }
+  BackupPrompts(const BackupPrompts&) = delete;
+  BackupPrompts& operator=(const BackupPrompts&) = delete;
+
+  void message(const QString& text, platform::Icon, const QString&) override { heard_ << text; }
+  platform::Answer question(const QString& text, const QString&) override {
+    heard_ << text;
+    return platform::Answer::Yes;
+  }
+  platform::OverwriteAnswer overwriteQuestion(const QString& text, const QString&) override {
+    heard_ << text;
+    return platform::OverwriteAnswer::No;  // the dated folder is new: nothing there is replaced
+  }
+  std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override {
+    return outer().inputBox(caption, prompt, initial);
+  }
+  std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
+                                      const QString& filter) override {
+    return outer().saveFileName(title, folder, fileName, filter);
+  }
+  std::optional<QString> chooseFolder(const QString& title, const QString& folder) override {
+    return outer().chooseFolder(title, folder);
+  }
+
+ private:
+  platform::Prompts& outer() {
+    platform::setPrompts(previous_);
+    platform::Prompts& shown = platform::prompts();
+    platform::setPrompts(this);
+    return shown;
+  }
+
+  QStringList& heard_;
+  platform::Prompts* previous_;
+};
+
+}  // namespace
+
 // --- the command ------------------------------------------------------------------
 
 // The item works while the port is open for files or for messages. A backup connected for
@@ -61,14 +134,17 @@ void TForm3::backupClick() {
   if (!parent) return;
   PhoneBackup backup(*this, *parent);
   if (!backup.makeFolder()) return;
-  if (!connectedForFileWork()) {
-    disconnectPhone(false);
-    Przkumnk1Click();  // says itself when it fails; the parts then fail one by one
+  {
+    const BackupPrompts unattended(backup.heard);
+    if (!connectedForFileWork()) {
+      disconnectPhone(false);
+      Przkumnk1Click();  // what it says goes into the files' lines
+    }
+    const QStringList phoneFolder = phonePane->phonePath();
+    runCommand(backup.run());
+    // The copy went from the root: the phone pane lists its folder again, the window's way.
+    if (connectedForFileWork()) openPhoneFolder(phoneFolder);
   }
-  const QStringList phoneFolder = phonePane->phonePath();
-  runCommand(backup.run());
-  // The copy went from the root: the phone pane lists its folder again, the window's way.
-  if (connectedForFileWork()) openPhoneFolder(phoneFolder);
   platform::prompts().message(backup.summary(),
                               backup.failed() ? platform::Icon::Warning : platform::Icon::Information);
 }
@@ -90,13 +166,18 @@ bool PhoneBackup::makeFolder() {
   return false;
 }
 
+// What a part would have said goes with its line of the summary.
 Task<void> PhoneBackup::run() {
   co_await copyFiles();
   form_.endCommandSession();  // the AT parts go on the main port
   co_await readIdentification();
+  addHeardToLastLine();
   co_await backUpMessages();
+  addHeardToLastLine();
   co_await backUpContacts();
+  addHeardToLastLine();
   writeInfo();
+  addHeardToLastLine();
 }
 
 void PhoneBackup::partFailed(int failedLine, const QString& why) {
@@ -104,65 +185,138 @@ void PhoneBackup::partFailed(int failedLine, const QString& why) {
   summaryLines_ << line(failedLine).arg(why);
 }
 
+void PhoneBackup::memoryFailed(const QString& memory, const QString& why) {
+  failed_ = true;
+  summaryLines_ << line(kLineBackupMemoryFailed).arg(memory, why);
+}
+
+QStringList PhoneBackup::takeHeard() {
+  // The phone's refusal of a file was a question, answered "go on": the files go in one line.
+  const QString refusal = line(kLineCannotDownload);
+  QStringList said;
+  QStringList notGiven;
+  for (const QString& text : std::exchange(heard, {})) {
+    if (!refusal.isEmpty() && text.endsWith(refusal))
+      notGiven << text.chopped(refusal.size());
+    else if (!said.contains(elided(text, kLongestText)))
+      said << elided(text, kLongestText);
+  }
+  if (!notGiven.isEmpty()) said << line(kLineBackupFilesNotGiven) + listOf(notGiven);
+  return said;
+}
+
+void PhoneBackup::addHeardToLastLine() {
+  const QStringList said = takeHeard();
+  if (said.isEmpty() || summaryLines_.isEmpty()) return;
+  failed_ = true;
+  summaryLines_.last() += u' ' + said.join(kProblemsApart);
+}
+
 QString PhoneBackup::summary() const {
   return line(kLineBackupIsIn).arg(QDir::toNativeSeparators(folder_)) + QStringLiteral("\n\n") +
          summaryLines_.join(u'\n');
 }
 
+// A file the backup writes itself; a full disk is named with the folder and its free space.
 void PhoneBackup::writeFile(const QString& name, const QByteArray& bytes) const {
   QSaveFile file(QDir(folder_).filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw PartFailed{QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString()};
+  // The flush on its own: a commit whose last flush fails still puts the short file in place.
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return;
+  if (platform::writeFailedOnFullDisk(folder_))
+    throw PartFailed{
+        line(kLineDiskFull)
+            .arg(QDir::toNativeSeparators(folder_), GroupDigits(std::max<qint64>(0, platform::freeBytesOf(folder_))))};
+  throw PartFailed{QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString()};
 }
 
 // --- the files --------------------------------------------------------------------
 
-// The PC pane keeps its folder.
+// The PC pane keeps its folder. The counts of backup.txt are those of the files on the PC.
 Task<void> PhoneBackup::copyFiles() {
   const QString pcFolder = form_.pcPane->currentPCPath();
-  std::optional<QString> failure;
-  try {
-    co_await copyMemories();
-  } catch (const PartFailed& stopped) {
-    failure = stopped.why;
-  } catch (const Chyba& error) {
-    failure = error.text();
-  }
+  co_await copyMemories();
   form_.pcPane->setCurrentPCPath(pcFolder);
-  if (failure) {
-    partFailed(kLineBackupFilesFailed, *failure);
-    co_return;
-  }
+  // No file at all, with a memory that failed, is no count of the phone's files.
+  if (filesCopied_ == 0 && failed_) co_return;
   const auto [files, bytes] = countFiles(folder_);
   info_.files = files;
   info_.bytes = bytes;
-  summaryLines_ << line(kLineBackupFilesDone).arg(files).arg(GroupDigits(bytes));
+}
+
+// Each memory is copied on its own and has its own outcome: one the phone refuses, or one
+// that fails, leaves the other to be copied.
+Task<void> PhoneBackup::copyMemories() {
+  if (!form_.connectedForFileWork()) {
+    const QString why = heard.isEmpty() ? line(kLinePortClosed) : takeHeard().join(kProblemsApart);
+    heard.clear();
+    for (const QString& memory : kMemories) memoryFailed(memory, why);
+    co_return;
+  }
+  form_.state.askOverwrite = 1;
+  form_.state.skipAllExisting = 0;
+  for (const QString& memory : kMemories) co_await copyMemory(memory);
 }
 
 // The trees go from the root: no listing of it is needed, the walk enters each memory from there.
-Task<void> PhoneBackup::copyMemories() {
-  if (!form_.connectedForFileWork()) throw PartFailed{line(kLinePortClosed)};
-  form_.state.askOverwrite = 1;
-  form_.state.skipAllExisting = 0;
-  form_.cutPhonePath(0);
-  form_.state.pathWalkIndex = 0;
-  QStringList missing;
-  bool completed = true;
-  {
-    TForm3::PhoneTreeCopy copy(form_, true);
-    for (const QString& memory : kMemories) {
-      completed = co_await form_.copyPhoneFolderTree(folder_ + u'/', memory);
-      if (!completed) break;
-      // A memory the phone will not open (the walk has noted it) leaves no folder behind.
-      if (!QDir(folder_).exists(memory)) missing << line(kLineBackupNoMemoryFolder).arg(memory);
-    }
+Task<void> PhoneBackup::copyMemory(QString memory) {
+  if (stopped_ || !form_.lineOpen()) {
+    memoryFailed(memory, line(stopped_ ? kLineBackupFilesStopped : kLinePortClosed));
+    co_return;
   }
-  if (!completed) throw PartFailed{form_.lineOpen() ? line(kLineBackupFilesStopped) : line(kLineTransferUnfinished)};
-  if (!missing.isEmpty()) throw PartFailed{missing.join(u' ')};
+  const int filesBefore = form_.command().filesCounted();
+  const qint64 bytesBefore = form_.command().bytesCounted();
+  QStringList problems;
+  QStringList refused;
+  bool completed = false;
+  {
+    TForm3::PhoneTreeCopy copy(form_, true, kLineCopyingFolder, true);
+    form_.cutPhonePath(0);
+    form_.state.pathWalkIndex = 0;
+    try {
+      completed = co_await form_.copyPhoneFolderTree(folder_ + u'/', memory);
+    } catch (const Chyba& error) {
+      problems << error.text();
+    }
+    stopped_ = form_.treeCopyStopped();
+    // Named here, with the memory they lie in, and not again as the copy ends.
+    refused = std::exchange(form_.state.refusedFolders, {});
+  }
+  problems << takeHeard();
+  noteMemory(memory, form_.command().filesCounted() - filesBefore, form_.command().bytesCounted() - bytesBefore,
+             problems, refused, completed);
+}
+
+void PhoneBackup::noteMemory(const QString& memory, int listedFiles, qint64 listedBytes, QStringList problems,
+                             const QStringList& refused, bool completed) {
+  const QString pcFolder = QDir(folder_).filePath(memory);
+  if (!QDir(pcFolder).exists() && !refused.isEmpty() && problems.isEmpty()) {
+    // The phone would not open the memory itself: there is nothing of it to copy.
+    memoryFailed(memory, line(kLineBackupNoMemoryFolder).arg(memory));
+    return;
+  }
+  if (!refused.isEmpty()) problems << line(kLinePhoneRefusedFolders) + listOf(refused);
+  const auto [files, bytes] = countFiles(pcFolder);
+  if (problems.isEmpty() && !completed)
+    problems << line(stopped_ || form_.lineOpen() ? kLineBackupFilesStopped : kLineTransferUnfinished);
   // A file the phone would not give leaves the copy going: the folder must hold every file listed.
-  const auto [files, bytes] = countFiles(folder_);
-  if (files != form_.command().filesCounted() || bytes != form_.command().bytesCounted())
-    throw PartFailed{line(kLineTransferUnfinished)};
+  if (problems.isEmpty() && (files != listedFiles || bytes != listedBytes)) problems << line(kLineTransferUnfinished);
+  filesCopied_ += files;
+  if (problems.isEmpty()) {
+    summaryLines_ << line(kLineBackupMemoryDone).arg(memory).arg(files).arg(GroupDigits(bytes));
+    return;
+  }
+  failed_ = true;
+  if (files == 0) {
+    // Nothing of a memory that has files is no backup of it.
+    if (listedFiles > 0) problems.prepend(line(kLineBackupNoneCopied).arg(listedFiles));
+    memoryFailed(memory, problems.join(kProblemsApart));
+    return;
+  }
+  summaryLines_ << line(kLineBackupMemoryIncomplete)
+                       .arg(memory)
+                       .arg(files)
+                       .arg(GroupDigits(bytes))
+                       .arg(problems.join(kProblemsApart));
 }
 
 // --- AT mode ------------------------------------------------------------------------

@@ -30,8 +30,10 @@ bool canReplace(const QString& target) {
 
 }  // namespace
 
-TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders, int heading) : form_(form), refusals_(form) {
+TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders, int heading, bool pastTooDeep)
+    : form_(form), refusals_(form) {
   form_.treeCopyStartDepth_ = form_.phonePane->phonePath().size();
+  form_.treeCopyPastTooDeep_ = pastTooDeep;
   if (!withFolders) return;
   // A window of the command's modal transfer dialog, so that its user is heard while a job runs.
   form_.folderCopyProgress = new FolderCopyProgress(&form_.commandDialog(), form_.line(heading));
@@ -39,6 +41,7 @@ TForm3::PhoneTreeCopy::PhoneTreeCopy(TForm3& form, bool withFolders, int heading
 }
 
 TForm3::PhoneTreeCopy::~PhoneTreeCopy() {
+  form_.treeCopyPastTooDeep_ = false;
   delete form_.folderCopyProgress;
   form_.folderCopyProgress = nullptr;
 }
@@ -154,11 +157,12 @@ Task<bool> TForm3::copyPhoneFolderTree(QString pcParent, QString name) {
   target << name;
   if (!withinCopyReach(target)) {
     platform::prompts().message(line(kLineCopyTooDeep) + phonePathLabel(target), platform::Icon::Warning);
-    co_return false;
+    co_return treeCopyPastTooDeep_;
   }
   if (folderCopyProgress) folderCopyProgress->showFolder(phonePathLabel(target));
   const qsizetype refusedBefore = state.refusedFolders.size();
   state.listingPending = 1;
+  state.lastListing.reset();
   EnterPhoneFolder(name);
   if (!co_await waitForPhoneListing()) {
     if (!lineOpen()) co_return false;  // the failure path has spoken
@@ -169,12 +173,19 @@ Task<bool> TForm3::copyPhoneFolderTree(QString pcParent, QString name) {
   if (state.refusedFolders.size() > refusedBefore) co_return true;
   if (treeCopyStopped()) co_return false;
 
+  // What is copied is what the phone listed for this folder, not what a pane shows.
+  if (!state.lastListing || state.lastListing->folder != target)
+    throw Chyba(line(kLineFolderNotListed) + phonePathLabel(target));
+  std::vector<PaneRow> listed = std::move(state.lastListing->rows);
+  state.lastListing.reset();
+  sortPaneRows(listed);  // in the order the pane shows them
+
   const QString pcFolder = pcParent + name + u'/';
   // An existing folder is used; one that cannot be made ends the command.
   if (!QDir().mkdir(pcFolder) && !QFileInfo(pcFolder).isDir())
     throw Chyba(line(kLineCannotCreateFolder) + QDir::toNativeSeparators(pcFolder));
   pcPane->setCurrentPCPath(pcFolder);
-  const bool completed = co_await DownloadFolderContents();
+  const bool completed = co_await DownloadFolderContents(std::move(listed));
   pcPane->setCurrentPCPath(pcParent);
   cutPhonePath(target.size() - 1);  // the phone is not told: the next job walks from the root
   co_return completed;
@@ -190,9 +201,7 @@ bool TForm3::treeCopyStopped() const {
   return folderCopyProgress && folderCopyProgress->stopRequested();
 }
 
-Task<bool> TForm3::DownloadFolderContents() {
-  // The rows as listed: every job lists the folder again.
-  const std::vector<PaneRow> listed = phonePane->ListMO()->rows();
+Task<bool> TForm3::DownloadFolderContents(std::vector<PaneRow> listed) {
   const QString level = withTrailingSeparator(pcPane->currentPCPath());
   if (listed.size() < 2) co_return true;
   countPhoneFiles(listed, true);

@@ -1,18 +1,23 @@
 // The job starters: each builds one transfer job (upload, download, delete, rename, new
 // folder), hands the line to it and its dialog, takes the line back afterwards and turns the
 // job's result into success or an error.
+#include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "app/ComPort.h"
 #include "app/channel.h"
 #include "app/filecommand.h"
 #include "app/jobrun.h"
 #include "core/Chyba.h"
+#include "core/digits.h"
 #include "core/names.h"
 #include "core/paths.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
+#include "platform/Volumes.h"
 #include "session/framing.h"
 
 // --- the run of one job ---------------------------------------------------------
@@ -375,6 +380,14 @@ Task<void> TForm3::DownloadFile(QString name) {
   state.phoneReady = 1;
   if (result == TransferResult::kOk) co_return;
   if (result == TransferResult::kOverrun) throw Chyba(line(kLineDownloadOverrun) + name);
+  // The PC would not take the file: the phone and the line are fine.
+  const QString pcFolder = pcPane->currentPCPath();
+  if (result == TransferResult::kPcDiskFull)
+    throw Chyba(line(kLineDiskFull)
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(pcFolder)),
+                         GroupDigits(std::max<qint64>(0, platform::freeBytesOf(pcFolder)))));
+  if (result == TransferResult::kPcUnwritable)
+    throw Chyba(line(kLineCannotOpenFile) + QDir::toNativeSeparators(withTrailingSeparator(pcFolder) + name));
   throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
 }
 

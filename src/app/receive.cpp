@@ -35,6 +35,7 @@ void showListing(TForm3& form, const QByteArray& listing) {
   PhonePane::Listing read = form.phonePane->readListing(listing);
   s.phoneReady = 1;
   if (!read.rows.empty()) {
+    s.lastListing = SharedState::Listed{form.phonePane->phonePath(), read.rows};
     if (s.transferJob) s.transferJob->listingShown();
     s.listingPending = 0;
     form.phonePane->showRows(std::move(read.rows));
@@ -139,8 +140,14 @@ void smsAnswer(TForm3& form, const QByteArray& answer) {
 // else takeUnpairedAnswer does.
 void TForm3::PortRxChar(int count) { lineInUse().session->answerWaiting(count); }
 
+// A transfer job's line carries file answers whatever page shows: the backup's copy runs from
+// any page.
+static bool readsFileAnswers(const TForm3& form) {
+  return form.Page->currentWidget() == form.TabSheet1 || form.state.transferJob;
+}
+
 void TForm3::takeUnpairedAnswer(int count) {
-  if (Page->currentWidget() == TabSheet1) {
+  if (readsFileAnswers(*this)) {
     takeAnswer(lineInUse().session->line()->readText(count));
   } else if (Page->currentWidget() == TabSheet2) {
     takeAnswer(session->line()->readText(count));
@@ -156,7 +163,7 @@ void TForm3::takeAnswer(const QByteArray& answer) {
     state.unansweredCount = 0;
     state.listingAwaited = false;  // an answer came; a listing part asks again below
   }
-  if (Page->currentWidget() == TabSheet1)
+  if (readsFileAnswers(*this))
     explorerAnswer(*this, answer);
   else if (Page->currentWidget() == TabSheet2)
     smsAnswer(*this, answer);

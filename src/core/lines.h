@@ -306,7 +306,15 @@ enum LanguageLine : int {
   kLineBackupMessageCount = 278,    // the messages,
   kLineBackupContactCount = 279,    // the contacts
   kLineBackupNotBackedUp = 280,     // backup.txt: stands for the count of a part that failed
-  // 281 to 290 hold "-"
+  // what the backup says of each memory, and of a full PC disk; lines 281 to 287
+  kLineDiskFull = 281,                // "%1": the PC folder, "%2": the bytes free on its disk
+  kLineFolderNotListed = 282,         // before a phone path: a folder whose listing never came
+  kLineBackupMemoryDone = 283,        // "%1": mmc or user, "%2": the files copied, "%3": their bytes
+  kLineBackupMemoryFailed = 284,      // "%1": mmc or user, "%2": why nothing of it was backed up
+  kLineBackupMemoryIncomplete = 285,  // "%1" to "%3" as 283, "%4": what is missing and why
+  kLineBackupNoneCopied = 286,        // "%1": the files the phone listed in the memory
+  kLineBackupFilesNotGiven = 287,     // before the phone paths of the files the phone would not give
+  // 288 to 290 hold "-"
   // reading the phone books: its progress, its stop, and what a hostile phone makes it say
   kLineContactsReading = 291,  // "%1": the book, "%2": the index read, "%3": the book's last, "%4": entries so far
   kLineContactsStop = 292,     // the Stop button while the books are read

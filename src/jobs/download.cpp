@@ -9,6 +9,7 @@
 #include "obex/packets.h"
 #include "obex/protocol.h"
 #include "platform/Prompts.h"
+#include "platform/Volumes.h"
 
 namespace {
 
@@ -55,11 +56,12 @@ void TransferJob::takeDownloadAnswer(int count) {
     end(TransferResult::kOverrun);
     return;
   }
-  if (!writeDownloadData(parts->body)) return;
+  const bool phoneHasMore = parts->code == kResponseContinue;
+  if (!writeDownloadData(parts->body, phoneHasMore)) return;
   receivedBytes_ += parts->body.size();
   showProgress(receivedBytes_);
   if (receivedBytes_ == downloadSize_) {
-    finishDownloadedFile();
+    finishDownloadedFile(phoneHasMore);
   } else if (parts->code == kResponseSuccess) {
     end(TransferResult::kCancel);  // the phone's last answer came before the file's end
   } else {
@@ -86,7 +88,7 @@ bool TransferJob::takeFileHeader(const QByteArray& answer) {
     end(TransferResult::kTooMuch);
     return false;
   }
-  if (!openDownloadTarget()) return false;
+  if (!openDownloadTarget(parts->code == kResponseContinue)) return false;
   receivedBytes_ = 0;
   showProgress(0);
   awaitingFileHeader_ = false;
@@ -96,33 +98,43 @@ bool TransferJob::takeFileHeader(const QByteArray& answer) {
 // The file goes to a temporary file beside its target, which replaces the target only once
 // every byte is written and flushed: a failed or cancelled download leaves the PC file as it
 // was.
-bool TransferJob::openDownloadTarget() {
+bool TransferJob::openDownloadTarget(bool phoneHasMore) {
   downloadFile_ = std::make_unique<QSaveFile>(withTrailingSeparator(spec_.pcFolder) + spec_.name);
   if (downloadFile_->open(QIODevice::WriteOnly)) return true;
-  failDownloadWrite();
+  failDownloadWrite(phoneHasMore);
   return false;
 }
 
-bool TransferJob::writeDownloadData(const QByteArray& bytes) {
+bool TransferJob::writeDownloadData(const QByteArray& bytes, bool phoneHasMore) {
   if (downloadFile_->write(bytes) == bytes.size()) return true;
-  failDownloadWrite();
+  failDownloadWrite(phoneHasMore);
   return false;
 }
 
-void TransferJob::finishDownloadedFile() {
-  const bool written = downloadFile_->commit();
-  downloadFile_.reset();
-  if (!written) {
-    failDownloadWrite();
+void TransferJob::finishDownloadedFile(bool phoneHasMore) {
+  // The flush is asked for on its own: a commit whose last flush meets a full disk still puts
+  // the short file in place of the old one.
+  if (!downloadFile_->flush() || !downloadFile_->commit()) {
+    failDownloadWrite(phoneHasMore);
     return;
   }
+  downloadFile_.reset();
   host_.setLineReady(true);
   advance();
   stepTimer_.start();
   stepSoon();
 }
 
-void TransferJob::failDownloadWrite() {
+void TransferJob::failDownloadWrite(bool phoneHasMore) {
+  // Asked while the temporary file still holds what it took.
+  const bool diskFull = platform::writeFailedOnFullDisk(spec_.pcFolder);
   downloadFile_.reset();  // the temporary file goes; the PC file stays as it was
-  fail(host_.text(JobHost::Text::CannotOpenFile) + spec_.pcFolder + spec_.name);
+  pcWriteResult_ = diskFull ? TransferResult::kPcDiskFull : TransferResult::kPcUnwritable;
+  if (!phoneHasMore) {
+    end(*pcWriteResult_);
+    return;
+  }
+  // The phone waits for the next request of its GET: it hears the ABORT, whose answer ends the job.
+  receivingFile_ = false;
+  abortTransfer();
 }

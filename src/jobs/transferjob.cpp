@@ -275,7 +275,7 @@ void TransferJob::watchdogExpired() {
 void TransferJob::end(int result) {
   if (ended_) return;  // the first end is the job's result
   ended_ = true;
-  result_ = result;
+  result_ = pcWriteResult_.value_or(result);
   stepTimer_.stop();
   watchdog_.stop();
   uploadFile_.close();

@@ -160,10 +160,13 @@ class TransferJob : public QObject {
   // download
   void takeDownloadAnswer(int count);
   bool takeFileHeader(const QByteArray& answer);
-  bool openDownloadTarget();
-  bool writeDownloadData(const QByteArray& bytes);
-  void finishDownloadedFile();
-  void failDownloadWrite();
+  // `phoneHasMore`: the answer being written was not the phone's last of the file.
+  bool openDownloadTarget(bool phoneHasMore);
+  bool writeDownloadData(const QByteArray& bytes, bool phoneHasMore);
+  void finishDownloadedFile(bool phoneHasMore);
+  // The PC file would not take the data: no failure of the line. A GET the phone has more of
+  // is broken off first; the job ends with kPcUnwritable or kPcDiskFull.
+  void failDownloadWrite(bool phoneHasMore);
 
   JobSpec spec_;
   JobLine& line_;
@@ -200,6 +203,8 @@ class TransferJob : public QObject {
   // The download's data go here as they arrive; it replaces the PC file only when complete,
   // and is thrown away with the job otherwise.
   std::unique_ptr<QSaveFile> downloadFile_;
+  // Set when the PC file failed: the job's end, also after the ABORT, has this result.
+  std::optional<int> pcWriteResult_;
 };
 
 template <class Body>

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -112,6 +113,20 @@ VolumeSpace volumeSpace(const QString& folder) {
   const QStorageInfo info(folder);
   if (!info.isValid() || !info.isReady()) return {};
   return {info.bytesAvailable(), info.bytesTotal(), true};
+}
+
+qint64 freeBytesOf(const QString& folder) {
+  const VolumeSpace space = volumeSpace(folder);
+  return space.valid ? space.freeBytes : -1;
+}
+
+bool writeFailedOnFullDisk(const QString& folder) {
+  const int lastError = errno;
+  if (lastError == ENOSPC || lastError == EDQUOT) return true;
+  // A block is the least a file system hands out.
+  constexpr qint64 kBlockBytes = 4096;
+  const qint64 freeBytes = freeBytesOf(folder);
+  return freeBytes >= 0 && freeBytes < kBlockBytes;
 }
 
 }  // namespace platform

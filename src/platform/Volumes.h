@@ -33,4 +33,12 @@ struct VolumeSpace {
 };
 VolumeSpace volumeSpace(const QString& folder);
 
+// The bytes free to the user on the volume of `folder`; -1 when it cannot be queried.
+qint64 freeBytesOf(const QString& folder);
+
+// Whether a write into `folder` that has just failed met a full disk (or a full quota): the
+// system's last error says so, or the volume has less than a block left. Asked at once, while
+// the file that failed still holds its bytes.
+bool writeFailedOnFullDisk(const QString& folder);
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/backup.h"
+#include "contacts/contactspage.h"
 #include "core/vcard.h"
 #include "phone_fixture.h"
 #include "shown_messages.h"
@@ -101,6 +102,11 @@ class Backup : public QuickPhoneTest {
     return values;
   }
 
+  // The summary's line of a memory copied whole.
+  QString memoryDone(const char* memory, int files, qint64 bytes) const {
+    return w.line(kLineBackupMemoryDone).arg(QString::fromLatin1(memory)).arg(files).arg(GroupDigits(bytes));
+  }
+
   std::vector<std::string> faults;
   QTemporaryDir parent;
 };
@@ -162,7 +168,8 @@ TEST_F(Backup, WritesEveryPartIntoADatedFolder) {
   ASSERT_EQ(prompts.messages().size(), 1) << prompts.messages().join(u'|').toStdString();
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
   EXPECT_TRUE(summary().startsWith(w.line(kLineBackupIsIn).arg(QDir::toNativeSeparators(folder))));
-  EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesDone).arg(phoneFiles).arg(GroupDigits(phoneBytes))));
+  EXPECT_TRUE(summary().contains(memoryDone("mmc", phoneFiles, phoneBytes))) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(memoryDone("user", 0, 0)));
   EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesDone).arg(messages.size())));
   EXPECT_TRUE(summary().contains(w.line(kLineBackupContactsDone).arg(contacts.size())));
   // nothing on the phone changed, and the window is still connected for files at the root
@@ -253,6 +260,169 @@ TEST_F(BackupOfRefusedFiles, AreNamedAtTheEndAndTheOtherPartsAreWritten) {
   EXPECT_EQ(info.at(w.line(kLineBackupFileCount)), w.line(kLineBackupNotBackedUp));
   EXPECT_EQ(info.at(w.line(kLineBackupSerialNumber)), QStringLiteral("351234560000010"));
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
-  EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesFailed).arg(w.line(kLineTransferUnfinished))))
+  // no question in the middle: the one summary names every file the phone would not give
+  ASSERT_EQ(prompts.shown.size(), 2u);  // the folder chooser, the summary
+  EXPECT_TRUE(summary().contains(
+      w.line(kLineBackupMemoryFailed).arg(QStringLiteral("mmc"), w.line(kLineBackupNoneCopied).arg(5))))
       << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupFilesNotGiven)));
+  EXPECT_TRUE(summary().contains(QStringLiteral("mmc\\Pictures\\Holiday\\beach.jpg, ")));
+  EXPECT_TRUE(summary().contains(memoryDone("user", 0, 0)));
+}
+
+// The messages page shows, and the phone pane was never filled there: the backup lists each
+// folder it copies itself.
+TEST_F(Backup, StartedFromTheMessagesPageCopiesEveryFile) {
+  connectForFiles();
+  w.Page->setCurrentWidget(w.TabSheet2);
+  const std::size_t before = phone->requests().size();
+  QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] {
+    return phone->requests().size() > before && w.smsPage().requestWaiting() == SmsPage::Request::None &&
+           w.smsPage().ListSMS()->topLevelItemCount() > 0 && !w.contactsPage().busy();
+  }));
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  EXPECT_EQ(treesIn(QDir(parent.path()).filePath(folders[0])), phoneTrees()) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(memoryDone("mmc", 5, cardBytesUsed()))) << summary().toStdString();
+}
+
+// Phones that refuse a memory or a folder, list a folder inside itself, or hang up: the one
+// box is the summary at the end, each memory has its own line there, and the messages and
+// contacts are still backed up.
+struct MidBackupFault {
+  const char* name;
+  const char* fault;  // set once connected
+  // What the summary says of the files, in the window's texts.
+  std::function<QStringList(const TForm3&)> says;
+};
+
+class BackupWithAFault : public Backup, public ::testing::WithParamInterface<MidBackupFault> {};
+
+TEST_P(BackupWithAFault, SaysItAllInTheOneSummaryAndGoesOn) {
+  connectForFiles();
+  phone->addFault(GetParam().fault);
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  // the folder chooser, then nothing until the summary
+  ASSERT_EQ(prompts.shown.size(), 2u) << prompts.messages().join(u'|').toStdString();
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
+  for (const QString& said : GetParam().says(w)) EXPECT_TRUE(summary().contains(said)) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesDone).arg(13))) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupContactsDone).arg(20)));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupInfoDone)));
+  EXPECT_TRUE(w.connectedForFileWork());
+}
+
+namespace {
+
+QString memoryLine(const TForm3& w, const char* memory, int files, qint64 bytes) {
+  return w.line(kLineBackupMemoryDone).arg(QString::fromLatin1(memory)).arg(files).arg(GroupDigits(bytes));
+}
+
+QString memoryFailed(const TForm3& w, const char* memory, const QString& why) {
+  return w.line(kLineBackupMemoryFailed).arg(QString::fromLatin1(memory), why);
+}
+
+// The card without Pictures\Holiday\beach.jpg: four files.
+constexpr qint64 kCardWithoutBeach = 2000 + 50 + 1234 + 10;
+
+QString mmcIncomplete(const TForm3& w, int files, qint64 bytes) {
+  return w.line(kLineBackupMemoryIncomplete)
+      .arg(QStringLiteral("mmc"))
+      .arg(files)
+      .arg(GroupDigits(bytes))
+      .arg(QString());
+}
+
+const MidBackupFault kMidBackupFaults[] = {
+    {"TheUserMemoryRefused", "refuse-folder=user",
+     [](const TForm3& w) {
+       return QStringList{memoryLine(w, "mmc", 5, 100 + kCardWithoutBeach),
+                          memoryFailed(w, "user", w.line(kLineBackupNoMemoryFolder).arg(QStringLiteral("user")))};
+     }},
+    {"AFolderRefused", "refuse-folder=Holiday",
+     [](const TForm3& w) {
+       return QStringList{mmcIncomplete(w, 4, kCardWithoutBeach),
+                          w.line(kLinePhoneRefusedFolders) + QStringLiteral("mmc\\Pictures\\Holiday\\"),
+                          memoryLine(w, "user", 0, 0)};
+     }},
+    // The copy stops going down at its depth limit, and copies everything beside it.
+    {"AFolderInsideItself", "loop-folder=ERRORS",
+     [](const TForm3& w) {
+       return QStringList{mmcIncomplete(w, 5, 100 + kCardWithoutBeach), w.line(kLineCopyTooDeep).left(40),
+                          memoryLine(w, "user", 0, 0)};
+     }},
+    // The phone ends its OBEX side while the card is listed: its AT side still answers.
+    {"ThePhoneHangsUp", "hangup-after=12",
+     [](const TForm3& w) {
+       return QStringList{memoryFailed(w, "mmc", QString()), QStringLiteral("Files of user")};
+     }},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Faults, BackupWithAFault, ::testing::ValuesIn(kMidBackupFaults),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A PC folder on a file system of 64 KiB, mounted for the test and gone with it.
+class SmallDisk {
+ public:
+  SmallDisk() {
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir_.path()});
+    mounted_ = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    if (!mounted_) why_ = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed() + mount.errorString();
+  }
+  ~SmallDisk() {
+    if (mounted_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+  }
+  bool mounted() const { return mounted_; }
+  QString why() const { return why_; }
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  bool mounted_ = false;
+  QString why_;
+};
+
+// The card holds more than the PC disk can take: the backup says the disk is full, where and
+// with how much left, and the line stays, so that the messages and contacts are read.
+TEST_F(Backup, OnAFullDiskSaysSoAndKeepsTheLine) {
+  const SmallDisk disk;
+  if (!disk.mounted())
+    GTEST_SKIP() << "a 64 KiB file system cannot be mounted here (it takes root): " << disk.why().toStdString();
+  ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("mmc/Big")));
+  for (const char* clip : {"mmc/Big/clip1.bin", "mmc/Big/clip2.bin", "mmc/Big/clip3.bin"})
+    writeFile(QString::fromLatin1(clip), 24 * 1024);
+  connectForFiles();
+
+  prompts.folders.push_back(disk.path());
+  w.backupClick();
+  const QStringList folders = QDir(disk.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(folders.size(), 1);
+  const QString bigFolder =
+      QDir::toNativeSeparators(QDir(disk.path()).filePath(folders[0] + QStringLiteral("/mmc/Big")));
+
+  ASSERT_EQ(prompts.shown.size(), 2u) << prompts.messages().join(u'|').toStdString();
+  const QString diskFull = w.line(kLineDiskFull).section(QStringLiteral("%2"), 0, 0).arg(bigFolder);
+  EXPECT_TRUE(summary().contains(diskFull)) << summary().toStdString();
+  // the two clips that fitted, whole
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMemoryIncomplete)
+                                     .arg(QStringLiteral("mmc"))
+                                     .arg(2)
+                                     .arg(GroupDigits(2 * 24 * 1024))
+                                     .arg(diskFull)))
+      << summary().toStdString();
+  const QString backupFolder = QDir(disk.path()).filePath(folders[0]);
+  EXPECT_EQ(QDir(backupFolder + QStringLiteral("/mmc/Big")).entryList(QDir::Files),
+            (QStringList{QStringLiteral("clip1.bin"), QStringLiteral("clip2.bin")}));
+  EXPECT_EQ(QFileInfo(backupFolder + QStringLiteral("/mmc/Big/clip2.bin")).size(), 24 * 1024);
+  EXPECT_FALSE(summary().contains(w.line(kLinePortClosed)));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupIdentityDone).section(u':', 0, 0)));
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesDone).arg(13))) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupContactsDone).arg(20)));
+  EXPECT_TRUE(w.connectedForFileWork());
 }

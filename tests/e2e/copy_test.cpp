@@ -236,7 +236,7 @@ TEST_F(Copy, ALinkedFolderIsNotEnteredAndALinkedFileGoesAsAFile) {
   EXPECT_EQ(countOf("SETPATH-CREATE", before), 1u);
 }
 
-// The phone itself never serves such names, so they are put into the pane by hand: the
+// The phone itself never serves such names, so they are handed to the copy by hand: the
 // download refuses them before anything goes to the phone or is written on the PC.
 TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
   connectIntoCard();
@@ -253,13 +253,17 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
       {"..", [&] { w.runCommand(w.DownloadFile("..")); }},
       {"../x",
        [&] {
-         w.phonePane->ListMO()->setRows({parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
-         w.runCommand([](TForm3& form) -> Task<void> { co_await form.DownloadFolderContents(); }(w));
+         const std::vector<PaneRow> rows{parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}};
+         w.runCommand([](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
+           co_await form.DownloadFolderContents(std::move(listed));
+         }(w, rows));
        }},
       {"../up",
        [&] {
-         w.phonePane->ListMO()->setRows({parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
-         w.runCommand([](TForm3& form) -> Task<void> { co_await form.DownloadFolderContents(); }(w));
+         const std::vector<PaneRow> rows{parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}};
+         w.runCommand([](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
+           co_await form.DownloadFolderContents(std::move(listed));
+         }(w, rows));
        }},
   };
   for (const Case& c : cases) {

@@ -538,13 +538,13 @@ TEST_F(Transfers, ADownloadThatCannotBeWrittenIsReportedAndLeavesNothing) {
   });
   poll.start(1);
   copyToPC(QStringLiteral("down.bin"));
-  EXPECT_EQ(prompts.messages(),
-            (QStringList{w.line(kLineErrorPrefix) + w.line(kLineCannotOpenFile) + target + QStringLiteral("/down.bin"),
-                         w.line(kLineTransferUnfinished)}));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineCannotOpenFile) + target + QStringLiteral("/down.bin.")});
   EXPECT_EQ(everyEntry(pc.path()), QStringList());
   EXPECT_EQ(readAll(cardPath(QStringLiteral("down.bin"))), pattern(10000));
   expectNoDialogLeft();
-  EXPECT_FALSE(w.port->isOpen());  // the failure path: the user connects again
+  // A PC that would not take the file is no failure of the line: the window stays connected.
+  EXPECT_TRUE(w.connectedForFileWork());
+  EXPECT_TRUE(waitListed());
 }
 
 struct AnswerCut {
