@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kDesignedWidth = 394;
 constexpr int kHalfway = 50;  // where a one-packet job's bar starts
-// The time the job still takes once its last byte has gone: an upload's pause before its
-// attributes.
-qint64 tailMsOf(const TransferJob& job) {
-  return job.spec().kind == JobKind::Upload ? TransferJob::kPauseAfterLastPacketMs : 0;
-}
-
 // The bar counts in ints: a file beyond their range is shown in kilobytes.
 void setBar(QProgressBar* bar, qint64 done, qint64 total) {
   const int shift = total > std::numeric_limits<int>::max() ? 10 : 0;
@@ -69,7 +63,7 @@ void TForm6::follow(TransferJob& job) {
   for (QLabel* label : {SourceCaption, TargetCaption, Label1, Label2, FileFigures, SpeedFigures}) label->clear();
   ProgressBar1->setRange(0, 100);
   ProgressBar1->reset();
-  figures_.restart(0, tailMsOf(job));
+  figures_.restart(0);
   chooseCaptionAndLabels();
   showCommandFigures();
   fitToContents();
@@ -191,7 +185,7 @@ void TForm6::phoneSpoke() {
 
 void TForm6::showProgress(qint64 done, qint64 total) {
   setBar(ProgressBar1, done, total);
-  if (figures_.total() != total) figures_.restart(total, job_ ? tailMsOf(*job_) : 0);
+  if (figures_.total() != total) figures_.restart(total);
   figures_.report(clock_.elapsed(), done);
   showFigures();
   showCommandFigures();
