@@ -569,7 +569,8 @@ void smallPacketFolders(const Options& o) {
         "folder upload, %d files of 1 KiB, answer delay %d ms: %.1f ms per file in %d-byte packets, %.1f ms in "
         "the phone's own, %+.1f %%",
         o.files, delay, smallMs, kSmallMaxPacket, ownMs, 100 * (smallMs / ownMs - 1));
-    if (delay == 0) std::printf(" (goal <= +%.0f %%) %s", 100 * kMostMore, smallMs <= ownMs * (1 + kMostMore) ? "OK" : "OVER");
+    if (delay == 0)
+      std::printf(" (goal <= +%.0f %%) %s", 100 * kMostMore, smallMs <= ownMs * (1 + kMostMore) ? "OK" : "OVER");
     std::printf("\n");
     reportUpload(small, smallRun, o.files);
   }

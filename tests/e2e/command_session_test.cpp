@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(CommandSession, FaultOnTheSecondFile,
                                            SecondFileFault{"Unanswered", "unanswered=PUT-FILE", true, true, 0, 2},
                                            SecondFileFault{"Error", "error-on=PUT-FILE", false, false},
                                            SecondFileFault{"LastPacketRefused", "refuse=PUT-CHUNK", false, true, 500},
-                                           SecondFileFault{"LastPacketUnanswered", "unanswered=PUT-CHUNK", true,
-                                                           true, 500, 2}),
+                                           SecondFileFault{"LastPacketUnanswered", "unanswered=PUT-CHUNK", true, true,
+                                                           500, 2}),
                          [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace

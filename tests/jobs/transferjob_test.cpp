@@ -260,9 +260,8 @@ TEST_P(LastPacketAnswers, DecideWhenTheAttributesGo) {
   else
     job->watchdogExpired();
   if (c.pause) {
-    ASSERT_TRUE(waitUntil([&] {
-      return job->watchdog()->isActive() && job->watchdog()->interval() == TransferJob::kLastPacketWaitMs;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return job->watchdog()->isActive() && job->watchdog()->interval() == TransferJob::kLastPacketWaitMs; }));
     pumpEvents(50);
     EXPECT_EQ(line.sent.size(), 2u);  // nothing goes out during the pause
     job->watchdogExpired();
@@ -278,13 +277,12 @@ TEST_P(LastPacketAnswers, DecideWhenTheAttributesGo) {
   EXPECT_EQ(job->leavesSession(), c.leavesSession);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, LastPacketAnswers,
-    ::testing::Values(LastAnswerCase{"FinalSuccess", kSuccess, false, true},
-                      LastAnswerCase{"Continue", bytes({kContinue, 0x00, 0x03}), true, true},
-                      LastAnswerCase{"CutShort", bytes({kOk, 0x00, 0x09}), true, true},
-                      LastAnswerCase{"None", std::nullopt, false, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, LastPacketAnswers,
+                         ::testing::Values(LastAnswerCase{"FinalSuccess", kSuccess, false, true},
+                                           LastAnswerCase{"Continue", bytes({kContinue, 0x00, 0x03}), true, true},
+                                           LastAnswerCase{"CutShort", bytes({kOk, 0x00, 0x09}), true, true},
+                                           LastAnswerCase{"None", std::nullopt, false, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A refused last packet: the temporary object goes, and the upload ends as refused.
 TEST_F(Job, ARefusedLastPacketRemovesTheTemporaryObject) {
