@@ -1,18 +1,24 @@
 // Transfers between the program and the phone emulator: the copy commands of both panes run
 // their jobs against the emulator on a pseudo-terminal, paced as a 115200 Bd line both ways.
 //
-//   build/bin/bench_transfer [--size KIB] [--files N] [--memory-mib N] [--only up|down|folders|memory|small]
+//   build/bin/bench_transfer [--size KIB] [--files N] [--memory-mib N]
+//                            [--only up|down|folders|memory|small|packets|files]
 //
 // Run it from build/bin (it needs the language files beside it). Not part of ctest: at 115200 Bd a 1 MiB file takes 91
-// s each way, and it runs twice (answer delay 0 and 30 ms), so the whole run takes about eight minutes. It reports:
+// s each way, and it runs twice (answer delay 0 and 30 ms), so the whole run takes about twelve minutes. It reports:
 // - a 1 MiB file each way: the line rate's time for the file (size / 11 520 B/s) over the whole
-//   job's time, against the goals with the answer delay 0 (download 0.99, upload 0.95) and for
+//   job's time, against the goals with the answer delay 0 (download and upload 0.99) and for
 //   the upload at 30 ms (0.93: the phone takes packets of 16 KiB), and against the stop-and-wait
 //   bound of one packet: payload line time / (packet line time + answer delay + request line
 //   time); the data phase (first to last file packet) is to be within 3 % of it;
 // - a 1 MiB upload to a phone that takes packets of 500 bytes: no request may be longer;
 // - a folder of 50 files of 1 KiB each way: the time per file and where it goes (the requests,
 //   the line time, the phone's answer delays, and the PC's own time before each request);
+// - the same 50 files up to a phone that takes packets of 500 bytes (three a file) and to one
+//   of its own 16 KiB (one a file): at answer delay 0 the small packets cost a file at most
+//   10 % more; one command connects once, whatever the packets;
+// - a folder of 20 files of 40 KiB up (three packets a file): at answer delay 0 a file takes
+//   at most 5 % more than its bytes' line time;
 // - a 10 MiB download's peak resident memory over the idle footprint, which must stay under
 //   4 MiB whatever the file's size (it goes to its file as it arrives), and the upload of that
 //   file back, which must stay under its size;
@@ -52,6 +58,9 @@ constexpr int kPutAnswer = 8;             // Continue with the Connection Id
 constexpr int kGetAnswerFraming = 11;     // Continue, length, Connection Id, Body header
 constexpr int kContinueGetRequest = 8;    // GET with the Connection Id alone
 constexpr double kIdleThresholdMs = 2.0;  // shorter quiet spells are the pacing's own steps
+constexpr std::size_t kHeadBytes = 64;    // enough of a request to read the headers after its name
+constexpr unsigned char kHdrName = 0x01;
+constexpr unsigned char kHdrLength = 0xC3;
 
 struct Options {
   qint64 sizeKib = 1024;
@@ -111,11 +120,13 @@ std::vector<Burst> burstsOf(const std::vector<phonesim::TraceEntry>& trace) {
     const double bytes = static_cast<double>(e.bytes.size());
     const double start = e.seconds - lineSeconds(bytes);
     if (!bursts.empty() && bursts.back().read == read && (start - bursts.back().end) * 1000 <= kIdleThresholdMs) {
-      bursts.back().end = e.seconds;
-      bursts.back().bytes += bytes;
+      Burst& burst = bursts.back();
+      burst.end = e.seconds;
+      burst.bytes += bytes;
+      if (burst.head.size() < kHeadBytes) burst.head += e.bytes.substr(0, kHeadBytes - burst.head.size());
       continue;
     }
-    bursts.push_back({read, start, e.seconds, bytes, e.bytes.substr(0, 16)});
+    bursts.push_back({read, start, e.seconds, bytes, e.bytes.substr(0, kHeadBytes)});
   }
   return bursts;
 }
@@ -174,6 +185,7 @@ void printAccount(const char* what, const LineAccount& a, double jobS, int perFi
 // before its answer, and the answer's line time.
 struct Exchange {
   std::string label;
+  std::string head;  // the request's first bytes
   double requestBytes = 0, answerBytes = 0;
   double pcQuietS = 0, requestS = 0, phoneQuietS = 0, answerS = 0;
   double totalS() const { return pcQuietS + requestS + phoneQuietS + answerS; }
@@ -190,7 +202,7 @@ std::vector<Exchange> exchangesOf(const std::vector<phonesim::TraceEntry>& trace
     if (b.read) {
       // A request: a new exchange, unless the answer of the last has not begun (its echo).
       if (exchanges.empty() || exchanges.back().answerBytes > 0)
-        exchanges.push_back({requestLabel(b.head), 0, 0, quiet, 0, 0, 0});
+        exchanges.push_back({requestLabel(b.head), b.head, 0, 0, quiet, 0, 0, 0});
       else
         exchanges.back().pcQuietS += quiet;
       exchanges.back().requestBytes += b.bytes;
@@ -205,13 +217,26 @@ std::vector<Exchange> exchangesOf(const std::vector<phonesim::TraceEntry>& trace
   return exchanges;
 }
 
+// The request that begins a file: a PUT whose name is followed by the file's length (the
+// attributes, the delete and the move also name a file), or a GET that names one. Its Name
+// header follows the opcode, the length and the Connection Id.
+bool beginsAFile(const std::string& request) {
+  if (request.size() < 11) return false;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(request[i]); };
+  if (byte(8) != kHdrName) return false;
+  const int opcode = byte(0) & 0x7F;
+  if (opcode == 0x03) return true;
+  const std::size_t afterName = 8 + (std::size_t(byte(9)) << 8 | byte(10));
+  return opcode == 0x02 && afterName < request.size() && byte(afterName) == kHdrLength;
+}
+
 // Where one file's time goes, exchange by exchange: the file in the middle of the folder,
-// from the request that carries or asks for its data to the next such request.
+// from the request that begins it to the one that begins the next.
 void printOneFile(const std::vector<phonesim::TraceEntry>& trace, int files) {
   const std::vector<Exchange> all = exchangesOf(trace);
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (std::max(all[i].requestBytes, all[i].answerBytes) > 1000) starts.push_back(i);
+    if (beginsAFile(all[i].head)) starts.push_back(i);
   const int middle = files / 2;
   if (int(starts.size()) <= middle + 1) return;
   std::printf("    one file (the %dth), exchange by exchange:\n", middle + 1);
@@ -229,9 +254,9 @@ void printOneFile(const std::vector<phonesim::TraceEntry>& trace, int files) {
   // The command's own exchanges, before its first file and after its last.
   double before = 0, after = 0;
   for (std::size_t i = 0; i < starts.front(); ++i) before += all[i].totalS();
-  for (std::size_t i = starts.back() + 1; i < all.size(); ++i) after += all[i].totalS();
-  std::printf("    before the first file %zu exchanges, %.0f ms; after the last %zu exchanges, %.0f ms\n",
-              starts.front(), before * 1000, all.size() - starts.back() - 1, after * 1000);
+  for (std::size_t i = starts.back(); i < all.size(); ++i) after += all[i].totalS();
+  std::printf("    before the first file %zu exchanges, %.0f ms; from the last file on %zu exchanges, %.0f ms\n",
+              starts.front(), before * 1000, all.size() - starts.back(), after * 1000);
   if (std::getenv("KORVEN_BENCH_EXCHANGES"))
     for (const Exchange& e : all)
       if (std::max(e.requestBytes, e.answerBytes) <= 1000)
@@ -376,8 +401,8 @@ void singleFiles(const Options& o, int answerDelayMs, bool up, bool down) {
     const double data = a.dataS;
     std::printf("upload %lld KiB, answer delay %d ms: job %.3f s, line-rate time %.3f s, figure %.4f", o.sizeKib,
                 answerDelayMs, job, ideal, ideal / job);
-    const double goal = answerDelayMs == 0 ? 0.95 : 0.93;
-    std::printf(" (goal >= %.2f with the 3.5 s pause) %s", goal, ideal / job >= goal ? "OK" : "UNDER");
+    const double goal = answerDelayMs == 0 ? 0.99 : 0.93;
+    std::printf(" (goal >= %.2f) %s", goal, ideal / job >= goal ? "OK" : "UNDER");
     std::printf("\n  data phase %.3f s, figure %.4f, stop-and-wait bound %.4f, %.2f %% under it %s\n", data,
                 lineSeconds(a.dataBytes) / data, bound, 100 * (1 - lineSeconds(a.dataBytes) / data / bound),
                 lineSeconds(a.dataBytes) / data >= 0.97 * bound ? "OK" : "OVER 3 %");
@@ -486,6 +511,91 @@ void folders(const Options& o, int answerDelayMs) {
   reportFolder("download", false, line, downJob, o.files, before);
 }
 
+// A PC folder "many" of `files` files of `bytes` bytes copied into the card's folder "up", in
+// one command; every file is checked byte for byte. The phone's trace and requests are the
+// command's.
+struct FolderUpload {
+  double jobS = 0;
+  std::size_t requestsBefore = 0;
+};
+
+FolderUpload uploadFolder(PhoneOnLine& line, int files, qint64 bytes) {
+  QDir(line.card(QString())).mkpath(QStringLiteral("up"));
+  line.start();
+  QTemporaryDir pc;
+  QDir(pc.path()).mkpath(QStringLiteral("many"));
+  const auto name = [](int i) { return QStringLiteral("many/f%1.bin").arg(i, 3, 10, QChar(u'0')); };
+  for (int i = 0; i < files; ++i)
+    if (!writeFile(pc.filePath(name(i)), bytes)) fail("cannot write the PC files");
+  Session session(line.phone->devicePath());
+  session.openPhoneRow(QStringLiteral("[up]"));
+  session.selectPCRow(pc.path(), QStringLiteral("[many]"));
+  FolderUpload run;
+  run.requestsBefore = line.phone->requests().size();
+  line.phone->clearTrace();
+  run.jobS = session.timed(&TForm3::copyPCToPhone);
+  for (int i = 0; i < files; ++i) {
+    QFile sent(pc.filePath(name(i))), arrived(line.card(QStringLiteral("up/") + name(i)));
+    if (!sent.open(QIODevice::ReadOnly) || !arrived.open(QIODevice::ReadOnly) || sent.readAll() != arrived.readAll())
+      fail("the folder upload did not arrive whole: " + name(i));
+  }
+  return run;
+}
+
+void reportUpload(const PhoneOnLine& line, const FolderUpload& run, int files) {
+  const std::map<std::string, int> counts = requestCounts(*line.phone, run.requestsBefore);
+  printAccount("folder upload", accountFor(line.phone->trace()), run.jobS, files);
+  printRequests(counts, files);
+  printOneFile(line.phone->trace(), files);
+  const auto connects = counts.find("CONNECT");
+  const int connected = connects == counts.end() ? 0 : connects->second;
+  std::printf("    the command connected %d times %s\n", connected, connected == 1 ? "OK" : "(once is the goal)");
+}
+
+// The files of a folder in packets of 500 bytes (three a file of 1 KiB) against the same files
+// in the phone's own packets (one a file): at answer delay 0 a file costs at most 10 % more.
+// At 30 ms each further packet costs a file its answer delay, which no sender can save.
+void smallPacketFolders(const Options& o) {
+  constexpr qint64 kFileBytes = 1024;
+  constexpr double kMostMore = 0.10;
+  for (int delay : {0, 30}) {
+    PhoneOnLine own(delay);
+    const FolderUpload ownRun = uploadFolder(own, o.files, kFileBytes);
+    PhoneOnLine small(delay);
+    small.options.maxPacket = kSmallMaxPacket;
+    const FolderUpload smallRun = uploadFolder(small, o.files, kFileBytes);
+    const double ownMs = ownRun.jobS * 1000 / o.files, smallMs = smallRun.jobS * 1000 / o.files;
+    std::printf(
+        "folder upload, %d files of 1 KiB, answer delay %d ms: %.1f ms per file in %d-byte packets, %.1f ms in "
+        "the phone's own, %+.1f %%",
+        o.files, delay, smallMs, kSmallMaxPacket, ownMs, 100 * (smallMs / ownMs - 1));
+    if (delay == 0)
+      std::printf(" (goal <= +%.0f %%) %s", 100 * kMostMore, smallMs <= ownMs * (1 + kMostMore) ? "OK" : "OVER");
+    std::printf("\n");
+    reportUpload(small, smallRun, o.files);
+  }
+}
+
+// A folder of 20 files of 40 KiB (three packets each): at answer delay 0 a file takes at most
+// 5 % more than its bytes' line time.
+void largerFiles() {
+  constexpr int kFiles = 20;
+  constexpr qint64 kFileBytes = 40 * 1024;
+  constexpr double kMostMore = 0.05;
+  const double lineMs = lineSeconds(double(kFileBytes)) * 1000;
+  for (int delay : {0, 30}) {
+    PhoneOnLine line(delay);
+    const FolderUpload run = uploadFolder(line, kFiles, kFileBytes);
+    const double perFileMs = run.jobS * 1000 / kFiles;
+    std::printf("folder upload, %d files of 40 KiB, answer delay %d ms: %.1f ms per file, line time %.1f ms, %+.1f %%",
+                kFiles, delay, perFileMs, lineMs, 100 * (perFileMs / lineMs - 1));
+    if (delay == 0)
+      std::printf(" (goal <= +%.0f %%) %s", 100 * kMostMore, perFileMs <= lineMs * (1 + kMostMore) ? "OK" : "OVER");
+    std::printf("\n");
+    reportUpload(line, run, kFiles);
+  }
+}
+
 qint64 statusKib(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -580,6 +690,8 @@ int main(int argc, char** argv) {
   for (int delay : {0, 30})
     if (wanted("up") || wanted("down")) singleFiles(o, delay, wanted("up"), wanted("down"));
   if (wanted("small")) smallPackets(o);
+  if (wanted("packets")) smallPacketFolders(o);
+  if (wanted("files")) largerFiles();
   if (wanted("folders"))
     for (int delay : {0, 30}) folders(o, delay);
   return 0;

@@ -17,22 +17,13 @@ namespace {
 
 constexpr int kDesignedWidth = 394;
 constexpr int kHalfway = 50;  // where a one-packet job's bar starts
-// The time the job still takes once its last byte has gone: an upload's pause before its
-// attributes.
-qint64 tailMsOf(const TransferJob& job) {
-  return job.spec().kind == JobKind::Upload ? TransferJob::kPauseAfterLastPacketMs : 0;
-}
-
 // An upload reports its packets as they go to the line, a download its answers as they come.
 TransferFigures::Reports reportsOf(const TransferJob& job) {
   return job.spec().kind == JobKind::Upload ? TransferFigures::Reports::HandedOver : TransferFigures::Reports::Arrived;
 }
 
 void restartFigures(TransferFigures& figures, qint64 total, const TransferJob* job) {
-  if (job)
-    figures.restart(total, reportsOf(*job), tailMsOf(*job));
-  else
-    figures.restart(total, TransferFigures::Reports::Arrived);
+  figures.restart(total, job ? reportsOf(*job) : TransferFigures::Reports::Arrived);
 }
 
 // The bar counts in ints: a file beyond their range is shown in kilobytes.

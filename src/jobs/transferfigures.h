@@ -25,7 +25,7 @@ class TransferFigures {
   };
 
   // A new file of `total` bytes; `tailMs` is the time the job still takes once its last
-  // byte has passed (an upload's pause before its attributes).
+  // byte has gone.
   void restart(qint64 total, Reports reports, qint64 tailMs = 0);
   // The job reported `done` bytes at `nowMs` (any steady clock).
   void report(qint64 nowMs, qint64 done);

@@ -3,6 +3,9 @@
 // and the new folder in phoneops.cpp.
 #include "jobs/transferjob.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/paths.h"
 #include "obex/connection.h"
 #include "platform/guarded.h"
@@ -14,14 +17,16 @@ constexpr int kEchoLength = 10;  // an echoed AT line: the answer is still to co
 constexpr quint8 kContinueCode = 0x90;
 constexpr quint8 kSuccessCode = 0xA0;
 
-// A whole OBEX response (its length field counts exactly its bytes) whose code is neither
-// "continue" nor "success": the phone will not do what was asked.
-bool isRefusal(QByteArrayView answer) {
-  if (answer.size() < 3) return false;
+// The code of a whole OBEX response (its length field counts exactly its bytes).
+std::optional<quint8> responseCode(QByteArrayView answer) {
+  if (answer.size() < 3) return std::nullopt;
   const auto byte = [&](qsizetype i) { return static_cast<quint8>(answer[i]); };
-  if ((byte(1) << 8 | byte(2)) != answer.size()) return false;
-  return byte(0) != kContinueCode && byte(0) != kSuccessCode;
+  if ((byte(1) << 8 | byte(2)) != answer.size()) return std::nullopt;
+  return byte(0);
 }
+
+// A code that is neither "continue" nor "success": the phone will not do what was asked.
+bool isRefusal(std::optional<quint8> code) { return code && *code != kContinueCode && *code != kSuccessCode; }
 
 }  // namespace
 
@@ -33,8 +38,8 @@ TransferJob::TransferJob(JobSpec spec, JobLine& line, JobHost& host, QObject* pa
       phoneMaxPacket_(spec_.phoneMaxPacket > 0 ? std::optional<int>(spec_.phoneMaxPacket) : std::nullopt) {
   stepTimer_.setInterval(kStepMs);
   watchdog_.setInterval(kFirstWatchdogMs);
-  // The watchdog also times the pause after an upload's last packet: a coarse timer would
-  // end it up to 5 % early or late.
+  // The watchdog also times the wait for an upload's last answer and the pause after it: a
+  // coarse timer would end them up to 5 % early or late.
   watchdog_.setTimerType(Qt::PreciseTimer);
   connect(&stepTimer_, &QTimer::timeout, this, guarded([this] { tick(); }));
   connect(&watchdog_, &QTimer::timeout, this, guarded([this] { watchdogExpired(); }));
@@ -237,17 +242,28 @@ void TransferJob::takeJobAnswer(QByteArrayView answer) {
     if (const std::optional<int> max = obex::connectAnswerMaxPacket(answer)) phoneMaxPacket_ = *max;
   if (!awaitingJobAnswer_) return;  // the walk's and the listing's answers are not the job's
   awaitingJobAnswer_ = false;
-  if (!isRefusal(answer)) {
-    if (oldFileDeleted_) oldFileGone_ = true;
+  const bool lastPacket = std::exchange(lastPacketOut_, false);
+  const std::optional<quint8> code = responseCode(answer);
+  if (isRefusal(code)) {
+    // The step timer goes on from the freed line.
+    step_ = stepAfterRefusal();
     return;
   }
-  // The step timer goes on from the freed line.
-  step_ = stepAfterRefusal();
+  if (oldFileDeleted_) oldFileGone_ = true;
+  // A final success to the last packet: the phone holds the file, and the attributes go at once.
+  if (lastPacket) pauseDue_ = code != kSuccessCode;
 }
 
 void TransferJob::watchdogExpired() {
   if (cancelling()) {
     cancelWaitOver();
+    return;
+  }
+  if (std::exchange(pausing_, false)) {
+    // The job's own pause, not a request's: nothing was missed.
+    watchdog_.stop();
+    host_.setLineReady(true);
+    stepSoon();
     return;
   }
   if (spec_.kind == JobKind::Download) {
@@ -265,6 +281,7 @@ void TransferJob::watchdogExpired() {
   }
   ++expiriesInARow_;
   answerMissed_ = true;
+  lastPacketOut_ = false;  // its wait was the pause: the attributes follow at once
   watchdog_.setInterval(kWatchdogAfterExpiryMs);
   host_.setLineReady(true);
   takeAnswer(line_.waiting());

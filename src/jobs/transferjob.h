@@ -42,8 +42,10 @@ class TransferJob : public QObject {
 
   static constexpr int kStepMs = 30;
   static constexpr int kFirstWatchdogMs = 600;
-  // An upload waits this long after its last packet before it sends the attributes.
-  static constexpr int kPauseAfterLastPacketMs = 3500;
+  // An upload of more than one packet gives the phone this long to answer its last packet,
+  // on which it stores the file. An answer that does not say the phone holds the file (a final
+  // success does) is followed by a pause this long before the attributes.
+  static constexpr int kLastPacketWaitMs = 3500;
   // The longest phone path and name an upload or a rename may give.
   static constexpr int kMaxTargetPath = 71;
   // An upload gives up at the next packet after more than this many watchdog expiries in a row.
@@ -70,8 +72,9 @@ class TransferJob : public QObject {
   // The largest packet the phone takes, from the job's spec or the phone's connect answer;
   // nullopt while the phone has not said.
   std::optional<int> phoneMaxPacket() const { return phoneMaxPacket_; }
-  // The job ended well in its folder, and every request of it was answered in time: the
-  // phone is connected and stands in that folder, ready for the next job of a command.
+  // The job ended well in its folder, and every request of it was answered in time (a pause
+  // of the job's own is no missed answer): the phone is connected and stands in that folder,
+  // ready for the next job of a command.
   bool leavesSession() const;
 
   // Told by the window: the walk has reached the job's folder, the walk met a folder the
@@ -154,6 +157,7 @@ class TransferJob : public QObject {
   // The data bytes the upload's next packet carries.
   int uploadRoom(bool firstPacket, const QString& temporaryName) const;
   bool readBlock(QByteArray& block, int room);
+  void pauseBeforeAttributes();
   void deleteReplacedFile();
   void moveUploadedObject();
   void renameObject();
@@ -195,6 +199,9 @@ class TransferJob : public QObject {
   bool uploading_ = false;       // an upload has sent its first packet
   bool oldFileDeleted_ = false;  // the replaced file's delete has gone out
   bool oldFileGone_ = false;     // and the phone has answered it with success
+  bool lastPacketOut_ = false;   // the last of several packets awaits its answer
+  bool pauseDue_ = false;        // its answer did not say that the phone holds the file
+  bool pausing_ = false;         // the watchdog times the pause before the attributes
 
   bool receivingFile_ = false;  // the file request is out: answers are the file's
   bool awaitingFileHeader_ = true;

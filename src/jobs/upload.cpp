@@ -5,6 +5,7 @@
 // cancelled leaves it as it was.
 #include <QDateTime>
 #include <QFileInfo>
+#include <utility>
 
 #include "jobs/transferjob.h"
 #include "obex/connection.h"
@@ -84,15 +85,6 @@ void TransferJob::NahratObsah() {
 
 void TransferJob::DokoncitObsah() {
   jobStep("DokoncitObsah", [&] {
-    if (uploadAtEnd_) {
-      // Nothing is sent: the attributes follow when this pause has run out.
-      uploadFile_.close();
-      host_.setLineReady(false);
-      watchdog_.setInterval(kPauseAfterLastPacketMs);
-      watchdog_.start();
-      advance();
-      return;
-    }
     if (expiriesInARow_ > kMostExpiriesInARow) {
       end(TransferResult::kTooMuch);
       return;
@@ -102,19 +94,39 @@ void TransferJob::DokoncitObsah() {
     if (!readBlock(block, uploadRoom(false, {})))
       throw Chyba(host_.text(JobHost::Text::CannotOpenFile) + uploadFile_.fileName());
     const QByteArray packet = obex::PutChunkPacket(block, uploadAtEnd_);
-    sendJobRequest(packet, watchdogForPacket(block.size()));
+    // The phone stores the file before it answers the last packet, and may take its time.
+    const int waitMs = watchdogForPacket(block.size());
+    sendJobRequest(packet, uploadAtEnd_ ? std::max(kLastPacketWaitMs, waitMs) : waitMs);
     sentBytes_ += block.size();
     showProgress(sentBytes_);
+    if (!uploadAtEnd_) return;
+    uploadFile_.close();
+    lastPacketOut_ = true;
+    advance();
   });
 }
 
+// The phone answered the last packet without saying that it holds the file: it is given the
+// designed pause to store it, timed by the watchdog, before the attributes go.
+void TransferJob::pauseBeforeAttributes() {
+  pausing_ = true;
+  host_.setLineReady(false);
+  watchdog_.setInterval(kLastPacketWaitMs);
+  watchdog_.start();
+}
+
 void TransferJob::PoslatAtributy() {
-  emit sendingAttributes();
   if (!host_.lineReady()) {
     watchdog_.start();
     return;
   }
+  if (std::exchange(pauseDue_, false)) {
+    pauseBeforeAttributes();
+    return;
+  }
+  emit sendingAttributes();
   jobStep("PoslatAtributy", [&] {
+    pausing_ = false;  // an answer that came meanwhile has ended the pause
     host_.setLineReady(false);
     watchdog_.stop();
     const QByteArray packet = obex::AttributesPacket(tempName(spec_.name));

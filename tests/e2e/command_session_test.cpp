@@ -1,6 +1,7 @@
 // A file command of several files runs in one phone session: it connects once and walks on
 // from the folder the phone stands in. A fault on one of its files ends that file as it
 // always has and ends the session; what the user does next starts from scratch.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -111,6 +112,58 @@ TEST_F(CommandSession, AFolderTreeWalksOnFromWhereThePhoneStands) {
   EXPECT_GE(rowIndex(QStringLiteral("[T]")), 0);
 }
 
+// Files of several packets: the phone's answer to the last one says that it holds the file,
+// and the next file goes on in the same session.
+struct ManyPackets {
+  const char* label;
+  int maxPacket;  // 0: the emulator's own, 16 KiB
+  int fileBytes;  // three packets a file
+};
+
+class SeveralPacketFiles : public CommandSession, public ::testing::WithParamInterface<ManyPackets> {
+ protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = CommandSession::phoneOptions();
+    if (GetParam().maxPacket > 0) options.maxPacket = GetParam().maxPacket;
+    return options;
+  }
+
+  static QByteArray contentOf(char name, int size) {
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) data[i] = char(i * 7 + name);
+    return data;
+  }
+};
+
+TEST_P(SeveralPacketFiles, GoUpInOneSessionByteForByte) {
+  const ManyPackets& c = GetParam();
+  for (char name : {'p', 'q', 'r'}) {
+    QFile file(pc.filePath(QStringLiteral("%1.bin").arg(QChar(name))));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contentOf(name, c.fileBytes));
+  }
+  connectIntoCard();
+  const std::size_t before = phone->requests().size();
+
+  uploadRows({"p.bin", "q.bin", "r.bin"});
+
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  for (char name : {'p', 'q', 'r'}) {
+    QFile arrived(tree.filePath(QStringLiteral("mmc/%1.bin").arg(QChar(name))));
+    ASSERT_TRUE(arrived.open(QIODevice::ReadOnly)) << name;
+    EXPECT_EQ(arrived.readAll(), contentOf(name, c.fileBytes)) << name;
+  }
+  EXPECT_EQ(countOf("PUT-CHUNK", before), 6u);
+  EXPECT_EQ(countOf("CONNECT", before), 1u);
+  EXPECT_EQ(countOf("AT^SQWE=3", before), 1u);
+  EXPECT_EQ(countOf("PUT-MOVE", before), 3u);
+  EXPECT_TRUE(w.port->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandSession, SeveralPacketFiles,
+                         ::testing::Values(ManyPackets{"Max500", 500, 1200}, ManyPackets{"PhonesOwn", 0, 40000}),
+                         [](const auto& test) { return std::string(test.param.label); });
+
 struct SecondFileFault {
   const char* label;
   std::string fault;
@@ -118,10 +171,20 @@ struct SecondFileFault {
   // one file, and the command with it. Else the command stops at the second file.
   bool secondArrives;
   bool portStaysOpen;  // else the failure path has closed it, and the user connects again
+  int maxPacket = 0;   // 500: a file of two packets; 0: of one
+  // Answers waited for in full (3.5 s each, for a file's one packet or its last): the second
+  // file's and the third's, when the fault stays with them.
+  int unansweredWaits = 0;
 };
 
 class FaultOnTheSecondFile : public CommandSession, public ::testing::WithParamInterface<SecondFileFault> {
  protected:
+  phonesim::Options phoneOptions() const override {
+    phonesim::Options options = CommandSession::phoneOptions();
+    if (GetParam().maxPacket > 0) options.maxPacket = GetParam().maxPacket;
+    return options;
+  }
+
   // The requests from `first` on that begin a session, before the upload of each file.
   std::vector<int> connectsBeforeEachFile(std::size_t first) const {
     std::vector<int> connects;
@@ -140,7 +203,10 @@ TEST_P(FaultOnTheSecondFile, KeepsTheFirstAndWhatFollowsStartsAFreshSession) {
   std::size_t before = phone->requests().size();
   armAfterJobOf(QStringLiteral("a.bin"), c.fault);
 
+  QElapsedTimer command;
+  command.start();
   uploadRows({"a.bin", "b.bin", "c.bin"});
+  EXPECT_GE(command.elapsed(), c.unansweredWaits * TransferJob::kLastPacketWaitMs);
 
   watcher_.stop();
   phone->clearFaults();
@@ -174,8 +240,11 @@ TEST_P(FaultOnTheSecondFile, KeepsTheFirstAndWhatFollowsStartsAFreshSession) {
 
 INSTANTIATE_TEST_SUITE_P(CommandSession, FaultOnTheSecondFile,
                          ::testing::Values(SecondFileFault{"Refused", "refuse=PUT-FILE", false, true},
-                                           SecondFileFault{"Unanswered", "unanswered=PUT-FILE", true, true},
-                                           SecondFileFault{"Error", "error-on=PUT-FILE", false, false}),
+                                           SecondFileFault{"Unanswered", "unanswered=PUT-FILE", true, true, 0, 2},
+                                           SecondFileFault{"Error", "error-on=PUT-FILE", false, false},
+                                           SecondFileFault{"LastPacketRefused", "refuse=PUT-CHUNK", false, true, 500},
+                                           SecondFileFault{"LastPacketUnanswered", "unanswered=PUT-CHUNK", true, true,
+                                                           500, 2}),
                          [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace

@@ -632,9 +632,10 @@ TEST_P(CancelledUploads, AbortAndLeaveNoTemporaryObject) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, CancelledUploads,
                          ::testing::Values(CancelledUpload{"HalfWay", 1024 * 1024, kUpFirstBlock + kUpBlock, 0},
-                                           // during the pause after the last packet: the object is whole on the phone
+                                           // while the last packet's answer is awaited: the phone has stored the
+                                           // object whole before it hears the ABORT
                                            CancelledUpload{"AfterTheLastPacket", kUpFirstBlock + 100,
-                                                           kUpFirstBlock + 100, 300}),
+                                                           kUpFirstBlock + 100, 0}),
                          [](const auto& test) { return std::string(test.param.what); });
 
 // Closing the dialog of a download breaks it off with an ABORT: nothing is written, and the

@@ -209,18 +209,11 @@ TEST_P(Uploads, SendEveryBlockThenTheAttributesAndTheMove) {
     answerUntil(next + 1);
     const bool last = next == c.chunks.size();
     EXPECT_EQ(sentBytes(next), obex::PutChunkPacket(content.mid(4096 * int(next), chunk), last));
-    EXPECT_EQ(line.sent[next].watchdogMs, 700);
+    // The phone stores the file before it answers the last packet.
+    EXPECT_EQ(line.sent[next].watchdogMs, last ? 3500 : 700);
     ++next;
   }
-  if (!oneBlock) {
-    // After the last packet's answer the phone is given a pause to store the file.
-    phoneAnswers(kSuccess);
-    ASSERT_TRUE(waitUntil([&] { return job->watchdog()->isActive() && job->watchdog()->interval() == 3500; }));
-    EXPECT_EQ(line.sent.size(), next);  // nothing goes out during the pause
-    job->watchdogExpired();             // the pause has run out
-  } else {
-    phoneAnswers(kSuccess);
-  }
+  phoneAnswers(kSuccess);  // the last packet's: the phone holds the file
   ASSERT_TRUE(sentCount(next + 1));
   EXPECT_EQ(sentBytes(next), obex::AttributesPacket(QStringLiteral("f.bin.tmp")));
   answerUntil(next + 2);
@@ -234,6 +227,7 @@ TEST_P(Uploads, SendEveryBlockThenTheAttributesAndTheMove) {
   EXPECT_FALSE(line.open);
   EXPECT_TRUE(host.ended);
   EXPECT_TRUE(failures.isEmpty());
+  EXPECT_TRUE(job->leavesSession());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Uploads,
@@ -241,6 +235,68 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Uploads,
                                            UploadCase{"OneByteMore", 4097, {1}},
                                            UploadCase{"ThreeBlocks", 3 * 4096, {4096, 4096}}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct LastAnswerCase {
+  const char* name;
+  std::optional<QByteArray> answer;  // none: the phone does not answer
+  bool pause;                        // the attributes wait for the pause
+  bool leavesSession;
+};
+
+class LastPacketAnswers : public Job, public ::testing::WithParamInterface<LastAnswerCase> {};
+
+// The phone stores the file on the last of several packets. Its final success says that it
+// holds the file: the attributes go at once. An answer that says less is followed by the
+// pause before them, which misses nothing. An answer that does not come is waited for as long
+// as the pause, and the attributes follow its expiry; the session ends with the job.
+TEST_P(LastPacketAnswers, DecideWhenTheAttributesGo) {
+  const LastAnswerCase& c = GetParam();
+  run(upload(pattern(4097)));
+  ASSERT_TRUE(sentCount(1));
+  answerUntil(2);
+  ASSERT_EQ(line.sent[1].watchdogMs, TransferJob::kLastPacketWaitMs);
+  if (c.answer)
+    phoneAnswers(*c.answer);
+  else
+    job->watchdogExpired();
+  if (c.pause) {
+    ASSERT_TRUE(waitUntil(
+        [&] { return job->watchdog()->isActive() && job->watchdog()->interval() == TransferJob::kLastPacketWaitMs; }));
+    pumpEvents(50);
+    EXPECT_EQ(line.sent.size(), 2u);  // nothing goes out during the pause
+    job->watchdogExpired();
+  }
+  ASSERT_TRUE(sentCount(3));
+  EXPECT_EQ(sentBytes(2), obex::AttributesPacket(QStringLiteral("f.bin.tmp")));
+  answerUntil(4);
+  phoneAnswers(kSuccess);
+  ASSERT_TRUE(waitUntil([&] { return host.listings == 1; }));
+  phoneAnswers(lastListingPart("<folder-listing/>"));
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kOk});
+  EXPECT_EQ(job->leavesSession(), c.leavesSession);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LastPacketAnswers,
+                         ::testing::Values(LastAnswerCase{"FinalSuccess", kSuccess, false, true},
+                                           LastAnswerCase{"Continue", bytes({kContinue, 0x00, 0x03}), true, true},
+                                           LastAnswerCase{"CutShort", bytes({kOk, 0x00, 0x09}), true, true},
+                                           LastAnswerCase{"None", std::nullopt, false, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A refused last packet: the temporary object goes, and the upload ends as refused.
+TEST_F(Job, ARefusedLastPacketRemovesTheTemporaryObject) {
+  run(upload(pattern(4097)));
+  ASSERT_TRUE(sentCount(1));
+  answerUntil(2);
+  phoneAnswers(kForbidden);
+  ASSERT_TRUE(sentCount(3));
+  EXPECT_EQ(sentBytes(2), obex::DeletePacket(QStringLiteral("~f.bin.tmp")));
+  phoneAnswers(kSuccess);
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kRefused});
+  EXPECT_EQ(line.sent.size(), 3u);
+}
 
 // One of several selected files is not followed by a listing: its job ends with its move.
 TEST_F(Job, AnUploadOfOneOfSeveralEndsWithItsMove) {
