@@ -177,7 +177,8 @@ enum LanguageLine : int {
   kLineAnswerIncomplete = 146,  // an answer that stopped coming before its end
   kLinePhoneSilent = 147,       // a listing request, or the connecting dialog, the phone left unanswered
   kLineTransferWaiting = 148,   // in the transfer window while the phone says nothing
-  // 149 to 151 hold "-"
+  // 149 and 150 hold "-"
+  kLineSmsListingRefused = 151,  // "%1": the listing command, "%2": the phone's answer
   // folder trees on the phone
   kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
   kLinePhoneRefusedFolders = 153,  // before the phone paths a copy or a delete could not open

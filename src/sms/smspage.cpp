@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "at/Text2pdu.h"
+#include "at/atreply.h"
 #include "core/Chyba.h"
 #include "core/lines.h"
 #include "platform/Prompts.h"
@@ -115,6 +117,10 @@ void SmsPage::connectSignals() {
   connect(button9_, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
   connect(Button8_, &QPushButton::clicked, this, guarded([this] { Button8Click(); }));
   connect(button7_, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+  // A width the user sets by hand stays; the page sizes only the others.
+  connect(ListSMS_->header(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!sizingColumns_) userSizedColumns_.insert(column);
+  });
   ListSMS_->header()->setSectionsClickable(true);
   connect(ListSMS_->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { runGuarded([&] { ListSMSColumnClick(column); }); });
@@ -208,6 +214,7 @@ void SmsPage::bNacistClick() {
 // sends the escape alone first, as when connecting for SMS work.
 void SmsPage::sendSmsRequest(const QByteArray& command, Request request) {
   smsBuffer_.clear();
+  requestCommand_ = command;
   request_ = line_.request(command) ? request : Request::None;
 }
 
@@ -236,12 +243,11 @@ void SmsPage::takeSmsAnswer(const QByteArray& answer) {
       return;
     case SmsAnswer::Refusal:
       if (request == Request::Listing && takeListingBeforeRefusal(answer)) return;
-      if (request == Request::Listing) {
-        endSmsRequest();
-        line_.fail(QStringLiteral("Received Error from phone"));  // the failure path, as for any error answer
-      } else {
-        failSmsRequest(QString::fromLatin1(answer.trimmed()));  // the phone's own words: "+CMS ERROR: 321"
-      }
+      // The phone's own words ("+CMS ERROR: 321"); a refusal is no lost line, and the port stays.
+      if (request == Request::Listing)
+        failSmsRequest(listingRefusal(requestCommand_, readAtReply(smsBuffer_ + answer).result));
+      else
+        failSmsRequest(QString::fromLatin1(answer.trimmed()));
       return;
     case SmsAnswer::Part:
       smsBuffer_ += answer;
@@ -291,6 +297,10 @@ void SmsPage::failSmsRequest(const QString& why) {
   platform::prompts().message(deleting ? line(kLineSmsNotDeleted) + why : why, platform::Icon::Error);
 }
 
+QString SmsPage::listingRefusal(const QByteArray& command, const QString& answer) const {
+  return line(kLineSmsListingRefused).arg(QString::fromLatin1(command), answer);
+}
+
 void SmsPage::clearSmsPreview() {
   for (int section = 0; section < 3; ++section) setPreviewSection(HeadSMS_, section, QString());
   RichSMS_->clear();
@@ -330,14 +340,23 @@ void SmsPage::showContactNames() {
   for (int i = 0; i < ListSMS_->topLevelItemCount(); ++i)
     if (auto* item = dynamic_cast<SmsItem*>(ListSMS_->topLevelItem(i)))
       item->setName(names_.nameFor(item->text(kSmsNumberColumn)));
+  fitColumns();
+}
+
+// The text column, the last, takes the room the others leave.
+void SmsPage::fitColumns() {
+  if (ListSMS_->topLevelItemCount() == 0) return;  // an empty list keeps the widths it has
+  const QScopedValueRollback sizing(sizingColumns_, true);
+  for (int column = kSmsIndexColumn; column < kSmsTextColumn; ++column)
+    if (!userSizedColumns_.contains(column)) ListSMS_->resizeColumnToContents(column);
 }
 
 void SmsPage::takeSmsListing() {
   const QByteArray answer = smsBuffer_;
   smsBuffer_.clear();
   const auto listed = qScopeGuard([this] { emit messagesListed(); });
-  if (!answer.contains("CMGL")) {
-    // An empty listing: only the final "OK".
+  if (!holdsEntries(answer)) {
+    // An empty listing: only the final "OK" (after the echo, when it came in the same piece).
     platform::prompts().message(line(kLineNoMessages), platform::Icon::Information);
     return;
   }

@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <vector>
 
@@ -76,6 +77,10 @@ class SmsPage : public QObject {
   // and CSV (also the backup's).
   QByteArray spreadsheetExport(const std::vector<SmsRow>& rows) const;
   QByteArray csvExport(const std::vector<SmsRow>& rows) const;
+  // What the user is told when the phone refuses the message listing `command` ("AT+CMGL=4")
+  // with `answer`, its final result code ("+CMS ERROR: 500"): "The phone refused to list the
+  // messages (AT+CMGL=4): +CMS ERROR: 500". The backup says the same.
+  QString listingRefusal(const QByteArray& command, const QString& answer) const;
   // Deletes the selected message in the phone (every part of a long one, one after another)
   // once the user has agreed, and lists the messages again.
   void Button6Click();
@@ -131,6 +136,8 @@ class SmsPage : public QObject {
   void deleteNextOrList();
   void clearSmsPreview();
   void showContactNames();
+  // Each column but the text is as wide as its widest cell, unless the user set its width.
+  void fitColumns();
   // Reply is off, and its tooltip says why, while the row selected comes from a name.
   void followSelectionWithReply(const SmsRow* row);
   // Shows the compose window modally after `preset` has filled its fields.
@@ -143,9 +150,12 @@ class SmsPage : public QObject {
   MessageSender& sender_;
   QStringList lines_;
   QByteArray smsBuffer_;  // the answer gathered so far
+  QByteArray requestCommand_;  // the command line of the request waiting
   Request request_ = Request::None;
   QStringList deleteQueue_;  // the indexes of the message being deleted still to go
   TForm7* compose_ = nullptr;
+  bool sizingColumns_ = false;    // the page itself is setting the column widths
+  QSet<int> userSizedColumns_;    // the columns whose width the user set
   QList<Contact> contacts_;
   ContactNames names_;
 

@@ -52,6 +52,9 @@ std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& 
 // with "OK" as a whole listing is; empty when no entry came before the refusal.
 QByteArray listingBeforeRefusal(const QByteArray& answer);
 
+// Whether a listing holds an entry's header ("+CMGL:"); the echo of the command is none.
+bool holdsEntries(const QByteArray& answer);
+
 // The indexes a delete of the row removes: every part's, or the caption alone.
 QStringList smsRowIndexes(const SmsRow& row);
 

@@ -192,7 +192,8 @@ struct FailedLoadCase {
   const char* name;
   bool obexFirst;          // connected for file work, so that the phone is in OBEX mode
   const char* phoneFault;  // armed after a first listing
-  int line;                // the message: a language line; 0 for the failure path's
+  int line;                // the message: a language line; 0 for the phone's refusal
+  const char* refusal;     // what the phone answered, which the refusal names
 };
 
 class SmsFailedLoad : public SmsList, public ::testing::WithParamInterface<FailedLoadCase> {};
@@ -212,20 +213,21 @@ TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
   QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
   const QString expected =
-      c.line ? w.line(c.line) : w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone");
+      c.line ? w.line(c.line) : w.smsPage().listingRefusal("AT+CMGL=4", QString::fromLatin1(c.refusal));
   EXPECT_EQ(prompts.messages(), QStringList{expected});
   EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 0);
   expectPreviewEmpty();
   EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
   expectTimersStopped();
-  EXPECT_EQ(w.port->isOpen(), c.line != 0);
+  EXPECT_TRUE(w.port->isOpen());  // a refusal or a silence is no lost line
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
-                         ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex},
-                                           FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer},
-                                           FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer},
-                                           FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),
+                         ::testing::Values(
+                             FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex, ""},
+                             FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer, ""},
+                             FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer, ""},
+                             FailedLoadCase{"Refused", false, "error-on=CMGL", 0, "ERROR"}),
                          [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
 
 // A request the phone has not answered yet ends with the connection: no late "did not answer".
@@ -357,6 +359,26 @@ TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
   for (const QString& text : column(0)) numbers << text.toInt();
   EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   EXPECT_EQ(column(0), indexes);  // a listing is shown by index already
+}
+
+// Every column but the text is as wide as its widest cell, the contacts' names too once they
+// have come; a width the user set by hand stays through the next listing.
+TEST_F(SmsList, TheColumnsFitTheirContentsAndAWidthTheUserSetStays) {
+  QTreeWidget* list = w.smsPage().ListSMS();
+  const auto expectColumnsFit = [&](QList<int> columns) {
+    for (const int c : columns)
+      for (const QString& text : column(c))
+        EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(text)) << c << " " << text.toStdString();
+  };
+  loadAll();
+  ASSERT_TRUE(waitUntil([&] { return !column(2).join(QString()).isEmpty(); }, listingWaitMs)) << "no contact's name";
+  expectColumnsFit({0, 1, 2, 3});
+
+  list->header()->resizeSection(2, 40);  // as the user drags the header's edge
+  loadAll();
+  pumpEvents(200);  // the contacts' names, should they come again
+  EXPECT_EQ(list->columnWidth(2), 40);
+  expectColumnsFit({0, 1, 3});
 }
 
 TEST_F(SmsList, TheFirstRowIsSelectedAndPreviewedAndSelectingAnotherShowsIt) {
@@ -510,12 +532,13 @@ class SmsStore : public SmsList {
     return options;
   }
   // Starts the phone again with `messages` in its store, and connects to it.
-  void writeStore(const QJsonArray& messages) {
+  void writeStore(const QJsonArray& messages, int capacity = 60) {
     phone.reset();
     QFile file(storeFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"serviceCentre", "+420603052000"}, {"capacity", 60}, {"messages", messages}})
-                   .toJson());
+    file.write(
+        QJsonDocument(QJsonObject{{"serviceCentre", "+420603052000"}, {"capacity", capacity}, {"messages", messages}})
+            .toJson());
     file.close();
     startPhone(phoneOptions());
     connectForSms();
@@ -606,6 +629,41 @@ TEST_F(SmsStore, OneMessageExportsToAFileOf112Bytes) {
                               label(0, 4, "abc") + QByteArray::fromHex("0a000000");
   EXPECT_EQ(file.readAll(), expected);
   EXPECT_EQ(expected.size(), 112);  // the international number with its "+"
+}
+
+// A store that numbers its messages beyond three digits: every index shows whole, sorts by its
+// value, and a delete removes the message it names and no other.
+TEST_F(SmsStore, IndexesOf1000To70000ShowWholeAndADeleteRemovesTheMessageNamed) {
+  const QList<int> indexes{1, 999, 1000, 1001, 65535, 65536, 70000};
+  QJsonArray messages;
+  for (const int index : indexes)
+    messages.append(received(index, QStringLiteral("+420603123456"), QStringLiteral("2006-03-21T19:04:25+01:00"),
+                             QStringLiteral("Message %1").arg(index)));
+  writeStore(messages, 70000);
+  load(w.smsPage().Radio2(), indexes.size());
+  QStringList shown;
+  for (const int index : indexes) shown << QString::number(index);
+  EXPECT_EQ(column(0), shown);
+  for (const int index : indexes) {
+    const QTreeWidgetItem* row = rowWithIndex(index);
+    ASSERT_NE(row, nullptr) << index;
+    EXPECT_EQ(cell(row, 4), QStringLiteral("Message %1").arg(index));
+    // The index column is wide enough for its longest index.
+    const QTreeWidget* list = w.smsPage().ListSMS();
+    EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(row->text(0))) << index;
+  }
+
+  w.smsPage().ListSMS()->setCurrentItem(rowWithIndex(1001));
+  prompts.answers.push_back(platform::Answer::Yes);
+  w.smsPage().Button6Click();
+  ASSERT_TRUE(waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == indexes.size() - 1; },
+                        listingWaitMs));
+  EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("1001, +420603123456"))) << prompts.shown[0].text.toStdString();
+  EXPECT_TRUE(wire().contains("AT+CMGD=1001\r"));
+  const std::map<int, phonesim::StoredMessage> left = store();
+  EXPECT_FALSE(left.contains(1001));
+  for (const int kept : {1, 999, 1000, 65535, 65536, 70000}) EXPECT_TRUE(left.contains(kept)) << kept;
+  EXPECT_EQ(rowWithIndex(1001), nullptr);
 }
 
 namespace {
