@@ -19,7 +19,7 @@ class TText2pdu {
     // an alphanumeric sender ("Korven") gives itself.
     QString number;
     bool numberIsName = false;  // an alphanumeric address: nobody can be sent a message there
-    QString date;               // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
+    QString date;               // "21.03.2006 19:04:25.04" (received); empty for a stored outgoing one
     QDateTime stamp;            // the same moment with the message's own offset from UTC; invalid when unreadable
     QString text;
     bool damaged = false;  // the line holds no whole message: nothing else is filled

@@ -128,14 +128,6 @@ void readStamp(const Octets& stamp, TText2pdu::Listed& listed) {
     listed.stamp = QDateTime(date, time, Qt::OffsetFromUTC, sign * values[6] * 15 * 60);
 }
 
-// A stored outgoing message has no time stamp: it shows when it was read, zero-filled as the
-// PC pane's dates are, with ":00" where a received one has its time-zone digits.
-void readingTime(TText2pdu::Listed& listed) {
-  const QDateTime now = QDateTime::currentDateTime();
-  listed.date = now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(":00");
-  listed.stamp = now.toOffsetFromUtc(now.offsetFromUtc());
-}
-
 // The octets the validity period takes in a stored SMS-SUBMIT, by the format its first octet
 // names: none, enhanced (7), relative (1) or absolute (7).
 std::size_t validityOctets(int firstOctet) {
@@ -209,8 +201,7 @@ bool readMessage(const Octets& octets, TText2pdu::Listed& listed) {
     if (reader.ranShort()) return false;
     readStamp(stamp, listed);
   } else {
-    reader.skip(validityOctets(firstOctet));
-    readingTime(listed);
+    reader.skip(validityOctets(firstOctet));  // and no time stamp: the message has no date
   }
   return !reader.ranShort() && readUserData(reader, firstOctet & kHeaderBit, listed);
 }

@@ -178,11 +178,17 @@ int compareIndexes(const QString& a, const QString& b) {
   return aRead ? threeWay(aValue, bValue) : 0;
 }
 
-int compareDates(const QString& a, const QString& b) {
-  const std::optional<QDateTime> aDate = readDate(a);
-  const std::optional<QDateTime> bDate = readDate(b);
-  if (!aDate || !bDate) return 0;
-  return threeWay(*aDate, *bDate);
+// A message without a date (a stored outgoing one carries none) sorts after every dated one,
+// and such messages among themselves by their index.
+int compareDates(const SmsRow& a, const SmsRow& b) {
+  const auto dateOf = [](const SmsRow& row) {
+    return row.cells.isEmpty() ? std::nullopt : readDate(row.cells[kSmsDateColumn - 1]);
+  };
+  const std::optional<QDateTime> aDate = dateOf(a);
+  const std::optional<QDateTime> bDate = dateOf(b);
+  if (aDate && bDate) return threeWay(*aDate, *bDate);
+  if (aDate || bDate) return aDate ? -1 : 1;
+  return compareIndexes(a.caption, b.caption);
 }
 
 int compareTexts(const QString& a, const QString& b) {
@@ -260,7 +266,8 @@ QString smsRowSummary(const SmsRow& row) {
   constexpr qsizetype kTextShown = 40;
   QStringList parts{row.caption};
   if (row.cells.size() > kSmsNumberColumn - 1) parts << row.cells[kSmsNumberColumn - 1];
-  if (row.cells.size() > kSmsDateColumn - 1) parts << row.cells[kSmsDateColumn - 1];
+  if (row.cells.size() > kSmsDateColumn - 1 && !row.cells[kSmsDateColumn - 1].isEmpty())
+    parts << row.cells[kSmsDateColumn - 1];  // a stored outgoing message has none
   QString summary = parts.join(QStringLiteral(", "));
   if (row.cells.size() > kSmsTextColumn - 1) {
     const QString text = shownText(row.cells[kSmsTextColumn - 1]).simplified();
@@ -276,10 +283,10 @@ QString shownText(const QString& text) {
 
 int CompareSmsRows(const SmsRow& a, const SmsRow& b, int column) {
   if (column == kSmsIndexColumn) return compareIndexes(a.caption, b.caption);
+  if (column == kSmsDateColumn) return compareDates(a, b);
   const qsizetype cell = column - 1;
   const bool aHas = cell >= 0 && cell < a.cells.size();
   const bool bHas = cell >= 0 && cell < b.cells.size();
   if (!aHas || !bHas) return threeWay(aHas, bHas);
-  if (column == kSmsDateColumn) return compareDates(a.cells[cell], b.cells[cell]);
   return compareTexts(a.cells[cell], b.cells[cell]);
 }

@@ -102,7 +102,12 @@ class SmsList : public PhoneTest {
       EXPECT_EQ(cell(row, 4), message.text) << message.index;
       // The phone's own reading of the address: "+" and digits, digits, or a sender's name.
       EXPECT_EQ(cell(row, 3), message.number) << message.index;
-      EXPECT_TRUE(QDateTime::fromString(cell(row, 1), kDateFormat).isValid()) << cell(row, 1).toStdString();
+      // A received message has the network's time; a stored outgoing one carries none.
+      const bool received = message.status <= 1;
+      EXPECT_EQ(QDateTime::fromString(cell(row, 1), kDateFormat).isValid(), received) << cell(row, 1).toStdString();
+      if (!received) {
+        EXPECT_EQ(cell(row, 1), QString()) << message.index;
+      }
     }
   }
 
@@ -337,15 +342,15 @@ TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
   collator.setCaseSensitivity(Qt::CaseInsensitive);
 
   clickHeader(1);
+  // Stored outgoing messages have no date: after every received one, by their index.
+  const qsizetype dated = column(0).size() - 2;
   QList<QDateTime> dates;
-  for (const QString& text : column(1)) dates << QDateTime::fromString(text, kDateFormat);
+  for (const QString& text : column(1).first(dated)) dates << QDateTime::fromString(text, kDateFormat);
   EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end())) << column(1).join(u'|').toStdString();
-  // Stored messages carry the time they were read, after every received one.
-  QStringList lastTwo = column(0).mid(column(0).size() - 2);
   QStringList stored = indexesWithStatus(2) + indexesWithStatus(3);
-  lastTwo.sort();
-  stored.sort();
-  EXPECT_EQ(lastTwo, stored) << column(0).join(u',').toStdString();
+  std::sort(stored.begin(), stored.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+  EXPECT_EQ(column(0).mid(dated), stored) << column(0).join(u',').toStdString();
+  EXPECT_EQ(column(1).mid(dated), QStringList(2, QString()));
 
   for (int c : {2, 3, 4}) {
     clickHeader(c);
@@ -609,8 +614,12 @@ TEST_F(SmsList, TheCsvExportReadsBackInAnOutsideReader) {
     EXPECT_EQ(record[2].toString(), message->number);
     EXPECT_EQ(record[3].toString(), w.line(statusLines[message->status]));
     EXPECT_EQ(record[4].toString(), message->text);
-    EXPECT_TRUE(QDateTime::fromString(record[1].toString(), Qt::ISODate).isValid())
-        << record[1].toString().toStdString();
+    // A stored outgoing message has no date, and its record an empty one.
+    if (message->status <= 1)
+      EXPECT_TRUE(QDateTime::fromString(record[1].toString(), Qt::ISODate).isValid())
+          << record[1].toString().toStdString();
+    else
+      EXPECT_EQ(record[1].toString(), QString()) << message->index;
   }
   EXPECT_EQ(records[1].toArray()[1].toString(), QStringLiteral("2006-03-21T19:04:25+01:00"));
 }
@@ -664,6 +673,28 @@ TEST_F(SmsStore, IndexesOf1000To70000ShowWholeAndADeleteRemovesTheMessageNamed) 
   EXPECT_FALSE(left.contains(1001));
   for (const int kept : {1, 999, 1000, 65535, 65536, 70000}) EXPECT_TRUE(left.contains(kept)) << kept;
   EXPECT_EQ(rowWithIndex(1001), nullptr);
+}
+
+// An SMS-SUBMIT carries no time: the row and both exports leave its date empty, whenever the
+// list was loaded.
+TEST_F(SmsStore, AStoredOutgoingMessageHasNoDateInTheListOrEitherExport) {
+  w.LoadLanguage(QStringLiteral("EN"));
+  writeStore({received(1, "+420123456789", "2006-03-21T19:04:25+01:00", "abc"),
+              QJsonObject{{"index", 2}, {"status", "STO SENT"}, {"number", "+420123456789"}, {"text", "xyz"}}});
+  load(w.smsPage().Radio2(), 2);
+  ASSERT_NE(rowWithIndex(2), nullptr);
+  EXPECT_EQ(cell(rowWithIndex(2), 1), QString());
+  prompts.fileNames = {pcDir.filePath(QStringLiteral("out.xls")), pcDir.filePath(QStringLiteral("out.csv"))};
+  w.Button10Click();
+  w.Button10Click();
+  QFile sheet(pcDir.filePath(QStringLiteral("out.xls")));
+  ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+  const QByteArray cells = sheet.readAll();
+  EXPECT_TRUE(cells.contains(label(0, 1, "21.03.2006 19:04:25")));
+  EXPECT_TRUE(cells.contains(label(1, 1, "") + label(1, 2, "")));
+  QFile csv(pcDir.filePath(QStringLiteral("out.csv")));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().contains("\r\n2,,+420123456789,\"Stored, sent\",xyz\r\n"));
 }
 
 namespace {

@@ -146,17 +146,14 @@ TEST(Smstotext, LeavesOutTheUserDataHeader) {
   EXPECT_EQ(TText2pdu().smstotext(line).text, QStringLiteral("Hi"));
 }
 
-TEST(Smstotext, ShowsAStoredMessageWithItsReadingTime) {
-  const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
-  const QString before = QDateTime::currentDateTime().toString(format) + QStringLiteral(":00");
+// An SMS-SUBMIT carries no time: a stored outgoing message has no date, not the listing's.
+TEST(Smstotext, AStoredMessageHasNoDate) {
   const TText2pdu::Listed listed = TText2pdu().smstotext(storedLine(QStringLiteral("abc")));
-  const QString after = QDateTime::currentDateTime().toString(format) + QStringLiteral(":00");
+  EXPECT_FALSE(listed.damaged);
   EXPECT_EQ(listed.number, kShownNumber);
   EXPECT_EQ(listed.text, QStringLiteral("abc"));
-  EXPECT_TRUE(listed.date == before || listed.date == after) << listed.date.toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d:00$"))
-                  .match(listed.date)
-                  .hasMatch());
+  EXPECT_EQ(listed.date, QString());
+  EXPECT_FALSE(listed.stamp.isValid());
 }
 
 // The service centre's field is read by its own length, none ("00") included.
