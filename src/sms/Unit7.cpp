@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
+#include <QScopedValueRollback>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
@@ -91,8 +93,14 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
   buildControls();
   RichSMS->installEventFilter(this);
   // The counter follows the text, however it changed: typed, pasted, cleared or preset.
-  connect(RichSMS, &QTextEdit::textChanged, this, [this] { RichSMSKeyUp(); });
-  connect(Unicode, &QCheckBox::toggled, this, [this] { RichSMSKeyUp(); });
+  connect(RichSMS, &QTextEdit::textChanged, this, [this] {
+    showTextAsSent();
+    RichSMSKeyUp();
+  });
+  connect(Unicode, &QCheckBox::toggled, this, [this] {
+    showTextAsSent();
+    RichSMSKeyUp();
+  });
   connect(Unicode, &QCheckBox::clicked, this,
           [this](bool on) { runGuarded([this, on] { keepDiacriticsClicked(on); }); });
 
@@ -218,12 +226,13 @@ void TForm7::applyCaptions() {
 
 void TForm7::setUp() {
   applyCaptions();
-  if (std::optional<platform::ConfigStore> store = openServiceCentreKey()) {
-    readStoredChoices(*store);
-    if (sender_.serviceCentre().isEmpty()) {
-      askPhoneForServiceCentre();
-      return;
-    }
+  std::optional<platform::ConfigStore> store = openServiceCentreKey();
+  if (store) readStoredChoices(*store);
+  choicesRead_ = true;
+  showTextAsSent();  // a forwarded text, once it is known whether its accents go
+  if (store && sender_.serviceCentre().isEmpty()) {
+    askPhoneForServiceCentre();
+    return;
   }
   placeFocus();
 }
@@ -328,12 +337,32 @@ bool TForm7::RichSMSKeyPress(QKeyEvent* event) {
     beep();
     return true;  // Backspace and Enter included
   }
-  if (keepDiacritics()) return false;  // every letter as typed
-  QString plain = typed;
-  for (QChar& c : plain) c = plainCzechLetter(c);
-  if (plain == typed) return false;
-  RichSMS->textCursor().insertText(plain);
-  return true;
+  return false;  // the box takes it, and shows it as it will be sent
+}
+
+// Whatever put the text there (typing, a paste, a forward), each character the message will
+// not carry as it stands is replaced where it stands by what it will carry, so the user reads
+// and edits what the phone sends. The stored choice is known only once the set-up has run.
+void TForm7::showTextAsSent() {
+  if (!choicesRead_ || replacingText_) return;
+  const QScopedValueRollback replacing(replacingText_, true);
+  const QString text = RichSMS->toPlainText();
+  const bool keep = keepDiacritics();
+  QTextCursor cursor(RichSMS->document());
+  cursor.beginEditBlock();
+  for (qsizetype end = text.size(); end > 0;) {
+    const qsizetype start = end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2
+                                                                                                       : end - 1;
+    const QString character = text.sliced(start, end - start);
+    const QString sent = textAsSent(character, keep);
+    if (sent != character) {
+      cursor.setPosition(int(start));
+      cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+      cursor.insertText(sent);
+    }
+    end = start;
+  }
+  cursor.endEditBlock();
 }
 
 void TForm7::RichSMSKeyUp() { Label3->setText(smsCounterText(RichSMS->toPlainText(), keepDiacritics())); }

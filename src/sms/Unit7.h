@@ -98,6 +98,8 @@ class TForm7 : public FormDialog {
   bool keepDiacritics() const;
   void readStoredChoices(const platform::ConfigStore& store);
   void keepDiacriticsClicked(bool on);
+  // Without diacritics, each character of the box the GSM alphabet lacks becomes what is sent.
+  void showTextAsSent();
   // Asks the phone for its service centre, then the user, who usually confirms it.
   void askPhoneForServiceCentre();
   void askServiceCentre(const QString& proposed);
@@ -117,4 +119,6 @@ class TForm7 : public FormDialog {
   QStringList lines_;
   SmsExchange* exchange_ = nullptr;
   std::function<void(const SmsEnd&)> finished_;
+  bool choicesRead_ = false;    // the set-up has read whether the accents are kept
+  bool replacingText_ = false;  // the box's text is being replaced by its sent form
 };

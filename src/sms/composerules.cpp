@@ -26,13 +26,6 @@ int hoursOctet(int hours) {
   return kDayBase + ceilDiv(minutes, kMinutesPerDay);
 }
 
-// The Czech letters the text box replaces as they are typed.
-constexpr std::array<std::pair<char16_t, char16_t>, 20> kCzechLetters{{
-    {u'Š', u'S'}, {u'Ť', u'T'}, {u'Ž', u'Z'}, {u'š', u's'}, {u'ť', u't'}, {u'ž', u'z'}, {u'Č', u'C'},
-    {u'Ě', u'E'}, {u'Ď', u'D'}, {u'Ň', u'N'}, {u'Ř', u'R'}, {u'Ů', u'U'}, {u'Ú', u'U'}, {u'č', u'c'},
-    {u'ě', u'e'}, {u'ď', u'd'}, {u'ň', u'n'}, {u'ř', u'r'}, {u'ů', u'u'}, {u'ú', u'u'},
-}};
-
 }  // namespace
 
 QString validityOctet(ValidityUnit unit, int count) {
@@ -40,10 +33,8 @@ QString validityOctet(ValidityUnit unit, int count) {
   return QStringLiteral("%1").arg(std::clamp(octet, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QChar plainCzechLetter(QChar typed) {
-  for (const auto& [czech, plain] : kCzechLetters)
-    if (typed == QChar(czech)) return QChar(plain);
-  return typed;
+QString textAsSent(const QString& text, bool keepDiacritics) {
+  return keepDiacritics ? text : gsm::sentText(text);
 }
 
 int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }

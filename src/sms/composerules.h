@@ -13,8 +13,11 @@ enum class ValidityUnit { Days, Hours };
 // steps up to 24 hours, then whole days, rounded up to the next step the format has.
 QString validityOctet(ValidityUnit unit, int count);
 
-// The letter a typed Czech letter becomes (Ř → R, ů → u); any other character unchanged.
-QChar plainCzechLetter(QChar typed);
+// The text as the phone will send it, which the text box shows: without diacritics every
+// character the GSM alphabet lacks becomes what the alphabet sends in its place (Ř → R,
+// á → a, "…" → "..."), while é, ä, ß and the others it holds stay; with them, the text as
+// typed (it goes in UCS-2 when it must).
+QString textAsSent(const QString& text, bool keepDiacritics);
 
 // What a text counts toward the 160 of one message: the septets it is sent as, so that an
 // extension character of the GSM alphabet (an escape and a second septet) counts two.

@@ -81,6 +81,8 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
   const Case cases[] = {
       {QStringLiteral("Ahoj, přijdu v 7."), QStringLiteral("Ahoj, prijdu v 7."), true, 30, true, '\xC4'},
       {QStringLiteral("Za hodinu"), QStringLiteral("Za hodinu"), false, 6, false, '\x47'},
+      {QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"), QStringLiteral("Prilis zlutoucky kun upel dabelské ody"),
+       true, 1, false, '\xA7'},
   };
   // Several messages go from one opening of the window.
   EXPECT_TRUE(whileComposing(
@@ -109,6 +111,7 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
           EXPECT_EQ(submit.destination.value, kNumber);
           EXPECT_EQ(submit.destination.type, phonesim::pdu::AddressType::International);
           EXPECT_EQ(submit.text, c.sent);
+          EXPECT_EQ(submit.text, d.RichSMS->toPlainText());  // what the box showed
           EXPECT_EQ(submit.statusReport, c.report);
           EXPECT_EQ(submit.validity, std::string(1, c.validity));
           EXPECT_EQ(submit.serviceCentre, QString());  // the phone takes the one just set

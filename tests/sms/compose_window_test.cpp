@@ -208,12 +208,45 @@ TEST_F(ComposeWindowTest, ClipboardKeysAreNotHeldBackSoAPasteCanPassTheLimit) {
   }));
 }
 
-TEST_F(ComposeWindowTest, CzechLettersAreTypedWithoutTheirAccents) {
+// Without diacritics the box shows what will be sent, however the text came: typed, pasted or
+// forwarded; with them, the text stays as typed, and turning them off shows it as sent.
+TEST_F(ComposeWindowTest, TheBoxShowsTheTextAsItWillBeSent) {
   EXPECT_TRUE(compose([&](TForm7& d) {
-    typeText(d.RichSMS, QStringLiteral("Přijď ŮŽASNĚ, á é"));
-    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, á é"));
-    EXPECT_EQ(d.Label3->text(), QStringLiteral("17 / 160"));
+    typeText(d.RichSMS, QStringLiteral("Přijď ŮŽASNĚ, á é ß"));
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, a é ß"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("19 / 160"));
+    d.RichSMS->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral(" „Dík“ […]"));
+    typeKey(d.RichSMS, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, a é ß \"Dik\" [...]"));
+    typeText(d.RichSMS, QStringLiteral("!"));  // the cursor stays at the end
+    EXPECT_TRUE(d.RichSMS->toPlainText().endsWith(QStringLiteral("[...]!")));
+
+    d.Unicode->click();
+    d.Button4->click();
+    typeText(d.RichSMS, QStringLiteral("Příliš žluťoučký kůň…"));
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Příliš žluťoučký kůň…"));
+    d.Unicode->click();
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prilis zlutoucky kun..."));
   }));
+}
+
+// A forward of a message with a part missing: "[…]", which the GSM alphabet lacks, shows as
+// the "[...]" that is sent, unless the stored choice keeps the text as it stands.
+TEST_F(ComposeWindowTest, AForwardShowsItsTextAsItWillBeSent) {
+  w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("1")}));
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    ASSERT_TRUE(home.writeSettings(
+        QJsonObject{{kValueOperator, kStoredCentre}, {kValueKeepDiacritics, keep ? 1 : 0}}));
+    w.smsPage().RichSMS()->setPlainText(QStringLiteral("Příště[…]konec\n"));
+    EXPECT_TRUE(whileComposing(
+        w, [&] { w.smsPage().button7()->click(); },
+        [&](TForm7& d) {
+          EXPECT_EQ(d.RichSMS->toPlainText(),
+                    keep ? QStringLiteral("Příště[…]konec\n") : QStringLiteral("Priste[...]konec\n"));
+        }));
+  }
 }
 
 TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
