@@ -9,8 +9,10 @@
 namespace sms {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr int kShownDigits = 12;
+// A semi-octet of an address: the digits, then "*", "#", "a", "b", "c"; F fills the last octet.
+constexpr char kSemiOctets[] = "0123456789*#abc";
+constexpr int kFill = 0xF;
+constexpr int kShownDigits = 20;  // the most an address holds
 constexpr int kStampOctets = 7;
 
 // The type of number, bits 4 to 6 of the type-of-address octet before the digits.
@@ -81,13 +83,22 @@ class Reader {
   bool ranShort_ = false;
 };
 
-// The semi-octet digits of an octet in the order they are read: low half first.
-void appendDigits(QString& text, int octet) {
+// The two digits of a time stamp's octet, low half first, as they stand (a damaged one in hex).
+void appendStampDigits(QString& text, int octet) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
   text += QLatin1Char(kHexDigits[octet & 0xF]);
   text += QLatin1Char(kHexDigits[(octet >> 4) & 0xF]);
 }
 
-// The other party: digits (the first 12, "+" before an international number), or the name an
+// The semi-octets of an octet in the order they are read: low half first. A fill ends them.
+void appendDigits(QString& text, int octet) {
+  for (const int half : {octet & 0xF, (octet >> 4) & 0xF}) {
+    if (half == kFill) return;
+    text += QLatin1Char(kSemiOctets[half]);
+  }
+}
+
+// The other party: digits, "*" and "#" ("+" before an international number), or the name an
 // alphanumeric sender gives itself, packed GSM 7-bit in semiOctets * 4 / 7 whole septets.
 void readAddress(Reader& reader, TText2pdu::Listed& listed) {
   const int semiOctets = reader.octet();
@@ -115,7 +126,8 @@ int fromDecimalDigits(int octet) {
 // quarter hours (its sign is in the stamp alone); each octet holds its two digits swapped.
 void readStamp(const Octets& stamp, TText2pdu::Listed& listed) {
   QString digits[kStampOctets];
-  for (int i = 0; i < kStampOctets; ++i) appendDigits(digits[i], i == 6 ? stamp[6] & ~kNegativeZoneBit : stamp[i]);
+  for (int i = 0; i < kStampOctets; ++i)
+    appendStampDigits(digits[i], i == 6 ? stamp[6] & ~kNegativeZoneBit : stamp[i]);
   listed.date = QStringLiteral("%1.%2.20%3 %4:%5:%6.%7")
                     .arg(digits[2], digits[1], digits[0], digits[3], digits[4], digits[5], digits[6]);
   int values[kStampOctets];

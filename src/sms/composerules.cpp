@@ -40,12 +40,31 @@ QString textAsSent(const QString& text, bool keepDiacritics) {
 int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }
 
 std::optional<QString> destinationDigits(const QString& typed) {
-  constexpr qsizetype kDigits = 12;
-  const QString digits = typed.startsWith(u'+') ? typed.mid(1) : typed;
-  if (digits.size() != kDigits) return std::nullopt;
-  for (const QChar c : digits)
-    if (c < u'0' || c > u'9') return std::nullopt;
-  return digits;
+  // An address holds at most ten octets of semi-octets.
+  constexpr qsizetype kMostDigits = 20;
+  QString number = typed;
+  number.remove(u' ');
+  const qsizetype plus = number.startsWith(u'+') ? 1 : 0;
+  const qsizetype digits = number.size() - plus;
+  if (digits < 1 || digits > kMostDigits) return std::nullopt;
+  for (const QChar c : QStringView(number).sliced(plus))
+    if (!(c >= u'0' && c <= u'9') && c != u'*' && c != u'#') return std::nullopt;
+  return number;
+}
+
+Recipients recipientsOf(const QString& typed) {
+  Recipients recipients;
+  for (const QString& entry : typed.split(u';')) {
+    const QString trimmed = entry.trimmed();
+    if (trimmed.isEmpty()) continue;
+    const std::optional<QString> number = destinationDigits(trimmed);
+    if (!number) {
+      if (recipients.refused.isEmpty()) recipients.refused = trimmed;
+      continue;
+    }
+    if (!recipients.numbers.contains(*number)) recipients.numbers << *number;
+  }
+  return recipients;
 }
 
 QString smsCounterText(const QString& text, bool keepDiacritics) {

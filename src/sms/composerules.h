@@ -23,9 +23,19 @@ QString textAsSent(const QString& text, bool keepDiacritics);
 // extension character of the GSM alphabet (an escape and a second septet) counts two.
 int smsLength(const QString& text);
 
-// The destination number as the encoder takes it: 12 digits, typed with or without a leading
-// "+", give the 12 digits; anything else gives nothing.
+// A destination as the encoder takes it: what a phone dials, up to 20 digits, "*" and "#"
+// ("5551234", "150", "*101#", "+420603123456"), with or without a leading "+", which it keeps;
+// spaces between them are left out. Nothing for anything else.
 std::optional<QString> destinationDigits(const QString& typed);
+
+// The number box's recipients: each entry between ";" (spaces around it left out, empty
+// entries skipped) as destinationDigits gives it, in their order, each once. `refused` is
+// the first entry that is no number, as typed; empty when every one is.
+struct Recipients {
+  QStringList numbers;
+  QString refused;
+};
+Recipients recipientsOf(const QString& typed);
 
 // The counter beside the text box. A text of one message counts what it uses of it: "37 / 160"
 // (or "37 / 70" in UCS-2); a longer one what is left in its last part, and its parts:

@@ -331,6 +331,7 @@ void SmsPage::ParseSmsList(const QByteArray& answer) {
 
 void SmsPage::setContacts(const QList<Contact>& contacts, const QString& countryCode) {
   contacts_ = contacts;
+  countryCode_ = countryCode;
   names_.setContacts(contacts, countryCode);
   showContactNames();
 }
@@ -446,7 +447,7 @@ void SmsPage::runComposeDialog(Preset preset) {
   const auto dialog = std::make_unique<TForm7>(sender_, lines_, page_->window());
   routeAnswersTo(dialog.get());
   const auto forget = qScopeGuard([this] { routeAnswersTo(nullptr); });
-  dialog->offerContacts(contacts_);
+  dialog->offerContacts(contacts_, countryCode_);
   preset(*dialog);
   dialog->exec();
 }

@@ -157,6 +157,7 @@ class SmsPage : public QObject {
   bool sizingColumns_ = false;    // the page itself is setting the column widths
   QSet<int> userSizedColumns_;    // the columns whose width the user set
   QList<Contact> contacts_;
+  QString countryCode_;
   ContactNames names_;
 
   QTreeWidget* ListSMS_ = nullptr;

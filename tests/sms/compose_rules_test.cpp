@@ -101,6 +101,35 @@ TEST(SmsCounter, FollowsThePartsAndTheCoding) {
   }
 }
 
+TEST(RecipientsOf, TakeWhatAPhoneDialsSeparatedBySemicolons) {
+  struct Case {
+    const char* typed;
+    QStringList numbers;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"420123456789", {"420123456789"}, ""},
+      {"+420 603 123 456", {"+420603123456"}, ""},
+      {"5551234;150; *101# ;;#31#", {"5551234", "150", "*101#", "#31#"}, ""},
+      {"150; 150", {"150"}, ""},  // each number once
+      {"12345678901234567890", {"12345678901234567890"}, ""},
+      {"+12345678901234567890", {"+12345678901234567890"}, ""},
+      {"123456789012345678901", {}, "123456789012345678901"},
+      {"150; Jana; 12a", {"150"}, "Jana"},
+      {"+", {}, "+"},
+      {"1+2", {}, "1+2"},
+      {"++1", {}, "++1"},
+      {"", {}, ""},
+      {" ; ", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Recipients recipients = recipientsOf(QString::fromUtf8(c.typed));
+    EXPECT_EQ(recipients.numbers, c.numbers);
+    EXPECT_EQ(recipients.refused, QString::fromUtf8(c.refused));
+  }
+}
+
 TEST(ReportedServiceCentre, TheQuotedNumberOfThePhonesAnswer) {
   EXPECT_EQ(reportedServiceCentre({QStringLiteral("+CSCA: \"+420603052000\",145")}), QStringLiteral("+420603052000"));
   EXPECT_EQ(reportedServiceCentre({QStringLiteral("+CSCA: \"\",129")}), QString());

@@ -261,12 +261,11 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
   const Case cases[] = {
       {"more than six parts", QString(6 * 153 + 1, u'a'), QStringLiteral("420123456789"), true,
        w.line(kLineTooManyParts), Icon::Error},
-      {"11-digit number", QStringLiteral("hi"), QStringLiteral("42012345678"), true, w.line(kLineNumberForm),
-       Icon::Information},
-      {"\"+\" and 11 digits", QStringLiteral("hi"), QStringLiteral("+42012345678"), true, w.line(kLineNumberForm),
-       Icon::Information},
-      {"a letter among 12", QStringLiteral("hi"), QStringLiteral("42012345678x"), true, w.line(kLineNumberForm),
-       Icon::Information},
+      {"no number", QStringLiteral("hi"), QString(), true, w.line(kLineNumberForm), Icon::Information},
+      {"21 digits", QStringLiteral("hi"), QString(21, u'1'), true,
+       QString(21, u'1') + u'\n' + w.line(kLineNumberForm), Icon::Information},
+      {"a letter among digits, after a good number", QStringLiteral("hi"), QStringLiteral("150; 42012345678x"), true,
+       QStringLiteral("42012345678x\n") + w.line(kLineNumberForm), Icon::Information},
       {"port closed", QStringLiteral("hi"), QStringLiteral("420123456789"), false, {}, Icon::None},
       {"no text", QString(), QStringLiteral("420123456789"), true, {}, Icon::None},
   };
@@ -298,6 +297,33 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
     EXPECT_EQ(phone.take(50), QByteArray());
     w.smsPage().ListSMS()->clear();
   }
+}
+
+// The name box follows the number box: a contact's number, however it is written, shows its
+// name; a name picked adds its number as a further one, and "SMS to send" lists them all.
+TEST_F(ComposeWindowTest, TheNamesAndTheNumbersFollowEachOther) {
+  const QList<Contact> contacts{{QStringLiteral("SM"), 1, QStringLiteral("Obchod"), QStringLiteral("5551234")},
+                                {QStringLiteral("ME"), 1, QStringLiteral("Jana"), QStringLiteral("+420603123456")}};
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    d.offerContacts(contacts, QStringLiteral("420"));
+    EXPECT_EQ(d.ComboBox1->count(), 0);
+    EXPECT_EQ(d.ComboBox1->currentText(), QString());  // no placeholder in any language
+    d.Combo2->setEditText(QStringLiteral("603123456"));  // Jana's, without the country code
+    EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("Jana"));
+    d.Combo2->setEditText(QStringLiteral("150"));
+    EXPECT_EQ(d.Combo1->currentIndex(), -1);
+
+    const int obchod = d.Combo1->findText(QStringLiteral("Obchod"));
+    d.Combo1->setCurrentIndex(obchod);
+    emit d.Combo1->activated(obchod);
+    EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("150; 5551234"));
+    emit d.Combo1->activated(obchod);  // already there: once is enough
+    EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("150; 5551234"));
+    EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("Obchod"));
+    ASSERT_EQ(d.ComboBox1->count(), 2);
+    EXPECT_EQ(d.ComboBox1->itemText(0), QStringLiteral("150"));
+    EXPECT_EQ(d.ComboBox1->itemText(1), QStringLiteral("Obchod (5551234)"));
+  }));
 }
 
 TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
