@@ -194,7 +194,7 @@ void SmsPage::layoutSmsPage() {
 // --- the message list ---------------------------------------------------------
 
 void SmsPage::bNacistClick() {
-  if (!line_.isOpen()) return;
+  if (!connectedOrSaySo()) return;
   ListSMS_->clear();
   clearSmsPreview();
   // The phone's status numbers: 0 received unread, 1 received read, 2 stored unsent, 3 stored
@@ -405,7 +405,11 @@ void SmsPage::Button6Click() {
 
 void SmsPage::Button10Click() {
   const std::vector<SmsRow> rows = smsRowsShown();
-  if (rows.empty()) return;
+  if (rows.empty()) {
+    // Nothing to write: the user learns what comes first.
+    if (connectedOrSaySo()) platform::prompts().message(line(kLineSmsLoadFirst), platform::Icon::Information);
+    return;
+  }
   const QString documents = platform::documentsFolder();
   if (documents.isEmpty()) throw Chyba(line(kLineNoUserFolders));
   const QString folder = QDir(documents).absolutePath() + QDir::separator();
@@ -452,10 +456,16 @@ void SmsPage::runComposeDialog(Preset preset) {
   dialog->exec();
 }
 
+bool SmsPage::connectedOrSaySo() const {
+  if (line_.isOpen()) return true;
+  platform::prompts().message(line(kLineSmsConnectFirst), platform::Icon::Information);
+  return false;
+}
+
 bool SmsPage::rowSelected() const { return ListSMS_->currentIndex().isValid(); }
 
 void SmsPage::Button9Click() {
-  if (!line_.isOpen()) return;
+  if (!connectedOrSaySo()) return;
   runComposeDialog([](TForm7&) {});
 }
 

@@ -65,7 +65,7 @@ class SmsPage : public QObject {
   void setContacts(const QList<Contact>& contacts, const QString& countryCode);
 
   // --- the message list ---------------------------------------------------
-  // Asks the phone for the messages of the chosen filter.
+  // Asks the phone for the messages of the chosen filter; while not connected, says to connect.
   void bNacistClick();
   // Adds a row for every entry of a message listing; line 48 when it holds none.
   void ParseSmsList(const QByteArray& answer);
@@ -84,7 +84,8 @@ class SmsPage : public QObject {
   // Deletes the selected message in the phone (every part of a long one, one after another)
   // once the user has agreed, and lists the messages again.
   void Button6Click();
-  // Saves the list as a spreadsheet file or as CSV, by the filter the user chose.
+  // Saves the list as a spreadsheet file or as CSV, by the filter the user chose; with no
+  // message listed, says to connect or to load first.
   void Button10Click();
 
   // --- the compose window -------------------------------------------------
@@ -144,6 +145,9 @@ class SmsPage : public QObject {
   template <typename Preset>
   void runComposeDialog(Preset preset);
   bool rowSelected() const;
+  // True while the port is open; else the user is told to connect first, as a phone command
+  // of the file manager tells it.
+  bool connectedOrSaySo() const;
 
   QWidget* page_;
   SmsLine& line_;

@@ -492,9 +492,11 @@ TEST_F(SmsList, AnAlphanumericSenderShowsItsNameAndCannotBeRepliedTo) {
   EXPECT_TRUE(w.smsPage().Button8()->toolTip().isEmpty());
 }
 
+// No save dialog and no file for an empty list: the user is told to load the messages first.
 TEST_F(SmsList, AnEmptyListExportsNothing) {
   w.Button10Click();
-  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineSmsLoadFirst)});
+  EXPECT_EQ(QDir(pcDir.path()).entryList(QDir::Files).size(), 0);
 }
 
 TEST_F(SmsList, ExportStartsInTheDocumentsFolderAndGivesTheNameItsExtension) {

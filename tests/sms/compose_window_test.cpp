@@ -361,7 +361,8 @@ TEST_F(ComposeWindowTest, ForwardTakesThePreviewTextAndWantsTheNumber) {
 TEST_F(ComposeWindowTest, NewMessageNeedsAnOpenPortAndClearEmptiesTextAndNumber) {
   w.port->close();
   EXPECT_FALSE(compose([](TForm7&) {}));
-  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineSmsConnectFirst)});
+  prompts.shown.clear();
   openPort();
   EXPECT_TRUE(compose([](TForm7& d) {
     d.RichSMS->setPlainText(QStringLiteral("abc"));

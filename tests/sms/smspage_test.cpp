@@ -245,11 +245,27 @@ TEST_F(SmsPageOnALine, AnEmptyListingAfterItsEchoInOnePieceSaysThereAreNoMessage
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
 }
 
+// While not connected, Load, New SMS and Back up with nothing listed each say to connect
+// first, as a phone command of the file manager does; nothing is asked of the line.
 TEST_F(SmsPageOnALine, WithThePortClosedNothingIsAskedAndNoRequestWaits) {
   line.open = false;
-  listAll();
+  for (QPushButton* button : {page.bNacist(), page.button9(), page.button10()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    prompts.shown.clear();
+    button->click();
+    EXPECT_EQ(prompts.messages(), QStringList{text(kLineSmsConnectFirst)});
+    EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
+  }
   EXPECT_TRUE(line.requests.isEmpty());
-  EXPECT_TRUE(line.failures.isEmpty()) << "Load SMS does nothing while not connected";
+  EXPECT_TRUE(line.failures.isEmpty());
+  EXPECT_EQ(page.composeWindow(), nullptr);
+
+  // Connected, with nothing listed yet: Back up says to load first.
+  line.open = true;
+  prompts.shown.clear();
+  page.button10()->click();
+  EXPECT_EQ(prompts.messages(), QStringList{text(kLineSmsLoadFirst)});
+  prompts.shown.clear();
 
   // A delete on a list loaded before the port closed takes the failure path.
   line.open = true;
