@@ -348,8 +348,12 @@ void SmsPage::showContactNames() {
 void SmsPage::fitColumns() {
   if (ListSMS_->topLevelItemCount() == 0) return;  // an empty list keeps the widths it has
   const QScopedValueRollback sizing(sizingColumns_, true);
-  for (int column = kSmsIndexColumn; column < kSmsTextColumn; ++column)
-    if (!userSizedColumns_.contains(column)) ListSMS_->resizeColumnToContents(column);
+  constexpr int kGapBetweenCells = 8;  // the texts of two columns never touch
+  for (int column = kSmsIndexColumn; column < kSmsTextColumn; ++column) {
+    if (userSizedColumns_.contains(column)) continue;
+    ListSMS_->resizeColumnToContents(column);
+    ListSMS_->setColumnWidth(column, ListSMS_->columnWidth(column) + kGapBetweenCells);
+  }
 }
 
 void SmsPage::takeSmsListing() {
