@@ -27,8 +27,8 @@ class TText2pdu {
     std::optional<sms::Part> part;  // a valid concatenation header: this is one part of a longer message
   };
 
-  // number: as sms::encodeMessage takes it (12 digits without "+" are international); text: 1 to 160 characters (an extension character
-  // of the GSM alphabet counts two); validity: the relative validity octet as 2 hex digits.
+  // number: as sms::encodeMessage takes it (12 digits without "+" are international); text: 1 to 160 characters (an
+  // extension character of the GSM alphabet counts two); validity: the relative validity octet as 2 hex digits.
   Submit texttosms(const QString& number, const QString& text, const QString& validity, bool statusReport) const;
   // A line that is not whole hex octets, is longer than 1 MiB, or ends before its user data
   // (or its header) does, is damaged.

@@ -82,20 +82,20 @@ struct Plain {
   const char* plain;
 };
 constexpr std::array<Plain, 15> kPlainForms = {{{U'\u2018', "'"},
-                                               {U'\u2019', "'"},
-                                               {U'\u201A', "'"},
-                                               {U'\u201B', "'"},
-                                               {U'\u201C', "\""},
-                                               {U'\u201D', "\""},
-                                               {U'\u201E', "\""},
-                                               {U'\u201F', "\""},
-                                               {U'\u00AB', "\""},
-                                               {U'\u00BB', "\""},
-                                               {U'\u2010', "-"},
-                                               {U'\u2013', "-"},
-                                               {U'\u2014', "-"},
-                                               {U'\u2212', "-"},
-                                               {U'\u1E9E', "SS"}}};
+                                                {U'\u2019', "'"},
+                                                {U'\u201A', "'"},
+                                                {U'\u201B', "'"},
+                                                {U'\u201C', "\""},
+                                                {U'\u201D', "\""},
+                                                {U'\u201E', "\""},
+                                                {U'\u201F', "\""},
+                                                {U'\u00AB', "\""},
+                                                {U'\u00BB', "\""},
+                                                {U'\u2010', "-"},
+                                                {U'\u2013', "-"},
+                                                {U'\u2014', "-"},
+                                                {U'\u2212', "-"},
+                                                {U'\u1E9E', "SS"}}};
 
 bool appendPlainForm(std::vector<quint8>& septets, char32_t character) {
   for (const Plain& entry : kPlainForms) {

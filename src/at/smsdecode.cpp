@@ -126,8 +126,7 @@ int fromDecimalDigits(int octet) {
 // quarter hours (its sign is in the stamp alone); each octet holds its two digits swapped.
 void readStamp(const Octets& stamp, TText2pdu::Listed& listed) {
   QString digits[kStampOctets];
-  for (int i = 0; i < kStampOctets; ++i)
-    appendStampDigits(digits[i], i == 6 ? stamp[6] & ~kNegativeZoneBit : stamp[i]);
+  for (int i = 0; i < kStampOctets; ++i) appendStampDigits(digits[i], i == 6 ? stamp[6] & ~kNegativeZoneBit : stamp[i]);
   listed.date = QStringLiteral("%1.%2.20%3 %4:%5:%6.%7")
                     .arg(digits[2], digits[1], digits[0], digits[3], digits[4], digits[5], digits[6]);
   int values[kStampOctets];

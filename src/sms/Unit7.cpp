@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
-#include <QSpinBox>
 #include <QScopedValueRollback>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
@@ -59,8 +59,8 @@ quint8 nextReference() {
 
 // `status`: nothing, or the status a stored message is given (",2": stored unsent).
 SmsStep messageCommand(const QByteArray& name, const QByteArray& status, const TText2pdu::Submit& message) {
-  return SmsStep{name + '=' + message.lengthArgument.toLatin1() + status + '\r', SmsStep::Wants::Prompt, {}, true,
-                 kCommandWaitMs};
+  return SmsStep{
+      name + '=' + message.lengthArgument.toLatin1() + status + '\r', SmsStep::Wants::Prompt, {}, true, kCommandWaitMs};
 }
 
 SmsStep messageText(const TText2pdu::Submit& message, const QByteArray& resultPrefix) {
@@ -352,8 +352,8 @@ void TForm7::showTextAsSent() {
   QTextCursor cursor(RichSMS->document());
   cursor.beginEditBlock();
   for (qsizetype end = text.size(); end > 0;) {
-    const qsizetype start = end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2
-                                                                                                       : end - 1;
+    const qsizetype start =
+        end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2 : end - 1;
     const QString character = text.sliced(start, end - start);
     const QString sent = textAsSent(character, keep);
     if (sent != character) {
@@ -513,14 +513,13 @@ void TForm7::startDelivery(DeliveryKind kind) {
 void TForm7::deliverNext() {
   const Delivery& delivery = *delivery_;
   const QString& number = delivery.numbers[delivery.outcomes.size()];
-  const std::vector<TText2pdu::Submit> parts = sms::encodeMessage(number, delivery.text, delivery.validity,
-                                                                  delivery.statusReport, delivery.keepDiacritics,
-                                                                  nextReference());
+  const std::vector<TText2pdu::Submit> parts = sms::encodeMessage(
+      number, delivery.text, delivery.validity, delivery.statusReport, delivery.keepDiacritics, nextReference());
   switch (delivery.kind) {
     case DeliveryKind::Send:
-      return runMessage({command("AT+CMGF=0"),
-                         command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false)},
-                        "AT+CMGS", {}, "+CMGS:", parts, kLineMessageHandedOver);
+      return runMessage(
+          {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false)},
+          "AT+CMGS", {}, "+CMGS:", parts, kLineMessageHandedOver);
     case DeliveryKind::Store:
       return runMessage({command("ATE0", false),  // echo off; nothing turns it on again
                          command("AT+CMGF=0")},

@@ -134,8 +134,8 @@ class TForm7 : public FormDialog {
   void placeFocus();
   // Sends the parts after `steps`, each its command (with `storedStatus` after the length), its
   // prompt and its "+CMGS:" or "+CMGW:".
-  void runMessage(QList<SmsStep> steps, const QByteArray& command, const QByteArray& storedStatus, const QByteArray& result,
-                  const std::vector<TText2pdu::Submit>& parts, int doneLine);
+  void runMessage(QList<SmsStep> steps, const QByteArray& command, const QByteArray& storedStatus,
+                  const QByteArray& result, const std::vector<TText2pdu::Submit>& parts, int doneLine);
   // Runs `steps` after the escape; `finished` gets how they ended.
   void runExchange(QList<SmsStep> steps, std::function<void(const SmsEnd&)> finished);
   void exchangeFinished(const SmsEnd& end);
@@ -149,6 +149,6 @@ class TForm7 : public FormDialog {
   std::function<void(const SmsEnd&)> finished_;
   std::optional<Delivery> delivery_;  // the send or store under way
   QString countryCode_;               // numbers match with or without it
-  bool choicesRead_ = false;    // the set-up has read whether the accents are kept
-  bool replacingText_ = false;  // the box's text is being replaced by its sent form
+  bool choicesRead_ = false;          // the set-up has read whether the accents are kept
+  bool replacingText_ = false;        // the box's text is being replaced by its sent form
 };

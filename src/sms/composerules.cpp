@@ -33,9 +33,7 @@ QString validityOctet(ValidityUnit unit, int count) {
   return QStringLiteral("%1").arg(std::clamp(octet, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString textAsSent(const QString& text, bool keepDiacritics) {
-  return keepDiacritics ? text : gsm::sentText(text);
-}
+QString textAsSent(const QString& text, bool keepDiacritics) { return keepDiacritics ? text : gsm::sentText(text); }
 
 int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }
 

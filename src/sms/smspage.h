@@ -153,13 +153,13 @@ class SmsPage : public QObject {
   SmsLine& line_;
   MessageSender& sender_;
   QStringList lines_;
-  QByteArray smsBuffer_;  // the answer gathered so far
+  QByteArray smsBuffer_;       // the answer gathered so far
   QByteArray requestCommand_;  // the command line of the request waiting
   Request request_ = Request::None;
   QStringList deleteQueue_;  // the indexes of the message being deleted still to go
   TForm7* compose_ = nullptr;
-  bool sizingColumns_ = false;    // the page itself is setting the column widths
-  QSet<int> userSizedColumns_;    // the columns whose width the user set
+  bool sizingColumns_ = false;  // the page itself is setting the column widths
+  QSet<int> userSizedColumns_;  // the columns whose width the user set
   QList<Contact> contacts_;
   QString countryCode_;
   ContactNames names_;

@@ -81,8 +81,8 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
   const Case cases[] = {
       {QStringLiteral("Ahoj, přijdu v 7."), QStringLiteral("Ahoj, prijdu v 7."), true, 30, true, '\xC4'},
       {QStringLiteral("Za hodinu"), QStringLiteral("Za hodinu"), false, 6, false, '\x47'},
-      {QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"), QStringLiteral("Prilis zlutoucky kun upel dabelské ody"),
-       true, 1, false, '\xA7'},
+      {QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"),
+       QStringLiteral("Prilis zlutoucky kun upel dabelské ody"), true, 1, false, '\xA7'},
   };
   // Several messages go from one opening of the window.
   EXPECT_TRUE(whileComposing(
@@ -625,8 +625,8 @@ TEST_F(ComposeTest, ForSendingStoresTheMessageAsUnsent) {
   EXPECT_TRUE(wire().contains(",2\r")) << wire().toStdString();
   const std::vector<phonesim::StoredMessage> stored = phone->messages();
   ASSERT_EQ(stored.size(), before + 1);
-  const auto added = std::find_if(stored.begin(), stored.end(),
-                                  [](const phonesim::StoredMessage& m) { return m.text == "Pozdeji"; });
+  const auto added =
+      std::find_if(stored.begin(), stored.end(), [](const phonesim::StoredMessage& m) { return m.text == "Pozdeji"; });
   ASSERT_NE(added, stored.end());
   EXPECT_EQ(added->status, 2);
   EXPECT_TRUE(phone->sentMessages().empty());

@@ -227,13 +227,13 @@ TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
   EXPECT_TRUE(w.port->isOpen());  // a refusal or a silence is no lost line
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
-                         ::testing::Values(
-                             FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex, ""},
-                             FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer, ""},
-                             FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer, ""},
-                             FailedLoadCase{"Refused", false, "error-on=CMGL", 0, "ERROR"}),
-                         [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SmsFailedLoad,
+    ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex, ""},
+                      FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer, ""},
+                      FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer, ""},
+                      FailedLoadCase{"Refused", false, "error-on=CMGL", 0, "ERROR"}),
+    [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
 
 // A request the phone has not answered yet ends with the connection: no late "did not answer".
 TEST_F(SmsList, DisconnectingUnderAnUnansweredListingLeavesNoWatchdogBehind) {
@@ -667,9 +667,10 @@ TEST_F(SmsStore, IndexesOf1000To70000ShowWholeAndADeleteRemovesTheMessageNamed) 
   w.smsPage().ListSMS()->setCurrentItem(rowWithIndex(1001));
   prompts.answers.push_back(platform::Answer::Yes);
   w.smsPage().Button6Click();
-  ASSERT_TRUE(waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == indexes.size() - 1; },
-                        listingWaitMs));
-  EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("1001, +420603123456"))) << prompts.shown[0].text.toStdString();
+  ASSERT_TRUE(
+      waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == indexes.size() - 1; }, listingWaitMs));
+  EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("1001, +420603123456")))
+      << prompts.shown[0].text.toStdString();
   EXPECT_TRUE(wire().contains("AT+CMGD=1001\r"));
   const std::map<int, phonesim::StoredMessage> left = store();
   EXPECT_FALSE(left.contains(1001));

@@ -237,8 +237,7 @@ TEST_F(ComposeWindowTest, AForwardShowsItsTextAsItWillBeSent) {
   w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("1")}));
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep);
-    ASSERT_TRUE(home.writeSettings(
-        QJsonObject{{kValueOperator, kStoredCentre}, {kValueKeepDiacritics, keep ? 1 : 0}}));
+    ASSERT_TRUE(home.writeSettings(QJsonObject{{kValueOperator, kStoredCentre}, {kValueKeepDiacritics, keep ? 1 : 0}}));
     w.smsPage().RichSMS()->setPlainText(QStringLiteral("Příště[…]konec\n"));
     EXPECT_TRUE(whileComposing(
         w, [&] { w.smsPage().button7()->click(); },
@@ -262,8 +261,8 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
       {"more than six parts", QString(6 * 153 + 1, u'a'), QStringLiteral("420123456789"), true,
        w.line(kLineTooManyParts), Icon::Error},
       {"no number", QStringLiteral("hi"), QString(), true, w.line(kLineNumberForm), Icon::Information},
-      {"21 digits", QStringLiteral("hi"), QString(21, u'1'), true,
-       QString(21, u'1') + u'\n' + w.line(kLineNumberForm), Icon::Information},
+      {"21 digits", QStringLiteral("hi"), QString(21, u'1'), true, QString(21, u'1') + u'\n' + w.line(kLineNumberForm),
+       Icon::Information},
       {"a letter among digits, after a good number", QStringLiteral("hi"), QStringLiteral("150; 42012345678x"), true,
        QStringLiteral("42012345678x\n") + w.line(kLineNumberForm), Icon::Information},
       {"port closed", QStringLiteral("hi"), QStringLiteral("420123456789"), false, {}, Icon::None},
@@ -307,7 +306,7 @@ TEST_F(ComposeWindowTest, TheNamesAndTheNumbersFollowEachOther) {
   EXPECT_TRUE(compose([&](TForm7& d) {
     d.offerContacts(contacts, QStringLiteral("420"));
     EXPECT_EQ(d.ComboBox1->count(), 0);
-    EXPECT_EQ(d.ComboBox1->currentText(), QString());  // no placeholder in any language
+    EXPECT_EQ(d.ComboBox1->currentText(), QString());    // no placeholder in any language
     d.Combo2->setEditText(QStringLiteral("603123456"));  // Jana's, without the country code
     EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("Jana"));
     d.Combo2->setEditText(QStringLiteral("150"));

@@ -225,17 +225,16 @@ TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SmsPageFailure,
-    ::testing::Values(FailedRequest{"ListingUnanswered", false, {}, kLineSmsNoAnswer, "", false},
-                      FailedRequest{"ListingRefused", false, "\r\nERROR\r\n", 0, "ERROR", true},
-                      // The echo in the same piece as the refusal is no entry of a listing.
-                      FailedRequest{"ListingRefusedAfterItsEcho", false, "AT+CMGL=4\r\r\n+CMS ERROR: 500\r\n", 0,
-                                    "+CMS ERROR: 500", true},
-                      FailedRequest{"ListingInObexMode", false, QByteArray::fromHex("a00003"), kLineSmsStillObex, "",
-                                    false},
-                      FailedRequest{"DeleteUnanswered", true, {}, kLineSmsNoAnswer, "", false},
-                      FailedRequest{"DeleteRefused", true, "\r\n+CMS ERROR: 321\r\n", 0, "+CMS ERROR: 321", false},
-                      FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"), kLineSmsStillObex, "",
-                                    false}),
+    ::testing::Values(
+        FailedRequest{"ListingUnanswered", false, {}, kLineSmsNoAnswer, "", false},
+        FailedRequest{"ListingRefused", false, "\r\nERROR\r\n", 0, "ERROR", true},
+        // The echo in the same piece as the refusal is no entry of a listing.
+        FailedRequest{"ListingRefusedAfterItsEcho", false, "AT+CMGL=4\r\r\n+CMS ERROR: 500\r\n", 0, "+CMS ERROR: 500",
+                      true},
+        FailedRequest{"ListingInObexMode", false, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false},
+        FailedRequest{"DeleteUnanswered", true, {}, kLineSmsNoAnswer, "", false},
+        FailedRequest{"DeleteRefused", true, "\r\n+CMS ERROR: 321\r\n", 0, "+CMS ERROR: 321", false},
+        FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false}),
     [](const ::testing::TestParamInfo<FailedRequest>& param) { return param.param.name; });
 
 TEST_F(SmsPageOnALine, AnEmptyListingAfterItsEchoInOnePieceSaysThereAreNoMessages) {
