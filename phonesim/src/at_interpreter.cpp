@@ -45,7 +45,7 @@ std::vector<std::string> splitArguments(const std::string& text) {
 }
 
 std::optional<int> number(const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
+  if (text.empty() || text.size() > 9) return std::nullopt;
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
   int v = std::stoi(text);
@@ -458,7 +458,7 @@ void AtInterpreter::runSms(const Command& c, Outcome& out) {
     }
     listMessages(*status, out);
   } else if (n == "+CMGR") {
-    auto index = number(c.argument, 0, 999);
+    auto index = number(c.argument, 0, store_.capacity());
     auto it = index ? store_.entries().find(*index) : store_.entries().end();
     if (c.kind != K::Set || it == store_.entries().end()) {
       out.final = cmsError(321);
@@ -471,7 +471,7 @@ void AtInterpreter::runSms(const Command& c, Outcome& out) {
       store_.save();
     }
   } else if (n == "+CMGD") {
-    auto index = number(args[0], 0, 999);
+    auto index = number(args[0], 0, store_.capacity());
     auto flag = args.size() > 1 ? number(args[1], 0, 4) : std::optional<int>(0);
     if (c.kind != K::Set || !index || !flag) {
       out.final = cmsError(304);

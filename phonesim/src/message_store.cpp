@@ -213,7 +213,8 @@ MessageStore MessageStore::fromJson(const QJsonObject& doc, const QString& what)
   store.serviceCentre_ = doc.value(u"serviceCentre").toString();
   store.capacity_ = doc.value(u"capacity").toInt(50);
   store.nextReference_ = doc.value(u"nextReference").toInt(1);
-  if (store.capacity_ < 1 || store.capacity_ > 999) refuse(what, QStringLiteral("\"capacity\" is 1 to 999"));
+  if (store.capacity_ < 1 || store.capacity_ > kLargestCapacity)
+    refuse(what, QStringLiteral("\"capacity\" is 1 to %1").arg(kLargestCapacity));
   const QJsonArray list = doc.value(u"messages").toArray();
   std::vector<std::pair<int, Entry>> unplaced;
   for (qsizetype i = 0; i < list.size(); ++i) {

@@ -16,6 +16,8 @@ enum MessageStatus { RecUnread = 0, RecRead = 1, StoUnsent = 2, StoSent = 3 };
 
 class MessageStore {
  public:
+  // A phone's store may number its messages far beyond three digits (a large phone memory).
+  static constexpr int kLargestCapacity = 100000;
   struct Entry {
     int status = RecUnread;
     std::string pdu;     // hex, service centre first

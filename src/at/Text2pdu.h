@@ -19,7 +19,7 @@ class TText2pdu {
     // an alphanumeric sender ("Korven") gives itself.
     QString number;
     bool numberIsName = false;  // an alphanumeric address: nobody can be sent a message there
-    QString date;               // "21.03.2006 19:04:25.04" (received) or the reading time (stored outgoing)
+    QString date;               // "21.03.2006 19:04:25.04" (received); empty for a stored outgoing one
     QDateTime stamp;            // the same moment with the message's own offset from UTC; invalid when unreadable
     QString text;
     bool damaged = false;  // the line holds no whole message: nothing else is filled
@@ -27,8 +27,8 @@ class TText2pdu {
     std::optional<sms::Part> part;  // a valid concatenation header: this is one part of a longer message
   };
 
-  // number: 12 decimal digits without "+"; text: 1 to 160 characters (an extension character
-  // of the GSM alphabet counts two); validity: the relative validity octet as 2 hex digits.
+  // number: as sms::encodeMessage takes it (12 digits without "+" are international); text: 1 to 160 characters (an
+  // extension character of the GSM alphabet counts two); validity: the relative validity octet as 2 hex digits.
   Submit texttosms(const QString& number, const QString& text, const QString& validity, bool statusReport) const;
   // A line that is not whole hex octets, is longer than 1 MiB, or ends before its user data
   // (or its header) does, is damaged.

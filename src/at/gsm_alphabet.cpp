@@ -76,10 +76,42 @@ bool appendKnown(std::vector<quint8>& septets, char32_t character) {
   return true;
 }
 
-// í becomes i: the decomposed letter without its combining marks; "?" when nothing of it is
-// known. A lone combining mark is an accent and goes without a trace.
+// Typographic signs that have no decomposition of their own, as a keyboard writes them plainly.
+struct Plain {
+  char32_t character;
+  const char* plain;
+};
+constexpr std::array<Plain, 15> kPlainForms = {{{U'\u2018', "'"},
+                                                {U'\u2019', "'"},
+                                                {U'\u201A', "'"},
+                                                {U'\u201B', "'"},
+                                                {U'\u201C', "\""},
+                                                {U'\u201D', "\""},
+                                                {U'\u201E', "\""},
+                                                {U'\u201F', "\""},
+                                                {U'\u00AB', "\""},
+                                                {U'\u00BB', "\""},
+                                                {U'\u2010', "-"},
+                                                {U'\u2013', "-"},
+                                                {U'\u2014', "-"},
+                                                {U'\u2212', "-"},
+                                                {U'\u1E9E', "SS"}}};
+
+bool appendPlainForm(std::vector<quint8>& septets, char32_t character) {
+  for (const Plain& entry : kPlainForms) {
+    if (entry.character != character) continue;
+    for (const char* c = entry.plain; *c; ++c) appendKnown(septets, static_cast<unsigned char>(*c));
+    return true;
+  }
+  return false;
+}
+
+// í becomes i: the decomposed letter without its combining marks ("…" decomposes into "...",
+// a no-break space into a space); "?" when nothing of it is known. A lone combining mark is an
+// accent and goes without a trace.
 void appendWithoutAccent(std::vector<quint8>& septets, char32_t character) {
-  const QString decomposed = QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_D);
+  if (appendPlainForm(septets, character)) return;
+  const QString decomposed = QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_KD);
   bool anyBase = false;
   bool allKnown = true;
   std::vector<quint8> bases;
@@ -105,6 +137,8 @@ std::vector<quint8> textToSeptets(QStringView text) {
     if (!appendKnown(septets, character)) appendWithoutAccent(septets, character);
   return septets;
 }
+
+QString sentText(QStringView text) { return septetsToText(textToSeptets(text)); }
 
 bool holdsEveryCharacter(QStringView text) {
   const Reverse& reverse = reverseTable();

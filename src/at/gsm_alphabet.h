@@ -10,8 +10,12 @@ namespace gsm {
 inline constexpr quint8 kEscape = 0x1B;
 
 // The septets of a text: an extension character takes two (escape, code); a letter the
-// alphabet lacks is sent without its accent, and anything still unknown as "?".
+// alphabet lacks is sent without its accent, a typographic sign as its plain form ("…" as
+// "...", curly quotes as straight ones, dashes as "-"), and anything still unknown as "?".
 std::vector<quint8> textToSeptets(QStringView text);
+// The text as the other side reads it when sent in the alphabet: what textToSeptets makes of
+// each character the alphabet lacks ("á" "a", "…" "...", "“" '"', "ř" "r", an emoji "?").
+QString sentText(QStringView text);
 // Every character of the text is in the alphabet or its extension table, as it stands.
 bool holdsEveryCharacter(QStringView text);
 // The text of a run of septets; an escape before a code the extension table lacks shows

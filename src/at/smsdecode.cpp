@@ -9,8 +9,10 @@
 namespace sms {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr int kShownDigits = 12;
+// A semi-octet of an address: the digits, then "*", "#", "a", "b", "c"; F fills the last octet.
+constexpr char kSemiOctets[] = "0123456789*#abc";
+constexpr int kFill = 0xF;
+constexpr int kShownDigits = 20;  // the most an address holds
 constexpr int kStampOctets = 7;
 
 // The type of number, bits 4 to 6 of the type-of-address octet before the digits.
@@ -81,13 +83,22 @@ class Reader {
   bool ranShort_ = false;
 };
 
-// The semi-octet digits of an octet in the order they are read: low half first.
-void appendDigits(QString& text, int octet) {
+// The two digits of a time stamp's octet, low half first, as they stand (a damaged one in hex).
+void appendStampDigits(QString& text, int octet) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
   text += QLatin1Char(kHexDigits[octet & 0xF]);
   text += QLatin1Char(kHexDigits[(octet >> 4) & 0xF]);
 }
 
-// The other party: digits (the first 12, "+" before an international number), or the name an
+// The semi-octets of an octet in the order they are read: low half first. A fill ends them.
+void appendDigits(QString& text, int octet) {
+  for (const int half : {octet & 0xF, (octet >> 4) & 0xF}) {
+    if (half == kFill) return;
+    text += QLatin1Char(kSemiOctets[half]);
+  }
+}
+
+// The other party: digits, "*" and "#" ("+" before an international number), or the name an
 // alphanumeric sender gives itself, packed GSM 7-bit in semiOctets * 4 / 7 whole septets.
 void readAddress(Reader& reader, TText2pdu::Listed& listed) {
   const int semiOctets = reader.octet();
@@ -115,7 +126,7 @@ int fromDecimalDigits(int octet) {
 // quarter hours (its sign is in the stamp alone); each octet holds its two digits swapped.
 void readStamp(const Octets& stamp, TText2pdu::Listed& listed) {
   QString digits[kStampOctets];
-  for (int i = 0; i < kStampOctets; ++i) appendDigits(digits[i], i == 6 ? stamp[6] & ~kNegativeZoneBit : stamp[i]);
+  for (int i = 0; i < kStampOctets; ++i) appendStampDigits(digits[i], i == 6 ? stamp[6] & ~kNegativeZoneBit : stamp[i]);
   listed.date = QStringLiteral("%1.%2.20%3 %4:%5:%6.%7")
                     .arg(digits[2], digits[1], digits[0], digits[3], digits[4], digits[5], digits[6]);
   int values[kStampOctets];
@@ -126,14 +137,6 @@ void readStamp(const Octets& stamp, TText2pdu::Listed& listed) {
   const QTime time(values[3], values[4], values[5]);
   if (values[6] >= 0 && date.isValid() && time.isValid())
     listed.stamp = QDateTime(date, time, Qt::OffsetFromUTC, sign * values[6] * 15 * 60);
-}
-
-// A stored outgoing message has no time stamp: it shows when it was read, zero-filled as the
-// PC pane's dates are, with ":00" where a received one has its time-zone digits.
-void readingTime(TText2pdu::Listed& listed) {
-  const QDateTime now = QDateTime::currentDateTime();
-  listed.date = now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(":00");
-  listed.stamp = now.toOffsetFromUtc(now.offsetFromUtc());
 }
 
 // The octets the validity period takes in a stored SMS-SUBMIT, by the format its first octet
@@ -209,8 +212,7 @@ bool readMessage(const Octets& octets, TText2pdu::Listed& listed) {
     if (reader.ranShort()) return false;
     readStamp(stamp, listed);
   } else {
-    reader.skip(validityOctets(firstOctet));
-    readingTime(listed);
+    reader.skip(validityOctets(firstOctet));  // and no time stamp: the message has no date
   }
   return !reader.ranShort() && readUserData(reader, firstOctet & kHeaderBit, listed);
 }

@@ -28,9 +28,39 @@ constexpr unsigned kSubmitRelativeValidity = 0x11;
 constexpr unsigned kStatusReportRequest = 0x20;
 constexpr unsigned kUserDataHeader = 0x40;
 
+// The type of address: an ISDN number, international, or of unknown type (dialled as it stands).
+constexpr char kInternationalType[] = "91";
+constexpr char kUnknownType[] = "81";
+constexpr qsizetype kDesignedInternationalDigits = 12;
+
 void appendHexOctet(QString& text, unsigned octet) {
   text += QLatin1Char(kHexDigits[(octet >> 4) & 0xF]);
   text += QLatin1Char(kHexDigits[octet & 0xF]);
+}
+
+// A semi-octet as its hex digit: a digit as itself, "*" as A and "#" as B.
+QChar semiOctet(QChar c) {
+  if (c == u'*') return u'A';
+  if (c == u'#') return u'B';
+  return c;
+}
+
+// The address length (its semi-octets, the fill not counted), the type of address and the
+// semi-octets two to an octet, the first in the low half, an "F" filling the last octet of an
+// odd count. A "+" makes the number international; so do 12 digits without it, the form the
+// window has always taken for one.
+void appendDestination(QString& pdu, QStringView number) {
+  const bool plus = number.startsWith(u'+');
+  const QStringView digits = plus ? number.sliced(1) : number;
+  bool decimal = true;
+  for (const QChar c : digits) decimal = decimal && c.isDigit();
+  const bool international = plus || (decimal && digits.size() == kDesignedInternationalDigits);
+  appendHexOctet(pdu, static_cast<unsigned>(digits.size()));
+  pdu += QLatin1StringView(international ? kInternationalType : kUnknownType);
+  for (qsizetype i = 0; i < digits.size(); i += 2) {
+    pdu += i + 1 < digits.size() ? semiOctet(digits[i + 1]) : QChar(u'F');
+    pdu += semiOctet(digits[i]);
+  }
 }
 
 // The units a text is sent as: its septets (an extension character is two), or its UTF-16 units.
@@ -157,15 +187,7 @@ TText2pdu::Submit submitLine(const QString& number, const QString& validity, boo
   appendHexOctet(
       pdu, kSubmitRelativeValidity | (statusReport ? kStatusReportRequest : 0u) | (hasHeader ? kUserDataHeader : 0u));
   pdu += QStringLiteral("00");  // message reference
-  appendHexOctet(pdu, static_cast<unsigned>(number.size()));
-  pdu += QStringLiteral("91");  // international number
-  // The digits in semi-octet order, an "F" filling the last octet of an odd count.
-  QString digits = number;
-  if (digits.size() % 2) digits += u'F';
-  for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
-    pdu += digits[i + 1];
-    pdu += digits[i];
-  }
+  appendDestination(pdu, number);
   pdu += QStringLiteral("00");  // protocol identifier
   appendHexOctet(pdu, codingScheme);
   pdu += validity.toUpper();

@@ -37,6 +37,8 @@ Layout layoutOf(QStringView text, bool keepDiacritics);
 
 // The lines for the phone, one per part, the parts in their order. Without diacritics a text
 // that fits one message is the line texttosms writes. `reference` ties the parts together.
+// `number`: up to 20 digits, "*" and "#", international after a "+" (and as 12 digits
+// without it); any other goes as a number of unknown type.
 std::vector<TText2pdu::Submit> encodeMessage(const QString& number, const QString& text, const QString& validity,
                                              bool statusReport, bool keepDiacritics, quint8 reference);
 

@@ -178,7 +178,8 @@ enum LanguageLine : int {
   kLineAnswerIncomplete = 146,  // an answer that stopped coming before its end
   kLinePhoneSilent = 147,       // a listing request, or the connecting dialog, the phone left unanswered
   kLineTransferWaiting = 148,   // in the transfer window while the phone says nothing
-  // 149 to 151 hold "-"
+  // 149 and 150 hold "-"
+  kLineSmsListingRefused = 151,  // "%1": the listing command, "%2": the phone's answer
   // folder trees on the phone
   kLinePhoneRefusedFolder = 152,   // before a phone path: entering a folder the phone would not open
   kLinePhoneRefusedFolders = 153,  // before the phone paths a copy or a delete could not open
@@ -210,6 +211,10 @@ enum LanguageLine : int {
   kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
   kLineTooManyParts = 173,    // a text longer than six parts
   kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
+  // the SMS page while not connected, and a message to several numbers
+  kLineSmsConnectFirst = 175,   // Load, New SMS or Back up while the port is closed
+  kLineSmsLoadFirst = 176,      // Back up with no message listed
+  kLineRecipientLeftOut = 177,  // a number the message did not go to: the phone stopped at an earlier one
   // the panes' habits and every word in the user's language
   kLineMemoryReadFailed = 186,   // the phone's memory figures could not be read
   kLinePacketNameTooLong = 187,  // before a name too long for the phone's requests

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
@@ -37,6 +39,7 @@ constexpr int kCommandWaitMs = 3000;
 constexpr int kMessageWaitMs = 20000;
 
 const QString kPhoneError = QStringLiteral("Received Error from phone");
+const QByteArray kStoredUnsent = ",2";  // the status of AT+CMGW: stored, not yet sent
 
 SmsStep command(const QByteArray& line, bool errorStops = true) {
   return SmsStep{line + '\r', SmsStep::Wants::Ok, {}, errorStops, kCommandWaitMs};
@@ -54,9 +57,10 @@ quint8 nextReference() {
   return reference++;
 }
 
-SmsStep messageCommand(const QByteArray& name, const TText2pdu::Submit& message) {
+// `status`: nothing, or the status a stored message is given (",2": stored unsent).
+SmsStep messageCommand(const QByteArray& name, const QByteArray& status, const TText2pdu::Submit& message) {
   return SmsStep{
-      name + '=' + message.lengthArgument.toLatin1() + '\r', SmsStep::Wants::Prompt, {}, true, kCommandWaitMs};
+      name + '=' + message.lengthArgument.toLatin1() + status + '\r', SmsStep::Wants::Prompt, {}, true, kCommandWaitMs};
 }
 
 SmsStep messageText(const TText2pdu::Submit& message, const QByteArray& resultPrefix) {
@@ -91,8 +95,14 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
   buildControls();
   RichSMS->installEventFilter(this);
   // The counter follows the text, however it changed: typed, pasted, cleared or preset.
-  connect(RichSMS, &QTextEdit::textChanged, this, [this] { RichSMSKeyUp(); });
-  connect(Unicode, &QCheckBox::toggled, this, [this] { RichSMSKeyUp(); });
+  connect(RichSMS, &QTextEdit::textChanged, this, [this] {
+    showTextAsSent();
+    RichSMSKeyUp();
+  });
+  connect(Unicode, &QCheckBox::toggled, this, [this] {
+    showTextAsSent();
+    RichSMSKeyUp();
+  });
   connect(Unicode, &QCheckBox::clicked, this,
           [this](bool on) { runGuarded([this, on] { keepDiacriticsClicked(on); }); });
 
@@ -105,14 +115,13 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
 
   connect(bOdeslat, &QPushButton::clicked, this, guarded([this] { bOdeslatClick(); }));
   connect(Dotelefonu1, &QAction::triggered, this, guarded([this] { Dotelefonu1Click(); }));
+  connect(Kodesln1, &QAction::triggered, this, guarded([this] { Kodesln1Click(); }));
   connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Button3, &QPushButton::clicked, this, [this] { reject(); });
   connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
-  connect(Combo1, &QComboBox::activated, this, [this](int chosen) {
-    const QString number = Combo1->itemData(chosen).toString();
-    if (!number.isEmpty()) Combo2->setEditText(number);
-  });
+  connect(Combo1, &QComboBox::activated, this, [this](int chosen) { addChosenContact(chosen); });
+  connect(Combo2, &QComboBox::editTextChanged, this, [this] { followNumbers(); });
 }
 
 namespace {
@@ -131,7 +140,8 @@ bool offeredAlready(const QList<Contact>& offered, const Contact& contact) {
 
 }  // namespace
 
-void TForm7::offerContacts(const QList<Contact>& contacts) {
+void TForm7::offerContacts(const QList<Contact>& contacts, const QString& countryCode) {
+  countryCode_ = countryCode;
   QList<Contact> named;
   for (const Contact& contact : contacts)
     if (!contact.name.isEmpty() && !contact.number.isEmpty() && !offeredAlready(named, contact)) named.append(contact);
@@ -142,6 +152,7 @@ void TForm7::offerContacts(const QList<Contact>& contacts) {
   Combo1->clear();
   for (const Contact& contact : named) Combo1->addItem(contact.name, contact.number);
   Combo1->setCurrentIndex(-1);
+  followNumbers();  // a number put there before the names came
 }
 
 void TForm7::buildControls() {
@@ -170,9 +181,7 @@ void TForm7::buildControls() {
   status->setChecked(true);
 
   RadioG2 = placed(new QGroupBox(QStringLiteral("SMS k odeslání"), this), 256, 116, 184, 56);
-  ComboBox1 = placed(new QComboBox(RadioG2), 10, 24, 164, 22);
-  ComboBox1->setEditable(true);
-  ComboBox1->setEditText(QStringLiteral("ComboBox1"));
+  ComboBox1 = placed(new QComboBox(RadioG2), 10, 24, 164, 22);  // filled from the number box
   Button2 = placed(new QPushButton(QStringLiteral("Změnit centrum služeb"), this), 256, 184, 184, 28);
   Unicode = placed(new QCheckBox(QStringLiteral("S diakritikou (Unicode)"), this), 258, 222, 182, 20);
 
@@ -218,12 +227,13 @@ void TForm7::applyCaptions() {
 
 void TForm7::setUp() {
   applyCaptions();
-  if (std::optional<platform::ConfigStore> store = openServiceCentreKey()) {
-    readStoredChoices(*store);
-    if (sender_.serviceCentre().isEmpty()) {
-      askPhoneForServiceCentre();
-      return;
-    }
+  std::optional<platform::ConfigStore> store = openServiceCentreKey();
+  if (store) readStoredChoices(*store);
+  choicesRead_ = true;
+  showTextAsSent();  // a forwarded text, once it is known whether its accents go
+  if (store && sender_.serviceCentre().isEmpty()) {
+    askPhoneForServiceCentre();
+    return;
   }
   placeFocus();
 }
@@ -328,32 +338,53 @@ bool TForm7::RichSMSKeyPress(QKeyEvent* event) {
     beep();
     return true;  // Backspace and Enter included
   }
-  if (keepDiacritics()) return false;  // every letter as typed
-  QString plain = typed;
-  for (QChar& c : plain) c = plainCzechLetter(c);
-  if (plain == typed) return false;
-  RichSMS->textCursor().insertText(plain);
-  return true;
+  return false;  // the box takes it, and shows it as it will be sent
+}
+
+// Whatever put the text there (typing, a paste, a forward), each character the message will
+// not carry as it stands is replaced where it stands by what it will carry, so the user reads
+// and edits what the phone sends. The stored choice is known only once the set-up has run.
+void TForm7::showTextAsSent() {
+  if (!choicesRead_ || replacingText_) return;
+  const QScopedValueRollback replacing(replacingText_, true);
+  const QString text = RichSMS->toPlainText();
+  const bool keep = keepDiacritics();
+  QTextCursor cursor(RichSMS->document());
+  cursor.beginEditBlock();
+  for (qsizetype end = text.size(); end > 0;) {
+    const qsizetype start =
+        end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? end - 2 : end - 1;
+    const QString character = text.sliced(start, end - start);
+    const QString sent = textAsSent(character, keep);
+    if (sent != character) {
+      cursor.setPosition(int(start));
+      cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+      cursor.insertText(sent);
+    }
+    end = start;
+  }
+  cursor.endEditBlock();
 }
 
 void TForm7::RichSMSKeyUp() { Label3->setText(smsCounterText(RichSMS->toPlainText(), keepDiacritics())); }
 
-std::optional<std::vector<TText2pdu::Submit>> TForm7::buildMessage() {
+std::optional<TForm7::Delivery> TForm7::buildDelivery(DeliveryKind kind) {
   const QString text = RichSMS->toPlainText();
   if (!sms::layoutOf(text, keepDiacritics()).fits()) {
     platform::prompts().message(line(kLineTooManyParts), platform::Icon::Error);
     return std::nullopt;
   }
   if (!sender_.lineOpen()) return std::nullopt;
-  const std::optional<QString> number = destinationDigits(Combo2->currentText());
-  if (!number) {
-    platform::prompts().message(line(kLineNumberForm), platform::Icon::Information);
+  const Recipients recipients = recipientsOf(Combo2->currentText());
+  if (!recipients.refused.isEmpty() || recipients.numbers.isEmpty()) {
+    const QString named = recipients.refused.isEmpty() ? QString() : recipients.refused + u'\n';
+    platform::prompts().message(named + line(kLineNumberForm), platform::Icon::Information);
     return std::nullopt;
   }
   if (text.isEmpty()) return std::nullopt;  // a message needs a character: nothing is sent
   const QString validity =
       validityOctet(Radio1->isChecked() ? ValidityUnit::Days : ValidityUnit::Hours, Platnost->value());
-  return sms::encodeMessage(*number, text, validity, status->isChecked(), keepDiacritics(), nextReference());
+  return Delivery{kind, recipients.numbers, text, validity, status->isChecked(), keepDiacritics()};
 }
 
 void TForm7::runExchange(QList<SmsStep> steps, std::function<void(const SmsEnd&)> finished) {
@@ -375,31 +406,87 @@ void TForm7::exchangeFinished(const SmsEnd& end) {
   if (const auto finished = std::exchange(finished_, nullptr)) finished(end);
 }
 
-// Either the phone took the message, or the user is told what it answered, or that it did not.
-void TForm7::reportOutcome(const SmsEnd& end, int doneLine, qsizetype firstPartStep, int parts) {
-  if (end.outcome == SmsEnd::Outcome::Done) {
-    platform::prompts().message(line(doneLine), platform::Icon::Information);
-    return;
-  }
+// Either the phone took the message, or what it answered, or that it did not; a message of
+// several parts names the part where it stopped.
+QString TForm7::outcomeText(const SmsEnd& end, int doneLine, qsizetype firstPartStep, int parts) const {
   // Each part is two steps: its command and its text.
   const QString where = parts > 1 && end.step >= firstPartStep
                             ? line(kLinePartFailed).arg((end.step - firstPartStep) / 2 + 1).arg(parts) + u'\n'
                             : QString();
   switch (end.outcome) {
     case SmsEnd::Outcome::Done:
-      return;
+      return line(doneLine);
     case SmsEnd::Outcome::NoAnswer:
-      platform::prompts().message(where + line(kLineSmsNoAnswer), platform::Icon::Error);
-      return;
+      return where + line(kLineSmsNoAnswer);
     case SmsEnd::Outcome::Refused:
-      platform::prompts().message(where + line(kLineSmsRefused) + end.answer, platform::Icon::Error);
-      return;
+      return where + line(kLineSmsRefused) + end.answer;
     case SmsEnd::Outcome::StillObex:
-      platform::prompts().message(where + line(kLineSmsStillObex), platform::Icon::Error);
-      return;
+      return where + line(kLineSmsStillObex);
     case SmsEnd::Outcome::LineFailed:
-      return;  // the port's own error is shown
+      break;
   }
+  return line(kLinePortClosed);
+}
+
+// One number: its outcome as it stands, unless the port's own error has said it already.
+// Several: one summary, a line for each number; after a phone that stopped answering, or a
+// line that failed, the numbers still to go are left out and named so.
+void TForm7::recipientDone(const SmsEnd& end, const QString& outcome) {
+  Delivery& delivery = *delivery_;
+  const bool done = end.outcome == SmsEnd::Outcome::Done;
+  delivery.allDone = delivery.allDone && done;
+  if (delivery.numbers.size() == 1) {
+    delivery_.reset();
+    if (end.outcome != SmsEnd::Outcome::LineFailed)
+      platform::prompts().message(outcome, done ? platform::Icon::Information : platform::Icon::Error);
+    return;
+  }
+  const QString& number = delivery.numbers[delivery.outcomes.size()];
+  delivery.outcomes << recipientLabel(number) + QStringLiteral(": ") + outcome;
+  const bool goesOn = done || end.outcome == SmsEnd::Outcome::Refused;
+  if (!goesOn) {
+    for (qsizetype left = delivery.outcomes.size(); left < delivery.numbers.size(); ++left)
+      delivery.outcomes << recipientLabel(delivery.numbers[left]) + QStringLiteral(": ") + line(kLineRecipientLeftOut);
+  }
+  if (delivery.outcomes.size() < delivery.numbers.size()) {
+    deliverNext();
+    return;
+  }
+  const QString summary = delivery.outcomes.join(u'\n');
+  const platform::Icon icon = delivery.allDone ? platform::Icon::Information : platform::Icon::Error;
+  delivery_.reset();
+  platform::prompts().message(summary, icon);
+}
+
+QString TForm7::recipientLabel(const QString& number) const {
+  const int contact = contactOf(number);
+  return contact < 0 ? number : Combo1->itemText(contact) + QStringLiteral(" (") + number + u')';
+}
+
+int TForm7::contactOf(const QString& number) const {
+  for (int i = 0; i < Combo1->count(); ++i)
+    if (sameNumber(Combo1->itemData(i).toString(), number, countryCode_)) return i;
+  return -1;
+}
+
+// "SMS to send" lists the numbers the message goes to, by name where a contact has one; the
+// name box shows the contact of the last of them, or nothing.
+void TForm7::followNumbers() {
+  const QStringList numbers = recipientsOf(Combo2->currentText()).numbers;
+  ComboBox1->clear();
+  for (const QString& number : numbers) ComboBox1->addItem(recipientLabel(number));
+  Combo1->setCurrentIndex(numbers.isEmpty() ? -1 : contactOf(numbers.last()));
+}
+
+// A name chosen is a further number of the message, unless it is one of them already.
+void TForm7::addChosenContact(int chosen) {
+  const QString number = Combo1->itemData(chosen).toString();
+  if (number.isEmpty()) return;
+  const QString typed = Combo2->currentText().trimmed();
+  const QStringList numbers = recipientsOf(typed).numbers;
+  for (const QString& present : numbers)
+    if (sameNumber(present, number, countryCode_)) return;
+  Combo2->setEditText(typed.isEmpty() ? number : typed + QStringLiteral("; ") + number);
 }
 
 void TForm7::takeAnswer(const QByteArray& answer) { exchange_->take(answer); }
@@ -408,35 +495,59 @@ void TForm7::takeAnswer(const QByteArray& answer) { exchange_->take(answer); }
 // starts with the escape that brings it back to AT commands. An error to the service centre
 // leaves the phone its own and the send goes on; the message format must be PDU, or the text
 // would be sent as a number.
-void TForm7::bOdeslatClick() {
-  if (exchange_->running()) return;
-  const std::optional<std::vector<TText2pdu::Submit>> message = buildMessage();
-  if (!message) return;
-  runMessage(
-      {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false)},
-      "AT+CMGS", "+CMGS:", *message, kLineMessageHandedOver);
+void TForm7::bOdeslatClick() { startDelivery(DeliveryKind::Send); }
+
+void TForm7::Dotelefonu1Click() { startDelivery(DeliveryKind::Store); }
+
+void TForm7::Kodesln1Click() { startDelivery(DeliveryKind::StoreForSending); }
+
+// Several numbers get the message one after another, each as its own exchange.
+void TForm7::startDelivery(DeliveryKind kind) {
+  if (exchange_->running() || delivery_) return;
+  std::optional<Delivery> delivery = buildDelivery(kind);
+  if (!delivery) return;
+  delivery_ = std::move(delivery);
+  deliverNext();
 }
 
-void TForm7::Dotelefonu1Click() {
-  if (exchange_->running()) return;
-  const std::optional<std::vector<TText2pdu::Submit>> message = buildMessage();
-  if (!message) return;
-  runMessage({command("ATE0", false),  // echo off; nothing turns it on again
-              command("AT+CMGF=0")},
-             "AT+CMGW", "+CMGW:", *message, kLineMessageStored);
+void TForm7::deliverNext() {
+  const Delivery& delivery = *delivery_;
+  const QString& number = delivery.numbers[delivery.outcomes.size()];
+  const std::vector<TText2pdu::Submit> parts = sms::encodeMessage(
+      number, delivery.text, delivery.validity, delivery.statusReport, delivery.keepDiacritics, nextReference());
+  switch (delivery.kind) {
+    case DeliveryKind::Send:
+      return runMessage(
+          {command("AT+CMGF=0"), command("at+csca=\"" + platform::toWindows1250(sender_.serviceCentre()) + '"', false)},
+          "AT+CMGS", {}, "+CMGS:", parts, kLineMessageHandedOver);
+    case DeliveryKind::Store:
+      return runMessage({command("ATE0", false),  // echo off; nothing turns it on again
+                         command("AT+CMGF=0")},
+                        "AT+CMGW", {}, "+CMGW:", parts, kLineMessageStored);
+    case DeliveryKind::StoreForSending:
+      // Kept as stored unsent, to be sent later from the phone; the status is named, not left
+      // to the phone's default.
+      return runMessage({command("ATE0", false), command("AT+CMGF=0")}, "AT+CMGW", kStoredUnsent, "+CMGW:", parts,
+                        kLineMessageStored);
+  }
 }
 
-void TForm7::runMessage(QList<SmsStep> steps, const QByteArray& command, const QByteArray& result,
-                        const std::vector<TText2pdu::Submit>& parts, int doneLine) {
+void TForm7::runMessage(QList<SmsStep> steps, const QByteArray& command, const QByteArray& storedStatus,
+                        const QByteArray& result, const std::vector<TText2pdu::Submit>& parts, int doneLine) {
   const qsizetype firstPartStep = steps.size();
   for (const TText2pdu::Submit& part : parts) {
-    steps << messageCommand(command, part);
+    steps << messageCommand(command, storedStatus, part);
     steps << messageText(part, result);
   }
   const int count = static_cast<int>(parts.size());
-  runExchange(std::move(steps), [this, doneLine, firstPartStep, count](const SmsEnd& end) {
-    reportOutcome(end, doneLine, firstPartStep, count);
-  });
+  try {
+    runExchange(std::move(steps), [this, doneLine, firstPartStep, count](const SmsEnd& end) {
+      recipientDone(end, outcomeText(end, doneLine, firstPartStep, count));
+    });
+  } catch (...) {
+    delivery_.reset();  // the escape failed: the line's own error goes out, and nothing waits
+    throw;
+  }
 }
 
 void TForm7::keyPressEvent(QKeyEvent* event) {

@@ -26,13 +26,6 @@ int hoursOctet(int hours) {
   return kDayBase + ceilDiv(minutes, kMinutesPerDay);
 }
 
-// The Czech letters the text box replaces as they are typed.
-constexpr std::array<std::pair<char16_t, char16_t>, 20> kCzechLetters{{
-    {u'Š', u'S'}, {u'Ť', u'T'}, {u'Ž', u'Z'}, {u'š', u's'}, {u'ť', u't'}, {u'ž', u'z'}, {u'Č', u'C'},
-    {u'Ě', u'E'}, {u'Ď', u'D'}, {u'Ň', u'N'}, {u'Ř', u'R'}, {u'Ů', u'U'}, {u'Ú', u'U'}, {u'č', u'c'},
-    {u'ě', u'e'}, {u'ď', u'd'}, {u'ň', u'n'}, {u'ř', u'r'}, {u'ů', u'u'}, {u'ú', u'u'},
-}};
-
 }  // namespace
 
 QString validityOctet(ValidityUnit unit, int count) {
@@ -40,21 +33,36 @@ QString validityOctet(ValidityUnit unit, int count) {
   return QStringLiteral("%1").arg(std::clamp(octet, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QChar plainCzechLetter(QChar typed) {
-  for (const auto& [czech, plain] : kCzechLetters)
-    if (typed == QChar(czech)) return QChar(plain);
-  return typed;
-}
+QString textAsSent(const QString& text, bool keepDiacritics) { return keepDiacritics ? text : gsm::sentText(text); }
 
 int smsLength(const QString& text) { return static_cast<int>(gsm::textToSeptets(text).size()); }
 
 std::optional<QString> destinationDigits(const QString& typed) {
-  constexpr qsizetype kDigits = 12;
-  const QString digits = typed.startsWith(u'+') ? typed.mid(1) : typed;
-  if (digits.size() != kDigits) return std::nullopt;
-  for (const QChar c : digits)
-    if (c < u'0' || c > u'9') return std::nullopt;
-  return digits;
+  // An address holds at most ten octets of semi-octets.
+  constexpr qsizetype kMostDigits = 20;
+  QString number = typed;
+  number.remove(u' ');
+  const qsizetype plus = number.startsWith(u'+') ? 1 : 0;
+  const qsizetype digits = number.size() - plus;
+  if (digits < 1 || digits > kMostDigits) return std::nullopt;
+  for (const QChar c : QStringView(number).sliced(plus))
+    if (!(c >= u'0' && c <= u'9') && c != u'*' && c != u'#') return std::nullopt;
+  return number;
+}
+
+Recipients recipientsOf(const QString& typed) {
+  Recipients recipients;
+  for (const QString& entry : typed.split(u';')) {
+    const QString trimmed = entry.trimmed();
+    if (trimmed.isEmpty()) continue;
+    const std::optional<QString> number = destinationDigits(trimmed);
+    if (!number) {
+      if (recipients.refused.isEmpty()) recipients.refused = trimmed;
+      continue;
+    }
+    if (!recipients.numbers.contains(*number)) recipients.numbers << *number;
+  }
+  return recipients;
 }
 
 QString smsCounterText(const QString& text, bool keepDiacritics) {

@@ -13,16 +13,29 @@ enum class ValidityUnit { Days, Hours };
 // steps up to 24 hours, then whole days, rounded up to the next step the format has.
 QString validityOctet(ValidityUnit unit, int count);
 
-// The letter a typed Czech letter becomes (Ř → R, ů → u); any other character unchanged.
-QChar plainCzechLetter(QChar typed);
+// The text as the phone will send it, which the text box shows: without diacritics every
+// character the GSM alphabet lacks becomes what the alphabet sends in its place (Ř → R,
+// á → a, "…" → "..."), while é, ä, ß and the others it holds stay; with them, the text as
+// typed (it goes in UCS-2 when it must).
+QString textAsSent(const QString& text, bool keepDiacritics);
 
 // What a text counts toward the 160 of one message: the septets it is sent as, so that an
 // extension character of the GSM alphabet (an escape and a second septet) counts two.
 int smsLength(const QString& text);
 
-// The destination number as the encoder takes it: 12 digits, typed with or without a leading
-// "+", give the 12 digits; anything else gives nothing.
+// A destination as the encoder takes it: what a phone dials, up to 20 digits, "*" and "#"
+// ("5551234", "150", "*101#", "+420603123456"), with or without a leading "+", which it keeps;
+// spaces between them are left out. Nothing for anything else.
 std::optional<QString> destinationDigits(const QString& typed);
+
+// The number box's recipients: each entry between ";" (spaces around it left out, empty
+// entries skipped) as destinationDigits gives it, in their order, each once. `refused` is
+// the first entry that is no number, as typed; empty when every one is.
+struct Recipients {
+  QStringList numbers;
+  QString refused;
+};
+Recipients recipientsOf(const QString& typed);
 
 // The counter beside the text box. A text of one message counts what it uses of it: "37 / 160"
 // (or "37 / 70" in UCS-2); a longer one what is left in its last part, and its parts:

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "at/Text2pdu.h"
+#include "at/atreply.h"
 #include "core/Chyba.h"
 #include "core/lines.h"
 #include "platform/Prompts.h"
@@ -115,6 +117,10 @@ void SmsPage::connectSignals() {
   connect(button9_, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
   connect(Button8_, &QPushButton::clicked, this, guarded([this] { Button8Click(); }));
   connect(button7_, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+  // A width the user sets by hand stays; the page sizes only the others.
+  connect(ListSMS_->header(), &QHeaderView::sectionResized, this, [this](int column) {
+    if (!sizingColumns_) userSizedColumns_.insert(column);
+  });
   ListSMS_->header()->setSectionsClickable(true);
   connect(ListSMS_->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { runGuarded([&] { ListSMSColumnClick(column); }); });
@@ -188,7 +194,7 @@ void SmsPage::layoutSmsPage() {
 // --- the message list ---------------------------------------------------------
 
 void SmsPage::bNacistClick() {
-  if (!line_.isOpen()) return;
+  if (!connectedOrSaySo()) return;
   ListSMS_->clear();
   clearSmsPreview();
   // The phone's status numbers: 0 received unread, 1 received read, 2 stored unsent, 3 stored
@@ -208,6 +214,7 @@ void SmsPage::bNacistClick() {
 // sends the escape alone first, as when connecting for SMS work.
 void SmsPage::sendSmsRequest(const QByteArray& command, Request request) {
   smsBuffer_.clear();
+  requestCommand_ = command;
   request_ = line_.request(command) ? request : Request::None;
 }
 
@@ -236,12 +243,11 @@ void SmsPage::takeSmsAnswer(const QByteArray& answer) {
       return;
     case SmsAnswer::Refusal:
       if (request == Request::Listing && takeListingBeforeRefusal(answer)) return;
-      if (request == Request::Listing) {
-        endSmsRequest();
-        line_.fail(QStringLiteral("Received Error from phone"));  // the failure path, as for any error answer
-      } else {
-        failSmsRequest(QString::fromLatin1(answer.trimmed()));  // the phone's own words: "+CMS ERROR: 321"
-      }
+      // The phone's own words ("+CMS ERROR: 321"); a refusal is no lost line, and the port stays.
+      if (request == Request::Listing)
+        failSmsRequest(listingRefusal(requestCommand_, readAtReply(smsBuffer_ + answer).result));
+      else
+        failSmsRequest(QString::fromLatin1(answer.trimmed()));
       return;
     case SmsAnswer::Part:
       smsBuffer_ += answer;
@@ -291,6 +297,10 @@ void SmsPage::failSmsRequest(const QString& why) {
   platform::prompts().message(deleting ? line(kLineSmsNotDeleted) + why : why, platform::Icon::Error);
 }
 
+QString SmsPage::listingRefusal(const QByteArray& command, const QString& answer) const {
+  return line(kLineSmsListingRefused).arg(QString::fromLatin1(command), answer);
+}
+
 void SmsPage::clearSmsPreview() {
   for (int section = 0; section < 3; ++section) setPreviewSection(HeadSMS_, section, QString());
   RichSMS_->clear();
@@ -321,6 +331,7 @@ void SmsPage::ParseSmsList(const QByteArray& answer) {
 
 void SmsPage::setContacts(const QList<Contact>& contacts, const QString& countryCode) {
   contacts_ = contacts;
+  countryCode_ = countryCode;
   names_.setContacts(contacts, countryCode);
   showContactNames();
 }
@@ -330,14 +341,27 @@ void SmsPage::showContactNames() {
   for (int i = 0; i < ListSMS_->topLevelItemCount(); ++i)
     if (auto* item = dynamic_cast<SmsItem*>(ListSMS_->topLevelItem(i)))
       item->setName(names_.nameFor(item->text(kSmsNumberColumn)));
+  fitColumns();
+}
+
+// The text column, the last, takes the room the others leave.
+void SmsPage::fitColumns() {
+  if (ListSMS_->topLevelItemCount() == 0) return;  // an empty list keeps the widths it has
+  const QScopedValueRollback sizing(sizingColumns_, true);
+  constexpr int kGapBetweenCells = 8;  // the texts of two columns never touch
+  for (int column = kSmsIndexColumn; column < kSmsTextColumn; ++column) {
+    if (userSizedColumns_.contains(column)) continue;
+    ListSMS_->resizeColumnToContents(column);
+    ListSMS_->setColumnWidth(column, ListSMS_->columnWidth(column) + kGapBetweenCells);
+  }
 }
 
 void SmsPage::takeSmsListing() {
   const QByteArray answer = smsBuffer_;
   smsBuffer_.clear();
   const auto listed = qScopeGuard([this] { emit messagesListed(); });
-  if (!answer.contains("CMGL")) {
-    // An empty listing: only the final "OK".
+  if (!holdsEntries(answer)) {
+    // An empty listing: only the final "OK" (after the echo, when it came in the same piece).
     platform::prompts().message(line(kLineNoMessages), platform::Icon::Information);
     return;
   }
@@ -385,7 +409,11 @@ void SmsPage::Button6Click() {
 
 void SmsPage::Button10Click() {
   const std::vector<SmsRow> rows = smsRowsShown();
-  if (rows.empty()) return;
+  if (rows.empty()) {
+    // Nothing to write: the user learns what comes first.
+    if (connectedOrSaySo()) platform::prompts().message(line(kLineSmsLoadFirst), platform::Icon::Information);
+    return;
+  }
   const QString documents = platform::documentsFolder();
   if (documents.isEmpty()) throw Chyba(line(kLineNoUserFolders));
   const QString folder = QDir(documents).absolutePath() + QDir::separator();
@@ -427,15 +455,21 @@ void SmsPage::runComposeDialog(Preset preset) {
   const auto dialog = std::make_unique<TForm7>(sender_, lines_, page_->window());
   routeAnswersTo(dialog.get());
   const auto forget = qScopeGuard([this] { routeAnswersTo(nullptr); });
-  dialog->offerContacts(contacts_);
+  dialog->offerContacts(contacts_, countryCode_);
   preset(*dialog);
   dialog->exec();
+}
+
+bool SmsPage::connectedOrSaySo() const {
+  if (line_.isOpen()) return true;
+  platform::prompts().message(line(kLineSmsConnectFirst), platform::Icon::Information);
+  return false;
 }
 
 bool SmsPage::rowSelected() const { return ListSMS_->currentIndex().isValid(); }
 
 void SmsPage::Button9Click() {
-  if (!line_.isOpen()) return;
+  if (!connectedOrSaySo()) return;
   runComposeDialog([](TForm7&) {});
 }
 

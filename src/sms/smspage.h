@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <vector>
 
@@ -64,7 +65,7 @@ class SmsPage : public QObject {
   void setContacts(const QList<Contact>& contacts, const QString& countryCode);
 
   // --- the message list ---------------------------------------------------
-  // Asks the phone for the messages of the chosen filter.
+  // Asks the phone for the messages of the chosen filter; while not connected, says to connect.
   void bNacistClick();
   // Adds a row for every entry of a message listing; line 48 when it holds none.
   void ParseSmsList(const QByteArray& answer);
@@ -76,10 +77,15 @@ class SmsPage : public QObject {
   // and CSV (also the backup's).
   QByteArray spreadsheetExport(const std::vector<SmsRow>& rows) const;
   QByteArray csvExport(const std::vector<SmsRow>& rows) const;
+  // What the user is told when the phone refuses the message listing `command` ("AT+CMGL=4")
+  // with `answer`, its final result code ("+CMS ERROR: 500"): "The phone refused to list the
+  // messages (AT+CMGL=4): +CMS ERROR: 500". The backup says the same.
+  QString listingRefusal(const QByteArray& command, const QString& answer) const;
   // Deletes the selected message in the phone (every part of a long one, one after another)
   // once the user has agreed, and lists the messages again.
   void Button6Click();
-  // Saves the list as a spreadsheet file or as CSV, by the filter the user chose.
+  // Saves the list as a spreadsheet file or as CSV, by the filter the user chose; with no
+  // message listed, says to connect or to load first.
   void Button10Click();
 
   // --- the compose window -------------------------------------------------
@@ -131,22 +137,31 @@ class SmsPage : public QObject {
   void deleteNextOrList();
   void clearSmsPreview();
   void showContactNames();
+  // Each column but the text is as wide as its widest cell, unless the user set its width.
+  void fitColumns();
   // Reply is off, and its tooltip says why, while the row selected comes from a name.
   void followSelectionWithReply(const SmsRow* row);
   // Shows the compose window modally after `preset` has filled its fields.
   template <typename Preset>
   void runComposeDialog(Preset preset);
   bool rowSelected() const;
+  // True while the port is open; else the user is told to connect first, as a phone command
+  // of the file manager tells it.
+  bool connectedOrSaySo() const;
 
   QWidget* page_;
   SmsLine& line_;
   MessageSender& sender_;
   QStringList lines_;
-  QByteArray smsBuffer_;  // the answer gathered so far
+  QByteArray smsBuffer_;       // the answer gathered so far
+  QByteArray requestCommand_;  // the command line of the request waiting
   Request request_ = Request::None;
   QStringList deleteQueue_;  // the indexes of the message being deleted still to go
   TForm7* compose_ = nullptr;
+  bool sizingColumns_ = false;  // the page itself is setting the column widths
+  QSet<int> userSizedColumns_;  // the columns whose width the user set
   QList<Contact> contacts_;
+  QString countryCode_;
   ContactNames names_;
 
   QTreeWidget* ListSMS_ = nullptr;

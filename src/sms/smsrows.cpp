@@ -16,6 +16,7 @@ namespace {
 const QString kEmptyAlpha = QStringLiteral(",,");
 const QString kNextEntry = QStringLiteral("CMGL");
 const QString kFinalOk = QStringLiteral("OK");
+constexpr char kEntryHeader[] = "+CMGL:";
 // The date the codec gives ends in the time zone (".04"); the list shows it without.
 constexpr int kDateZoneLength = 3;
 
@@ -31,12 +32,21 @@ qsizetype findText(QStringView text, QStringView needle) {
 
 bool isDigitAt(QStringView text, qsizetype at) { return at >= 0 && at < text.size() && text[at].isDigit(); }
 
-// The index stands before the one-character status and the ",," at `alpha`; an index of more
-// than three digits shows its last three.
+// The index stands before the comma, the one-character status and the ",," at `alpha`: all
+// its digits, however many (a phone's store may count beyond 65 535).
 QString indexBefore(QStringView text, qsizetype alpha) {
-  if (isDigitAt(text, alpha - 5)) return text.sliced(alpha - 5, 3).toString();
-  if (isDigitAt(text, alpha - 4)) return text.sliced(alpha - 4, 2).toString();
-  return alpha >= 3 ? text.sliced(alpha - 3, 1).toString() : QString();
+  const qsizetype end = alpha - 2;
+  if (end <= 0) return QString();
+  qsizetype start = end;
+  while (isDigitAt(text, start - 1)) --start;
+  return text.sliced(start, end - start).toString();
+}
+
+// The digits of the length field at the start of `rest`, and the CR LF after them.
+qsizetype lengthFieldSize(QStringView rest) {
+  qsizetype digits = 0;
+  while (isDigitAt(rest, digits)) ++digits;
+  return digits + 2;
 }
 
 // `rest` starts at the length field and reaches to the next entry's ",," or, for the last
@@ -50,7 +60,7 @@ SmsEntry entryAfter(QStringView rest, QString caption, bool anotherFollows) {
   qsizetype end = findText(rest, kNextEntry);
   if (end < 0) end = findText(rest, kFinalOk);
   if (end < 0 && !anotherFollows) return entry;
-  const qsizetype start = isDigitAt(rest, 2) ? 5 : 4;  // a three- or a two-digit length field
+  const qsizetype start = lengthFieldSize(rest);
   const qsizetype length = end < 0 ? rest.size() - start : end - start - 3;
   if (length < 0) return entry;
   entry.pdu = rest.sliced(start, length).trimmed().toString();
@@ -168,11 +178,17 @@ int compareIndexes(const QString& a, const QString& b) {
   return aRead ? threeWay(aValue, bValue) : 0;
 }
 
-int compareDates(const QString& a, const QString& b) {
-  const std::optional<QDateTime> aDate = readDate(a);
-  const std::optional<QDateTime> bDate = readDate(b);
-  if (!aDate || !bDate) return 0;
-  return threeWay(*aDate, *bDate);
+// A message without a date (a stored outgoing one carries none) sorts after every dated one,
+// and such messages among themselves by their index.
+int compareDates(const SmsRow& a, const SmsRow& b) {
+  const auto dateOf = [](const SmsRow& row) {
+    return row.cells.isEmpty() ? std::nullopt : readDate(row.cells[kSmsDateColumn - 1]);
+  };
+  const std::optional<QDateTime> aDate = dateOf(a);
+  const std::optional<QDateTime> bDate = dateOf(b);
+  if (aDate && bDate) return threeWay(*aDate, *bDate);
+  if (aDate || bDate) return aDate ? -1 : 1;
+  return compareIndexes(a.caption, b.caption);
 }
 
 int compareTexts(const QString& a, const QString& b) {
@@ -214,15 +230,18 @@ std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& 
 }
 
 QByteArray listingBeforeRefusal(const QByteArray& answer) {
-  if (!answer.contains("CMGL")) return {};
+  // An entry's header, never the echo of the command line ("AT+CMGL=4").
+  if (!answer.contains(kEntryHeader)) return {};
   qsizetype end = answer.size();
   for (const char* refusal : {"\nERROR", "\n+CMS ERROR", "\n+CME ERROR"}) {
     const qsizetype at = answer.lastIndexOf(refusal);
     if (at >= 0) end = std::min(end, at);
   }
   const QByteArray before = answer.left(end).trimmed();
-  return before.contains("CMGL") ? "\r\n" + before + "\r\n\r\nOK\r\n" : QByteArray();
+  return before.contains(kEntryHeader) ? "\r\n" + before + "\r\n\r\nOK\r\n" : QByteArray();
 }
+
+bool holdsEntries(const QByteArray& answer) { return answer.contains(kEntryHeader); }
 
 QStringList smsRowIndexes(const SmsRow& row) { return row.indexes.isEmpty() ? QStringList{row.caption} : row.indexes; }
 
@@ -247,7 +266,8 @@ QString smsRowSummary(const SmsRow& row) {
   constexpr qsizetype kTextShown = 40;
   QStringList parts{row.caption};
   if (row.cells.size() > kSmsNumberColumn - 1) parts << row.cells[kSmsNumberColumn - 1];
-  if (row.cells.size() > kSmsDateColumn - 1) parts << row.cells[kSmsDateColumn - 1];
+  if (row.cells.size() > kSmsDateColumn - 1 && !row.cells[kSmsDateColumn - 1].isEmpty())
+    parts << row.cells[kSmsDateColumn - 1];  // a stored outgoing message has none
   QString summary = parts.join(QStringLiteral(", "));
   if (row.cells.size() > kSmsTextColumn - 1) {
     const QString text = shownText(row.cells[kSmsTextColumn - 1]).simplified();
@@ -263,10 +283,10 @@ QString shownText(const QString& text) {
 
 int CompareSmsRows(const SmsRow& a, const SmsRow& b, int column) {
   if (column == kSmsIndexColumn) return compareIndexes(a.caption, b.caption);
+  if (column == kSmsDateColumn) return compareDates(a, b);
   const qsizetype cell = column - 1;
   const bool aHas = cell >= 0 && cell < a.cells.size();
   const bool bHas = cell >= 0 && cell < b.cells.size();
   if (!aHas || !bHas) return threeWay(aHas, bHas);
-  if (column == kSmsDateColumn) return compareDates(a.cells[cell], b.cells[cell]);
   return compareTexts(a.cells[cell], b.cells[cell]);
 }

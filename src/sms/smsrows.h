@@ -52,6 +52,9 @@ std::optional<std::vector<SmsRow>> smsRows(QStringView answer, const TText2pdu& 
 // with "OK" as a whole listing is; empty when no entry came before the refusal.
 QByteArray listingBeforeRefusal(const QByteArray& answer);
 
+// Whether a listing holds an entry's header ("+CMGL:"); the echo of the command is none.
+bool holdsEntries(const QByteArray& answer);
+
 // The indexes a delete of the row removes: every part's, or the caption alone.
 QStringList smsRowIndexes(const SmsRow& row);
 
@@ -70,6 +73,7 @@ QString shownText(const QString& text);
 
 // Negative, zero or positive as `a` sorts before, with or after `b` by `column`: the index
 // by its number, the date as a date and time, the other cells as text in the user's locale
-// without regard to case. A row that lacks the cell (or whose index or date cannot be read)
-// sorts before one that has it; two such rows are equal.
+// without regard to case. A row without a date (a stored outgoing message) sorts after the
+// dated ones, and such rows by their index. A row that lacks another cell (or whose index
+// cannot be read) sorts before one that has it; two such rows are equal.
 int CompareSmsRows(const SmsRow& a, const SmsRow& b, int column);

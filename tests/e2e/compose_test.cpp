@@ -81,6 +81,8 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
   const Case cases[] = {
       {QStringLiteral("Ahoj, přijdu v 7."), QStringLiteral("Ahoj, prijdu v 7."), true, 30, true, '\xC4'},
       {QStringLiteral("Za hodinu"), QStringLiteral("Za hodinu"), false, 6, false, '\x47'},
+      {QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy"),
+       QStringLiteral("Prilis zlutoucky kun upel dabelské ody"), true, 1, false, '\xA7'},
   };
   // Several messages go from one opening of the window.
   EXPECT_TRUE(whileComposing(
@@ -109,6 +111,7 @@ TEST_F(ComposeTest, SendSetsTheCentreAndThePhoneSendsWhatWasTyped) {
           EXPECT_EQ(submit.destination.value, kNumber);
           EXPECT_EQ(submit.destination.type, phonesim::pdu::AddressType::International);
           EXPECT_EQ(submit.text, c.sent);
+          EXPECT_EQ(submit.text, d.RichSMS->toPlainText());  // what the box showed
           EXPECT_EQ(submit.statusReport, c.report);
           EXPECT_EQ(submit.validity, std::string(1, c.validity));
           EXPECT_EQ(submit.serviceCentre, QString());  // the phone takes the one just set
@@ -513,16 +516,26 @@ TEST_F(ComposeTest, SendAndStoreBringAPhoneInObexModeBackToAtCommands) {
   EXPECT_EQ(phone->messages().size(), storedBefore + 1);
 }
 
-// The number goes with or without its "+"; a number of another form says which it must have.
-TEST_F(ComposeTest, TheNumberTakesALeadingPlusAndARefusalNamesTheForm) {
+// Any number a phone dials goes, with or without its "+": a short code, a service code with
+// "*" and "#", a foreign number of any length up to 20 digits, written with spaces or without.
+// Another form is named, with the rule.
+TEST_F(ComposeTest, AnyNumberAPhoneDialsIsSentAndAnotherFormNamesTheRule) {
   struct Case {
     QString typed;
-    bool sent;
+    std::string received;  // as the phone reads the destination; empty: refused
   };
   const Case cases[] = {
-      {QStringLiteral("+420123456789"), true}, {QStringLiteral("420123456789"), true},
-      {QStringLiteral("+42012345678"), false}, {QStringLiteral("42012345678"), false},
-      {QStringLiteral("4201234567a9"), false}, {QStringLiteral("+4201234567890"), false},
+      {QStringLiteral("+420123456789"), "+420123456789"},
+      {QStringLiteral("420123456789"), "+420123456789"},  // 12 digits: international, as always
+      {QStringLiteral("5551234"), "5551234"},
+      {QStringLiteral("150"), "150"},
+      {QStringLiteral("*101#"), "*101#"},
+      {QStringLiteral("+44 20 7946 0958"), "+442079460958"},
+      {QStringLiteral("+12345678901234567890"), "+12345678901234567890"},
+      {QStringLiteral("4201234567a9"), {}},
+      {QStringLiteral("123456789012345678901"), {}},
+      {QStringLiteral("+"), {}},
+      {QStringLiteral("12+3"), {}},
   };
   EXPECT_TRUE(whileComposing(
       w, [&] { w.Button9Click(); },
@@ -534,18 +547,89 @@ TEST_F(ComposeTest, TheNumberTakesALeadingPlusAndARefusalNamesTheForm) {
           const std::size_t sentBefore = phone->sentMessages().size();
           sendOrStore(d, Action::Send, c.typed, QStringLiteral("cislo"));
           ASSERT_TRUE(finishExchange(d));
-          if (c.sent) {
+          if (!c.received.empty()) {
             EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageHandedOver)});
             ASSERT_EQ(phone->sentMessages().size(), sentBefore + 1);
-            EXPECT_EQ(phone->sentMessages().back().number, "+" + kNumber.toStdString());
+            EXPECT_EQ(phone->sentMessages().back().number, c.received);
           } else {
-            EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNumberForm)});
+            EXPECT_EQ(prompts.messages(), QStringList{c.typed + u'\n' + w.line(kLineNumberForm)});
             EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
             pumpEvents(50);
             EXPECT_TRUE(wire().isEmpty()) << wire().toStdString();
           }
         }
       }));
+}
+
+// Several numbers, ";" between them or picked from the names: the message goes to each in
+// turn, and one summary gives each number its outcome. A phone that stops answering leaves
+// the numbers after it out, and says so.
+TEST_F(ComposeTest, SeveralNumbersGetTheMessageInTurnWithOneSummary) {
+  const struct {
+    const char* fault;
+    std::vector<std::string> received;
+    QStringList outcomes;
+    platform::Icon icon;
+  } cases[] = {
+      {"",
+       {"5551234", "+420603123456", "150"},
+       {w.line(kLineMessageHandedOver), w.line(kLineMessageHandedOver), w.line(kLineMessageHandedOver)},
+       platform::Icon::Information},
+      // The first number's four lines are answered: AT+CMGF, at+csca, AT+CMGS and the message.
+      {"silent-after=4",
+       {"5551234"},
+       {w.line(kLineMessageHandedOver), w.line(kLineSmsNoAnswer), w.line(kLineRecipientLeftOut)},
+       platform::Icon::Error},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    if (*c.fault) phone->addFault(c.fault);
+    const std::size_t sentBefore = phone->sentMessages().size();
+    prompts.shown.clear();
+    EXPECT_TRUE(whileComposing(
+        w, [&] { w.Button9Click(); },
+        [&](TForm7& d) {
+          sendOrStore(d, Action::Send, QStringLiteral("5551234; +420603123456;;150 ; 5551234"), QStringLiteral("Ahoj"));
+          EXPECT_EQ(d.ComboBox1->count(), 3);  // "SMS to send": each number once
+          ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, 20000));
+        }));
+    std::vector<std::string> received;
+    for (std::size_t i = sentBefore; i < phone->sentMessages().size(); ++i)
+      received.push_back(phone->sentMessages()[i].number);
+    EXPECT_EQ(received, c.received);
+    const QStringList numbers{"5551234", "+420603123456", "150"};
+    QStringList summary;
+    for (qsizetype i = 0; i < numbers.size(); ++i) summary << numbers[i] + QStringLiteral(": ") + c.outcomes[i];
+    ASSERT_EQ(prompts.shown.size(), 1u) << prompts.messages().join(u'|').toStdString();
+    EXPECT_EQ(prompts.shown[0].text, summary.join(u'\n'));
+    EXPECT_EQ(prompts.shown[0].icon, c.icon);
+    phone->clearFaults();
+  }
+}
+
+// "For sending" keeps the message in the phone as stored unsent, the status named.
+TEST_F(ComposeTest, ForSendingStoresTheMessageAsUnsent) {
+  const std::size_t before = phone->messages().size();
+  EXPECT_TRUE(whileComposing(
+      w, [&] { w.Button9Click(); },
+      [&](TForm7& d) {
+        d.Combo2->setEditText(kNumber);
+        typeText(d.RichSMS, QStringLiteral("Pozdeji"));
+        d.Button1->click();
+        d.Kodesln1->trigger();
+        d.Pop1->hide();
+        ASSERT_TRUE(finishExchange(d));
+      }));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineMessageStored)});
+  EXPECT_TRUE(wire().startsWith("+++ATE0\rAT+CMGF=0\rAT+CMGW=")) << wire().toStdString();
+  EXPECT_TRUE(wire().contains(",2\r")) << wire().toStdString();
+  const std::vector<phonesim::StoredMessage> stored = phone->messages();
+  ASSERT_EQ(stored.size(), before + 1);
+  const auto added =
+      std::find_if(stored.begin(), stored.end(), [](const phonesim::StoredMessage& m) { return m.text == "Pozdeji"; });
+  ASSERT_NE(added, stored.end());
+  EXPECT_EQ(added->status, 2);
+  EXPECT_TRUE(phone->sentMessages().empty());
 }
 
 // "Smazat" empties the text and the counter with it; Escape asks before a typed text goes.

@@ -93,6 +93,7 @@ QStringList uploadRefused(const TForm3& w) {
   return {inDefaultBox(QStringLiteral("up.bin") + w.line(kLinePhoneRefusedUpload))};
 }
 QStringList handedOver(const TForm3& w) { return {w.line(kLineMessageHandedOver)}; }
+QStringList listingRefused(const TForm3& w) { return {w.smsPage().listingRefusal("AT+CMGL=4", "ERROR")}; }
 QStringList noAnswer(const TForm3& w) { return {w.line(kLineSmsNoAnswer)}; }
 QStringList stored(const TForm3& w) { return {w.line(kLineMessageStored)}; }
 QStringList refusedWithError(const TForm3& w) { return {w.line(kLineSmsRefused) + QStringLiteral("ERROR")}; }
@@ -150,7 +151,7 @@ const Cell kCells[] = {
     {Step::NewFolder, Fault::Refused, "refuse=SETPATH-CREATE", newFolderRefused, Port::Open},
 
     {Step::SmsLoad, Fault::Silence, "silent-after=0", noAnswer, Port::Open},
-    {Step::SmsLoad, Fault::Error, "error-on=CMGL", failurePathError, Port::Closed},
+    {Step::SmsLoad, Fault::Error, "error-on=CMGL", listingRefused, Port::Open},
     {Step::SmsLoad, Fault::Split, kSplit, nothing, Port::Open},
     {Step::SmsLoad, Fault::HangUp, "hangup-after=0", noAnswer, Port::Open},
 

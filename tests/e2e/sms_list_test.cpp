@@ -102,7 +102,12 @@ class SmsList : public PhoneTest {
       EXPECT_EQ(cell(row, 4), message.text) << message.index;
       // The phone's own reading of the address: "+" and digits, digits, or a sender's name.
       EXPECT_EQ(cell(row, 3), message.number) << message.index;
-      EXPECT_TRUE(QDateTime::fromString(cell(row, 1), kDateFormat).isValid()) << cell(row, 1).toStdString();
+      // A received message has the network's time; a stored outgoing one carries none.
+      const bool received = message.status <= 1;
+      EXPECT_EQ(QDateTime::fromString(cell(row, 1), kDateFormat).isValid(), received) << cell(row, 1).toStdString();
+      if (!received) {
+        EXPECT_EQ(cell(row, 1), QString()) << message.index;
+      }
     }
   }
 
@@ -192,7 +197,8 @@ struct FailedLoadCase {
   const char* name;
   bool obexFirst;          // connected for file work, so that the phone is in OBEX mode
   const char* phoneFault;  // armed after a first listing
-  int line;                // the message: a language line; 0 for the failure path's
+  int line;                // the message: a language line; 0 for the phone's refusal
+  const char* refusal;     // what the phone answered, which the refusal names
 };
 
 class SmsFailedLoad : public SmsList, public ::testing::WithParamInterface<FailedLoadCase> {};
@@ -212,21 +218,22 @@ TEST_P(SmsFailedLoad, EmptiesTheListAndThePreviewAndSaysWhy) {
   QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
   const QString expected =
-      c.line ? w.line(c.line) : w.line(kLineErrorPrefix) + QStringLiteral("Received Error from phone");
+      c.line ? w.line(c.line) : w.smsPage().listingRefusal("AT+CMGL=4", QString::fromLatin1(c.refusal));
   EXPECT_EQ(prompts.messages(), QStringList{expected});
   EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 0);
   expectPreviewEmpty();
   EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
   expectTimersStopped();
-  EXPECT_EQ(w.port->isOpen(), c.line != 0);
+  EXPECT_TRUE(w.port->isOpen());  // a refusal or a silence is no lost line
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SmsFailedLoad,
-                         ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex},
-                                           FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer},
-                                           FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer},
-                                           FailedLoadCase{"Refused", false, "error-on=CMGL", 0}),
-                         [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SmsFailedLoad,
+    ::testing::Values(FailedLoadCase{"StaysInObexMode", true, "ignore-escape", kLineSmsStillObex, ""},
+                      FailedLoadCase{"Silent", false, "silent-after=0", kLineSmsNoAnswer, ""},
+                      FailedLoadCase{"SilentInObexMode", true, "silent-after=0", kLineSmsNoAnswer, ""},
+                      FailedLoadCase{"Refused", false, "error-on=CMGL", 0, "ERROR"}),
+    [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
 
 // A request the phone has not answered yet ends with the connection: no late "did not answer".
 TEST_F(SmsList, DisconnectingUnderAnUnansweredListingLeavesNoWatchdogBehind) {
@@ -335,15 +342,15 @@ TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
   collator.setCaseSensitivity(Qt::CaseInsensitive);
 
   clickHeader(1);
+  // Stored outgoing messages have no date: after every received one, by their index.
+  const qsizetype dated = column(0).size() - 2;
   QList<QDateTime> dates;
-  for (const QString& text : column(1)) dates << QDateTime::fromString(text, kDateFormat);
+  for (const QString& text : column(1).first(dated)) dates << QDateTime::fromString(text, kDateFormat);
   EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end())) << column(1).join(u'|').toStdString();
-  // Stored messages carry the time they were read, after every received one.
-  QStringList lastTwo = column(0).mid(column(0).size() - 2);
   QStringList stored = indexesWithStatus(2) + indexesWithStatus(3);
-  lastTwo.sort();
-  stored.sort();
-  EXPECT_EQ(lastTwo, stored) << column(0).join(u',').toStdString();
+  std::sort(stored.begin(), stored.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+  EXPECT_EQ(column(0).mid(dated), stored) << column(0).join(u',').toStdString();
+  EXPECT_EQ(column(1).mid(dated), QStringList(2, QString()));
 
   for (int c : {2, 3, 4}) {
     clickHeader(c);
@@ -357,6 +364,26 @@ TEST_F(SmsList, ClickingAColumnHeaderSortsByThatColumn) {
   for (const QString& text : column(0)) numbers << text.toInt();
   EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   EXPECT_EQ(column(0), indexes);  // a listing is shown by index already
+}
+
+// Every column but the text is as wide as its widest cell, the contacts' names too once they
+// have come; a width the user set by hand stays through the next listing.
+TEST_F(SmsList, TheColumnsFitTheirContentsAndAWidthTheUserSetStays) {
+  QTreeWidget* list = w.smsPage().ListSMS();
+  const auto expectColumnsFit = [&](QList<int> columns) {
+    for (const int c : columns)
+      for (const QString& text : column(c))
+        EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(text)) << c << " " << text.toStdString();
+  };
+  loadAll();
+  ASSERT_TRUE(waitUntil([&] { return !column(2).join(QString()).isEmpty(); }, listingWaitMs)) << "no contact's name";
+  expectColumnsFit({0, 1, 2, 3});
+
+  list->header()->resizeSection(2, 40);  // as the user drags the header's edge
+  loadAll();
+  pumpEvents(200);  // the contacts' names, should they come again
+  EXPECT_EQ(list->columnWidth(2), 40);
+  expectColumnsFit({0, 1, 3});
 }
 
 TEST_F(SmsList, TheFirstRowIsSelectedAndPreviewedAndSelectingAnotherShowsIt) {
@@ -465,9 +492,11 @@ TEST_F(SmsList, AnAlphanumericSenderShowsItsNameAndCannotBeRepliedTo) {
   EXPECT_TRUE(w.smsPage().Button8()->toolTip().isEmpty());
 }
 
+// No save dialog and no file for an empty list: the user is told to load the messages first.
 TEST_F(SmsList, AnEmptyListExportsNothing) {
   w.Button10Click();
-  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineSmsLoadFirst)});
+  EXPECT_EQ(QDir(pcDir.path()).entryList(QDir::Files).size(), 0);
 }
 
 TEST_F(SmsList, ExportStartsInTheDocumentsFolderAndGivesTheNameItsExtension) {
@@ -510,12 +539,13 @@ class SmsStore : public SmsList {
     return options;
   }
   // Starts the phone again with `messages` in its store, and connects to it.
-  void writeStore(const QJsonArray& messages) {
+  void writeStore(const QJsonArray& messages, int capacity = 60) {
     phone.reset();
     QFile file(storeFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{"serviceCentre", "+420603052000"}, {"capacity", 60}, {"messages", messages}})
-                   .toJson());
+    file.write(
+        QJsonDocument(QJsonObject{{"serviceCentre", "+420603052000"}, {"capacity", capacity}, {"messages", messages}})
+            .toJson());
     file.close();
     startPhone(phoneOptions());
     connectForSms();
@@ -586,8 +616,12 @@ TEST_F(SmsList, TheCsvExportReadsBackInAnOutsideReader) {
     EXPECT_EQ(record[2].toString(), message->number);
     EXPECT_EQ(record[3].toString(), w.line(statusLines[message->status]));
     EXPECT_EQ(record[4].toString(), message->text);
-    EXPECT_TRUE(QDateTime::fromString(record[1].toString(), Qt::ISODate).isValid())
-        << record[1].toString().toStdString();
+    // A stored outgoing message has no date, and its record an empty one.
+    if (message->status <= 1)
+      EXPECT_TRUE(QDateTime::fromString(record[1].toString(), Qt::ISODate).isValid())
+          << record[1].toString().toStdString();
+    else
+      EXPECT_EQ(record[1].toString(), QString()) << message->index;
   }
   EXPECT_EQ(records[1].toArray()[1].toString(), QStringLiteral("2006-03-21T19:04:25+01:00"));
 }
@@ -606,6 +640,64 @@ TEST_F(SmsStore, OneMessageExportsToAFileOf112Bytes) {
                               label(0, 4, "abc") + QByteArray::fromHex("0a000000");
   EXPECT_EQ(file.readAll(), expected);
   EXPECT_EQ(expected.size(), 112);  // the international number with its "+"
+}
+
+// A store that numbers its messages beyond three digits: every index shows whole, sorts by its
+// value, and a delete removes the message it names and no other.
+TEST_F(SmsStore, IndexesOf1000To70000ShowWholeAndADeleteRemovesTheMessageNamed) {
+  const QList<int> indexes{1, 999, 1000, 1001, 65535, 65536, 70000};
+  QJsonArray messages;
+  for (const int index : indexes)
+    messages.append(received(index, QStringLiteral("+420603123456"), QStringLiteral("2006-03-21T19:04:25+01:00"),
+                             QStringLiteral("Message %1").arg(index)));
+  writeStore(messages, 70000);
+  load(w.smsPage().Radio2(), indexes.size());
+  QStringList shown;
+  for (const int index : indexes) shown << QString::number(index);
+  EXPECT_EQ(column(0), shown);
+  for (const int index : indexes) {
+    const QTreeWidgetItem* row = rowWithIndex(index);
+    ASSERT_NE(row, nullptr) << index;
+    EXPECT_EQ(cell(row, 4), QStringLiteral("Message %1").arg(index));
+    // The index column is wide enough for its longest index.
+    const QTreeWidget* list = w.smsPage().ListSMS();
+    EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(row->text(0))) << index;
+  }
+
+  w.smsPage().ListSMS()->setCurrentItem(rowWithIndex(1001));
+  prompts.answers.push_back(platform::Answer::Yes);
+  w.smsPage().Button6Click();
+  ASSERT_TRUE(
+      waitUntil([&] { return w.smsPage().ListSMS()->topLevelItemCount() == indexes.size() - 1; }, listingWaitMs));
+  EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("1001, +420603123456")))
+      << prompts.shown[0].text.toStdString();
+  EXPECT_TRUE(wire().contains("AT+CMGD=1001\r"));
+  const std::map<int, phonesim::StoredMessage> left = store();
+  EXPECT_FALSE(left.contains(1001));
+  for (const int kept : {1, 999, 1000, 65535, 65536, 70000}) EXPECT_TRUE(left.contains(kept)) << kept;
+  EXPECT_EQ(rowWithIndex(1001), nullptr);
+}
+
+// An SMS-SUBMIT carries no time: the row and both exports leave its date empty, whenever the
+// list was loaded.
+TEST_F(SmsStore, AStoredOutgoingMessageHasNoDateInTheListOrEitherExport) {
+  w.LoadLanguage(QStringLiteral("EN"));
+  writeStore({received(1, "+420123456789", "2006-03-21T19:04:25+01:00", "abc"),
+              QJsonObject{{"index", 2}, {"status", "STO SENT"}, {"number", "+420123456789"}, {"text", "xyz"}}});
+  load(w.smsPage().Radio2(), 2);
+  ASSERT_NE(rowWithIndex(2), nullptr);
+  EXPECT_EQ(cell(rowWithIndex(2), 1), QString());
+  prompts.fileNames = {pcDir.filePath(QStringLiteral("out.xls")), pcDir.filePath(QStringLiteral("out.csv"))};
+  w.Button10Click();
+  w.Button10Click();
+  QFile sheet(pcDir.filePath(QStringLiteral("out.xls")));
+  ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+  const QByteArray cells = sheet.readAll();
+  EXPECT_TRUE(cells.contains(label(0, 1, "21.03.2006 19:04:25")));
+  EXPECT_TRUE(cells.contains(label(1, 1, "") + label(1, 2, "")));
+  QFile csv(pcDir.filePath(QStringLiteral("out.csv")));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().contains("\r\n2,,+420123456789,\"Stored, sent\",xyz\r\n"));
 }
 
 namespace {

@@ -112,11 +112,13 @@ TEST(Smstotext, ReadsTheSenderByItsTypeAndFindsTheStampAndTextAfterIt) {
     const char* shown;
     bool name;
   } senders[] = {
-      {"0781214365F7", "1234567", false},              // national, 8 digit characters: the stamp at 35
-      {"0B812143658709F1", "12345678901", false},      // 12 digit characters: the stamp at 39, the text at 55
-      {"0E9124436587092143", "+423456789012", false},  // a longer number shows its first 12 digits
-      {"0BD0CBB7DC5E7603", "Korven", true},            // 11 semi-octets of GSM 7-bit text: 6 septets
-      {"10D0D4303E0D12CADD6F", "Taxi Brno", true},     // 9 septets fill 8 octets exactly
+      {"0781214365F7", "1234567", false},                // national, 8 digit characters: the stamp at 35
+      {"0B812143658709F1", "12345678901", false},        // 12 digit characters: the stamp at 39, the text at 55
+      {"0E9124436587092143", "+42345678901234", false},  // a longer number shows whole
+      {"148110325476981032547698", "01234567890123456789", false},  // the longest: 20 digits
+      {"05811A10FB", "*101#", false},                               // "*" and "#" are semi-octets A and B
+      {"0BD0CBB7DC5E7603", "Korven", true},                         // 11 semi-octets of GSM 7-bit text: 6 septets
+      {"10D0D4303E0D12CADD6F", "Taxi Brno", true},                  // 9 septets fill 8 octets exactly
   };
   for (const auto& [address, shown, name] : senders) {
     const TText2pdu::Listed listed = TText2pdu().smstotext(deliverLine(address, QStringLiteral("0361F118")));
@@ -146,17 +148,14 @@ TEST(Smstotext, LeavesOutTheUserDataHeader) {
   EXPECT_EQ(TText2pdu().smstotext(line).text, QStringLiteral("Hi"));
 }
 
-TEST(Smstotext, ShowsAStoredMessageWithItsReadingTime) {
-  const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
-  const QString before = QDateTime::currentDateTime().toString(format) + QStringLiteral(":00");
+// An SMS-SUBMIT carries no time: a stored outgoing message has no date, not the listing's.
+TEST(Smstotext, AStoredMessageHasNoDate) {
   const TText2pdu::Listed listed = TText2pdu().smstotext(storedLine(QStringLiteral("abc")));
-  const QString after = QDateTime::currentDateTime().toString(format) + QStringLiteral(":00");
+  EXPECT_FALSE(listed.damaged);
   EXPECT_EQ(listed.number, kShownNumber);
   EXPECT_EQ(listed.text, QStringLiteral("abc"));
-  EXPECT_TRUE(listed.date == before || listed.date == after) << listed.date.toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d:00$"))
-                  .match(listed.date)
-                  .hasMatch());
+  EXPECT_EQ(listed.date, QString());
+  EXPECT_FALSE(listed.stamp.isValid());
 }
 
 // The service centre's field is read by its own length, none ("00") included.

@@ -2,6 +2,8 @@
 // length toward 160 and the service-centre entry.
 #include <gtest/gtest.h>
 
+#include "at/Text2pdu.h"
+#include "at/smsencode.h"
 #include "sms/composerules.h"
 #include "support/printers.h"
 
@@ -25,11 +27,41 @@ TEST(ValidityOctet, HoursFollowTheRelativeFormatRoundedUp) {
   }
 }
 
-TEST(PlainCzechLetter, TheTableLettersLoseTheirAccentsOthersStay) {
-  const QString typed = QStringLiteral("ŠŤŽšťžČĚĎŇŘŮÚčěďňřůú");
-  const QString plain = QStringLiteral("STZstzCEDNRUUcednruu");
-  for (qsizetype i = 0; i < typed.size(); ++i) EXPECT_EQ(plainCzechLetter(typed[i]), plain[i]) << i;
-  for (const QChar kept : QStringLiteral("áéíóýÁÉÍÓÝaZ5 ?\n€")) EXPECT_EQ(plainCzechLetter(kept), kept);
+// What the phone is sent, read back from the message the encoder writes.
+QString decodedSent(const QString& text, bool keepDiacritics) {
+  const std::vector<TText2pdu::Submit> parts =
+      sms::encodeMessage(QStringLiteral("420123456789"), text, QStringLiteral("A7"), false, keepDiacritics, 1);
+  EXPECT_EQ(parts.size(), 1u);
+  return parts.empty() ? QString() : TText2pdu().smstotext(parts.front().pdu).text;
+}
+
+// The box shows exactly what is sent: every Czech and German letter, both cases, and the
+// signs a forward or a paste brings in.
+TEST(TextAsSent, EveryCzechAndGermanLetterShowsAsTheMessageCarriesIt) {
+  struct Case {
+    const char* typed;
+    const char* sent;  // without diacritics
+  };
+  const Case cases[] = {
+      // Czech: the GSM alphabet holds é and É only
+      {"aáäbcčdďeéěfghiíjklmnňoóöpqrřsštťuúůüvwxyýzž", "aaäbccddeéefghiijklmnnooöpqrrssttuuuüvwxyyzz"},
+      {"AÁÄBCČDĎEÉĚFGHIÍJKLMNŇOÓÖPQRŘSŠTŤUÚŮÜVWXYÝZŽ", "AAÄBCCDDEÉEFGHIIJKLMNNOOÖPQRRSSTTUUUÜVWXYYZZ"},
+      // German: ä ö ü ß and their capitals are all in it; the capital ß is not
+      {"äöüßÄÖÜẞ", "äöüßÄÖÜSS"},
+      {"Příliš žluťoučký kůň úpěl ďábelské ódy", "Prilis zlutoucky kun upel dabelské ody"},
+      // a forward of a message with a part missing; quotes and dashes as a keyboard writes them
+      {"[…] „Ahoj“ – ‚no‘ — x", "[...] \"Ahoj\" - 'no' - x"},
+      {"@£$¥èéùìòÇ€[]{}~|\\^\n", "@£$¥èéùìòÇ€[]{}~|\\^\n"},
+      {"\U0001F600 ¤ ł", "? ¤ ?"},
+  };
+  for (const Case& c : cases) {
+    const QString typed = QString::fromUtf8(c.typed);
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(textAsSent(typed, false), QString::fromUtf8(c.sent));
+    EXPECT_EQ(textAsSent(typed, false), decodedSent(typed, false));
+    EXPECT_EQ(textAsSent(typed, true), typed);  // kept as typed, in UCS-2 where it must
+    EXPECT_EQ(decodedSent(typed, true), typed);
+  }
 }
 
 TEST(SmsLength, ExtensionCharactersCountTwo) {
@@ -66,6 +98,35 @@ TEST(SmsCounter, FollowsThePartsAndTheCoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(smsCounterText(c.text, c.keepDiacritics), QString::fromLatin1(c.shown));
+  }
+}
+
+TEST(RecipientsOf, TakeWhatAPhoneDialsSeparatedBySemicolons) {
+  struct Case {
+    const char* typed;
+    QStringList numbers;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"420123456789", {"420123456789"}, ""},
+      {"+420 603 123 456", {"+420603123456"}, ""},
+      {"5551234;150; *101# ;;#31#", {"5551234", "150", "*101#", "#31#"}, ""},
+      {"150; 150", {"150"}, ""},  // each number once
+      {"12345678901234567890", {"12345678901234567890"}, ""},
+      {"+12345678901234567890", {"+12345678901234567890"}, ""},
+      {"123456789012345678901", {}, "123456789012345678901"},
+      {"150; Jana; 12a", {"150"}, "Jana"},
+      {"+", {}, "+"},
+      {"1+2", {}, "1+2"},
+      {"++1", {}, "++1"},
+      {"", {}, ""},
+      {" ; ", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Recipients recipients = recipientsOf(QString::fromUtf8(c.typed));
+    EXPECT_EQ(recipients.numbers, c.numbers);
+    EXPECT_EQ(recipients.refused, QString::fromUtf8(c.refused));
   }
 }
 

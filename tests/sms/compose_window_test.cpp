@@ -208,12 +208,44 @@ TEST_F(ComposeWindowTest, ClipboardKeysAreNotHeldBackSoAPasteCanPassTheLimit) {
   }));
 }
 
-TEST_F(ComposeWindowTest, CzechLettersAreTypedWithoutTheirAccents) {
+// Without diacritics the box shows what will be sent, however the text came: typed, pasted or
+// forwarded; with them, the text stays as typed, and turning them off shows it as sent.
+TEST_F(ComposeWindowTest, TheBoxShowsTheTextAsItWillBeSent) {
   EXPECT_TRUE(compose([&](TForm7& d) {
-    typeText(d.RichSMS, QStringLiteral("Přijď ŮŽASNĚ, á é"));
-    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, á é"));
-    EXPECT_EQ(d.Label3->text(), QStringLiteral("17 / 160"));
+    typeText(d.RichSMS, QStringLiteral("Přijď ŮŽASNĚ, á é ß"));
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, a é ß"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral("19 / 160"));
+    d.RichSMS->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QStringLiteral(" „Dík“ […]"));
+    typeKey(d.RichSMS, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prijd UZASNE, a é ß \"Dik\" [...]"));
+    typeText(d.RichSMS, QStringLiteral("!"));  // the cursor stays at the end
+    EXPECT_TRUE(d.RichSMS->toPlainText().endsWith(QStringLiteral("[...]!")));
+
+    d.Unicode->click();
+    d.Button4->click();
+    typeText(d.RichSMS, QStringLiteral("Příliš žluťoučký kůň…"));
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Příliš žluťoučký kůň…"));
+    d.Unicode->click();
+    EXPECT_EQ(d.RichSMS->toPlainText(), QStringLiteral("Prilis zlutoucky kun..."));
   }));
+}
+
+// A forward of a message with a part missing: "[…]", which the GSM alphabet lacks, shows as
+// the "[...]" that is sent, unless the stored choice keeps the text as it stands.
+TEST_F(ComposeWindowTest, AForwardShowsItsTextAsItWillBeSent) {
+  w.smsPage().ListSMS()->setCurrentItem(new QTreeWidgetItem(w.smsPage().ListSMS(), {QStringLiteral("1")}));
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    ASSERT_TRUE(home.writeSettings(QJsonObject{{kValueOperator, kStoredCentre}, {kValueKeepDiacritics, keep ? 1 : 0}}));
+    w.smsPage().RichSMS()->setPlainText(QStringLiteral("Příště[…]konec\n"));
+    EXPECT_TRUE(whileComposing(
+        w, [&] { w.smsPage().button7()->click(); },
+        [&](TForm7& d) {
+          EXPECT_EQ(d.RichSMS->toPlainText(),
+                    keep ? QStringLiteral("Příště[…]konec\n") : QStringLiteral("Priste[...]konec\n"));
+        }));
+  }
 }
 
 TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
@@ -228,12 +260,11 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
   const Case cases[] = {
       {"more than six parts", QString(6 * 153 + 1, u'a'), QStringLiteral("420123456789"), true,
        w.line(kLineTooManyParts), Icon::Error},
-      {"11-digit number", QStringLiteral("hi"), QStringLiteral("42012345678"), true, w.line(kLineNumberForm),
+      {"no number", QStringLiteral("hi"), QString(), true, w.line(kLineNumberForm), Icon::Information},
+      {"21 digits", QStringLiteral("hi"), QString(21, u'1'), true, QString(21, u'1') + u'\n' + w.line(kLineNumberForm),
        Icon::Information},
-      {"\"+\" and 11 digits", QStringLiteral("hi"), QStringLiteral("+42012345678"), true, w.line(kLineNumberForm),
-       Icon::Information},
-      {"a letter among 12", QStringLiteral("hi"), QStringLiteral("42012345678x"), true, w.line(kLineNumberForm),
-       Icon::Information},
+      {"a letter among digits, after a good number", QStringLiteral("hi"), QStringLiteral("150; 42012345678x"), true,
+       QStringLiteral("42012345678x\n") + w.line(kLineNumberForm), Icon::Information},
       {"port closed", QStringLiteral("hi"), QStringLiteral("420123456789"), false, {}, Icon::None},
       {"no text", QString(), QStringLiteral("420123456789"), true, {}, Icon::None},
   };
@@ -265,6 +296,33 @@ TEST_F(ComposeWindowTest, ChecksBeforeSendingOrStoringStopWithTheirMessage) {
     EXPECT_EQ(phone.take(50), QByteArray());
     w.smsPage().ListSMS()->clear();
   }
+}
+
+// The name box follows the number box: a contact's number, however it is written, shows its
+// name; a name picked adds its number as a further one, and "SMS to send" lists them all.
+TEST_F(ComposeWindowTest, TheNamesAndTheNumbersFollowEachOther) {
+  const QList<Contact> contacts{{QStringLiteral("SM"), 1, QStringLiteral("Obchod"), QStringLiteral("5551234")},
+                                {QStringLiteral("ME"), 1, QStringLiteral("Jana"), QStringLiteral("+420603123456")}};
+  EXPECT_TRUE(compose([&](TForm7& d) {
+    d.offerContacts(contacts, QStringLiteral("420"));
+    EXPECT_EQ(d.ComboBox1->count(), 0);
+    EXPECT_EQ(d.ComboBox1->currentText(), QString());    // no placeholder in any language
+    d.Combo2->setEditText(QStringLiteral("603123456"));  // Jana's, without the country code
+    EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("Jana"));
+    d.Combo2->setEditText(QStringLiteral("150"));
+    EXPECT_EQ(d.Combo1->currentIndex(), -1);
+
+    const int obchod = d.Combo1->findText(QStringLiteral("Obchod"));
+    d.Combo1->setCurrentIndex(obchod);
+    emit d.Combo1->activated(obchod);
+    EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("150; 5551234"));
+    emit d.Combo1->activated(obchod);  // already there: once is enough
+    EXPECT_EQ(d.Combo2->currentText(), QStringLiteral("150; 5551234"));
+    EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("Obchod"));
+    ASSERT_EQ(d.ComboBox1->count(), 2);
+    EXPECT_EQ(d.ComboBox1->itemText(0), QStringLiteral("150"));
+    EXPECT_EQ(d.ComboBox1->itemText(1), QStringLiteral("Obchod (5551234)"));
+  }));
 }
 
 TEST_F(ComposeWindowTest, ReplyTakesTheSelectedRowsNumberAndNeedsARow) {
@@ -302,7 +360,8 @@ TEST_F(ComposeWindowTest, ForwardTakesThePreviewTextAndWantsTheNumber) {
 TEST_F(ComposeWindowTest, NewMessageNeedsAnOpenPortAndClearEmptiesTextAndNumber) {
   w.port->close();
   EXPECT_FALSE(compose([](TForm7&) {}));
-  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineSmsConnectFirst)});
+  prompts.shown.clear();
   openPort();
   EXPECT_TRUE(compose([](TForm7& d) {
     d.RichSMS->setPlainText(QStringLiteral("abc"));

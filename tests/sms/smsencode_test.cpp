@@ -85,3 +85,39 @@ TEST(EncodeMessage, TheCodingFollowsTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The destination field, worked out by hand: the count of semi-octets (the fill not counted),
+// the type of address (91 international ISDN, 81 of unknown type, dialled as it stands), and
+// the semi-octets low half first, "*" as A and "#" as B, F filling an odd count.
+TEST(EncodeMessage, TheDestinationIsAnyNumberAPhoneDials) {
+  struct Case {
+    const char* number;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"+420603123456", "0C91246030214365"},
+      {"420123456789", "0C91241032547698"},  // 12 digits without "+": international, as always
+      {"5551234", "0781551532F4"},
+      {"150", "038151F0"},
+      {"1", "0181F1"},
+      {"+1", "0191F1"},
+      {"*101#", "05811A10FB"},
+      {"#31#", "04813BB1"},
+      {"603123456", "098106133254F6"},
+      {"+12345678901234567890", "149121436587092143658709"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::vector<TText2pdu::Submit> parts =
+        sms::encodeMessage(QString::fromLatin1(c.number), QStringLiteral("abc"), kValidity, false, false, kReference);
+    ASSERT_EQ(parts.size(), 1u);
+    const QString field = QString::fromLatin1(c.field);
+    // "00" no service centre, "11" the first octet, "00" the message reference, then the field.
+    EXPECT_EQ(parts[0].pdu, QStringLiteral("001100") + field + QStringLiteral("0000A70361F118"));
+    EXPECT_EQ(parts[0].lengthArgument.toInt(), parts[0].pdu.size() / 2 - 1);
+  }
+}
+
+}  // namespace

@@ -191,11 +191,12 @@ struct FailedRequest {
   QByteArray answer;  // empty: the watchdog found none
   int line;           // the message's language line, before the phone's words
   const char* phoneWords;
-  bool failurePath;  // the failure path instead of a message of the page
+  bool listingRefused;  // the listing's refusal names the command and the phone's words
 };
 
 class SmsPageFailure : public SmsPageOnALine, public ::testing::WithParamInterface<FailedRequest> {};
 
+// Every failure is said by the page, and the port stays open: a refusal is no lost line.
 TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
   const FailedRequest& c = GetParam();
   listAll();
@@ -210,15 +211,11 @@ TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
   page.takeAnswer(c.answer);
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
   EXPECT_EQ(line.released, 2);
-  if (c.failurePath) {
-    EXPECT_EQ(line.failures, QStringList{QStringLiteral("Received Error from phone")});
-    EXPECT_TRUE(prompts.shown.empty());
-  } else {
-    const QString why = c.line ? text(c.line) : QString::fromLatin1(c.phoneWords);
-    EXPECT_EQ(prompts.messages(), QStringList{c.deleting ? text(kLineSmsNotDeleted) + why : why});
-    EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
-    EXPECT_TRUE(line.failures.isEmpty());
-  }
+  const QString words = QString::fromLatin1(c.phoneWords);
+  const QString why = c.line ? text(c.line) : c.listingRefused ? page.listingRefusal("AT+CMGL=4", words) : words;
+  EXPECT_EQ(prompts.messages(), QStringList{c.deleting ? text(kLineSmsNotDeleted) + why : why});
+  EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
+  EXPECT_TRUE(line.failures.isEmpty());
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), c.deleting ? 2 : 0) << "a failed delete keeps the list";
 
   prompts.shown.clear();
@@ -226,23 +223,48 @@ TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
   EXPECT_TRUE(prompts.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SmsPageFailure,
-                         ::testing::Values(FailedRequest{"ListingUnanswered", false, {}, kLineSmsNoAnswer, "", false},
-                                           FailedRequest{"ListingRefused", false, "\r\nERROR\r\n", 0, "", true},
-                                           FailedRequest{"ListingInObexMode", false, QByteArray::fromHex("a00003"),
-                                                         kLineSmsStillObex, "", false},
-                                           FailedRequest{"DeleteUnanswered", true, {}, kLineSmsNoAnswer, "", false},
-                                           FailedRequest{"DeleteRefused", true, "\r\n+CMS ERROR: 321\r\n", 0,
-                                                         "+CMS ERROR: 321", false},
-                                           FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"),
-                                                         kLineSmsStillObex, "", false}),
-                         [](const ::testing::TestParamInfo<FailedRequest>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SmsPageFailure,
+    ::testing::Values(
+        FailedRequest{"ListingUnanswered", false, {}, kLineSmsNoAnswer, "", false},
+        FailedRequest{"ListingRefused", false, "\r\nERROR\r\n", 0, "ERROR", true},
+        // The echo in the same piece as the refusal is no entry of a listing.
+        FailedRequest{"ListingRefusedAfterItsEcho", false, "AT+CMGL=4\r\r\n+CMS ERROR: 500\r\n", 0, "+CMS ERROR: 500",
+                      true},
+        FailedRequest{"ListingInObexMode", false, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false},
+        FailedRequest{"DeleteUnanswered", true, {}, kLineSmsNoAnswer, "", false},
+        FailedRequest{"DeleteRefused", true, "\r\n+CMS ERROR: 321\r\n", 0, "+CMS ERROR: 321", false},
+        FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false}),
+    [](const ::testing::TestParamInfo<FailedRequest>& param) { return param.param.name; });
 
+TEST_F(SmsPageOnALine, AnEmptyListingAfterItsEchoInOnePieceSaysThereAreNoMessages) {
+  listAll();
+  page.takeAnswer("AT+CMGL=4\r\r\nOK\r\n");
+  EXPECT_EQ(prompts.messages(), QStringList{text(kLineNoMessages)});
+  EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
+}
+
+// While not connected, Load, New SMS and Back up with nothing listed each say to connect
+// first, as a phone command of the file manager does; nothing is asked of the line.
 TEST_F(SmsPageOnALine, WithThePortClosedNothingIsAskedAndNoRequestWaits) {
   line.open = false;
-  listAll();
+  for (QPushButton* button : {page.bNacist(), page.button9(), page.button10()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    prompts.shown.clear();
+    button->click();
+    EXPECT_EQ(prompts.messages(), QStringList{text(kLineSmsConnectFirst)});
+    EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
+  }
   EXPECT_TRUE(line.requests.isEmpty());
-  EXPECT_TRUE(line.failures.isEmpty()) << "Load SMS does nothing while not connected";
+  EXPECT_TRUE(line.failures.isEmpty());
+  EXPECT_EQ(page.composeWindow(), nullptr);
+
+  // Connected, with nothing listed yet: Back up says to load first.
+  line.open = true;
+  prompts.shown.clear();
+  page.button10()->click();
+  EXPECT_EQ(prompts.messages(), QStringList{text(kLineSmsLoadFirst)});
+  prompts.shown.clear();
 
   // A delete on a list loaded before the port closed takes the failure path.
   line.open = true;

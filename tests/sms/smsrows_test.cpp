@@ -15,16 +15,21 @@ QStringList captions(const std::vector<SmsEntry>& entries) {
 
 }  // namespace
 
-TEST(SplitSmsList, IndexesOfOneTwoAndThreeDigitsAndThePduOfEachEntry) {
-  const QString answer = QStringLiteral(
-      "\r\n+CMGL: 7,1,,23\r\nAA07\r\n+CMGL: 12,0,,23\r\nBB12\r\n+CMGL: 123,1,,152\r\nCC123\r\n"
-      "+CMGL: 4567,3,,19\r\nDD4567\r\n\r\nOK\r\n");
+// Every index stands whole: a store of 1 000 messages and more must not have 1001 read as 001,
+// which a delete would then remove in its place.
+TEST(SplitSmsList, EveryIndexWholeHoweverManyDigitsAndThePduOfEachEntry) {
+  const QStringList indexes{"7", "12", "123", "999", "1000", "1001", "4567", "65535", "65536", "70000"};
+  QString answer = QStringLiteral("\r\n");
+  for (const QString& index : indexes) answer += "+CMGL: " + index + ",1,,23\r\nAA" + index + "\r\n";
+  answer += QStringLiteral("+CMGL: 8,1,,152\r\nCC8\r\n+CMGL: 9,1,,5\r\nDD9\r\n\r\nOK\r\n");
   const std::optional<std::vector<SmsEntry>> entries = splitSmsList(answer);
   ASSERT_TRUE(entries);
-  EXPECT_EQ(captions(*entries), (QStringList{"7", "12", "123", "567"}));
+  EXPECT_EQ(captions(*entries), indexes + QStringList({"8", "9"}));
   QStringList pdus;
   for (const SmsEntry& entry : *entries) pdus << entry.pdu;
-  EXPECT_EQ(pdus, (QStringList{"AA07", "BB12", "CC123", "DD4567"}));
+  QStringList expected;
+  for (const QString& index : indexes) expected << "AA" + index;
+  EXPECT_EQ(pdus, expected + QStringList({"CC8", "DD9"}));  // length fields of three digits and of one
 }
 
 TEST(SplitSmsList, EntriesWithANamedAlphaFieldAreSkipped) {
@@ -78,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Columns, CompareSmsRowsTest,
                                            Order{"index equal", kMarch21, kMarch21, 0, 0},
                                            Order{"dates in time order", kMarch20, kMarch21, 1, -1},
                                            Order{"a reading time without seconds", kReadAtNoon, kMarch21, 1, -1},
-                                           Order{"a date that cannot be read", kNoDate, kMarch21, 1, 0},
+                                           Order{"no date after a date", kNoDate, kMarch21, 1, 1},
+                                           Order{"no date after a later date", kNoDate, kMarch20, 1, 1},
+                                           Order{"two without a date by index", kIndexOnly, kNoDate, 1, -1},
                                            Order{"number as text", kMarch21, kMarch20, 3, -1},
                                            Order{"text without case", kMarch21, kReadAtNoon, 4, 0},
                                            Order{"text", kMarch21, kMarch20, 4, -1},
