@@ -52,6 +52,7 @@ class Phone {
   // Books a complete request and decides, by the faults, whether it gets its own answer.
   void book(RequestRecord record, Output& out);
   bool muted() const;
+  static void answerBeforeEcho(Output& out);
   bool has(Fault::Kind kind) const;
   // The first fault of that kind in force, if any.
   const Fault* fault(Fault::Kind kind) const;

@@ -25,12 +25,12 @@ void PhoneSession::send(const QByteArray& bytes) {
 }
 
 void PhoneSession::request(const QByteArray& packet, int timeoutMs, AnswerHandler onAnswer) {
-  writeRequest(packet, Pending{std::move(onAnswer), {}, false, timeoutMs, false});
+  writeRequest(packet, Pending{std::move(onAnswer), {}, false, timeoutMs, false, {}});
 }
 
 void PhoneSession::command(const QByteArray& commandLine, int timeoutMs, AnswerHandler onResult) {
   const QByteArray sent = commandLine + kCarriageReturn;
-  writeRequest(sent, Pending{std::move(onResult), sent, false, timeoutMs, false});
+  writeRequest(sent, Pending{std::move(onResult), sent, false, timeoutMs, false, {}});
 }
 
 void PhoneSession::abort(int timeoutMs, AnswerHandler onAnswer) {
@@ -38,7 +38,7 @@ void PhoneSession::abort(int timeoutMs, AnswerHandler onAnswer) {
     owedAnswers_ = 1;
     endRequest(SessionAnswer::End::Aborted, {});
   }
-  writeRequest(obex::AbortPacket(), Pending{std::move(onAnswer), {}, false, timeoutMs, true});
+  writeRequest(obex::AbortPacket(), Pending{std::move(onAnswer), {}, false, timeoutMs, true, {}});
 }
 
 // The request waits only once its bytes have gone: a write that fails leaves nothing waiting.
@@ -73,8 +73,32 @@ bool PhoneSession::answerWaiting(int count) {
   }
   if (isLateResult(answer)) return false;
   if (owedByAbortedRequest(answer)) return false;
-  endRequest(SessionAnswer::End::Answered, answer);
+  const QByteArray whole = pending_->echo.isEmpty() ? answer : commandAnswer(answer);
+  if (whole.isEmpty()) {
+    watch(pending_->periodMs);
+    return false;
+  }
+  endRequest(SessionAnswer::End::Answered, whole);
   return true;
+}
+
+// A phone may write an answer's information lines before its echo; the line quiet meanwhile,
+// they come unframed, with the echo after them. They are the answer's beginning: the echo is
+// taken out, and the answer is whole with its final result code.
+QByteArray PhoneSession::commandAnswer(const QByteArray& answer) {
+  QByteArray text = pending_->held + answer;
+  pending_->held.clear();
+  const qsizetype echoAt = text.indexOf(pending_->echo);
+  if (!pending_->echoHeard && echoAt >= 0 && (echoAt == 0 || text[echoAt - 1] == '\n')) {
+    text.remove(echoAt, pending_->echo.size());
+    pending_->echoHeard = true;
+  }
+  const bool framed = !text.isEmpty() && (text[0] == '\r' || text[0] == '\n' || (quint8(text[0]) & obex::kFinalBit));
+  const QByteArray asFramed = framed ? text : QByteArrayLiteral("\r\n") + text;
+  const platform::AnswerCut cut = cutFirstAnswer(asFramed);
+  if (cut.kind == platform::AnswerCut::Kind::Whole && cut.length == asFramed.size()) return text;
+  pending_->held = text;
+  return {};
 }
 
 // An AT result while an expired line is still owed one, before the echo of the line waiting
@@ -112,7 +136,8 @@ void PhoneSession::watchdogRanOut() {
   }
   const QByteArray waiting = line_ && line_->isOpen() ? line_->readText(line_->waitingCount()) : QByteArray();
   if (!pending_->echo.isEmpty()) ++owedResults_;  // its result may still come
-  endRequest(SessionAnswer::End::Expired, waiting);
+  // What came of the answer is told with its expiry.
+  endRequest(SessionAnswer::End::Expired, pending_->held + waiting);
 }
 
 // The handler may send the next request at once.

@@ -90,12 +90,16 @@ class PhoneSession : public QObject {
     bool echoHeard = false;
     int periodMs = kRequestMs;
     bool isAbort = false;
+    QByteArray held;  // the beginning of a command's answer, which came before its echo
   };
   void writeRequest(const QByteArray& bytes, Pending pending);
   void watchdogRanOut();
   void endRequest(SessionAnswer::End end, const QByteArray& bytes);
   bool owedByAbortedRequest(const QByteArray& answer);
   bool isLateResult(const QByteArray& answer);
+  // A command's answer so far, with its own echo taken out wherever it came; empty while it
+  // is still to end with its result (the rest is held meanwhile).
+  QByteArray commandAnswer(const QByteArray& answer);
 
   ByteLine* line_ = nullptr;
   QTimer* watchdog_;
