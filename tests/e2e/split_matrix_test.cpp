@@ -162,6 +162,24 @@ class SplitMatrix : public PhoneTest, public ::testing::WithParamInterface<SlowS
     return entries;
   }
 
+  // The OBEX connect goes out only after the phone's OK to AT^SQWE=3: before it, the phone
+  // is still in AT mode.
+  void expectConnectAfterTheOk() const {
+    bool okOwed = false;
+    int connects = 0;
+    for (const phonesim::TraceEntry& entry : phone->trace()) {
+      const QByteArray bytes = QByteArray::fromStdString(entry.bytes);
+      if (entry.kind == phonesim::TraceEntry::Kind::Write && bytes.contains("OK\r\n")) okOwed = false;
+      if (entry.kind != phonesim::TraceEntry::Kind::Read) continue;
+      if (bytes.startsWith(char(0x80)) || bytes.contains("\r\x80")) {
+        ++connects;
+        EXPECT_FALSE(okOwed) << "the connect went out before the OK of AT^SQWE=3";
+      }
+      if (bytes.contains("AT^SQWE=3\r")) okOwed = true;
+    }
+    EXPECT_GE(connects, 2);
+  }
+
   QTemporaryDir pc;
   QTemporaryDir stores;
 };
@@ -183,10 +201,6 @@ TEST_P(SplitMatrix, EveryJourneyShowsWhatThePhoneHolds) {
   download(QStringLiteral("a.jpg"));
   EXPECT_EQ(fileBytes(pc.filePath(QStringLiteral("a.jpg"))), QByteArray(2000, 'x'));
 
-  reconnect();
-  ASSERT_TRUE(waitListed());
-  expectPaneShows(QStringLiteral("mmc/Pictures"));  // the reconnect walked back
-
   loadMessages();
   EXPECT_EQ(smsTexts(), storedTexts());
 
@@ -194,8 +208,13 @@ TEST_P(SplitMatrix, EveryJourneyShowsWhatThePhoneHolds) {
   EXPECT_EQ(shownContacts(), storedContacts());
   EXPECT_EQ(shownContacts().size(), 3u);
 
+  reconnect();  // from the contacts page, as a backup started there does
+  ASSERT_TRUE(waitListed());
+  expectPaneShows(QStringLiteral("mmc/Pictures"));  // the reconnect walked back
+
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_TRUE(w.port->isOpen());
+  expectConnectAfterTheOk();
 }
 
 // The sizes and gaps of the pieces adapters and Bluetooth ports cut answers into, each with
