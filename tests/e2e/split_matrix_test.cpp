@@ -58,7 +58,8 @@ class SplitMatrix : public PhoneTest, public ::testing::WithParamInterface<SlowS
 
   void writeMessageStore() {
     const QJsonArray messages{
-        QJsonObject{{"index", 1}, {"status", "REC READ"}, {"number", "+420603123456"}, {"text", "Ahoj, prijdu v sedm."}},
+        QJsonObject{
+            {"index", 1}, {"status", "REC READ"}, {"number", "+420603123456"}, {"text", "Ahoj, prijdu v sedm."}},
         QJsonObject{{"index", 2}, {"status", "REC UNREAD"}, {"number", "Korven"}, {"text", "Welcome."}}};
     QFile file(stores.filePath(QStringLiteral("messages.json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -220,10 +221,10 @@ TEST_P(SplitMatrix, EveryJourneyShowsWhatThePhoneHolds) {
 // The sizes and gaps of the pieces adapters and Bluetooth ports cut answers into, each with
 // a phone that answers at once and one that thinks 30 ms before its OK.
 INSTANTIATE_TEST_SUITE_P(PiecesAndDelays, SplitMatrix,
-                         ::testing::Values(SlowSplitLine{7, 15, 0}, SlowSplitLine{7, 15, 30},
-                                           SlowSplitLine{64, 16, 0}, SlowSplitLine{64, 16, 30},
-                                           SlowSplitLine{97, 25, 0}, SlowSplitLine{97, 25, 30},
-                                           SlowSplitLine{200, 60, 0}, SlowSplitLine{200, 60, 30}),
+                         ::testing::Values(SlowSplitLine{7, 15, 0}, SlowSplitLine{7, 15, 30}, SlowSplitLine{64, 16, 0},
+                                           SlowSplitLine{64, 16, 30}, SlowSplitLine{97, 25, 0},
+                                           SlowSplitLine{97, 25, 30}, SlowSplitLine{200, 60, 0},
+                                           SlowSplitLine{200, 60, 30}),
                          [](const ::testing::TestParamInfo<SlowSplitLine>& test) {
                            return "Bytes" + std::to_string(test.param.pieceBytes) + "Gap" +
                                   std::to_string(test.param.gapMs) + "msOkAfter" +
