@@ -145,6 +145,8 @@ struct Emulator::Impl {
   void hear(const std::string& bytes, Clock::time_point now);
   void pump(Clock::time_point now);
   std::optional<Clock::time_point> flush(Clock::time_point now, bool* answerDone);
+  Segment& queueWrite(const std::string& bytes, Clock::time_point earliest);
+  void queueEcho(const std::string& echo, Clock::time_point now);
   void queueAnswer(const std::string& answer, Clock::time_point now, bool hangUpAfter);
   void lineOpened();
   void lineClosed();
@@ -303,7 +305,7 @@ void Emulator::Impl::pump(Clock::time_point now) {
     std::size_t before = input.size();
     LineMode mode = phone->mode();
     Phone::Output out = phone->take(input);
-    if (!out.echo.empty()) queue.push_back(Segment{std::move(out.echo), now});
+    if (!out.echo.empty()) queueEcho(out.echo, now);
     if (out.answer) {
       queueAnswer(*out.answer, now, out.hangUp);
     } else if (out.hangUp) {
@@ -317,19 +319,28 @@ void Emulator::Impl::pump(Clock::time_point now) {
   if (dead) input.clear();
 }
 
-void Emulator::Impl::queueAnswer(const std::string& answer, Clock::time_point now, bool hangUpAfter) {
+// One write of the phone, in the pieces a split fault cuts it into, the first at `earliest`.
+// Returns the last piece.
+Emulator::Impl::Segment& Emulator::Impl::queueWrite(const std::string& bytes, Clock::time_point earliest) {
   const Fault* split = phone->split();
-  std::size_t piece = split ? static_cast<std::size_t>(split->count) : answer.size();
-  if (piece == 0) piece = answer.size();
-  auto delay = std::chrono::milliseconds(options.answerDelayMs);
-  for (std::size_t at = 0; at < answer.size() || at == 0; at += piece) {
-    Segment s{answer.substr(at, piece), at == 0 ? now + delay : now};
+  std::size_t piece = split ? static_cast<std::size_t>(split->count) : bytes.size();
+  if (piece == 0) piece = bytes.size();
+  for (std::size_t at = 0; at < bytes.size() || at == 0; at += piece) {
+    Segment s{bytes.substr(at, piece), at == 0 ? earliest : Clock::time_point{}};
     if (at > 0) s.gap = std::chrono::milliseconds(split->gapMs);
-    s.endsAnswer = at + piece >= answer.size();
-    s.hangUpAfter = hangUpAfter && s.endsAnswer;
     queue.push_back(std::move(s));
-    if (answer.empty()) break;
+    if (bytes.empty()) break;
   }
+  return queue.back();
+}
+
+// The echo goes at once, as its own write, before the answer the phone is still thinking about.
+void Emulator::Impl::queueEcho(const std::string& echo, Clock::time_point now) { queueWrite(echo, now); }
+
+void Emulator::Impl::queueAnswer(const std::string& answer, Clock::time_point now, bool hangUpAfter) {
+  Segment& last = queueWrite(answer, now + std::chrono::milliseconds(options.answerDelayMs));
+  last.endsAnswer = true;
+  last.hangUpAfter = hangUpAfter;
   ++answersQueued;
 }
 

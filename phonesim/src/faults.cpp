@@ -82,10 +82,12 @@ Fault parseFault(const std::string& fault) {
   } else if ((name == "refuse-folder" || name == "loop-folder") && hasValue && !value.empty()) {
     f.kind = name == "refuse-folder" ? Fault::Kind::RefuseFolder : Fault::Kind::LoopFolder;
     f.text = value;  // a folder name, as the phone lists it
-  } else if ((name == "error-on" || name == "unended" || name == "unanswered") && hasValue && !value.empty()) {
-    f.kind = name == "error-on"  ? Fault::Kind::ErrorOn
-             : name == "unended" ? Fault::Kind::Unended
-                                 : Fault::Kind::Unanswered;
+  } else if ((name == "error-on" || name == "unended" || name == "unanswered" || name == "answer-before-echo") &&
+             hasValue && !value.empty()) {
+    f.kind = name == "error-on"     ? Fault::Kind::ErrorOn
+             : name == "unended"    ? Fault::Kind::Unended
+             : name == "unanswered" ? Fault::Kind::Unanswered
+                                    : Fault::Kind::AnswerBeforeEcho;
     f.text = upper(value);
   } else if (name == "refuse" && hasValue && !value.empty()) {
     f.kind = Fault::Kind::Refuse;
@@ -97,7 +99,7 @@ Fault parseFault(const std::string& fault) {
         "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
         "no-sms-prompt, cms-error=N, cms-error-part=N, ignore-escape, endless-file=SIZE, "
         "endless-listing, damaged-listing, dot-entries, odd-names, unended=TEXT, unanswered=TEXT, "
-        "book-range=FIRST-LAST, entry-flood=N, entry-stream=N)");
+        "book-range=FIRST-LAST, entry-flood=N, entry-stream=N, answer-before-echo=TEXT)");
   }
   return f;
 }

@@ -93,7 +93,8 @@ std::string usageText() {
          "                        ignore-escape,\n"
          "                        endless-file=SIZE, endless-listing, damaged-listing,\n"
          "                        dot-entries, odd-names, unended=TEXT, unanswered=TEXT,\n"
-         "                        book-range=FIRST-LAST, entry-flood=N, entry-stream=N\n"
+         "                        book-range=FIRST-LAST, entry-flood=N, entry-stream=N,\n"
+         "                        answer-before-echo=TEXT\n"
          "                        (may be repeated)\n"
          "\n"
          "BYTES take a K, M or G suffix (binary multiples).\n";

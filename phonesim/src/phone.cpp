@@ -95,6 +95,18 @@ bool Phone::promptsForMessage(const std::string& line) {
   return body == "+CMGS" || body == "+CMGW";
 }
 
+// The information lines of the answer go out before the echo; the final result code stays
+// where it is, after the thinking time.
+void Phone::answerBeforeEcho(Output& out) {
+  if (!out.answer || out.answer->size() < 4) return;
+  std::string& answer = *out.answer;
+  const std::size_t finalLine = answer.rfind("\r\n", answer.size() - 3);
+  if (finalLine == std::string::npos || finalLine == 0) return;
+  // The lines come as they stand, without the line end that would follow an echo.
+  out.echo = answer.substr(2, finalLine - 2) + "\r\n" + out.echo;
+  answer.erase(0, finalLine);
+}
+
 bool Phone::muted() const {
   for (const Fault& f : faults_)
     if (f.kind == Fault::Kind::SilentAfter && requests_.size() - f.startCount >= static_cast<std::size_t>(f.count))
@@ -197,6 +209,7 @@ Phone::Output Phone::takeAt(std::string& input) {
     spoil(atLine, body, names, out);
     const bool readsEntries = errorOnMatches("+CPBR=", true, body, {}) && !errorOnMatches("+CPBR=?", true, body, {});
     if (atLine && readsEntries && has(Fault::Kind::EntryStream)) dropResultCode(*out.answer);
+    if (atLine && faultFor(Fault::Kind::AnswerBeforeEcho, true, body, names)) answerBeforeEcho(out);
   }
   if (at_.enteredObex()) {
     at_.clearObexRequest();

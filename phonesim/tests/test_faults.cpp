@@ -99,6 +99,21 @@ TEST_F(Faults, SplitWritesAnswersInPiecesWithGaps) {
   EXPECT_EQ(line->readBurst().size(), 15u);
 }
 
+// As such phones do: the echo at once and the result after the thinking time, two writes,
+// and the split cuts the echo too.
+TEST_F(Faults, SplitCutsTheEchoTooWhichComesBeforeTheResult) {
+  options.faults = {"split=4:40"};
+  options.answerDelayMs = 200;
+  startPhone();
+  const auto sent = std::chrono::steady_clock::now();
+  line->write("AT+CGMI\r");
+  EXPECT_EQ(line->readBurst(), "AT+C");
+  EXPECT_EQ(line->readBurst(), "GMI\r");
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 150ms);  // before the result
+  EXPECT_EQ(line->readUntil("OK\r\n"), "\r\nKorven\r\n\r\nOK\r\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, 200ms);
+}
+
 TEST_F(Faults, HangupAfterNRequestsUntilThePcReopensTheLine) {
   options.faults = {"hangup-after=4"};
   writeFile("mmc/big", QByteArray(10000, 'b'));

@@ -178,6 +178,11 @@ class TForm3 : public QMainWindow {
 
   // --- command channel (link/channel.cpp) ---------------------------------
   void posliStr(const QByteArray& command);
+  // A command line of the connecting sequence ("AT^SQWE=0" with "+++" before it at step 1,
+  // "AT^SQWE=3"), paired by the session with its own echo and result: the line is free again
+  // on that result or on its watchdog, never on an echo or on an earlier line's late result.
+  void sendConnectLine(const QByteArray& command);
+  void connectLineEnded(const SessionAnswer& answer);
   // "+++" alone: a phone left in OBEX mode (by file work before, or by a program that ended
   // while connected) listens to AT commands again; one in AT mode ignores it.
   void escapeToAtMode();
@@ -194,10 +199,14 @@ class TForm3 : public QMainWindow {
   PhoneLine mainLine();
   // Every whole answer on the line in use that no session request waits for (the session's
   // listener): read as PortRxChar reads it.
-  void takeUnpairedAnswer(int count);
+  bool takeUnpairedAnswer(int count);
   // One whole answer already read from the line in use, taken as PortRxChar takes it: a
-  // request's answer that was not what the request waited for.
-  void takeAnswer(const QByteArray& answer);
+  // request's answer that was not what the request waited for. False for an echo, which
+  // frees nothing.
+  bool takeAnswer(const QByteArray& answer);
+  // The file work's exchange owns the line's answers, whatever page is shown: connecting, a
+  // walk, a listing or a transfer job is under way.
+  bool fileExchangeUnderWay() const;
 
   // --- connecting and the step timer (link/connect.cpp) -------------------
   void TimerTimer();
@@ -219,13 +228,18 @@ class TForm3 : public QMainWindow {
   bool runConnectionStep();
   // The connecting machine at `step`, phoneReady = 1, Timer enabled
   void startExchange(quint8 step);
+  // A connect for file work starts from its first step, whatever an earlier attempt, a
+  // failed command or another page left behind: nothing waits, nothing is owed, no walk or
+  // listing is half done.
+  void startConnecting();
   // The step timer met a job starter's step (6 to 9).
   void runLeftJobStep();
   // Wires the menu items, timers, port, the panes' keys, popup menu and speed buttons.
   void connectPhoneSignals();
 
   // --- OBEX receive and walk (obex/receive.cpp, obex/walk.cpp) ------------
-  void PortRxChar(int count);
+  // False when the answer freed nothing: an echo, or an earlier line's late result.
+  bool PortRxChar(int count);
   void MOFolderListing();
   void PruchodOBEX(const QString& name);
   // The walk of a job in the command's session: from `standsIn`, where the phone stands, up

@@ -122,7 +122,7 @@ void TForm5::Timer1Timer() {
     return;
   }
   main_.phonePane->ListMO()->setCursor(Qt::WaitCursor);
-  main_.startNavigation();  // step 1 with the line free and the step timer running
+  main_.startConnecting();  // step 1 with the line free and the step timer running
 }
 
 void TForm5::FormClose() {

@@ -14,6 +14,7 @@
 #include "contacts/contactspage.h"
 #include "jobs/steps.h"
 #include "jobs/transferjob.h"
+#include "obex/listing.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 #include "sms/smspage.h"
@@ -22,6 +23,10 @@ namespace {
 
 constexpr int kPauseBeforeCommandMs = 20;
 constexpr int kGiveUpAfterUnanswered = 2;
+// The transfer dialog's watchdog waits this much longer than the session's for a command line.
+constexpr int kJobWatchdogMarginMs = 500;
+
+const QString kPhoneErrorText = QStringLiteral("Received Error from phone");
 
 const QByteArray kEscape = QByteArrayLiteral("+++");
 const QByteArray kCarriageReturn = QByteArrayLiteral("\r");
@@ -94,6 +99,44 @@ void TForm3::posliStr(const QByteArray& command) {
   sendOnLine(out, command + kCarriageReturn);
   if (state.connectDialog) ++state.unansweredCount;
   sequence->commandLineSent();
+}
+
+void TForm3::sendConnectLine(const QByteArray& command) {
+  if (state.phoneReady == 0) return;  // the line is taken: the next tick tries again
+  // While the connecting dialog is open the main port is the one being connected.
+  const PhoneLine out = state.connectDialog ? mainLine() : lineInUse();
+  // A watchdog other than the session's may have freed the line: the session still waits.
+  if (out.session->awaitingAnswer()) return;
+  state.phoneReady = 0;
+  if (!state.connectDialog && !state.transferDialog && !port->isOpen()) {
+    VyvolejVyjimku(line(kLinePortClosed));
+    return;
+  }
+  if (sequence->step() == ConnectSequence::Step::ToAtMode) out.session->send(kEscape);
+  platform::blockingPause(kPauseBeforeCommandMs);
+  // The main window's period stands (the first answer may take longer); a job's line gives
+  // each request its own, and its watchdog waits a little longer than the session's.
+  const int periodMs = out.periodPerRequest ? kRequestWatchdogMs : Timer9->interval();
+  if (out.periodPerRequest) armWatchdog(out, periodMs + kJobWatchdogMarginMs);
+  out.session->command(command, periodMs, [this](const SessionAnswer& answer) { connectLineEnded(answer); });
+  if (state.connectDialog) ++state.unansweredCount;
+  sequence->commandLineSent();
+}
+
+void TForm3::connectLineEnded(const SessionAnswer& answer) {
+  if (!answer.answered()) {
+    // Its watchdog freed the line, as the design has it; its result may still come, and is
+    // then passed over.
+    if (!state.transferDialog) Timer9->setInterval(PhoneSession::kLaterMs);
+    state.phoneReady = 1;
+    return;
+  }
+  state.unansweredCount = 0;
+  if (obex::isErrorReport(answer.bytes, QByteArray())) {
+    VyvolejVyjimku(kPhoneErrorText);
+    return;
+  }
+  state.phoneReady = 1;
 }
 
 void TForm3::Posli(const QByteArray& packet, int highIndex) {

@@ -45,14 +45,29 @@ void TForm3::startExchange(quint8 step) {
   Timer->start();
 }
 
+void TForm3::startConnecting() {
+  // The port has just opened: whatever still waited belongs to the line that closed.
+  session->answerLost();
+  state.listingStopped = false;
+  state.listingAwaited = false;
+  state.folderAnswerAwaited = false;
+  state.folderRefused = false;
+  state.pathWalkIndex = 0;
+  state.walkUpsLeft = 0;
+  state.walkFromRootFirst = false;
+  state.unansweredCount = 0;
+  Timer9->stop();
+  startWindowNavigation();
+}
+
 bool TForm3::runConnectionStep() {
   if (!sequence->atSharedStep()) return false;
   switch (sequence->step()) {
     case ConnectSequence::Step::ToAtMode:
-      posliStr(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
+      sendConnectLine(QByteArrayLiteral("AT^SQWE=0"));  // "+++" and the pause go first
       break;
     case ConnectSequence::Step::ToObexMode:
-      posliStr(QByteArrayLiteral("AT^SQWE=3"));
+      sendConnectLine(QByteArrayLiteral("AT^SQWE=3"));
       break;
     case ConnectSequence::Step::Connect: {
       const QByteArray packet = obex::ConnectPacket();
@@ -164,11 +179,10 @@ void TForm3::disconnectPhone(bool fromExplorerItem) {
   // A request still unanswered ends here, so that its watchdog has nothing to report later.
   Timer9->stop();
   smsPage().lineClosed();
-  // The contacts' work ends without a word, and their command waiting for its answer with it.
-  if (contactsPage().busy()) {
-    contactsPage().lineClosed();
-    session->answerLost();
-  }
+  // The contacts' work ends without a word, and their command waiting for its answer with it;
+  // whatever else waited goes with the line, so that the next connect finds nothing owed.
+  if (contactsPage().busy()) contactsPage().lineClosed();
+  session->answerLost();
 }
 
 void TForm3::clearPhonePane() {
@@ -192,7 +206,8 @@ void TForm3::connectPhoneSignals() {
   // The receive handler sees one whole answer at a time, however the line cut it up; the
   // session hands it what no request of its own waits for.
   port->setFraming(cutFirstAnswer);
-  session->setListener([this](int count) { takeUnpairedAnswer(count); });
+  session->setListener([this](int count) { takeUnpairedAnswer(count); },
+                       [this](const QByteArray& answer) { takeAnswer(answer); });
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
   connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));

@@ -67,7 +67,7 @@ class JobRun {
     bool listPhoneFolder(bool withMemoryFigures) override;
     bool memoryFiguresWanted() override;
     bool listingUnderWay() const override;
-    void takeAnswer(int count) override;
+    bool takeAnswer(int count) override;
     void enteredNewFolder(const QString& name) override;
     void jobEnded() override;
     QString text(Text which) const override;

@@ -160,7 +160,7 @@ bool JobRun::WindowHost::askForMemoryFigures() {
 bool JobRun::WindowHost::memoryFiguresWanted() { return form_.memoryFiguresToAsk().has_value(); }
 
 bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
-void JobRun::WindowHost::takeAnswer(int count) { form_.PortRxChar(count); }
+bool JobRun::WindowHost::takeAnswer(int count) { return form_.PortRxChar(count); }
 
 void JobRun::WindowHost::enteredNewFolder(const QString& name) { form_.phonePane->enterCreatedFolder(name); }
 

@@ -138,33 +138,37 @@ void smsAnswer(TForm3& form, const QByteArray& answer) {
 
 // The line in use has `count` bytes waiting whole: a request of the session's own takes them,
 // else takeUnpairedAnswer does.
-void TForm3::PortRxChar(int count) { lineInUse().session->answerWaiting(count); }
+bool TForm3::PortRxChar(int count) { return lineInUse().session->answerWaiting(count); }
 
-// A transfer job's line carries file answers whatever page shows: the backup's copy runs from
-// any page.
-static bool readsFileAnswers(const TForm3& form) {
-  return form.Page->currentWidget() == form.TabSheet1 || form.state.transferJob;
+bool TForm3::fileExchangeUnderWay() const {
+  return (state.connectDialog && sequence->step() != ConnectSequence::Step::SmsConnect) || state.transferJob ||
+         sequence->underWay() || state.listingAwaited || state.folderAnswerAwaited || !state.listingBuffer.isEmpty();
 }
 
-void TForm3::takeUnpairedAnswer(int count) {
-  if (readsFileAnswers(*this)) {
-    takeAnswer(lineInUse().session->line()->readText(count));
+bool TForm3::takeUnpairedAnswer(int count) {
+  if (fileExchangeUnderWay() || Page->currentWidget() == TabSheet1) {
+    return takeAnswer(lineInUse().session->line()->readText(count));
   } else if (Page->currentWidget() == TabSheet2) {
-    takeAnswer(session->line()->readText(count));
+    return takeAnswer(session->line()->readText(count));
   } else if (count > 0) {
     // Any other page: the bytes stay waiting.
     state.unansweredCount = 0;
     state.listingAwaited = false;
   }
+  return true;
 }
 
-void TForm3::takeAnswer(const QByteArray& answer) {
+bool TForm3::takeAnswer(const QByteArray& answer) {
+  const bool fileWork = fileExchangeUnderWay();
   if (!answer.isEmpty()) {
     state.unansweredCount = 0;
     state.listingAwaited = false;  // an answer came; a listing part asks again below
   }
-  if (readsFileAnswers(*this))
+  // The file work's answers are the explorer's on any page: a backup connects from the
+  // messages or the contacts.
+  if (fileWork || Page->currentWidget() == TabSheet1)
     explorerAnswer(*this, answer);
   else if (Page->currentWidget() == TabSheet2)
     smsAnswer(*this, answer);
+  return !isCommandEcho(answer);
 }

@@ -150,8 +150,14 @@ void TForm3::MOFolderListing() {
   if (state.phoneReady == 0) return;  // the next tick tries again
   try {
     if (state.pathWalkIndex == 0) state.folderRefused = false;  // a walk starts clean
-    // With the line free and no answer taken, the watchdog freed it: the walk goes on.
-    state.folderAnswerAwaited = false;
+    // With the line free and no answer taken, the watchdog freed it. A job would act in a
+    // folder the phone has not confirmed: it ends here. The window's own walk goes on, and
+    // its next request meets what the phone says.
+    if (std::exchange(state.folderAnswerAwaited, false) && state.transferJob) {
+      Timer->stop();
+      state.transferJob->cancel();
+      return;
+    }
     if (state.folderRefused) {
       if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
     } else if ((state.walkFromRootFirst || state.walkUpsLeft > 0) && enterNextFolder()) {

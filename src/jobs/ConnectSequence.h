@@ -44,7 +44,11 @@ class ConnectSequence : public QObject {
   // The walk has reached its folder: its listing is next.
   void walkEnded();
   void stop();
+  // A connection, a walk or the request for a listing was started and has not ended. The step
+  // alone does not say it: the SMS page's command lines count the step on too.
+  bool underWay() const { return underWay_; }
 
  private:
   quint8 step_ = MainStep::kIdle;  // a byte: 255 + 1 is 0
+  bool underWay_ = false;
 };

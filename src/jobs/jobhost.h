@@ -31,8 +31,9 @@ class JobHost {
   // A listing is being gathered: its next part is still to come.
   virtual bool listingUnderWay() const = 0;
   // An answer that is not file data goes to the window's own receive handler, which reads
-  // the connection's, the walk's and the listing's answers and hands the job its own.
-  virtual void takeAnswer(int count) = 0;
+  // the connection's, the walk's and the listing's answers and hands the job its own. False
+  // when it was no answer to the request waiting: an echo, or an earlier line's late result.
+  virtual bool takeAnswer(int count) = 0;
   // The phone has created the folder `name` and entered it: the phone pane follows.
   virtual void enteredNewFolder(const QString& name) = 0;
   // The job has ended: the next job's walk starts from the root.

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kWatchdogAfterExpiryMs = 700;
-constexpr int kEchoLength = 10;  // an echoed AT line: the answer is still to come
 constexpr quint8 kContinueCode = 0x90;
 constexpr quint8 kSuccessCode = 0xA0;
 
@@ -213,10 +212,10 @@ void TransferJob::takeAnswer(int count) {
     takeDownloadAnswer(count);
     return;
   }
-  host_.takeAnswer(count);
+  const bool answered = host_.takeAnswer(count);
   if (ended_ || !line_.isOpen()) return;  // the failure path ran and the job is over
   watchdog_.stop();
-  if (count == kEchoLength || host_.listingUnderWay()) {
+  if (!answered || host_.listingUnderWay()) {
     watchdog_.start();  // with the interval last set
   } else {
     host_.setLineReady(true);

@@ -46,7 +46,10 @@ class PhoneSession : public QObject {
   // without one (an answer under way when the time is up gets kLaterMs more).
   void request(const QByteArray& packet, int timeoutMs, AnswerHandler onAnswer);
   // Sends an AT command line (the carriage return is added); onResult gets the answer that
-  // ends with its final result code. The echo of the line restarts the watchdog.
+  // ends with its final result code. An echo is never the answer: it restarts the watchdog.
+  // A line whose watchdog ran out is still owed its result: the phone answers its lines in
+  // turn, so a result that comes before the next line's echo is the earlier line's, and is
+  // passed over.
   void command(const QByteArray& commandLine, int timeoutMs, AnswerHandler onResult);
   // Breaks off the GET or PUT under way: its handler hears End::Aborted at once, an ABORT goes
   // out, and onAnswer gets the phone's answer to it. An answer the broken-off request still
@@ -56,11 +59,19 @@ class PhoneSession : public QObject {
 
   // Told how many bytes wait whole on the line when no request waits for them; it reads them
   // from line() or leaves them there.
-  void setListener(std::function<void(int count)> listener) { listener_ = std::move(listener); }
-  // The line has `count` bytes waiting whole (the port's receive event, or a poll).
-  void answerWaiting(int count);
-  // The line dropped an answer that stopped short: a request waiting for it ends expired.
+  // `read` hears an answer the session had to read itself (to tell a late result from it).
+  void setListener(std::function<void(int count)> listener, std::function<void(const QByteArray&)> read = {}) {
+    listener_ = std::move(listener);
+    readListener_ = std::move(read);
+  }
+  // The line has `count` bytes waiting whole (the port's receive event, or a poll). False when
+  // they were passed over: an echo, or the late result of a line whose watchdog ran out.
+  bool answerWaiting(int count);
+  // The line dropped an answer that stopped short, or closed: a request waiting for it ends
+  // expired, and nothing is owed any more.
   void answerLost();
+  // AT results still owed to command lines whose watchdog ran out.
+  int owedResults() const { return owedResults_; }
 
   // The single timer. While no request waits it is the owner's watchdog: expired() says
   // when it runs out, and the owner stops it.
@@ -75,18 +86,26 @@ class PhoneSession : public QObject {
  private:
   struct Pending {
     AnswerHandler handler;
-    QByteArray echo;  // an AT command's echo, passed over
+    QByteArray echo;  // an AT command's own line, as the phone echoes it
+    bool echoHeard = false;
     int periodMs = kRequestMs;
     bool isAbort = false;
+    QByteArray held;  // the beginning of a command's answer, which came before its echo
   };
   void writeRequest(const QByteArray& bytes, Pending pending);
   void watchdogRanOut();
   void endRequest(SessionAnswer::End end, const QByteArray& bytes);
   bool owedByAbortedRequest(const QByteArray& answer);
+  bool isLateResult(const QByteArray& answer);
+  // A command's answer so far, with its own echo taken out wherever it came; empty while it
+  // is still to end with its result (the rest is held meanwhile).
+  QByteArray commandAnswer(const QByteArray& answer);
 
   ByteLine* line_ = nullptr;
   QTimer* watchdog_;
   std::optional<Pending> pending_;
   std::function<void(int)> listener_;
+  std::function<void(const QByteArray&)> readListener_;
   int owedAnswers_ = 0;  // answers an aborted request may still bring
+  int owedResults_ = 0;  // results of command lines that expired
 };

@@ -69,13 +69,14 @@ class ScriptedHost : public JobHost {
   bool listingUnderWay() const override { return false; }
   // As the window's receive handler: the job's answer is read for its code, the listing's
   // answer shows the listing, which ends the job.
-  void takeAnswer(int count) override {
+  bool takeAnswer(int count) override {
     const QByteArray answer = line->take(count);
     if (listingAsked) {
       job->listingShown();
-      return;
+      return true;
     }
     job->takeJobAnswer(answer);
+    return true;
   }
   void enteredNewFolder(const QString& name) override { entered << name; }
   void jobEnded() override { ended = true; }

@@ -29,7 +29,7 @@ class UnusedHost : public JobHost {
   bool listPhoneFolder(bool) override { return false; }
   bool memoryFiguresWanted() override { return false; }
   bool listingUnderWay() const override { return false; }
-  void takeAnswer(int) override {}
+  bool takeAnswer(int) override { return true; }
   void enteredNewFolder(const QString&) override {}
   void jobEnded() override {}
   QString text(Text) const override { return {}; }

@@ -118,6 +118,8 @@ const QByteArray kOkAnswer = bytes({kOk, 0x00, 0x03});
 const QByteArray kPartAnswer = bytes({kContinue, 0x00, 0x08, kBody, 0x00, 0x05, 'a', 'b'});
 const QByteArray kEcho = QByteArrayLiteral("AT^SQWE=3\r");
 const QByteArray kResult = QByteArrayLiteral("\r\nOK\r\n");
+const QByteArray kEchoToAt = QByteArrayLiteral("AT^SQWE=0\r");
+const QByteArray kEntry = QByteArrayLiteral("+CPBR: 1,\"123\",129,\"Ann\"\r\n");
 
 class SessionScript : public testing::TestWithParam<Case> {};
 
@@ -210,6 +212,32 @@ const std::vector<Case> kCases = {
      {},
      {"aborted", "answered A00003"}},
     {"AbortUnanswered", {request(kGet), abortRequest(), awaitEnd()}, kGet + kAbortRequest, {}, {"aborted", "expired "}},
+    // The phone answers its lines in turn: an OK before the next line's echo is the late
+    // result of the line that expired, and frees nothing.
+    {"LateResultOfAnExpiredLineFreesNoLaterOne",
+     {command("AT^SQWE=0"), arrive(kEchoToAt), awaitEnd(), command("AT^SQWE=3"), arrive(kResult), arrive(kEcho),
+      arrive(kResult)},
+     kEchoToAt + kEcho,
+     {},
+     {"expired ", "answered " + hex(kResult)}},
+    {"LateResultIsNoAnswerToAnObexRequest",
+     {command("AT^SQWE=3"), awaitEnd(), request(kGet), arrive(kResult), arrive(kOkAnswer)},
+     kEcho + kGet,
+     {},
+     {"expired ", "answered A00003"}},
+    // An echo is never the answer, whatever line it echoes.
+    {"AnotherLinesEchoIsNoAnswer",
+     {command("AT^SQWE=3"), arrive(kEchoToAt), arrive(kEcho), arrive(kResult)},
+     kEcho,
+     {},
+     {"answered " + hex(kResult)}},
+    // The entries came before the echo, unframed and cut off by the quiet line: they are the
+    // answer's beginning, and its OK ends it.
+    {"EntriesBeforeTheEcho",
+     {command("AT+CPBR=1,5"), arrive(kEntry + "AT+CPBR=1,5\r"), quiet(), arrive(kResult)},
+     QByteArrayLiteral("AT+CPBR=1,5\r"),
+     {},
+     {"answered " + hex(kEntry + kResult)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SessionScript, testing::ValuesIn(kCases),
