@@ -133,8 +133,11 @@ class TForm3 : public QMainWindow {
   // The smallest size keeps every control of the file manager whole and apart, in the
   // captions and figures now shown.
   void applySmallestSize();
-  // A free-space label between `left` and `right`.
-  void fitFreeSpaceLabel(QLabel* label, int left, int right);
+  // A free-space label between `left` and `right`: its whole text (the tooltip), else
+  // `shortForm`, else that cut short.
+  void fitFreeSpaceLabel(QLabel* label, const QString& shortForm, int left, int right);
+  // The status line under each pane's list.
+  int statusLineHeight() const;
   // Centres the window on the available area of its screen (done once, as it first shows).
   void centreOnScreen();
   void RefreshPCPaneLayout();

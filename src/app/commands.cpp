@@ -94,7 +94,7 @@ void TForm3::Pop1Popup() {
 
 void TForm3::refreshCommand() {
   if (pcPaneActive()) {
-    PCFolderListing(pcPane->currentPCPath());
+    pcPane->relistKeepingPlace();
     FillDriveList();
   } else if (phonePaneActive() && !refusePhoneCommandOffline()) {
     startNavigation();

@@ -79,7 +79,7 @@ Task<void> TForm3::copyPhoneSelectionToPC() {
   if (!co_await copyPhoneRowsToPC(indexes)) co_return;
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
-  PCFolderListing(pcPane->currentPCPath());
+  pcPane->relistKeepingPlace();
 }
 
 // The files among the rows join the command's count; `several`, or a folder among them, makes
@@ -130,6 +130,7 @@ Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   refuseUnplainName(name);  // before anything is asked of the phone
   const QString startFolder = withTrailingSeparator(pcPane->currentPCPath());
   const qsizetype startDepth = phonePane->phonePath().size();
+  const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
   bool completed = false;
   std::optional<QString> failure;
   try {
@@ -141,6 +142,7 @@ Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   pcPane->setCurrentPCPath(startFolder);
   if (!lineOpen()) co_return false;  // the failure path has spoken
   cutPhonePath(startDepth);
+  phonePane->placeCursorAfterListing(cursorPlace);
   // The folder the command started in is listed again, so the row indexes hold once more.
   state.listingPending = 1;
   startNavigation();

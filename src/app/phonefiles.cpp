@@ -25,6 +25,9 @@ auto phonePaneStaysActive(TForm3& form) {
 void TForm3::deletePhoneRows() {
   if (refusePhoneCommandOffline()) return;
   const auto stayActive = phonePaneStaysActive(*this);
+  // "[..]" is never deleted: among other selected rows it leaves the selection (Ctrl+A takes it too).
+  for (const int index : phonePane->ListMO()->selectedRowIndexes())
+    if (phonePane->ListMO()->rowAt(index).isParent()) phonePane->ListMO()->deselect(index);
   if (phonePane->phonePath().isEmpty() || phonePane->ListMO()->currentRowIndex() < 0) {
     RefreshPCPaneLayout();
     return;
@@ -76,6 +79,7 @@ Task<void> TForm3::deleteSelectedPhoneRows() {
 Task<void> TForm3::deleteRefusedPhoneFolders(QStringList folders) {
   if (folders.isEmpty()) co_return;
   const qsizetype depth = phonePane->phonePath().size();
+  const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
   // Declared first so that the folders the phone would not open are named last, once the
   // pane is back.
   const RefusedFolderReport refusals(*this);
@@ -91,6 +95,7 @@ Task<void> TForm3::deleteRefusedPhoneFolders(QStringList folders) {
   // Whatever happened, the pane ends in the folder the command started in, listed anew.
   if (connectedForFileWork()) {
     cutPhonePath(depth);
+    phonePane->placeCursorAfterListing(cursorPlace);
     state.listingPending = 1;
     startNavigation();
     co_await waitForPhoneListing();
