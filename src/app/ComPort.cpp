@@ -332,7 +332,13 @@ void TForm3::connectSignals() {
   connect(Nastaven1, &QAction::triggered, this, guarded([this] { Nastaven1Click(); }));
   connect(TraceItem, &QAction::triggered, this, [this](bool on) { setTraceOn(on); });
   connect(BackupItem, &QAction::triggered, this, guarded([this] { backupClick(); }));
-  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { pcPane->listPCOpen(true); }));
+  // The edit button edits on the active pane, a phone file through its temporary copy.
+  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] {
+            if (phonePaneActive())
+              openPhoneFile(true);
+            else
+              pcPane->listPCOpen(true);
+          }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
     connect(pane, &QWidget::customContextMenuRequested, this,

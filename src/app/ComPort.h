@@ -32,6 +32,7 @@ class SmsRoute;
 class TraceWindow;
 class FolderCopyProgress;
 class FileCommand;
+class PhoneEdits;
 class TForm6;
 namespace platform {
 class ConfigStore;
@@ -431,6 +432,16 @@ class TForm3 : public QMainWindow {
   // Throws Chyba (line 66 and the name) for a phone name that is not a plain PC name.
   void refuseUnplainName(const QString& name) const;
 
+  // --- phone files viewed and edited through a temporary copy (app/phoneedit.cpp) ---
+  // F3 (forEditing false) and F4 on the phone pane's current file: it is copied into a
+  // temporary folder and opened there, with the desktop's program for it or in the text
+  // editor. An edited copy goes back to its phone folder each time the editor saves it.
+  void openPhoneFile(bool forEditing);
+  // The saved copy `id` goes back, with the overwrite question; while a command or a dialog
+  // is under way it waits, and while not connected it only says to connect first.
+  void sendEditBack(int id);
+  PhoneEdits& phoneEdits();
+
   // --- the backup of the whole phone (app/backup.cpp) -----------------------
   // Asks for a PC folder, and backs the phone up into a new dated folder inside it; the
   // summary names each part's count or its failure.
@@ -476,6 +487,7 @@ class TForm3 : public QMainWindow {
   friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
   qsizetype treeCopyStartDepth_ = 0;
   FileCommand* command_ = nullptr;  // the file command that runs, else null
+  PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
 
   void buildMenus();
   void buildExplorerPage();

@@ -16,6 +16,7 @@
 #include "core/paths.h"
 #include "explorer/FolderCopyProgress.h"
 #include "explorer/conflict.h"
+#include "explorer/pclisting.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
@@ -43,9 +44,15 @@ TForm3::PhoneTreeCopy::~PhoneTreeCopy() {
   form_.folderCopyProgress = nullptr;
 }
 
+// The question sets the PC file beside the phone's (from the row the phone pane lists).
 ConflictAction TForm3::downloadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
-    return static_cast<int>(OverwriteQuestion(name + line(kLineAlreadyExists), platform::kAppTitle));
+    FileFacts phoneFile;
+    for (const PaneRow& row : phonePane->ListMO()->rows())
+      if (row.caption == name) phoneFile = rowFacts(row);
+    const QString facts =
+        overwriteFacts(line(kLineOverwriteFiles), pcFileFacts(pcPane->currentPCPath() + name), phoneFile);
+    return static_cast<int>(OverwriteQuestion(name + line(kLineAlreadyExists) + facts, platform::kAppTitle));
   });
 }
 
@@ -113,6 +120,7 @@ Task<bool> TForm3::copyPhoneRowsToPC(std::vector<int> indexes) {
       case ConflictAction::Copy:
       case ConflictAction::Overwrite:
         co_await DownloadFile(row.caption);  // the download replaces the PC file
+        setModifiedFromRow(pcPane->currentPCPath() + row.caption, row.texts.value(1));
         break;
       case ConflictAction::Stop:
         co_return false;
@@ -217,6 +225,7 @@ Task<bool> TForm3::DownloadFolderContents() {
       case ConflictAction::Copy:
         state.phoneReady = 1;
         co_await DownloadFile(caption);
+        setModifiedFromRow(target, row.texts.value(1));  // the phone file's time, as a copy keeps it
         break;
       case ConflictAction::Stop:
         co_return false;

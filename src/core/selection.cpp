@@ -4,6 +4,7 @@
 #include "core/lines.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -49,4 +50,21 @@ QString selectionStatus(const std::vector<PaneRow>& rows, const std::vector<Pane
       .replace(QStringLiteral("%1"), locale.toString(qlonglong(counted(selected))))
       .replace(QStringLiteral("%2"), locale.toString(qlonglong(counted(rows))))
       .replace(QStringLiteral("%3"), shortByteSize(bytes, locale));
+}
+
+std::vector<int> rowsMatching(const std::vector<PaneRow>& rows, const QString& masks) {
+  std::vector<QRegularExpression> patterns;
+  for (const QString& mask : masks.split(u';', Qt::SkipEmptyParts))
+    if (const QString trimmed = mask.trimmed(); !trimmed.isEmpty())
+      patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(trimmed),
+                            QRegularExpression::CaseInsensitiveOption);
+  std::vector<int> matching;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].isParent()) continue;
+    const QString name = rows[i].name();
+    if (std::any_of(patterns.begin(), patterns.end(),
+                    [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); }))
+      matching.push_back(int(i));
+  }
+  return matching;
 }

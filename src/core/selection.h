@@ -27,3 +27,7 @@ class QLocale;
 // other than "[..]" count, and the bytes are those of the selected files.
 QString selectionStatus(const std::vector<PaneRow>& rows, const std::vector<PaneRow>& selected, const QString& form,
                         const QLocale& locale);
+
+// The indexes of the rows whose names (a folder's without brackets) match one of `masks`:
+// wildcards ("*.jpg", "photo??.*"), several between ";", case-insensitive. "[..]" never does.
+std::vector<int> rowsMatching(const std::vector<PaneRow>& rows, const QString& masks);

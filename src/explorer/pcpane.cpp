@@ -234,8 +234,9 @@ void PcPane::listPCOpen(bool fromEditButton) {
   if (fromEditButton) {
     if (!platform::openInTextEditor(currentPCPath_ + row.caption))
       platform::prompts().message(window_.line(kLineNoTextEditor), platform::Icon::Information);
-  } else
-    platform::openWithDefaultApplication(currentPCPath_ + row.caption);
+  } else if (!platform::openWithDefaultApplication(currentPCPath_ + row.caption)) {
+    platform::prompts().message(window_.line(kLineNoProgramFor) + row.caption, platform::Icon::Information);
+  }
   window_.layOut();
   RefreshPCPaneLayout();
   window_.layOut();

@@ -46,7 +46,8 @@ TEST_F(Browse, OpeningTheCardShowsItsFreeAndTotalSize) {
   EXPECT_EQ(captions(),
             (QStringList{QStringLiteral("[..]"), QStringLiteral("[ERRORS]"), QStringLiteral("[Pictures]"),
                          u'[' + kCzechFolder + u']', QStringLiteral("ERRORLOG.TXT"), QStringLiteral("notes.txt")}));
-  EXPECT_EQ(w.phonePane->ListMO()->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1234"));
+  // Grouped as the PC pane groups its sizes.
+  EXPECT_EQ(w.phonePane->ListMO()->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1 234"));
   EXPECT_TRUE(w.phonePane->Button3()->isEnabled());
   EXPECT_TRUE(w.phonePane->Button5()->isEnabled());
   EXPECT_EQ(w.state.listingPending, 0);

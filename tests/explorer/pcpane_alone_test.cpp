@@ -14,6 +14,7 @@
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
 #include "support/config_home.h"
+#include "support/desktop_folders.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 #include "support/wait.h"
@@ -283,4 +284,14 @@ TEST_F(PcPaneAlone, InsertTogglesTheRowAndMovesDown) {
   QTest::keyClick(list, Qt::Key_Insert);  // the last row: it leaves the selection, the cursor stays
   EXPECT_EQ(list->selectedRows(), std::vector<PaneRow>{list->rowAt(1)});
   EXPECT_EQ(list->currentItem()->text(0), "b.txt");
+}
+
+// Enter on a file that no program is set up for says so, naming the file.
+TEST_F(PcPaneAlone, EnterOnAFileWithNoProgramForItSaysSo) {
+  TempDesktopFolders desktop;
+  QFile(folder() + "data.qqq").open(QIODevice::WriteOnly);
+  pane.PCFolderListing(dir.path());
+  pane.listPC()->selectOnly(1);
+  pane.listPCOpen(false);
+  EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("<%1>data.qqq").arg(kLineNoProgramFor)});
 }
