@@ -206,6 +206,8 @@ TEST_F(Browse, ADoubleClickOnTheParentRowEndsOnTheFolderLeft) {
   PaneList* list = w.phonePane->ListMO();
   const QPoint parentRow = list->visualItemRect(list->topLevelItem(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, parentRow);
+  // As the window system has it: press, release, press and double-click, release.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, parentRow);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, parentRow);
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, parentRow);
   ASSERT_TRUE(waitListed());

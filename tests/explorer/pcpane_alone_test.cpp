@@ -234,6 +234,8 @@ TEST_F(PcPaneAlone, ADoubleClickOnTheParentRowLeavesTheCursorOnTheFolderLeft) {
   PaneList* list = pane.listPC();
   const QPoint parentRow = list->visualItemRect(list->topLevelItem(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, parentRow);
+  // As the window system has it: press, release, press and double-click, release.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, parentRow);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, parentRow);
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, parentRow);
   EXPECT_EQ(pane.currentPCPath(), folder());
