@@ -43,8 +43,8 @@ struct Fault {
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
-// "dot-entries", "odd-names", "huge-sizes", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument with a plain
-// message.
+// "dot-entries", "odd-names", "huge-sizes", "unended=GET-LISTING", "unanswered=GET-FILE". Throws std::invalid_argument
+// with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names this

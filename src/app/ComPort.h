@@ -486,7 +486,7 @@ class TForm3 : public QMainWindow {
   };
   friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
   qsizetype treeCopyStartDepth_ = 0;
-  FileCommand* command_ = nullptr;  // the file command that runs, else null
+  FileCommand* command_ = nullptr;    // the file command that runs, else null
   PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
 
   void buildMenus();

@@ -19,8 +19,9 @@ ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
     FileFacts phoneFile;
     for (const PaneRow& row : phonePane->ListMO()->rows())
       if (row.caption == name) phoneFile = rowFacts(row);
-    const QString message = phonePathLabel(phonePane->phonePath()) + name + line(kLineAlreadyExists) +
-                            overwriteFacts(line(kLineOverwriteFiles), phoneFile, pcFileFacts(pcPane->currentPCPath() + name));
+    const QString message =
+        phonePathLabel(phonePane->phonePath()) + name + line(kLineAlreadyExists) +
+        overwriteFacts(line(kLineOverwriteFiles), phoneFile, pcFileFacts(pcPane->currentPCPath() + name));
     return static_cast<int>(OverwriteQuestion(message, platform::kAppTitle));
   });
 }

@@ -2,9 +2,9 @@
 #pragma once
 #include <QFontMetrics>
 #include <QPoint>
-#include <QStringList>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <array>
 
 // n / d rounded to the nearest integer, halves to the even neighbour (d > 0).

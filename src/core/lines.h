@@ -203,9 +203,9 @@ enum LanguageLine : int {
   kLineCountAndCount = 184,  // "%1 and %2": the files and the folders
   // the compose window's long and Unicode messages
   kLineSelectionStatus = 182,  // under each pane: "%1 of %2 selected, %3" (rows, all rows, bytes)
-  kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
-  kLineTooManyParts = 173,    // a text longer than six parts
-  kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
+  kLineKeepDiacritics = 172,   // the check box that sends the text as typed, in UCS-2 where it must
+  kLineTooManyParts = 173,     // a text longer than six parts
+  kLinePartFailed = 174,       // "%1": the part that did not go through, "%2": the count of parts
   // the panes' habits and every word in the user's language
   kLineMemoryReadFailed = 186,   // the phone's memory figures could not be read
   kLinePacketNameTooLong = 187,  // before a name too long for the phone's requests

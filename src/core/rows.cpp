@@ -139,7 +139,9 @@ bool sizeTextReadable(const QString& sizeText) { return sizeValue(sizeText).has_
 QCollator interfaceCollator(const QString& languageCode) { return QCollator(interfaceLocale(languageCode)); }
 
 QLocale interfaceLocale(const QString& languageCode) {
-  if (languageCode.compare(QLatin1String("CZ"), Qt::CaseInsensitive) == 0) return QLocale(QLocale::Czech, QLocale::Czechia);
-  if (languageCode.compare(QLatin1String("DE"), Qt::CaseInsensitive) == 0) return QLocale(QLocale::German, QLocale::Germany);
+  if (languageCode.compare(QLatin1String("CZ"), Qt::CaseInsensitive) == 0)
+    return QLocale(QLocale::Czech, QLocale::Czechia);
+  if (languageCode.compare(QLatin1String("DE"), Qt::CaseInsensitive) == 0)
+    return QLocale(QLocale::German, QLocale::Germany);
   return QLocale(QLocale::English, QLocale::UnitedKingdom);
 }

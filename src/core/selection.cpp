@@ -45,7 +45,8 @@ QString selectionStatus(const std::vector<PaneRow>& rows, const std::vector<Pane
   };
   qint64 bytes = 0;
   for (const PaneRow& row : selected)
-    if (!row.isFolder()) bytes += std::min(std::max<qint64>(row.bytes(), 0), std::numeric_limits<qint64>::max() - bytes);
+    if (!row.isFolder())
+      bytes += std::min(std::max<qint64>(row.bytes(), 0), std::numeric_limits<qint64>::max() - bytes);
   return QString(form)
       .replace(QStringLiteral("%1"), locale.toString(qlonglong(counted(selected))))
       .replace(QStringLiteral("%2"), locale.toString(qlonglong(counted(rows))))

@@ -380,7 +380,8 @@ void PaneStatusLine::showNow() {
 void PaneStatusLine::fit() {
   const int room = contentsRect().width();
   const QString whole = toolTip();
-  setText(fontMetrics().horizontalAdvance(whole) <= room ? whole : fontMetrics().elidedText(whole, Qt::ElideRight, room));
+  setText(fontMetrics().horizontalAdvance(whole) <= room ? whole
+                                                         : fontMetrics().elidedText(whole, Qt::ElideRight, room));
 }
 
 void PaneStatusLine::resizeEvent(QResizeEvent* event) {

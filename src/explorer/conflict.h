@@ -1,8 +1,8 @@
 // The rule a copy follows when its target already holds a file of the same name, with the
 // answers it remembers for the rest of the command.
 #pragma once
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 #include "core/PaneRow.h"

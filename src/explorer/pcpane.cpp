@@ -108,7 +108,8 @@ void PcPane::createPathLabel() {
 
 void PcPane::createList() {
   listPC_ = placed(new PaneList(page_), 0, 40, 441, 513);
-  statusPC_ = new PaneStatusLine(listPC_, [this] { return window_.line(kLineSelectionStatus); }, page_);
+  statusPC_ = new PaneStatusLine(
+      listPC_, [this] { return window_.line(kLineSelectionStatus); }, page_);
   connect(listPC_, &PaneList::focused, this, guarded([this] { window_.activate(); }));
   connect(listPC_, &PaneList::clicked, this, guarded([this] { window_.activate(); }));
   connect(listPC_, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));

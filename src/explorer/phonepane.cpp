@@ -65,7 +65,8 @@ void PhonePane::createPathLabel() {
 
 void PhonePane::createList() {
   listMO_ = placed(new PaneList(page_), 447, 40, 442, 513);
-  statusMO_ = new PaneStatusLine(listMO_, [this] { return window_.line(kLineSelectionStatus); }, page_);
+  statusMO_ = new PaneStatusLine(
+      listMO_, [this] { return window_.line(kLineSelectionStatus); }, page_);
   connect(listMO_, &PaneList::opened, this, guarded([this] { ListMODblClick(); }));
   connect(listMO_, &PaneList::focused, this, guarded([this] { window_.activate(); }));
   connect(listMO_, &PaneList::clicked, this, guarded([this] { window_.activate(); }));

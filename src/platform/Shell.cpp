@@ -71,7 +71,8 @@ QString entryForType(const QString& mimeType, const QStringList& folders) {
       for (const QString& entry : entriesIn(list, QLatin1String(group), mimeType))
         if (entryInstalled(entry, folders)) return entry;
   for (const QString& folder : folders)
-    for (const QString& entry : entriesIn(folder + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache"), mimeType))
+    for (const QString& entry :
+         entriesIn(folder + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache"), mimeType))
       if (entryInstalled(entry, folders)) return entry;
   return {};
 }

@@ -104,9 +104,9 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   // Each pane is its list and the status line under it.
   EXPECT_EQ(form.pcPane->listPC()->height() + form.pcPane->statusPC()->height(), outer.height() - 171);
   EXPECT_EQ(form.pcPane->statusPC()->y(), form.pcPane->listPC()->geometry().bottom() + 1);
-  EXPECT_EQ(form.phonePane->statusMO()->geometry(),
-            QRect(g.listMOLeft, form.phonePane->ListMO()->geometry().bottom() + 1, g.paneWidth,
-                  form.statusLineHeight()));
+  EXPECT_EQ(
+      form.phonePane->statusMO()->geometry(),
+      QRect(g.listMOLeft, form.phonePane->ListMO()->geometry().bottom() + 1, g.paneWidth, form.statusLineHeight()));
   EXPECT_EQ(form.sbSmazat->x(), 5 * (outer.width() / 6));
   EXPECT_EQ(form.sbKopirovat->y(), form.phonePane->statusMO()->geometry().bottom() + 2);
   EXPECT_EQ(form.Button17->x() + form.Button17->width(),

@@ -57,9 +57,12 @@ TEST(RowOrder, ByColumnEitherWayFoldersStayFirst) {
 // read, and such rows go after the readable ones whichever the direction.
 TEST(RowOrder, ASizeThatCannotBeReadSortsLastEitherWay) {
   const std::vector<RowSortFields> rows{
-      {"max.bin", "9223372036854775807", ""}, {"over.bin", "9223372036854775808", ""},
-      {"small.bin", "1 200", ""},             {"wide.bin", "99999999999999999999999999", ""},
-      {"[sub]", "  <DIR>", ""},               {"word.bin", "?", ""},
+      {"max.bin", "9223372036854775807", ""},
+      {"over.bin", "9223372036854775808", ""},
+      {"small.bin", "1 200", ""},
+      {"wide.bin", "99999999999999999999999999", ""},
+      {"[sub]", "  <DIR>", ""},
+      {"word.bin", "?", ""},
       {"none.bin", "", ""},
   };
   const auto names = [&](const std::vector<size_t>& order) {

@@ -46,8 +46,8 @@ TEST(SelectionSummary, NamesOneRowOrCountsFilesAndFolders) {
 
 // "[..]" is not counted, folders add no bytes, the sizes are read as the panes show them.
 TEST(SelectionStatus, CountsTheRowsAndTheSelectedFilesBytes) {
-  const std::vector<PaneRow> rows{{"[..]", {"  <DIR>"}}, {"[Pictures]", {"  <DIR>"}}, {"a.jpg", {"1 048 576"}},
-                                  {"b.jpg", {"209 715"}},  {"c.txt", {"12"}},           {"huge", {"?"}}};
+  const std::vector<PaneRow> rows{{"[..]", {"  <DIR>"}},  {"[Pictures]", {"  <DIR>"}}, {"a.jpg", {"1 048 576"}},
+                                  {"b.jpg", {"209 715"}}, {"c.txt", {"12"}},           {"huge", {"?"}}};
   const std::vector<PaneRow> selected{rows[0], rows[1], rows[2], rows[3], rows[5]};
   const QString form = QStringLiteral("%1 of %2 selected, %3");
   EXPECT_EQ(selectionStatus(rows, selected, form, interfaceLocale("EN")), QStringLiteral("4 of 5 selected, 1.2 MB"));

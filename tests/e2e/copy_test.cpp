@@ -127,7 +127,8 @@ TEST_F(Copy, TheQuestionNamesBothFilesSizesAndDatesAndADownloadKeepsThePhonesTim
   ASSERT_TRUE(writeBytes(onPhone("k.txt"), content("k.txt", "phone", 1500)));
   ASSERT_TRUE(writeBytes(onPhone("fresh.txt"), content("fresh.txt", "phone", 10)));
   ASSERT_TRUE(writeBytes(onPC("k.txt"), content("k.txt", "pc", 20)));
-  for (const QString& path : {onPhone("k.txt"), onPhone("fresh.txt")}) ASSERT_TRUE(setModifiedFromRow(path, "05.03.2006 09:05:07"));
+  for (const QString& path : {onPhone("k.txt"), onPhone("fresh.txt")})
+    ASSERT_TRUE(setModifiedFromRow(path, "05.03.2006 09:05:07"));
   ASSERT_TRUE(setModifiedFromRow(onPC("k.txt"), "02.01.2020 03:04:05"));
   connectIntoCard();
   const QStringList words = w.line(kLineOverwriteFiles).split(u'|');
@@ -144,8 +145,7 @@ TEST_F(Copy, TheQuestionNamesBothFilesSizesAndDatesAndADownloadKeepsThePhonesTim
   EXPECT_EQ(overwriteTexts().last(), QStringLiteral("k.txt") + w.line(kLineAlreadyExists) + "\n\n" + words[0] +
                                          ": 20 B, 02.01.2020 03:04:05\n" + words[1] + ": 1 500 B, 05.03.2006 09:05:07");
   EXPECT_EQ(readBytes(onPC("k.txt")), content("k.txt", "phone", 1500));
-  for (const char* name : {"k.txt", "fresh.txt"})
-    EXPECT_EQ(QFileInfo(onPC(name)).lastModified(), phoneTime) << name;
+  for (const char* name : {"k.txt", "fresh.txt"}) EXPECT_EQ(QFileInfo(onPC(name)).lastModified(), phoneTime) << name;
   EXPECT_NE(phoneTime, pcTime);
 }
 

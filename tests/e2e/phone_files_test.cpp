@@ -356,8 +356,8 @@ TEST_F(PhoneFiles, KeypadPlusAndMinusSelectByAMaskAndTheStatusLineCountsIt) {
   press(list, QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus));
   EXPECT_EQ(prompts.shown.back().kind, "input");
   EXPECT_EQ(prompts.shown.back().text, w.line(kLineSelectMask));
-  EXPECT_EQ(list->selectedRows(), (std::vector<PaneRow>{list->rowAt(rowIndex("ERRORLOG.TXT")),
-                                                        list->rowAt(rowIndex("notes.txt"))}));
+  EXPECT_EQ(list->selectedRows(),
+            (std::vector<PaneRow>{list->rowAt(rowIndex("ERRORLOG.TXT")), list->rowAt(rowIndex("notes.txt"))}));
   w.phonePane->statusMO()->showNow();
   EXPECT_EQ(w.phonePane->statusMO()->wholeText(), "2 of 5 selected, 1.3 kB");  // 50 + 1 234 bytes
 
@@ -386,10 +386,13 @@ TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
   PaneList* list = w.phonePane->ListMO();
   ASSERT_TRUE(list->selectCaption("notes.txt"));
   press(list, QKeyCombination(Qt::Key_F4));
-  ASSERT_TRUE(waitUntil([&] {
-    QFile sent(tree.filePath("mmc/notes.txt"));
-    return sent.open(QIODevice::ReadOnly) && sent.readAll() == "edited on the PC";
-  }, 10000)) << prompts.messages().join(u'|').toStdString();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QFile sent(tree.filePath("mmc/notes.txt"));
+        return sent.open(QIODevice::ReadOnly) && sent.readAll() == "edited on the PC";
+      },
+      10000))
+      << prompts.messages().join(u'|').toStdString();
   ASSERT_TRUE(waitListed());
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   const auto asked = std::find_if(prompts.shown.begin(), prompts.shown.end(),

@@ -117,8 +117,7 @@ TEST(DefaultApplication, ComesFromTheAssociationListsOfTheFilesTypeOrItsParents)
   EXPECT_FALSE(platform::openWithDefaultApplication(text)) << "nothing is set up: nothing starts";
 
   desktop.write(desktop.applications() + "/viewer.desktop", "[Desktop Entry]\nName=Viewer\n");
-  desktop.write(desktop.applications() + "/mimeinfo.cache",
-                "[MIME Cache]\ntext/plain=gone.desktop;viewer.desktop;\n");
+  desktop.write(desktop.applications() + "/mimeinfo.cache", "[MIME Cache]\ntext/plain=gone.desktop;viewer.desktop;\n");
   EXPECT_EQ(platform::defaultApplicationFor(text), "viewer.desktop");
   EXPECT_EQ(platform::defaultApplicationFor(source), "viewer.desktop");
   EXPECT_EQ(platform::defaultApplicationFor(odd), QString());
