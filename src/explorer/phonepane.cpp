@@ -185,6 +185,7 @@ void PhonePane::showRows(std::vector<PaneRow> rows) {
   const QStringList& place =
       !cursorAfterListing_.isEmpty() ? cursorAfterListing_ : (sameFolder ? listMO_->placeBeforeClear() : QStringList());
   if (!listMO_->placeCursorOnFirstOf(place)) listMO_->selectOnly(0);
+  ++listingsShown_;
   cursorAfterListing_.clear();
   shownPath_ = phonePath_;
 }

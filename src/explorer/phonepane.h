@@ -96,6 +96,8 @@ class PhonePane : public QObject {
   Listing readListing(const QByteArray& listing) const;
   // Shows `rows` sorted, the first selected, with the list's focus.
   void showRows(std::vector<PaneRow> rows);
+  // How many listings showRows has shown: a command tells by it whether a job listed the folder.
+  int listingsShown() const { return listingsShown_; }
   void showPathLabel();  // the path label for phonePath
   // The next listing puts the cursor on the row of this caption, where the folder holds one;
   // given several, on the first of them that it holds. Without either, a listing of the folder
@@ -139,7 +141,8 @@ class PhonePane : public QObject {
   qint64 phoneFreeBytes_ = 0;
   // The memory figures the label shows, kept so that it can speak another language.
   QStringList cursorAfterListing_;
-  std::optional<QStringList> shownPath_;  // the folder the rows shown last were listed from
+  std::optional<QStringList> shownPath_;
+  int listingsShown_ = 0;  // the folder the rows shown last were listed from
   std::optional<quint32> shownFree_;
   std::optional<quint32> shownTotal_;
   void showMemoryLabel();

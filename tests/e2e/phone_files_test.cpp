@@ -333,6 +333,7 @@ TEST_F(PhoneFiles, AfterADeleteTheCursorGoesToTheNextRowAndCtrlADeletesAllButThe
   ASSERT_TRUE(waitListed());
   EXPECT_EQ(rowIndex("ERRORLOG.TXT"), -1);
   EXPECT_EQ(list->currentItem()->text(0), "notes.txt");
+  EXPECT_EQ(list->rowAt(rowIndex("notes.txt")).texts.value(0), "16");  // listed anew, as sent
 
   openFolder("Pictures");
   openFolder("Holiday");
@@ -370,7 +371,8 @@ TEST_F(PhoneFiles, KeypadPlusAndMinusSelectByAMaskAndTheStatusLineCountsIt) {
 }
 
 // F4 edits a phone file through a temporary copy: when the editor saves it, it goes back to
-// the phone after the overwrite question. F3 views one with the desktop's program for it.
+// the phone folder it came from after the overwrite question, wherever the pane is by then.
+// F3 views one with the desktop's program for it.
 TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
   QTemporaryDir bin;
   const QByteArray oldPath = qgetenv("PATH");
@@ -379,13 +381,14 @@ TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
   // An editor that saves the file it was given a moment after it starts.
   QFile editor(bin.path() + "/gedit");
   ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
-  editor.write("#!/bin/sh\nsleep 0.3\nprintf 'edited on the PC' > \"$1\"\n");
+  editor.write("#!/bin/sh\nsleep 1.5\nprintf 'edited on the PC' > \"$1\"\n");
   editor.close();
   editor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   connectIntoCard();
   PaneList* list = w.phonePane->ListMO();
   ASSERT_TRUE(list->selectCaption("notes.txt"));
   press(list, QKeyCombination(Qt::Key_F4));
+  openFolder("Pictures");  // the user has moved on when the editor saves: the copy goes where it came from
   ASSERT_TRUE(waitUntil(
       [&] {
         QFile sent(tree.filePath("mmc/notes.txt"));
