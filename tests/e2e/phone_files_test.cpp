@@ -333,7 +333,6 @@ TEST_F(PhoneFiles, AfterADeleteTheCursorGoesToTheNextRowAndCtrlADeletesAllButThe
   ASSERT_TRUE(waitListed());
   EXPECT_EQ(rowIndex("ERRORLOG.TXT"), -1);
   EXPECT_EQ(list->currentItem()->text(0), "notes.txt");
-  EXPECT_EQ(list->rowAt(rowIndex("notes.txt")).texts.value(0), "16");  // listed anew, as sent
 
   openFolder("Pictures");
   openFolder("Holiday");
@@ -404,6 +403,7 @@ TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
   EXPECT_TRUE(asked->text.startsWith("mmc\\notes.txt" + w.line(kLineAlreadyExists))) << asked->text.toStdString();
   EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
   EXPECT_EQ(list->currentItem()->text(0), "notes.txt");
+  EXPECT_EQ(list->rowAt(rowIndex("notes.txt")).texts.value(0), "16");  // listed anew, as sent
 
   TempDesktopFolders desktop;  // no program is set up for any file
   ASSERT_TRUE(list->selectCaption("ERRORLOG.TXT"));
