@@ -149,6 +149,23 @@ TEST_F(Copy, TheQuestionNamesBothFilesSizesAndDatesAndADownloadKeepsThePhonesTim
   EXPECT_NE(phoneTime, pcTime);
 }
 
+// After a copy from the phone the cursor of each pane stays on the row it was on.
+TEST_F(Copy, AfterACopyFromThePhoneTheCursorsStayWhereTheyWere) {
+  for (const char* name : {"a.txt", "b.txt"}) ASSERT_TRUE(writeBytes(onPC(name), content(name, "pc")));
+  connectIntoCard();
+  ASSERT_TRUE(w.pcPane->listPC()->selectCaption("b.txt"));
+  PaneList* phoneList = w.phonePane->ListMO();
+  ASSERT_TRUE(phoneList->selectCaption("[Pictures]"));
+  phoneList->setCurrentItem(phoneList->topLevelItem(rowIndex("notes.txt")));
+  phoneList->topLevelItem(rowIndex("notes.txt"))->setSelected(true);
+  phoneList->topLevelItem(rowIndex("[Pictures]"))->setSelected(false);
+  press(phoneList, Qt::CTRL | Qt::Key_T);
+  ASSERT_TRUE(waitListed());
+  EXPECT_TRUE(QFileInfo::exists(onPC("notes.txt")));
+  EXPECT_EQ(phoneList->currentItem()->text(0), "notes.txt");
+  EXPECT_EQ(w.pcPane->listPC()->currentItem()->text(0), "b.txt");
+}
+
 // The selection is the folder A, whose c1 and c2 the target holds already, then the file
 // k.txt, which the target holds too, then z.txt, which it lacks.
 struct OverwriteCase {
