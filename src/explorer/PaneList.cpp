@@ -373,7 +373,9 @@ PaneStatusLine::PaneStatusLine(PaneList* list, std::function<QString()> form, QW
 
 void PaneStatusLine::showNow() {
   due_->stop();
-  setToolTip(selectionStatus(list_->rows(), list_->selectedRows(), form_(), list_->locale()));
+  // A pane that lists nothing (not connected, a listing on its way) says nothing either.
+  setToolTip(list_->rowCount() == 0 ? QString()
+                                    : selectionStatus(list_->rows(), list_->selectedRows(), form_(), list_->locale()));
   fit();
 }
 
