@@ -44,6 +44,7 @@
 #include "explorer/FolderCopyProgress.h"
 #include "explorer/Unit6.h"
 #include "explorer/Unit8.h"
+#include "explorer/conflict.h"
 #include "java/Unit9.h"
 #include "phonesim/emulator.h"
 #include "platform/Prompts.h"
@@ -221,9 +222,11 @@ int renderOverwriteQuestion(const QString& output, const QString& code) {
     saved = withTitleBar(dialog).save(output);
     dialog.close();
   });
-  form.OverwriteQuestion(
-      QStringLiteral("/home/user/Documents/holiday photos/IMG_20240817_1432.jpg") + form.line(kLineAlreadyExists),
-      platform::kAppTitle);
+  const QString facts = overwriteFacts(form.line(kLineOverwriteFiles), {2457600, QStringLiteral("17.08.2024 14:32:05")},
+                                       {2461184, QStringLiteral("18.08.2024 09:10:00")});
+  form.OverwriteQuestion(QStringLiteral("/home/user/Documents/holiday photos/IMG_20240817_1432.jpg") +
+                             form.line(kLineAlreadyExists) + facts,
+                         platform::kAppTitle);
   return saved ? 0 : 1;
 }
 

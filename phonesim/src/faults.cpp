@@ -55,6 +55,8 @@ Fault parseFault(const std::string& fault) {
     f.kind = Fault::Kind::DotEntries;
   } else if (name == "odd-names" && !hasValue) {
     f.kind = Fault::Kind::OddNames;
+  } else if (name == "huge-sizes" && !hasValue) {
+    f.kind = Fault::Kind::HugeSizes;
   } else if (name == "endless-file" && hasValue) {
     f.kind = Fault::Kind::EndlessFile;
     f.count = positiveNumber(value, fault, 0);
@@ -98,7 +100,7 @@ Fault parseFault(const std::string& fault) {
         "\" (known: silent-after=N, error-on=TEXT, refuse-get, split=N[:MS], "
         "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
         "no-sms-prompt, cms-error=N, cms-error-part=N, ignore-escape, endless-file=SIZE, "
-        "endless-listing, damaged-listing, dot-entries, odd-names, unended=TEXT, unanswered=TEXT, "
+        "endless-listing, damaged-listing, dot-entries, odd-names, huge-sizes, unended=TEXT, unanswered=TEXT, "
         "book-range=FIRST-LAST, entry-flood=N, entry-stream=N, answer-before-echo=TEXT)");
   }
   return f;

@@ -26,6 +26,7 @@ struct Fault {
     DamagedListing,
     DotEntries,
     OddNames,
+    HugeSizes,  // two files listed with sizes beyond 2^63 - 1
     Unended,
     Unanswered,
     BookRange,    // count..last: the indexes the phone book claims
@@ -47,8 +48,8 @@ struct Fault {
 // Reads "silent-after=3", "error-on=AT+CMGL", "refuse-get", "split=16" or "split=16:50",
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
-// "dot-entries", "odd-names", "unended=GET-LISTING", "unanswered=GET-FILE", "book-range=2147483600-2147483647",
-// "entry-flood=100000", "entry-stream=100000", "answer-before-echo=AT+CPBR". Throws std::invalid_argument
+// "dot-entries", "odd-names", "huge-sizes", "unended=GET-LISTING", "unanswered=GET-FILE",
+// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "answer-before-echo=AT+CPBR". Throws std::invalid_argument
 // with a plain message.
 Fault parseFault(const std::string& fault);
 

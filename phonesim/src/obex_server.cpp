@@ -366,6 +366,10 @@ std::string ObexServer::listingText(const QStringList& folder) const {
     extra += std::string("<folder name=\"") + '\0' + "\"/>\n";
     extra += "<folder name=\"a/b\"/>\n<file name=\"c\\d.txt\" size=\"5\"/>\n";
   }
+  if (faults_.hugeSizes) {
+    extra += "<file name=\"over.bin\" size=\"9223372036854775808\" modified=\"20060305T090507\"/>\n";
+    extra += "<file name=\"wide.bin\" size=\"99999999999999999999999999\" modified=\"20060305T090507\"/>\n";
+  }
   if (faults_.damagedListing) {
     extra += "<file name=\"half.txt\" size=\"12\"\n";  // its tag never closes
     extra += "<file name=\"\" size=\"3\"/>\n";         // no name

@@ -28,6 +28,7 @@ struct ObexFaults {
   bool damagedListing = false;               // unclosed tags and junk among the entries
   bool dotEntries = false;                   // entries "." and ".." (also as references)
   bool oddNames = false;                     // names with a NUL, a "/" or a "\\"
+  bool hugeSizes = false;                    // files listed with sizes beyond 2^63 - 1
   QStringList refusedFolders;                // entering a folder of one of these names is refused (C4)
   QStringList loopFolders;                   // a folder of one of these names lists itself, and entering
                                              // that entry stays in the same folder

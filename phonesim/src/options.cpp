@@ -92,7 +92,7 @@ std::string usageText() {
          "                        refuse=REQUEST, no-sms-prompt, cms-error=N, cms-error-part=N,\n"
          "                        ignore-escape,\n"
          "                        endless-file=SIZE, endless-listing, damaged-listing,\n"
-         "                        dot-entries, odd-names, unended=TEXT, unanswered=TEXT,\n"
+         "                        dot-entries, odd-names, huge-sizes, unended=TEXT, unanswered=TEXT,\n"
          "                        book-range=FIRST-LAST, entry-flood=N, entry-stream=N,\n"
          "                        answer-before-echo=TEXT\n"
          "                        (may be repeated)\n"

@@ -57,6 +57,9 @@ ObexFaults Phone::obexFaults(const std::string& request) const {
       case Fault::Kind::OddNames:
         set.oddNames = true;
         break;
+      case Fault::Kind::HugeSizes:
+        set.hugeSizes = true;
+        break;
       default:
         break;
     }

@@ -359,7 +359,13 @@ void TForm3::connectSignals() {
   connect(BackupItem, &QAction::triggered, this, guarded([this] { backupClick(); }));
   connect(DisconnectItem, &QAction::triggered, this, guarded([this] { disconnectClick(); }));
   connect(Pipojit1, &QMenu::aboutToShow, this, [this] { DisconnectItem->setEnabled(port->isOpen()); });
-  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] { pcPane->listPCOpen(true); }));
+  // The edit button edits on the active pane, a phone file through its temporary copy.
+  connect(sbEditovat, &QToolButton::clicked, this, guarded([this] {
+            if (phonePaneActive())
+              openPhoneFile(true);
+            else
+              pcPane->listPCOpen(true);
+          }));
   connect(Instalovat, &QAction::triggered, this, guarded([this] { InstalovatClick(); }));
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()})
     connect(pane, &QWidget::customContextMenuRequested, this,
@@ -492,6 +498,8 @@ void TForm3::LoadLanguage(const QString& code) {
     return;
   }
   state.languageLines = *lines;
+  // Both panes sort names and write figures as the interface language does.
+  for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()}) pane->setLanguage(languageFileCode(code));
   loadQtTexts(code);
   applyLanguageCaptions();
 }
@@ -555,14 +563,15 @@ void TForm3::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
-// In a window too narrow for the whole free-space text the label ends in "…" before "\",
-// and its tooltip keeps the whole text.
-void TForm3::fitFreeSpaceLabel(QLabel* label, int left, int right) {
+// In a window too narrow for the whole free-space text the label shows its short form
+// (MB, GB), and ends in "…" before "\" only when even that is too long; its tooltip keeps
+// the whole text.
+void TForm3::fitFreeSpaceLabel(QLabel* label, const QString& shortForm, int left, int right) {
   const QString whole = label->toolTip();
   const int room = std::max(0, right - left);
   const QFontMetrics metrics = label->fontMetrics();
-  label->setText(metrics.horizontalAdvance(whole) <= room ? whole : metrics.elidedText(whole, Qt::ElideRight, room));
-  label->resize(std::min(room, metrics.horizontalAdvance(whole) + 2), label->height());
+  label->setText(fittingLabelText({whole, shortForm}, room, metrics));
+  label->resize(std::min(room, metrics.horizontalAdvance(label->text()) + 2), label->height());
 }
 
 void TForm3::applySmallestSize() {
@@ -572,15 +581,16 @@ void TForm3::applySmallestSize() {
   for (const QToolButton* button : {sbKopirovat, sbEditovat, sbNacist, sbPrejmenovat, sbAdresar, sbSmazat})
     in.commandButtonWidth = std::max(in.commandButtonWidth, button->sizeHint().width());
   const int folderButtons = pcPane->Button1()->width() + pcPane->Button2()->width() + 2;
-  // The free-space label may end in "…": room for its first figure is kept.
+  // The free-space label keeps room for its short form ("Free: 999.9 MB Total: 999.9 GB").
+  const QString shortFigure = pcPane->listPC()->locale().toString(999.9, 'f', 1) + QStringLiteral(" MB ");
   const int leastLabel =
-      pcPane->Label1()->fontMetrics().horizontalAdvance(line(kLineFree) + QStringLiteral("000 000 k…"));
+      pcPane->Label1()->fontMetrics().horizontalAdvance(line(kLineFree) + shortFigure + line(kLineTotal) + shortFigure);
   in.pcTopRowWidth = pcPane->Combo1()->width() + 5 + leastLabel + kGap + folderButtons;
   in.phoneTopRowWidth = phonePane->Combo2()->width() + 30 + leastLabel + kGap + folderButtons;
   for (const QLabel* panel : statusPanels) in.statusBarWidth += panel->width() + Status->layout()->spacing() + 4;
   const QTreeWidget* list = pcPane->listPC();
-  in.leastPaneHeight =
-      list->header()->sizeHint().height() + kLeastRows * (list->fontMetrics().height() + 4) + 2 * list->frameWidth();
+  in.leastPaneHeight = list->header()->sizeHint().height() + kLeastRows * (list->fontMetrics().height() + 4) +
+                       2 * list->frameWidth() + statusLineHeight();
   // On the page, not the window: the window's layout adds what it holds round the page.
   const QSize least = leastPageSize(in);
   if (TabSheet1->minimumSize() != least) TabSheet1->setMinimumSize(least);
@@ -602,11 +612,14 @@ void TForm3::FormResize() {
   sizes.button17Width = Button17->width();
   sizes.combo2Width = phonePane->Combo2()->width();
   sizes.sPCCestaLeft = pcPane->sPCCesta()->x();
+  sizes.statusLineHeight = statusLineHeight();
   const ExplorerGeometry g = explorerGeometry(outer.width(), outer.height(), sizes);
 
   setTabWidth(g.tabWidth);
-  ListMO->setGeometry(g.listMOLeft, ListMO->y(), g.paneWidth, g.paneHeight);
-  listPC->setGeometry(listPC->x(), listPC->y(), g.paneWidth, g.paneHeight);
+  ListMO->setGeometry(g.listMOLeft, ListMO->y(), g.paneWidth, g.listHeight);
+  listPC->setGeometry(listPC->x(), listPC->y(), g.paneWidth, g.listHeight);
+  phonePane->statusMO()->setGeometry(g.listMOLeft, ListMO->y() + g.listHeight, g.paneWidth, sizes.statusLineHeight);
+  pcPane->statusPC()->setGeometry(listPC->x(), listPC->y() + g.listHeight, g.paneWidth, sizes.statusLineHeight);
   sMOCesta->setGeometry(g.sMOCestaLeft, sMOCesta->y(), g.sMOCestaWidth, sMOCesta->height());
   pcPane->sPCCesta()->resize(g.sPCCestaWidth, pcPane->sPCCesta()->height());
   pcPane->Button1()->move(g.button1Left, pcPane->Button1()->y());
@@ -616,18 +629,18 @@ void TForm3::FormResize() {
   phonePane->Combo2()->move(g.combo2Left, phonePane->Combo2()->y());
   Button16->move(g.button16Left, Button16->y());
   Button17->move(g.sMOCestaLeft + g.sMOCestaWidth + 2, Button17->y());
-  const int commandTop = ListMO->y() + ListMO->height() + 1;
+  const int commandTop = ListMO->y() + g.paneHeight + 1;
   QToolButton* commands[] = {sbKopirovat, sbEditovat, sbNacist, sbPrejmenovat, sbAdresar, sbSmazat};
   for (int i = 0; i < 6; ++i) commands[i]->setGeometry(g.commandLefts[i], commandTop, g.commandWidth, 28);
   QFrame* separators[] = {Bevel5, Bevel7, Bevel2, Bevel4, Bevel6};
   for (int i = 0; i < 5; ++i) separators[i]->setGeometry(g.separatorLefts[i], commandTop, 2, 28);
   applyNameColumnRule();
   phonePane->Label2()->move(g.label2Left, phonePane->Label2()->y());
-  fitFreeSpaceLabel(phonePane->Label2(), g.label2Left, g.button3Left - 4);
+  fitFreeSpaceLabel(phonePane->Label2(), phonePane->shortMemoryText(), g.label2Left, g.button3Left - 4);
   // A long free-space text moves left towards the drive list rather than under "\".
   QLabel* Label1 = pcPane->Label1();
   const int afterDriveList = pcPane->Combo1()->geometry().right() + 5;
-  fitFreeSpaceLabel(Label1, afterDriveList, pcPane->Button1()->x() - 4);
+  fitFreeSpaceLabel(Label1, pcPane->shortDriveSpaceText(), afterDriveList, pcPane->Button1()->x() - 4);
   Label1->move(labelLeft(PcPane::kLabel1Left, Label1->width(), afterDriveList, pcPane->Button1()->x()), Label1->y());
   listPC->viewport()->update();
   Calendar->resize(outer.width(), Calendar->height());
@@ -635,6 +648,8 @@ void TForm3::FormResize() {
 
 // The tab size goes on the tab bar alone: a style sheet on the page control would give
 // every control of the pages the application's default font in place of the window's.
+int TForm3::statusLineHeight() const { return pcPane->statusPC()->fontMetrics().height() + 4; }
+
 void TForm3::setTabWidth(int width) {
   const QString sheet = QStringLiteral("QTabBar::tab { width: %1px; height: 20px; }").arg(width);
   if (Page->tabBar()->styleSheet() != sheet) Page->tabBar()->setStyleSheet(sheet);

@@ -32,6 +32,7 @@ class SmsRoute;
 class TraceWindow;
 class FolderCopyProgress;
 class FileCommand;
+class PhoneEdits;
 class TForm6;
 namespace platform {
 class ConfigStore;
@@ -136,8 +137,11 @@ class TForm3 : public QMainWindow {
   // The smallest size keeps every control of the file manager whole and apart, in the
   // captions and figures now shown.
   void applySmallestSize();
-  // A free-space label between `left` and `right`.
-  void fitFreeSpaceLabel(QLabel* label, int left, int right);
+  // A free-space label between `left` and `right`: its whole text (the tooltip), else
+  // `shortForm`, else that cut short.
+  void fitFreeSpaceLabel(QLabel* label, const QString& shortForm, int left, int right);
+  // The status line under each pane's list.
+  int statusLineHeight() const;
   // Centres the window on the available area of its screen (done once, as it first shows).
   void centreOnScreen();
   void RefreshPCPaneLayout();
@@ -451,6 +455,16 @@ class TForm3 : public QMainWindow {
   // Throws Chyba (line 66 and the name) for a phone name that is not a plain PC name.
   void refuseUnplainName(const QString& name) const;
 
+  // --- phone files viewed and edited through a temporary copy (app/phoneedit.cpp) ---
+  // F3 (forEditing false) and F4 on the phone pane's current file: it is copied into a
+  // temporary folder and opened there, with the desktop's program for it or in the text
+  // editor. An edited copy goes back to its phone folder each time the editor saves it.
+  void openPhoneFile(bool forEditing);
+  // The saved copy `id` goes back, with the overwrite question; while a command or a dialog
+  // is under way it waits, and while not connected it only says to connect first.
+  void sendEditBack(int id);
+  PhoneEdits& phoneEdits();
+
   // --- the backup of the whole phone (app/backup.cpp) -----------------------
   // Asks for a PC folder, and backs the phone up into a new dated folder inside it; the
   // summary names each part's count or its failure.
@@ -501,7 +515,8 @@ class TForm3 : public QMainWindow {
   friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
   qsizetype treeCopyStartDepth_ = 0;
   bool treeCopyPastTooDeep_ = false;
-  FileCommand* command_ = nullptr;  // the file command that runs, else null
+  FileCommand* command_ = nullptr;    // the file command that runs, else null
+  PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
 
   void buildMenus();
   void buildExplorerPage();

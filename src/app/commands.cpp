@@ -7,6 +7,7 @@
 #include "app/ComPort.h"
 #include "core/selection.h"
 #include "explorer/pclisting.h"
+#include "platform/Prompts.h"
 
 namespace {
 
@@ -32,6 +33,25 @@ bool isJavaPackage(const QString& caption) {
   return extension == QStringLiteral(".jar") || extension == QStringLiteral(".jad");
 }
 
+bool keypadKey(const QKeyEvent* event, int key) {
+  return event->key() == key && (event->modifiers() & Qt::KeypadModifier) &&
+         (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+}
+
+// Keypad + and -: the rows that match the mask the user types join or leave the selection.
+bool selectionByMask(const QKeyEvent* event, PaneList* list, const std::function<QString(int)>& line) {
+  const bool select = keypadKey(event, Qt::Key_Plus);
+  if (!select && !keypadKey(event, Qt::Key_Minus)) return false;
+  const std::optional<QString> masks = platform::prompts().inputBox(
+      platform::kAppTitle, line(select ? kLineSelectMask : kLineDeselectMask), QStringLiteral("*.*"));
+  if (!masks || masks->trimmed().isEmpty()) return true;
+  for (const int index : rowsMatching(list->rows(), *masks)) list->topLevelItem(index)->setSelected(select);
+  return true;
+}
+
+// F3 views a file and F4 edits it.
+bool viewOrEditKey(const QKeyEvent* event) { return plainKey(event, Qt::Key_F3) || plainKey(event, Qt::Key_F4); }
+
 }  // namespace
 
 bool TForm3::listPCKeyDown(QKeyEvent* event) {
@@ -55,6 +75,14 @@ bool TForm3::listPCKeyDown(QKeyEvent* event) {
     copyPCToPhone();
     return true;
   }
+  if (viewOrEditKey(event)) {
+    const int current = pcPane->listPC()->currentRowIndex();
+    // F3 on a folder does nothing; F4 says a folder is not edited, as its button does.
+    if (event->key() == Qt::Key_F4 || (current >= 0 && !pcPane->listPC()->rowAt(current).isFolder()))
+      pcPane->listPCOpen(event->key() == Qt::Key_F4);
+    return true;
+  }
+  if (selectionByMask(event, pcPane->listPC(), [this](int n) { return line(n); })) return true;
   return popupShortcutKey(event);  // F5 to F8 are the popup menu's shortcuts
 }
 
@@ -83,6 +111,11 @@ bool TForm3::ListMOKeyDown(QKeyEvent* event) {
     copyPhoneToPC();
     return true;
   }
+  if (viewOrEditKey(event)) {
+    openPhoneFile(event->key() == Qt::Key_F4);
+    return true;
+  }
+  if (selectionByMask(event, phonePane->ListMO(), [this](int n) { return line(n); })) return true;
   return popupShortcutKey(event);
 }
 
@@ -94,7 +127,7 @@ void TForm3::Pop1Popup() {
 
 void TForm3::refreshCommand() {
   if (pcPaneActive()) {
-    PCFolderListing(pcPane->currentPCPath());
+    pcPane->relistKeepingPlace();
     FillDriveList();
   } else if (phonePaneActive() && !refusePhoneCommandOffline()) {
     startNavigation();

@@ -16,6 +16,7 @@
 #include "core/paths.h"
 #include "explorer/FolderCopyProgress.h"
 #include "explorer/conflict.h"
+#include "explorer/pclisting.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 
@@ -46,9 +47,15 @@ TForm3::PhoneTreeCopy::~PhoneTreeCopy() {
   form_.folderCopyProgress = nullptr;
 }
 
+// The question sets the PC file beside the phone's (from the row the phone pane lists).
 ConflictAction TForm3::downloadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
-    return static_cast<int>(OverwriteQuestion(name + line(kLineAlreadyExists), platform::kAppTitle));
+    FileFacts phoneFile;
+    for (const PaneRow& row : phonePane->ListMO()->rows())
+      if (row.caption == name) phoneFile = rowFacts(row);
+    const QString facts =
+        overwriteFacts(line(kLineOverwriteFiles), pcFileFacts(pcPane->currentPCPath() + name), phoneFile);
+    return static_cast<int>(OverwriteQuestion(name + line(kLineAlreadyExists) + facts, platform::kAppTitle));
   });
 }
 
@@ -82,7 +89,7 @@ Task<void> TForm3::copyPhoneSelectionToPC() {
   if (!co_await copyPhoneRowsToPC(indexes)) co_return;
   state.skipAllExisting = 0;
   state.askOverwrite = 1;
-  PCFolderListing(pcPane->currentPCPath());
+  pcPane->relistKeepingPlace();
 }
 
 // The files among the rows join the command's count; `several`, or a folder among them, makes
@@ -116,6 +123,7 @@ Task<bool> TForm3::copyPhoneRowsToPC(std::vector<int> indexes) {
       case ConflictAction::Copy:
       case ConflictAction::Overwrite:
         co_await DownloadFile(row.caption);  // the download replaces the PC file
+        setModifiedFromRow(pcPane->currentPCPath() + row.caption, row.texts.value(1));
         break;
       case ConflictAction::Stop:
         co_return false;
@@ -133,6 +141,7 @@ Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   refuseUnplainName(name);  // before anything is asked of the phone
   const QString startFolder = withTrailingSeparator(pcPane->currentPCPath());
   const qsizetype startDepth = phonePane->phonePath().size();
+  const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
   bool completed = false;
   std::optional<QString> failure;
   try {
@@ -144,6 +153,7 @@ Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   pcPane->setCurrentPCPath(startFolder);
   if (!lineOpen()) co_return false;  // the failure path has spoken
   cutPhonePath(startDepth);
+  phonePane->placeCursorAfterListing(cursorPlace);
   // The folder the command started in is listed again, so the row indexes hold once more.
   state.listingPending = 1;
   startNavigation();
@@ -224,6 +234,7 @@ Task<bool> TForm3::DownloadFolderContents(std::vector<PaneRow> listed) {
       case ConflictAction::Copy:
         state.phoneReady = 1;
         co_await DownloadFile(caption);
+        setModifiedFromRow(target, row.texts.value(1));  // the phone file's time, as a copy keeps it
         break;
       case ConflictAction::Stop:
         co_return false;

@@ -16,7 +16,12 @@
 // The conflict rule for a PC file `name` that the phone folder may hold already.
 ConflictAction TForm3::uploadConflict(const QString& name, bool exists) {
   return conflictRule(exists, {state.askOverwrite, state.skipAllExisting, state.overwriteAnswer}, [&] {
-    const QString message = phonePathLabel(phonePane->phonePath()) + name + line(kLineAlreadyExists);
+    FileFacts phoneFile;
+    for (const PaneRow& row : phonePane->ListMO()->rows())
+      if (row.caption == name) phoneFile = rowFacts(row);
+    const QString message =
+        phonePathLabel(phonePane->phonePath()) + name + line(kLineAlreadyExists) +
+        overwriteFacts(line(kLineOverwriteFiles), phoneFile, pcFileFacts(pcPane->currentPCPath() + name));
     return static_cast<int>(OverwriteQuestion(message, platform::kAppTitle));
   });
 }

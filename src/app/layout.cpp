@@ -1,6 +1,8 @@
 // The resize rules of the main window's file-manager page.
 #include "app/layout.h"
 
+#include <QFontMetrics>
+#include <QStringList>
 #include <algorithm>
 
 int roundHalfEven(long long n, long long d) {
@@ -17,6 +19,7 @@ ExplorerGeometry explorerGeometry(int width, int height, const ExplorerControlSi
   g.listMOLeft = half - 8;
   g.paneWidth = half - 10;
   g.paneHeight = height - 171;
+  g.listHeight = g.paneHeight - sizes.statusLineHeight;
   g.sMOCestaLeft = g.listMOLeft;
   g.sMOCestaWidth = g.paneWidth - 5 - sizes.button17Width;
   g.sPCCestaWidth = g.paneWidth - 3 - sizes.button16Width;
@@ -49,6 +52,12 @@ QSize leastPageSize(const SmallestSizeInputs& inputs) {
 
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow) {
   return paneWidth - otherColumnsWidth - (rowsOverflow ? 21 : 5);
+}
+
+QString fittingLabelText(const QStringList& forms, int room, const QFontMetrics& metrics) {
+  for (const QString& form : forms)
+    if (metrics.horizontalAdvance(form) <= room) return form;
+  return forms.isEmpty() ? QString() : metrics.elidedText(forms.last(), Qt::ElideRight, room);
 }
 
 int labelLeft(int designedLeft, int width, int minLeft, int limit) {

@@ -1,8 +1,10 @@
 // The resize rules of the main window's file-manager page, as pure arithmetic.
 #pragma once
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <array>
 
 // n / d rounded to the nearest integer, halves to the even neighbour (d > 0).
@@ -15,13 +17,15 @@ struct ExplorerControlSizes {
   int button17Width = 19;
   int combo2Width = 113;
   int sPCCestaLeft = 0;
+  int statusLineHeight = 0;  // the status line under each pane's list
 };
 
 struct ExplorerGeometry {
   int tabWidth = 0;
   int listMOLeft = 0;
   int paneWidth = 0;   // both panes
-  int paneHeight = 0;  // both panes
+  int paneHeight = 0;  // both panes: the list and the status line under it
+  int listHeight = 0;  // both lists: the pane less its status line
   int sMOCestaLeft = 0, sMOCestaWidth = 0, sPCCestaWidth = 0;
   int button1Left = 0, button2Left = 0, button3Left = 0, button5Left = 0;
   int combo2Left = 0, button16Left = 0, label2Left = 0;
@@ -59,6 +63,10 @@ QSize leastPageSize(const SmallestSizeInputs& inputs);
 // The "Jméno" column: what the other two columns leave, less room for a scroll bar
 // when the pane holds more rows than it shows.
 int nameColumnWidth(int paneWidth, int otherColumnsWidth, bool rowsOverflow);
+
+// What a label of `room` pixels shows: the first of `forms` (the exact text first, then
+// shorter ones) whose width fits, else the last cut short with "…".
+QString fittingLabelText(const QStringList& forms, int room, const QFontMetrics& metrics);
 
 // The left of a label `width` wide that stands at `designedLeft` unless it would run into
 // whatever begins at `limit`; then it moves left, but no further than `minLeft`.

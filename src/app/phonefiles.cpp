@@ -34,6 +34,9 @@ struct TreeReachMet {
 void TForm3::deletePhoneRows() {
   if (refusePhoneCommandOffline()) return;
   const auto stayActive = phonePaneStaysActive(*this);
+  // "[..]" is never deleted: among other selected rows it leaves the selection (Ctrl+A takes it too).
+  for (const int index : phonePane->ListMO()->selectedRowIndexes())
+    if (phonePane->ListMO()->rowAt(index).isParent()) phonePane->ListMO()->deselect(index);
   if (phonePane->phonePath().isEmpty() || phonePane->ListMO()->currentRowIndex() < 0) {
     RefreshPCPaneLayout();
     return;
@@ -86,6 +89,7 @@ Task<void> TForm3::deleteRefusedPhoneFolders(QStringList folders) {
   if (folders.isEmpty()) co_return;
   const qsizetype depth = phonePane->phonePath().size();
   std::optional<QString> reachMetAt;
+  const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
   std::exception_ptr error;
   {
     // Made with the first yes, so that no progress window stands behind the first question;
@@ -105,6 +109,7 @@ Task<void> TForm3::deleteRefusedPhoneFolders(QStringList folders) {
     // Whatever happened, the pane ends in the folder the command started in, listed anew.
     if (connectedForFileWork()) {
       cutPhonePath(depth);
+      phonePane->placeCursorAfterListing(cursorPlace);
       state.listingPending = 1;
       startNavigation();
       co_await waitForPhoneListing();

@@ -26,4 +26,6 @@ struct PaneRow {
 };
 
 // Sorts into showing order by name: "[..]", the folders, then the files (see rowOrder).
-inline void sortPaneRows(std::vector<PaneRow>& rows) { sortByCaption(rows); }
+inline void sortPaneRows(std::vector<PaneRow>& rows, const QCollator& collator = interfaceCollator(QString())) {
+  sortByCaption(rows, collator);
+}

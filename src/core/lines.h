@@ -211,6 +211,7 @@ enum LanguageLine : int {
   kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
   kLineTooManyParts = 173,    // a text longer than six parts
   kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
+  kLineSelectionStatus = 182,  // under each pane: "%1 of %2 selected, %3" (rows, all rows, bytes)
   // the SMS page while not connected, and a message to several numbers
   kLineSmsConnectFirst = 175,   // Load, New SMS or Back up while the port is closed
   kLineSmsLoadFirst = 176,      // Back up with no message listed
@@ -225,6 +226,10 @@ enum LanguageLine : int {
   kLineDeleteToTrash = 191,      // under the PC delete question where there is a trash
   kLineDeleteIsFinal = 192,      // under the PC delete question where there is none
   kLineNoTextEditor = 193,       // F4 when no text editor can be started
+  kLineNoProgramFor = 183,       // before the file that no program is set up to open
+  kLineSelectMask = 185,         // keypad +: the mask of the rows to select
+  kLineDeselectMask = 209,       // keypad -: the mask of the rows to deselect
+  kLineOverwriteFiles = 210,     // the overwrite question's "existing|copied" file before its size and date
   kLineJavaMissingJad = 194,     // the installer's warning, its first line ...
   kLineJavaMissingJad2 = 195,    // ... and its second
   kLineJavaInstruction = 196,    // what to do in the installer
@@ -240,7 +245,6 @@ enum LanguageLine : int {
   kLineJavaClose = 206,
   kLineJavaNoPhoneFolder = 207,  // why the install cannot start: the phone pane shows the root
   kLineJavaCancelled = 208,      // the user cancelled the install at an overwrite question
-  // 209 and 210 hold "-"
   // the contacts page and its edit dialog
   kLineContactsTab = 211,               // the page's caption
   kLineContactBookColumn = 212,         // the list's column of the book an entry is in

@@ -4,6 +4,8 @@
 #include <QCollator>
 #include <QStringView>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -22,11 +24,18 @@ int groupOf(const QString& caption) {
   return isFolderCaption(caption) ? 1 : 2;
 }
 
-// The digits of a size text ("12 345", "  <DIR>" gives 0).
-qint64 sizeValue(const QString& text) {
+// The bytes a size text gives ("12 345"; a folder's "  <DIR>" and a missing size give 0), read
+// with checked arithmetic: a phone may list any number of digits. Nothing for a size that is
+// not a number or lies beyond what a file can hold.
+std::optional<qint64> sizeValue(const QString& text) {
+  const QString digits = QString(text).remove(u' ');
+  if (digits.isEmpty() || digits == QLatin1String("<DIR>")) return 0;
   qint64 value = 0;
-  for (const QChar c : text)
-    if (c.isDigit()) value = value * 10 + c.digitValue();
+  for (const QChar c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    if (value > (std::numeric_limits<qint64>::max() - (c.unicode() - u'0')) / 10) return std::nullopt;
+    value = value * 10 + (c.unicode() - u'0');
+  }
   return value;
 }
 
@@ -85,12 +94,12 @@ class NameKey {
 
 }  // namespace
 
-std::vector<size_t> rowOrder(const std::vector<RowSortFields>& rows, RowSortColumn column, bool descending) {
-  const QCollator collator;
+std::vector<size_t> rowOrder(const std::vector<RowSortFields>& rows, RowSortColumn column, bool descending,
+                             const QCollator& collator) {
   struct Key {
     int group;
     NameKey name;
-    qint64 size;
+    std::optional<qint64> size;
     QString date;
     size_t at;
   };
@@ -107,6 +116,8 @@ std::vector<size_t> rowOrder(const std::vector<RowSortFields>& rows, RowSortColu
   };
   std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.group != b.group) return a.group < b.group;
+    // A size that cannot be read goes after every readable one, in either direction.
+    if (column == RowSortColumn::Size && a.size.has_value() != b.size.has_value()) return a.size.has_value();
     const int order = compare(a, b);
     return descending ? order > 0 : order < 0;
   });
@@ -116,9 +127,21 @@ std::vector<size_t> rowOrder(const std::vector<RowSortFields>& rows, RowSortColu
   return order;
 }
 
-std::vector<size_t> captionOrder(const QStringList& captions) {
+std::vector<size_t> captionOrder(const QStringList& captions, const QCollator& collator) {
   std::vector<RowSortFields> rows;
   rows.reserve(size_t(captions.size()));
   for (const QString& caption : captions) rows.push_back({caption, {}, {}});
-  return rowOrder(rows, RowSortColumn::Name, false);
+  return rowOrder(rows, RowSortColumn::Name, false, collator);
+}
+
+bool sizeTextReadable(const QString& sizeText) { return sizeValue(sizeText).has_value(); }
+
+QCollator interfaceCollator(const QString& languageCode) { return QCollator(interfaceLocale(languageCode)); }
+
+QLocale interfaceLocale(const QString& languageCode) {
+  if (languageCode.compare(QLatin1String("CZ"), Qt::CaseInsensitive) == 0)
+    return QLocale(QLocale::Czech, QLocale::Czechia);
+  if (languageCode.compare(QLatin1String("DE"), Qt::CaseInsensitive) == 0)
+    return QLocale(QLocale::German, QLocale::Germany);
+  return QLocale(QLocale::English, QLocale::UnitedKingdom);
 }

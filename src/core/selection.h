@@ -21,3 +21,13 @@ inline QString selectionSummary(const std::vector<PaneRow>& selected, const QStr
 
 // The question, and below it what it acts on.
 QString questionAbout(const QString& question, const QString& summary);
+
+class QLocale;
+// The status line under a pane: `form` is the language's "%1 of %2 selected, %3"; the rows
+// other than "[..]" count, and the bytes are those of the selected files.
+QString selectionStatus(const std::vector<PaneRow>& rows, const std::vector<PaneRow>& selected, const QString& form,
+                        const QLocale& locale);
+
+// The indexes of the rows whose names (a folder's without brackets) match one of `masks`:
+// wildcards ("*.jpg", "photo??.*"), several between ";", case-insensitive. "[..]" never does.
+std::vector<int> rowsMatching(const std::vector<PaneRow>& rows, const QString& masks);

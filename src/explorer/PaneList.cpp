@@ -1,14 +1,18 @@
 // PaneList and PathLabel: the two file panes' list and path bar widgets.
 #include "explorer/PaneList.h"
 
+#include "core/selection.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -92,7 +96,7 @@ std::vector<PaneRow> PaneList::sorted(const std::vector<PaneRow>& rows) const {
                                                             : RowSortColumn::Name;
   std::vector<PaneRow> inOrder;
   inOrder.reserve(rows.size());
-  for (const size_t at : rowOrder(fields, column, sortDescending_)) inOrder.push_back(rows[at]);
+  for (const size_t at : rowOrder(fields, column, sortDescending_, collator_)) inOrder.push_back(rows[at]);
   return inOrder;
 }
 
@@ -162,9 +166,50 @@ void PaneList::setRows(const std::vector<PaneRow>& rows) {
   for (const PaneRow& row : sorted(rows)) items.append(itemFor(row));
   addTopLevelItems(items);
   setUpdatesEnabled(true);
+  emit rowsChanged();
 }
 
-void PaneList::appendRow(const PaneRow& row) { addTopLevelItem(itemFor(row)); }
+void PaneList::appendRow(const PaneRow& row) {
+  addTopLevelItem(itemFor(row));
+  emit rowsChanged();
+}
+
+void PaneList::setLanguage(const QString& languageCode) {
+  collator_ = interfaceCollator(languageCode);
+  locale_ = interfaceLocale(languageCode);
+  if (rowCount() > 0) setRowsKeepingPlace(rows());
+  emit rowsChanged();
+}
+
+void PaneList::clearRows() {
+  if (rowCount() > 0) placeBeforeClear_ = captionsFromCursor();
+  clear();
+  emit rowsChanged();
+}
+
+QStringList PaneList::captionsFromCursor() const {
+  QTreeWidgetItem* cursor = currentItem();
+  const int at = cursor ? indexOfTopLevelItem(cursor) : currentRowIndex();
+  QStringList captions;
+  if (at < 0) return captions;
+  captions.reserve(rowCount());
+  for (int i = at; i < rowCount(); ++i) captions << topLevelItem(i)->text(0);
+  for (int i = at - 1; i >= 0; --i) captions << topLevelItem(i)->text(0);
+  return captions;
+}
+
+bool PaneList::placeCursorOnFirstOf(const QStringList& captions) {
+  if (captions.isEmpty() || rowCount() == 0) return false;
+  QHash<QString, int> listed;
+  listed.reserve(rowCount());
+  for (int i = 0; i < rowCount(); ++i) listed.insert(topLevelItem(i)->text(0), i);
+  for (const QString& caption : captions)
+    if (const auto found = listed.constFind(caption); found != listed.constEnd()) {
+      selectOnly(*found);
+      return true;
+    }
+  return false;
+}
 
 PaneRow PaneList::rowAt(int index) const {
   PaneRow row;
@@ -222,8 +267,23 @@ int PaneList::rowsPerPage() const {
 
 void PaneList::keyPressEvent(QKeyEvent* event) {
   if (keyHandler && keyHandler(event)) return;
+  if (toggleWithInsert(event)) return;
   if (moveToTypedLetter(event)) return;
   QTreeWidget::keyPressEvent(event);
+}
+
+// "[..]" never joins the selection: Insert on it only moves on.
+bool PaneList::toggleWithInsert(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Insert || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  QTreeWidgetItem* cursor = currentItem();
+  if (!cursor) return true;
+  if (cursor->text(0) != QLatin1String("[..]")) cursor->setSelected(!cursor->isSelected());
+  const int next = indexOfTopLevelItem(cursor) + 1;
+  if (QTreeWidgetItem* below = topLevelItem(next)) {
+    setCurrentItem(below, 0, QItemSelectionModel::NoUpdate);
+    scrollToItem(below);
+  }
+  return true;
 }
 
 // A letter or digit typed without Ctrl or Alt moves to the next row that begins with it.
@@ -248,7 +308,23 @@ void PaneList::mousePressEvent(QMouseEvent* event) {
 
 void PaneList::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeWidget::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) emit opened();
+  if (event->button() != Qt::LeftButton || !itemAt(event->position().toPoint())) return;
+  keepPlaceOnRelease_ = true;
+  emit opened();
+}
+
+// The release that ends a double-click would select whatever row the opening has put under
+// the mouse: the cursor and the selection stay where the opening put them, as after Enter.
+void PaneList::mouseReleaseEvent(QMouseEvent* event) {
+  if (!keepPlaceOnRelease_ || event->button() != Qt::LeftButton) return QTreeWidget::mouseReleaseEvent(event);
+  keepPlaceOnRelease_ = false;
+  QTreeWidgetItem* cursor = currentItem();
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  QTreeWidget::mouseReleaseEvent(event);
+  if (currentItem() == cursor && selectedItems() == selected) return;
+  clearSelection();
+  if (cursor) setCurrentItem(cursor, 0, QItemSelectionModel::NoUpdate);
+  for (QTreeWidgetItem* item : selected) item->setSelected(true);
 }
 
 PathLabel::PathLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -280,4 +356,37 @@ QColor PathLabel::background() const {
 void PathLabel::mousePressEvent(QMouseEvent* event) {
   QLabel::mousePressEvent(event);
   emit clicked();
+}
+
+PaneStatusLine::PaneStatusLine(PaneList* list, std::function<QString()> form, QWidget* parent)
+    : QLabel(parent), list_(list), form_(std::move(form)), due_(new QTimer(this)) {
+  setContentsMargins(3, 0, 3, 0);
+  setFrameShape(QFrame::StyledPanel);
+  setFrameShadow(QFrame::Sunken);
+  // One count for a burst of changes: Ctrl+A, a listing of many rows.
+  due_->setSingleShot(true);
+  due_->setInterval(0);
+  connect(due_, &QTimer::timeout, this, &PaneStatusLine::showNow);
+  connect(list_, &PaneList::rowsChanged, due_, qOverload<>(&QTimer::start));
+  connect(list_, &QTreeWidget::itemSelectionChanged, due_, qOverload<>(&QTimer::start));
+}
+
+void PaneStatusLine::showNow() {
+  due_->stop();
+  // A pane that lists nothing (not connected, a listing on its way) says nothing either.
+  setToolTip(list_->rowCount() == 0 ? QString()
+                                    : selectionStatus(list_->rows(), list_->selectedRows(), form_(), list_->locale()));
+  fit();
+}
+
+void PaneStatusLine::fit() {
+  const int room = contentsRect().width();
+  const QString whole = toolTip();
+  setText(fontMetrics().horizontalAdvance(whole) <= room ? whole
+                                                         : fontMetrics().elidedText(whole, Qt::ElideRight, room));
+}
+
+void PaneStatusLine::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  fit();
 }

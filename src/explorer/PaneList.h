@@ -1,6 +1,8 @@
 // PaneList: the report list of either file pane; PathLabel: a clickable path bar.
 #pragma once
+#include <QCollator>
 #include <QLabel>
+#include <QLocale>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "core/PaneRow.h"
 
 class QMimeData;
+class QTimer;
 
 class PaneList : public QTreeWidget {
   Q_OBJECT
@@ -35,7 +38,21 @@ class PaneList : public QTreeWidget {
   // brackets, begins with `letter`, case-insensitive; -1 when none does.
   int nextRowStartingWith(QChar letter) const;
   void appendRow(const PaneRow& row);
-  void clearRows() { clear(); }
+  // Empties the list; where the cursor stood is kept for placeBeforeClear.
+  void clearRows();
+  // The rows by the cursor, nearest first: the cursor's own caption, those after it, then
+  // those before it from the nearest up. A cursor that goes back to the first of these still
+  // listed stays where it was, or moves to the next row when its own is gone.
+  QStringList captionsFromCursor() const;
+  // captionsFromCursor as it was when rows were last cleared (nothing when no row was shown).
+  const QStringList& placeBeforeClear() const { return placeBeforeClear_; }
+  // The first row of these captions that is listed becomes the only selected and the current
+  // one; false when none is.
+  bool placeCursorOnFirstOf(const QStringList& captions);
+  // Names sort by the collation of the interface language (its language file's code), and
+  // figures are written in its way; the rows shown are sorted again.
+  void setLanguage(const QString& languageCode);
+  const QLocale& locale() const { return locale_; }
   int rowCount() const { return topLevelItemCount(); }
   PaneRow rowAt(int index) const;
   std::vector<PaneRow> rows() const;
@@ -67,6 +84,7 @@ class PaneList : public QTreeWidget {
   static constexpr int kDateColumn = 2;
 
  signals:
+  void rowsChanged();  // rows were shown, added or cleared
   void focused();
   void clicked();
   void opened();  // double-click on a row
@@ -78,6 +96,7 @@ class PaneList : public QTreeWidget {
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -87,6 +106,15 @@ class PaneList : public QTreeWidget {
   QTreeWidgetItem* itemFor(const PaneRow& row) const;
   std::vector<PaneRow> sorted(const std::vector<PaneRow>& rows) const;
   bool moveToTypedLetter(QKeyEvent* event);
+  // Insert: the cursor's row joins or leaves the selection and the cursor moves down.
+  bool toggleWithInsert(QKeyEvent* event);
+
+  QCollator collator_ = interfaceCollator(QString());
+  QLocale locale_ = interfaceLocale(QString());
+  QStringList placeBeforeClear_;
+  // A double-click has opened its row: the release that ends it must not select whatever
+  // the new listing shows under the mouse.
+  bool keepPlaceOnRelease_ = false;
 
   Qt::Alignment dateAlignment_ = Qt::AlignLeft | Qt::AlignVCenter;
   int sortColumn_ = 0;
@@ -111,4 +139,26 @@ class PathLabel : public QLabel {
 
  private:
   bool active_ = false;
+};
+
+// The status line under a pane: how many of its rows are selected and their files' bytes
+// ("3 of 40 selected, 1.2 MB"), kept up to date as rows and the selection change. Cut short
+// with "…" where the pane is too narrow; its tooltip keeps the whole text.
+class PaneStatusLine : public QLabel {
+  Q_OBJECT
+ public:
+  // `form` gives the language's "%1 of %2 selected, %3".
+  PaneStatusLine(PaneList* list, std::function<QString()> form, QWidget* parent);
+  // The text for the rows and the selection now shown (a change is shown once, soon after).
+  void showNow();
+  QString wholeText() const { return toolTip(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void fit();
+  PaneList* list_;
+  std::function<QString()> form_;
+  QTimer* due_;
 };

@@ -20,6 +20,7 @@ constexpr int kButtonTop = 72;
 constexpr int kButtonHeight = 22;
 constexpr std::array<int, 5> kButtonLefts{8, 78, 148, 218, 288};
 constexpr std::array<int, 5> kButtonWidths{65, 62, 62, 62, 62};
+constexpr int kGapAboveButtons = 16;
 constexpr int kButtonsRightMargin = kDesignedSize.width() - (kButtonLefts[4] + kButtonWidths[4]);
 
 // The buttons in their row, with the answer and the caption's language line of each.
@@ -42,13 +43,16 @@ OverwriteLayout overwriteDialogLayout(QSize labelSize, const std::array<int, 5>&
   if (labelSize.width() > kWidestDesignedLabel) width = labelSize.width() + kLabelRightMargin;
   // A button that grows pushes the ones after it along by as much, keeping the gaps.
   int shift = 0;
+  // A message of several lines (the two files' facts under the question) pushes the buttons
+  // down, keeping the gap a one-line message leaves above them.
+  const int buttonTop = std::max(kButtonTop, kLabelPlace.y() + labelSize.height() + kGapAboveButtons);
   for (size_t i = 0; i < layout.buttons.size(); ++i) {
     const int buttonWidth = std::max(kButtonWidths[i], buttonWidths[i]);
-    layout.buttons[i] = QRect(kButtonLefts[i] + shift, kButtonTop, buttonWidth, kButtonHeight);
+    layout.buttons[i] = QRect(kButtonLefts[i] + shift, buttonTop, buttonWidth, kButtonHeight);
     shift += buttonWidth - kButtonWidths[i];
   }
   width = std::max(width, layout.buttons.back().right() + 1 + kButtonsRightMargin);
-  layout.size = QSize(width, kDesignedSize.height());
+  layout.size = QSize(width, kDesignedSize.height() + buttonTop - kButtonTop);
   return layout;
 }
 

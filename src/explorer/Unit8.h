@@ -12,9 +12,9 @@ class QLabel;
 class QPushButton;
 
 // The places of the label and the five buttons: the designed ones (client 360 × 98) as the
-// least. A message wider than 300 px widens the dialog to its width + 20; a caption wider
-// than its button widens that button, moves the buttons after it along and widens the
-// dialog with them.
+// least. A message wider than 300 px widens the dialog to its width + 20, and one of several
+// lines makes it higher, the buttons below the message; a caption wider than its button
+// widens that button, moves the buttons after it along and widens the dialog with them.
 struct OverwriteLayout {
   QSize size;
   QRect label;

@@ -49,8 +49,13 @@ bool PcPane::DeletePCFolderTree(const QString& folder) {
 // Where there is a trash the rows go into it, else they are deleted for good; the question
 // says which.
 void PcPane::deletePCRows() {
-  const int current = listPC_->currentRowIndex();
-  if (current < 0 || listPC_->rowAt(current).isParent()) return;
+  int current = listPC_->currentRowIndex();
+  // "[..]" is never deleted: among other selected rows it leaves the selection (Ctrl+A takes it too).
+  if (current >= 0 && listPC_->rowAt(current).isParent()) {
+    listPC_->deselect(current);
+    current = listPC_->currentRowIndex();
+  }
+  if (current < 0) return;
   const bool toTrash = platform::hasTrash();
   const QString question = questionAbout(
       window_.line(kLineAskDeletePC) + u'\n' + window_.line(toTrash ? kLineDeleteToTrash : kLineDeleteIsFinal),
@@ -60,6 +65,7 @@ void PcPane::deletePCRows() {
     RefreshPCPaneLayout();
     return;
   }
+  const QStringList cursorOn = listPC_->captionsFromCursor();
   const qsizetype selected = listPC_->selectedItems().size();
   for (qsizetype i = 0; i < selected; ++i) {
     const int index = listPC_->currentRowIndex();
@@ -81,7 +87,7 @@ void PcPane::deletePCRows() {
     }
     listPC_->deselect(index);
   }
-  PCFolderListing(currentPCPath_);
+  PCFolderListing(currentPCPath_, cursorOn);
 }
 
 void PcPane::renamePCRow() {
@@ -95,7 +101,7 @@ void PcPane::renamePCRow() {
   QString cursorOn = row.caption;
   if (answer && !answer->isEmpty() && QFile::rename(currentPCPath_ + oldName, currentPCPath_ + *answer))
     cursorOn = row.isFolder() ? u'[' + *answer + u']' : *answer;
-  PCFolderListing(currentPCPath_, cursorOn);
+  PCFolderListing(currentPCPath_, {cursorOn});
   RefreshPCPaneLayout();
 }
 
@@ -106,7 +112,7 @@ void PcPane::newPCFolder() {
     if (!QDir().mkdir(currentPCPath_ + *answer))
       platform::prompts().message(window_.line(kLinePCFolderNotCreated), platform::Icon::Error);
     platform::blockingPause(10);
-    PCFolderListing(currentPCPath_, u'[' + *answer + u']');
+    PCFolderListing(currentPCPath_, {u'[' + *answer + u']'});
   }
   listPC_->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "platform/Folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <ctime>
@@ -65,6 +66,21 @@ QString pcDateText(qint64 secondsSinceEpoch) {
           : std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
                           local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
   return QString::fromLatin1(text, length);
+}
+
+std::optional<QDateTime> paneDateTime(const QString& text) {
+  const QString form = text.size() > 10 ? QStringLiteral("dd.MM.yyyy HH:mm:ss") : QStringLiteral("dd.MM.yyyy");
+  const QDateTime time = QDateTime::fromString(text, form);
+  if (!time.isValid()) return std::nullopt;
+  return time;
+}
+
+bool setModifiedFromRow(const QString& path, const QString& dateText) {
+  const std::optional<QDateTime> time = paneDateTime(dateText);
+  if (!time) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+         file.setFileTime(*time, QFileDevice::FileModificationTime);
 }
 
 qint64 kilobytesRounded(qint64 bytes) {

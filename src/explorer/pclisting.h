@@ -2,6 +2,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/PaneRow.h"
@@ -26,6 +27,13 @@ QString editPCdate(const QString& text);
 // DD.MM.YYYY hh:mm:ss in local time; the date alone at exactly midnight.
 QString pcDateText(const QDateTime& lastWrite);
 QString pcDateText(qint64 secondsSinceEpoch);
+
+// The time a row's date text stands for, in local time ("05.03.2006 09:05:07", or the date
+// alone for midnight); nullopt for a text of another form or a date that does not exist.
+std::optional<QDateTime> paneDateTime(const QString& text);
+// Gives the PC file `path` the modified time of the row it came from (its date text); false
+// when the text gives no time or the file's time cannot be set.
+bool setModifiedFromRow(const QString& path, const QString& dateText);
 
 // Bytes to kilobytes, nearest with halves to even (start) or truncated (drive choice).
 qint64 kilobytesRounded(qint64 bytes);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "core/digits.h"
 #include "core/lines.h"
 #include "explorer/pclisting.h"
+#include "platform/FolderWatcher.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "platform/Volumes.h"
@@ -61,18 +61,15 @@ PcPane::PcPane(QWidget* page, Window window)
     : QObject(page),
       page_(page),
       window_(std::move(window)),
-      watcher_(new QFileSystemWatcher(this)),
+      watcher_(new platform::FolderWatcher(this)),
       changeDelay_(new QTimer(this)) {
   changeDelay_->setSingleShot(true);
   changeDelay_->setInterval(kChangeDelayMs);
-  connect(watcher_, &QFileSystemWatcher::directoryChanged, changeDelay_, qOverload<>(&QTimer::start));
+  connect(watcher_, &platform::FolderWatcher::changed, changeDelay_, qOverload<>(&QTimer::start));
   connect(changeDelay_, &QTimer::timeout, this, guarded([this] { listChangedFolder(); }));
 }
 
-void PcPane::watch(const QString& folder) {
-  if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
-  watcher_->addPath(folder);
-}
+void PcPane::watch(const QString& folder) { watcher_->watch(folder); }
 
 void PcPane::listChangedFolder() {
   if (window_.busy && window_.busy()) {
@@ -111,6 +108,8 @@ void PcPane::createPathLabel() {
 
 void PcPane::createList() {
   listPC_ = placed(new PaneList(page_), 0, 40, 441, 513);
+  statusPC_ = new PaneStatusLine(
+      listPC_, [this] { return window_.line(kLineSelectionStatus); }, page_);
   connect(listPC_, &PaneList::focused, this, guarded([this] { window_.activate(); }));
   connect(listPC_, &PaneList::clicked, this, guarded([this] { window_.activate(); }));
   connect(listPC_, &PaneList::opened, this, guarded([this] { listPCOpen(false); }));
@@ -135,15 +134,22 @@ void PcPane::showDriveSpace(qint64 freeBytes, qint64 totalBytes, bool roundHalfE
   label1_->adjustSize();
 }
 
+QString PcPane::shortDriveSpaceText() const {
+  if (!driveSpaceShown_) return label1_->toolTip();
+  const QLocale& locale = listPC_->locale();
+  return window_.line(kLineFree) + shortByteSize(driveSpaceShown_->freeBytes, locale) + u' ' +
+         window_.line(kLineTotal) + shortByteSize(driveSpaceShown_->totalBytes, locale);
+}
+
 void PcPane::takeDriveSpaceOf(const QString& folder) {
   const platform::VolumeSpace space = platform::volumeSpace(folder);
   pcDriveFreeBytes_ = space.valid ? space.freeBytes : -1;
   showDriveSpace(space.freeBytes, space.totalBytes, false);
 }
 
-void PcPane::PCFolderListing(const QString& path, const QString& cursorOn) {
+void PcPane::PCFolderListing(const QString& path, const QStringList& cursorOn) {
   const QString left = folderLeftBy(path);
-  const QString cursorCaption = left.isEmpty() ? cursorOn : u'[' + left + u']';
+  const QStringList cursorCaptions = left.isEmpty() ? cursorOn : QStringList{u'[' + left + u']'};
   const QString folder = pcListingFolder(path);
   const bool root = isPCRoot(folder);
   button1_->setEnabled(!root);
@@ -154,9 +160,10 @@ void PcPane::PCFolderListing(const QString& path, const QString& cursorOn) {
   sPCCesta_->setText(folder);
   listPC_->setFocus();
   window_.activate();
-  if (listPC_->rowCount() > 0 && (cursorCaption.isEmpty() || !listPC_->selectCaption(cursorCaption)))
-    listPC_->selectOnly(0);
+  if (listPC_->rowCount() > 0 && !listPC_->placeCursorOnFirstOf(cursorCaptions)) listPC_->selectOnly(0);
 }
+
+void PcPane::relistKeepingPlace() { PCFolderListing(currentPCPath_, listPC_->captionsFromCursor()); }
 
 void PcPane::openFolder(const QString& folder) {
   PCFolderListing(folder);
@@ -201,8 +208,7 @@ void PcPane::Combo1Change() {
 void PcPane::relistPCFolder() {
   const bool phoneActive = window_.phonePaneActive();
   const QString folder = nearestExistingFolder(currentPCPath_);
-  const int current = listPC_->currentRowIndex();
-  const QString cursorOn = current >= 0 ? listPC_->rowAt(current).caption : QString();
+  const QStringList cursorOn = listPC_->captionsFromCursor();
   takeDriveSpaceOf(folder);
   PCFolderListing(folder, cursorOn);
   if (phoneActive) window_.activatePhonePane();
@@ -229,8 +235,9 @@ void PcPane::listPCOpen(bool fromEditButton) {
   if (fromEditButton) {
     if (!platform::openInTextEditor(currentPCPath_ + row.caption))
       platform::prompts().message(window_.line(kLineNoTextEditor), platform::Icon::Information);
-  } else
-    platform::openWithDefaultApplication(currentPCPath_ + row.caption);
+  } else if (!platform::openWithDefaultApplication(currentPCPath_ + row.caption)) {
+    platform::prompts().message(window_.line(kLineNoProgramFor) + row.caption, platform::Icon::Information);
+  }
   window_.layOut();
   RefreshPCPaneLayout();
   window_.layOut();
@@ -249,6 +256,7 @@ void PcPane::Button2Click() {
 }
 
 void PcPane::applyCaptions() {
+  statusPC_->showNow();
   button1_->setToolTip(window_.line(kLineRootFolderTip));
   button2_->setToolTip(window_.line(kLineParentFolderTip));
   if (driveSpaceShown_)

@@ -9,7 +9,9 @@
 #include "explorer/PaneList.h"
 
 class QComboBox;
-class QFileSystemWatcher;
+namespace platform {
+class FolderWatcher;
+}
 class QTimer;
 class QLabel;
 class QPushButton;
@@ -45,6 +47,7 @@ class PcPane : public QObject {
   QPushButton* Button2() const { return button2_; }
   PathLabel* sPCCesta() const { return sPCCesta_; }
   PaneList* listPC() const { return listPC_; }
+  PaneStatusLine* statusPC() const { return statusPC_; }  // under the list, made with it
 
   // The folder shown, with one trailing separator after a listing. A copy points it at the
   // folder it works in while it walks a tree, and back when it is done.
@@ -63,9 +66,12 @@ class PcPane : public QObject {
 
   // Lists `path` (a folder, or a folder followed by "..": its parent) and makes it current;
   // the list takes the focus and the pane becomes the active one.
-  // Going up ("..") the cursor stands on the folder left, else on `cursorOn` (a row's
-  // caption) when it is listed, else on the first row.
-  void PCFolderListing(const QString& path, const QString& cursorOn = QString());
+  // Going up ("..") the cursor stands on the folder left, else on the first of `cursorOn`
+  // (rows' captions) that is listed, else on the first row.
+  void PCFolderListing(const QString& path, const QStringList& cursorOn = {});
+  // The folder shown listed again, the cursor where it stood (on the next row when its own
+  // is gone).
+  void relistKeepingPlace();
   // Lists `folder` as a double-click on its row opens it.
   void openFolder(const QString& folder);
   void FillDriveList();
@@ -78,6 +84,9 @@ class PcPane : public QObject {
   void Button1Click();
   void Button2Click();
   void RefreshPCPaneLayout();
+  // The free-space label's short form, for a window too narrow for the exact figures (its
+  // tooltip): "Free: 67.1 GB Total: 251.9 GB".
+  QString shortDriveSpaceText() const;
   // The texts of the language now loaded: the free-space label and the buttons' tooltips.
   void applyCaptions();
 
@@ -105,14 +114,15 @@ class PcPane : public QObject {
   // The free and total space of the volume `folder` is on, truncated to kilobytes.
   void takeDriveSpaceOf(const QString& folder);
 
-  // The folder shown is watched: a change in it lists it again, soon after and while nothing
-  // else is under way, with the cursor and the selection on the rows they were on.
+  // The folder shown is watched: a change in it (an entry made or gone, a file written) lists
+  // it again, soon after and while nothing else is under way, with the cursor and the
+  // selection on the rows they were on.
   void watch(const QString& folder);
   void listChangedFolder();
 
   QWidget* page_;
   Window window_;
-  QFileSystemWatcher* watcher_ = nullptr;
+  platform::FolderWatcher* watcher_ = nullptr;
   QTimer* changeDelay_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QLabel* label1_ = nullptr;
@@ -120,6 +130,7 @@ class PcPane : public QObject {
   QPushButton* button2_ = nullptr;
   PathLabel* sPCCesta_ = nullptr;
   PaneList* listPC_ = nullptr;
+  PaneStatusLine* statusPC_ = nullptr;
   QString currentPCPath_;
   qint64 pcDriveFreeBytes_ = 0;
 };

@@ -29,6 +29,16 @@ Widget* placed(Widget* widget, int x, int y, int w, int h) {
 
 QString folderCaption(const QString& name) { return u'[' + name + u']'; }
 
+// A file's size text as the PC pane shows its own ("102 400"); "?" for one that is no number
+// of bytes a file can have. A file the phone lists with a date and no size keeps its date.
+void groupSizeText(PaneRow& row) {
+  if (row.isFolder() || row.texts.isEmpty()) return;
+  QString& size = row.texts.first();
+  const bool dateOnly = row.texts.size() == 1 && size.size() >= 10 && size.at(2) == u'.' && size.at(5) == u'.';
+  if (dateOnly) return;
+  size = sizeTextReadable(size) ? GroupDigits(QString(size).remove(u' ').toLongLong()) : kUnreadableSizeText;
+}
+
 }  // namespace
 
 PhonePane::PhonePane(QWidget* page, Window window) : QObject(page), page_(page), window_(std::move(window)) {}
@@ -55,6 +65,8 @@ void PhonePane::createPathLabel() {
 
 void PhonePane::createList() {
   listMO_ = placed(new PaneList(page_), 447, 40, 442, 513);
+  statusMO_ = new PaneStatusLine(
+      listMO_, [this] { return window_.line(kLineSelectionStatus); }, page_);
   connect(listMO_, &PaneList::opened, this, guarded([this] { ListMODblClick(); }));
   connect(listMO_, &PaneList::focused, this, guarded([this] { window_.activate(); }));
   connect(listMO_, &PaneList::clicked, this, guarded([this] { window_.activate(); }));
@@ -67,7 +79,7 @@ std::optional<QString> PhonePane::unsendableNameText(const QString& name, int lo
 }
 
 void PhonePane::showPhonePathChange(const QString& cursorOn) {
-  cursorAfterListing_ = cursorOn;
+  cursorAfterListing_ = cursorOn.isEmpty() ? QStringList() : QStringList{cursorOn};
   phonePathDepth_ = phonePath_.size() + 1;
   sMOCesta_->setText(phonePathLabel(phonePath_));
   listMO_->setCursor(Qt::WaitCursor);
@@ -161,16 +173,21 @@ PhonePane::Listing PhonePane::readListing(const QByteArray& listing) const {
   // Every entry becomes one row, its caption and texts unchanged.
   for (obex::ListingEntry& entry : read.entries)
     result.rows.push_back(PaneRow{std::move(entry.caption), std::move(entry.texts)});
+  for (PaneRow& row : result.rows) groupSizeText(row);
   return result;
 }
 
 void PhonePane::showRows(std::vector<PaneRow> rows) {
-  sortPaneRows(rows);
-  listMO_->setRows(rows);
+  listMO_->setRows(rows);  // in the order the list sorts by
   listMO_->unsetCursor();
   listMO_->setFocus();
-  if (cursorAfterListing_.isEmpty() || !listMO_->selectCaption(cursorAfterListing_)) listMO_->selectOnly(0);
+  const bool sameFolder = shownPath_ == phonePath_;
+  const QStringList& place =
+      !cursorAfterListing_.isEmpty() ? cursorAfterListing_ : (sameFolder ? listMO_->placeBeforeClear() : QStringList());
+  if (!listMO_->placeCursorOnFirstOf(place)) listMO_->selectOnly(0);
+  ++listingsShown_;
   cursorAfterListing_.clear();
+  shownPath_ = phonePath_;
 }
 
 void PhonePane::showPathLabel() { sMOCesta_->setText(phonePathLabel(phonePath_)); }
@@ -204,7 +221,16 @@ void PhonePane::clearMemoryLabel() {
   label2_->setToolTip(QString());
 }
 
+QString PhonePane::shortMemoryText() const {
+  QString text;
+  const QLocale& locale = listMO_->locale();
+  if (shownFree_) text = window_.line(kLineFree) + shortByteSize(*shownFree_, locale) + u' ';
+  if (shownTotal_) text += window_.line(kLineTotal) + shortByteSize(*shownTotal_, locale);
+  return text;
+}
+
 void PhonePane::applyCaptions() {
+  statusMO_->showNow();
   button3_->setToolTip(window_.line(kLineRootFolderTip));
   button5_->setToolTip(window_.line(kLineParentFolderTip));
   showMemoryLabel();

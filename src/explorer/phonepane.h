@@ -54,6 +54,7 @@ class PhonePane : public QObject {
   QPushButton* Button5() const { return button5_; }
   PathLabel* sMOCesta() const { return sMOCesta_; }
   PaneList* ListMO() const { return listMO_; }
+  PaneStatusLine* statusMO() const { return statusMO_; }  // under the list, made with it
 
   // Folder names from the phone's root ([] is the root). It stays through a disconnect: the
   // next connection walks back to it.
@@ -95,13 +96,21 @@ class PhonePane : public QObject {
   Listing readListing(const QByteArray& listing) const;
   // Shows `rows` sorted, the first selected, with the list's focus.
   void showRows(std::vector<PaneRow> rows);
+  // How many listings showRows has shown: a command tells by it whether a job listed the folder.
+  int listingsShown() const { return listingsShown_; }
   void showPathLabel();  // the path label for phonePath
-  // The next listing puts the cursor on the row of this caption, where the folder holds one.
-  void placeCursorAfterListing(const QString& caption) { cursorAfterListing_ = caption; }
+  // The next listing puts the cursor on the row of this caption, where the folder holds one;
+  // given several, on the first of them that it holds. Without either, a listing of the folder
+  // shown before puts it back where it stood (on the next row when that one is gone), and a
+  // listing of another folder on its first row.
+  void placeCursorAfterListing(const QString& caption) { cursorAfterListing_ = QStringList{caption}; }
+  void placeCursorAfterListing(const QStringList& captions) { cursorAfterListing_ = captions; }
   // The memory label: the free figure starts it, the total figure follows.
   void showFreeMemory(quint32 bytes);
   void showTotalMemory(quint32 bytes);
   void clearMemoryLabel();
+  // The memory label's short form, for a window too narrow for the kilobytes (its tooltip).
+  QString shortMemoryText() const;
   // The texts of the language now loaded: the memory label and the buttons' tooltips.
   void applyCaptions();
   // The root and parent buttons: enabled once the walk enters a folder.
@@ -126,11 +135,14 @@ class PhonePane : public QObject {
   QPushButton* button5_ = nullptr;
   PathLabel* sMOCesta_ = nullptr;
   PaneList* listMO_ = nullptr;
+  PaneStatusLine* statusMO_ = nullptr;
   QStringList phonePath_;
   int phonePathDepth_ = 1;
   qint64 phoneFreeBytes_ = 0;
   // The memory figures the label shows, kept so that it can speak another language.
-  QString cursorAfterListing_;
+  QStringList cursorAfterListing_;
+  std::optional<QStringList> shownPath_;
+  int listingsShown_ = 0;  // the folder the rows shown last were listed from
   std::optional<quint32> shownFree_;
   std::optional<quint32> shownTotal_;
   void showMemoryLabel();

@@ -2,7 +2,9 @@
 #include "platform/Shell.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -26,10 +28,70 @@ const QStringList& editorCandidates() {
   return names;
 }
 
+// The desktop entries a group of an association list names for `mimeType` ("a.desktop;b.desktop;").
+QStringList entriesIn(const QString& listFile, const QString& group, const QString& mimeType) {
+  QFile file(listFile);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  const QString header = u'[' + group + u']';
+  const QString key = mimeType + u'=';
+  bool inGroup = false;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.startsWith(u'[')) {
+      inGroup = line == header;
+    } else if (inGroup && line.startsWith(key)) {
+      return line.mid(key.size()).split(u';', Qt::SkipEmptyParts);
+    }
+  }
+  return {};
+}
+
+QStringList applicationFolders() {
+  QStringList folders;
+  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    folders << data + QStringLiteral("/applications");
+  return folders;
+}
+
+bool entryInstalled(const QString& entry, const QStringList& folders) {
+  for (const QString& folder : folders)
+    if (QFileInfo::exists(folder + u'/' + entry)) return true;
+  return false;
+}
+
+// The installed entry the association lists give for one type: a default first, then one
+// added by the user, then one that declares the type itself.
+QString entryForType(const QString& mimeType, const QStringList& folders) {
+  QStringList lists;
+  for (const QString& config : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+    lists << config + QStringLiteral("/mimeapps.list");
+  for (const QString& folder : folders) lists << folder + QStringLiteral("/mimeapps.list");
+  for (const char* group : {"Default Applications", "Added Associations"})
+    for (const QString& list : lists)
+      for (const QString& entry : entriesIn(list, QLatin1String(group), mimeType))
+        if (entryInstalled(entry, folders)) return entry;
+  for (const QString& folder : folders)
+    for (const QString& entry :
+         entriesIn(folder + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache"), mimeType))
+      if (entryInstalled(entry, folders)) return entry;
+  return {};
+}
+
 }  // namespace
+
+QString defaultApplicationFor(const QString& path) {
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+  const QStringList folders = applicationFolders();
+  QStringList types{type.name()};
+  types << type.aliases() << type.allAncestors();
+  for (const QString& name : types)
+    if (const QString entry = entryForType(name, folders); !entry.isEmpty()) return entry;
+  return {};
+}
 
 bool openWithDefaultApplication(const QString& path) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+  if (defaultApplicationFor(path).isEmpty()) return false;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

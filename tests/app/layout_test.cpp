@@ -101,9 +101,14 @@ TEST_F(WindowLayout, ResizingTheWindowPlacesPanesAndCommandRow) {
   EXPECT_EQ(form.phonePane->ListMO()->x(), g.listMOLeft);
   EXPECT_EQ(form.phonePane->ListMO()->width(), g.paneWidth);
   EXPECT_EQ(form.pcPane->listPC()->width(), g.paneWidth);
-  EXPECT_EQ(form.pcPane->listPC()->height(), outer.height() - 171);
+  // Each pane is its list and the status line under it.
+  EXPECT_EQ(form.pcPane->listPC()->height() + form.pcPane->statusPC()->height(), outer.height() - 171);
+  EXPECT_EQ(form.pcPane->statusPC()->y(), form.pcPane->listPC()->geometry().bottom() + 1);
+  EXPECT_EQ(
+      form.phonePane->statusMO()->geometry(),
+      QRect(g.listMOLeft, form.phonePane->ListMO()->geometry().bottom() + 1, g.paneWidth, form.statusLineHeight()));
   EXPECT_EQ(form.sbSmazat->x(), 5 * (outer.width() / 6));
-  EXPECT_EQ(form.sbKopirovat->y(), form.phonePane->ListMO()->y() + form.phonePane->ListMO()->height() + 1);
+  EXPECT_EQ(form.sbKopirovat->y(), form.phonePane->statusMO()->geometry().bottom() + 2);
   EXPECT_EQ(form.Button17->x() + form.Button17->width(),
             form.phonePane->sMOCesta()->x() + form.phonePane->sMOCesta()->width() + 21);
 }

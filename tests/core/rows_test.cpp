@@ -52,3 +52,41 @@ TEST(RowOrder, ByColumnEitherWayFoldersStayFirst) {
   EXPECT_EQ(names(rowOrder(rows, RowSortColumn::Date, true)),
             (QStringList{"[..]", "[sub]", "[other]", "a.txt", "b.txt", "c.txt"}));
 }
+
+// A phone may list any digits as a size: beyond 2^63 - 1, or not a number, a size cannot be
+// read, and such rows go after the readable ones whichever the direction.
+TEST(RowOrder, ASizeThatCannotBeReadSortsLastEitherWay) {
+  const std::vector<RowSortFields> rows{
+      {"max.bin", "9223372036854775807", ""},
+      {"over.bin", "9223372036854775808", ""},
+      {"small.bin", "1 200", ""},
+      {"wide.bin", "99999999999999999999999999", ""},
+      {"[sub]", "  <DIR>", ""},
+      {"word.bin", "?", ""},
+      {"none.bin", "", ""},
+  };
+  const auto names = [&](const std::vector<size_t>& order) {
+    QStringList all;
+    for (size_t at : order) all << rows[at].caption;
+    return all;
+  };
+  EXPECT_EQ(names(rowOrder(rows, RowSortColumn::Size, false)),
+            (QStringList{"[sub]", "none.bin", "small.bin", "max.bin", "over.bin", "wide.bin", "word.bin"}));
+  EXPECT_EQ(names(rowOrder(rows, RowSortColumn::Size, true)),
+            (QStringList{"[sub]", "max.bin", "small.bin", "none.bin", "word.bin", "wide.bin", "over.bin"}));
+  for (const char* readable : {"0", "1 200", "9223372036854775807", "  <DIR>"})
+    EXPECT_TRUE(sizeTextReadable(readable)) << readable;
+  for (const char* unreadable : {"9223372036854775808", "18446744073709551616", "-1", "12a", "?"})
+    EXPECT_FALSE(sizeTextReadable(unreadable)) << unreadable;
+}
+
+// Names sort by the interface language, whatever the system's locale: the tests run under C.
+TEST(RowOrder, NamesFollowTheCollationOfTheInterfaceLanguage) {
+  std::vector<Row> rows{{"Zebra"}, {"Šaty"}, {"Čaj"}, {"Ábel"}, {"Cena"}, {"Hrad"}, {"Chata"}, {"Äpfel"}, {"Ofen"}};
+  sortByCaption(rows, interfaceCollator("CZ"));
+  EXPECT_EQ(captions(rows), (QStringList{"Ábel", "Äpfel", "Cena", "Čaj", "Hrad", "Chata", "Ofen", "Šaty", "Zebra"}));
+  sortByCaption(rows, interfaceCollator("DE"));
+  EXPECT_EQ(captions(rows), (QStringList{"Ábel", "Äpfel", "Čaj", "Cena", "Chata", "Hrad", "Ofen", "Šaty", "Zebra"}));
+  sortByCaption(rows, interfaceCollator("EN"));
+  EXPECT_EQ(captions(rows), (QStringList{"Ábel", "Äpfel", "Čaj", "Cena", "Chata", "Hrad", "Ofen", "Šaty", "Zebra"}));
+}

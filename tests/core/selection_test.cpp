@@ -5,6 +5,8 @@
 #include "core/lines.h"
 #include "core/selection.h"
 
+#include <QLocale>
+
 namespace {
 
 QStringList linesWith(const QString& files, const QString& folders, const QString& both) {
@@ -40,6 +42,18 @@ TEST(SelectionSummary, NamesOneRowOrCountsFilesAndFolders) {
   EXPECT_EQ(selectionSummary(rowsOf({"[d]", "[e]"}), lines), QStringLiteral("2 folders"));
   EXPECT_EQ(questionAbout(QStringLiteral("Delete?"), QStringLiteral("a.txt")), QStringLiteral("Delete?\n\na.txt"));
   EXPECT_EQ(questionAbout(QStringLiteral("Delete?"), QString()), QStringLiteral("Delete?"));
+}
+
+// "[..]" is not counted, folders add no bytes, the sizes are read as the panes show them.
+TEST(SelectionStatus, CountsTheRowsAndTheSelectedFilesBytes) {
+  const std::vector<PaneRow> rows{{"[..]", {"  <DIR>"}},  {"[Pictures]", {"  <DIR>"}}, {"a.jpg", {"1 048 576"}},
+                                  {"b.jpg", {"209 715"}}, {"c.txt", {"12"}},           {"huge", {"?"}}};
+  const std::vector<PaneRow> selected{rows[0], rows[1], rows[2], rows[3], rows[5]};
+  const QString form = QStringLiteral("%1 of %2 selected, %3");
+  EXPECT_EQ(selectionStatus(rows, selected, form, interfaceLocale("EN")), QStringLiteral("4 of 5 selected, 1.2 MB"));
+  EXPECT_EQ(selectionStatus(rows, {}, QStringLiteral("Vybráno %1 z %2, %3"), interfaceLocale("CZ")),
+            QStringLiteral("Vybráno 0 z 5, 0 B"));
+  EXPECT_EQ(selectionStatus({rows[0]}, {rows[0]}, form, interfaceLocale("DE")), QStringLiteral("0 of 0 selected, 0 B"));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(Browse, OpeningTheCardShowsItsFreeAndTotalSize) {
   EXPECT_EQ(captions(),
             (QStringList{QStringLiteral("[..]"), QStringLiteral("[ERRORS]"), QStringLiteral("[Pictures]"),
                          u'[' + kCzechFolder + u']', QStringLiteral("ERRORLOG.TXT"), QStringLiteral("notes.txt")}));
-  EXPECT_EQ(w.phonePane->ListMO()->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1234"));
+  // Grouped as the PC pane groups its sizes.
+  EXPECT_EQ(w.phonePane->ListMO()->rowAt(rowIndex(QStringLiteral("notes.txt"))).texts.at(0), QStringLiteral("1 234"));
   EXPECT_TRUE(w.phonePane->Button3()->isEnabled());
   EXPECT_TRUE(w.phonePane->Button5()->isEnabled());
   EXPECT_EQ(w.state.listingPending, 0);
@@ -173,6 +174,47 @@ TEST_F(Browse, AFolderHoldingErrorNamesListsNormally) {
   EXPECT_EQ(w.phonePane->sMOCesta()->text(), QStringLiteral("mmc\\ERRORS\\"));
   EXPECT_TRUE(prompts.messages().isEmpty());
   EXPECT_TRUE(w.port->isOpen());
+}
+
+// A phone may list a size no file can have: the row shows it as not readable, sorts after
+// the readable sizes either way, and can still be selected and counted.
+TEST_F(Browse, ASizeBeyondWhatAFileCanHaveShowsAsUnreadableAndSortsLast) {
+  phone->addFault("huge-sizes");
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  PaneList* list = w.phonePane->ListMO();
+  ASSERT_GE(rowIndex("over.bin"), 0);
+  EXPECT_EQ(list->rowAt(rowIndex("over.bin")).texts.value(0), "?");
+  EXPECT_EQ(list->rowAt(rowIndex("wide.bin")).texts.value(0), "?");
+  list->headerClicked(PaneList::kSizeColumn);
+  EXPECT_EQ(captions().mid(4), (QStringList{"ERRORLOG.TXT", "notes.txt", "over.bin", "wide.bin"}));
+  list->headerClicked(PaneList::kSizeColumn);
+  // Among themselves they go by name, in the order asked for.
+  EXPECT_EQ(captions().mid(4), (QStringList{"notes.txt", "ERRORLOG.TXT", "wide.bin", "over.bin"}));
+  list->selectAll();
+  w.phonePane->statusMO()->showNow();
+  EXPECT_EQ(w.phonePane->statusMO()->wholeText(), "7 of 7 selected, 1.3 kB");
+  EXPECT_TRUE(prompts.messages().isEmpty());
+  EXPECT_TRUE(w.port->isOpen());
+}
+
+// Going up with the mouse ends as Backspace does: on the folder left.
+TEST_F(Browse, ADoubleClickOnTheParentRowEndsOnTheFolderLeft) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  PaneList* list = w.phonePane->ListMO();
+  const QPoint parentRow = list->visualItemRect(list->topLevelItem(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, parentRow);
+  // As the window system has it: press, release, press and double-click, release.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, parentRow);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, parentRow);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, parentRow);
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(list->currentItem()->text(0), "[Pictures]");
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems().at(0)->text(0), "[Pictures]");
 }
 
 }  // namespace

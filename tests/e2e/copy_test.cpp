@@ -13,6 +13,7 @@
 #include "core/Chyba.h"
 #include "core/paths.h"
 #include "explorer/Unit6.h"
+#include "explorer/pclisting.h"
 #include "java/Unit9.h"
 #include "phone_fixture.h"
 
@@ -70,7 +71,13 @@ class Copy : public QuickPhoneTest {
     return std::count(names.begin(), names.end(), request);
   }
 
+  // The overwrite questions asked, each without the lines of the two files' facts under it.
   QStringList overwriteQuestions() const {
+    QStringList texts;
+    for (const QString& text : overwriteTexts()) texts << text.section(QStringLiteral("\n\n"), 0, 0);
+    return texts;
+  }
+  QStringList overwriteTexts() const {
     QStringList texts;
     for (const ScriptedPrompts::Shown& shown : prompts.shown)
       if (shown.kind == QStringLiteral("overwrite")) texts << shown.text;
@@ -110,6 +117,53 @@ TEST_F(Copy, AFolderTreeGoesToThePhoneAndBackByteForByte) {
   EXPECT_EQ(QDir(w.pcPane->currentPCPath()), QDir(back.path()));
   EXPECT_EQ(w.pcPane->listPC()->rowAt(1).caption, QStringLiteral("[A]"));  // the PC folder listed again
   EXPECT_TRUE(w.phonePaneActive());  // the command came from the phone pane, which stays active
+}
+
+// The overwrite question sets the file there beside the one copied: size and date of each.
+// A file from the phone keeps the phone's modified time on the PC.
+TEST_F(Copy, TheQuestionNamesBothFilesSizesAndDatesAndADownloadKeepsThePhonesTime) {
+  const QDateTime phoneTime(QDate(2006, 3, 5), QTime(9, 5, 7));
+  const QDateTime pcTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+  ASSERT_TRUE(writeBytes(onPhone("k.txt"), content("k.txt", "phone", 1500)));
+  ASSERT_TRUE(writeBytes(onPhone("fresh.txt"), content("fresh.txt", "phone", 10)));
+  ASSERT_TRUE(writeBytes(onPC("k.txt"), content("k.txt", "pc", 20)));
+  for (const QString& path : {onPhone("k.txt"), onPhone("fresh.txt")})
+    ASSERT_TRUE(setModifiedFromRow(path, "05.03.2006 09:05:07"));
+  ASSERT_TRUE(setModifiedFromRow(onPC("k.txt"), "02.01.2020 03:04:05"));
+  connectIntoCard();
+  const QStringList words = w.line(kLineOverwriteFiles).split(u'|');
+
+  prompts.overwriteAnswers.push_back(OverwriteAnswer::No);
+  copyFrom(w.pcPane->listPC(), {"k.txt"});
+  ASSERT_EQ(overwriteTexts().size(), 1);
+  EXPECT_EQ(overwriteTexts().last(), QStringLiteral("mmc\\k.txt") + w.line(kLineAlreadyExists) + "\n\n" + words[0] +
+                                         ": 1 500 B, 05.03.2006 09:05:07\n" + words[1] + ": 20 B, 02.01.2020 03:04:05");
+
+  prompts.overwriteAnswers.push_back(OverwriteAnswer::Yes);
+  copyFrom(w.phonePane->ListMO(), {"k.txt", "fresh.txt"});
+  ASSERT_EQ(overwriteTexts().size(), 2);
+  EXPECT_EQ(overwriteTexts().last(), QStringLiteral("k.txt") + w.line(kLineAlreadyExists) + "\n\n" + words[0] +
+                                         ": 20 B, 02.01.2020 03:04:05\n" + words[1] + ": 1 500 B, 05.03.2006 09:05:07");
+  EXPECT_EQ(readBytes(onPC("k.txt")), content("k.txt", "phone", 1500));
+  for (const char* name : {"k.txt", "fresh.txt"}) EXPECT_EQ(QFileInfo(onPC(name)).lastModified(), phoneTime) << name;
+  EXPECT_NE(phoneTime, pcTime);
+}
+
+// After a copy from the phone the cursor of each pane stays on the row it was on.
+TEST_F(Copy, AfterACopyFromThePhoneTheCursorsStayWhereTheyWere) {
+  for (const char* name : {"a.txt", "b.txt"}) ASSERT_TRUE(writeBytes(onPC(name), content(name, "pc")));
+  connectIntoCard();
+  ASSERT_TRUE(w.pcPane->listPC()->selectCaption("b.txt"));
+  PaneList* phoneList = w.phonePane->ListMO();
+  ASSERT_TRUE(phoneList->selectCaption("[Pictures]"));
+  phoneList->setCurrentItem(phoneList->topLevelItem(rowIndex("notes.txt")));
+  phoneList->topLevelItem(rowIndex("notes.txt"))->setSelected(true);
+  phoneList->topLevelItem(rowIndex("[Pictures]"))->setSelected(false);
+  press(phoneList, Qt::CTRL | Qt::Key_T);
+  ASSERT_TRUE(waitListed());
+  EXPECT_TRUE(QFileInfo::exists(onPC("notes.txt")));
+  EXPECT_EQ(phoneList->currentItem()->text(0), "notes.txt");
+  EXPECT_EQ(w.pcPane->listPC()->currentItem()->text(0), "b.txt");
 }
 
 // The selection is the folder A, whose c1 and c2 the target holds already, then the file

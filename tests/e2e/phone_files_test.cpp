@@ -4,9 +4,12 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "phone_fixture.h"
+#include "support/desktop_folders.h"
 
 namespace {
 
@@ -314,6 +317,99 @@ TEST_F(PhoneFiles, ANewFolderIsEnteredAtOnce) {
   EXPECT_EQ(captions(), QStringList{"[..]"});
   EXPECT_EQ(w.state.transferJob, nullptr);
   EXPECT_TRUE(w.phonePaneActive());
+}
+
+}  // namespace
+
+namespace {
+
+// After a delete the cursor stays where it was: on the next row when its own is gone.
+// Ctrl+A takes "[..]" too, and F8 with the cursor on it deletes the rest of the selection.
+TEST_F(PhoneFiles, AfterADeleteTheCursorGoesToTheNextRowAndCtrlADeletesAllButTheParent) {
+  connectIntoCard();
+  PaneList* list = w.phonePane->ListMO();
+  ASSERT_TRUE(list->selectCaption("ERRORLOG.TXT"));
+  press(list, QKeyCombination(Qt::Key_Delete));
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(rowIndex("ERRORLOG.TXT"), -1);
+  EXPECT_EQ(list->currentItem()->text(0), "notes.txt");
+
+  openFolder("Pictures");
+  openFolder("Holiday");
+  list->selectOnly(0);  // the cursor on "[..]"
+  press(list, Qt::CTRL | Qt::Key_A);
+  press(list, QKeyCombination(Qt::Key_F8));
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(questions().last(), w.line(kLineAskDeletePhone) + "\n\nbeach.jpg");
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(tree.filePath("mmc/Pictures/Holiday/beach.jpg")));
+  EXPECT_EQ(captions(), QStringList{"[..]"});
+}
+
+// Keypad + and - select and deselect by a mask typed into the prompt; the status line under
+// the pane counts the selection and its bytes.
+TEST_F(PhoneFiles, KeypadPlusAndMinusSelectByAMaskAndTheStatusLineCountsIt) {
+  connectIntoCard();
+  PaneList* list = w.phonePane->ListMO();
+  list->clearSelection();
+  prompts.inputs.push_back(QStringLiteral("*.txt"));
+  press(list, QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus));
+  EXPECT_EQ(prompts.shown.back().kind, "input");
+  EXPECT_EQ(prompts.shown.back().text, w.line(kLineSelectMask));
+  EXPECT_EQ(list->selectedRows(),
+            (std::vector<PaneRow>{list->rowAt(rowIndex("ERRORLOG.TXT")), list->rowAt(rowIndex("notes.txt"))}));
+  w.phonePane->statusMO()->showNow();
+  EXPECT_EQ(w.phonePane->statusMO()->wholeText(), "2 of 5 selected, 1.3 kB");  // 50 + 1 234 bytes
+
+  prompts.inputs.push_back(QStringLiteral("e*;x*"));
+  press(list, QKeyCombination(Qt::KeypadModifier, Qt::Key_Minus));
+  EXPECT_EQ(prompts.shown.back().text, w.line(kLineDeselectMask));
+  EXPECT_EQ(list->selectedRows(), std::vector<PaneRow>{list->rowAt(rowIndex("notes.txt"))});
+  EXPECT_TRUE(waitUntil([&] { return w.phonePane->statusMO()->wholeText() == "1 of 5 selected, 1.2 kB"; }))
+      << w.phonePane->statusMO()->wholeText().toStdString();
+}
+
+// F4 edits a phone file through a temporary copy: when the editor saves it, it goes back to
+// the phone folder it came from after the overwrite question, wherever the pane is by then.
+// F3 views one with the desktop's program for it.
+TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
+  QTemporaryDir bin;
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin.path()));
+  const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+  // An editor that saves the file it was given a moment after it starts.
+  QFile editor(bin.path() + "/gedit");
+  ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+  editor.write("#!/bin/sh\nsleep 1.5\nprintf 'edited on the PC' > \"$1\"\n");
+  editor.close();
+  editor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  connectIntoCard();
+  PaneList* list = w.phonePane->ListMO();
+  ASSERT_TRUE(list->selectCaption("notes.txt"));
+  press(list, QKeyCombination(Qt::Key_F4));
+  openFolder("Pictures");  // the user has moved on when the editor saves: the copy goes where it came from
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QFile sent(tree.filePath("mmc/notes.txt"));
+        return sent.open(QIODevice::ReadOnly) && sent.readAll() == "edited on the PC";
+      },
+      10000))
+      << prompts.messages().join(u'|').toStdString();
+  ASSERT_TRUE(waitListed());
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  const auto asked = std::find_if(prompts.shown.begin(), prompts.shown.end(),
+                                  [](const ScriptedPrompts::Shown& shown) { return shown.kind == "overwrite"; });
+  ASSERT_NE(asked, prompts.shown.end());
+  EXPECT_TRUE(asked->text.startsWith("mmc\\notes.txt" + w.line(kLineAlreadyExists))) << asked->text.toStdString();
+  EXPECT_EQ(w.phonePane->phonePath(), QStringList{"mmc"});
+  EXPECT_EQ(list->currentItem()->text(0), "notes.txt");
+  EXPECT_EQ(list->rowAt(rowIndex("notes.txt")).texts.value(0), "16");  // listed anew, as sent
+
+  TempDesktopFolders desktop;  // no program is set up for any file
+  ASSERT_TRUE(list->selectCaption("ERRORLOG.TXT"));
+  press(list, QKeyCombination(Qt::Key_F3));
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoProgramFor) + "ERRORLOG.TXT"});
 }
 
 }  // namespace

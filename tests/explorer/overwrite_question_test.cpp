@@ -61,6 +61,16 @@ TEST(OverwriteLayout, OnlyAMessageWiderThan300WidensTheDialog) {
   }
 }
 
+// The two files' facts under the question make the message four lines: the buttons go below it.
+TEST(OverwriteLayout, AMessageOfSeveralLinesPutsTheButtonsBelowIt) {
+  const std::array<int, 5> designedWidths{65, 62, 62, 62, 62};
+  const OverwriteLayout layout = overwriteDialogLayout(QSize(280, 56), designedWidths);
+  EXPECT_EQ(layout.label, QRect(16, 32, 280, 56));
+  EXPECT_EQ(layout.buttons[0], QRect(8, 104, 65, 22));
+  EXPECT_EQ(layout.buttons[4], QRect(288, 104, 62, 22));
+  EXPECT_EQ(layout.size, QSize(360, 130));  // the designed 4 px below the buttons
+}
+
 TEST(OverwriteLayout, AWideCaptionWidensItsButtonAndMovesTheLaterOnesAlong) {
   const OverwriteLayout layout = overwriteDialogLayout(QSize(100, 13), {65, 62, 80, 62, 70});
   EXPECT_EQ(layout.buttons[1], QRect(78, 72, 62, 22));

@@ -80,3 +80,13 @@ TEST_F(PaneListAlone, ALetterMovesToTheNextRowBeginningWithItAndGoesRound) {
   QTest::keyClick(&list, Qt::Key_B, Qt::ControlModifier);  // a shortcut is no letter to move to
   EXPECT_EQ(current(), "Welcome.txt");
 }
+
+// The rows sort by the interface language the window speaks, whatever the system's locale
+// (the tests run under C): Czech puts "Ábel", "Čaj" and "Šaty" among the letters, not after "Zebra".
+TEST_F(PaneListAlone, NamesSortByTheInterfaceLanguage) {
+  list.setRows({{"Zebra", {"1"}}, {"Šaty", {"1"}}, {"Čaj", {"1"}}, {"Ábel", {"1"}}, {"Cena", {"1"}}, {"Chata", {"1"}}});
+  list.setLanguage("CZ");
+  EXPECT_EQ(captions(list), (QStringList{"Ábel", "Cena", "Čaj", "Chata", "Šaty", "Zebra"}));
+  list.setLanguage("DE");
+  EXPECT_EQ(captions(list), (QStringList{"Ábel", "Čaj", "Cena", "Chata", "Šaty", "Zebra"}));
+}

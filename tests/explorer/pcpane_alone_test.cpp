@@ -14,6 +14,7 @@
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
 #include "support/config_home.h"
+#include "support/desktop_folders.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 #include "support/wait.h"
@@ -208,4 +209,91 @@ TEST_F(PcPaneAlone, GoingUpPutsTheCursorOnTheFolderLeft) {
   EXPECT_EQ(pane.currentPCPath(), folder());
   EXPECT_EQ(pane.listPC()->currentItem()->text(0), "[beta]");
   EXPECT_EQ(pane.listPC()->selectedItems().size(), 1);
+}
+
+// A file written in place (no entry made or removed) shows its new size.
+TEST_F(PcPaneAlone, AFileThatChangesOnDiskShowsItsNewSize) {
+  QFile file(folder() + "a.txt");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("old");
+  file.close();
+  pane.PCFolderListing(dir.path());
+  ASSERT_EQ(pane.listPC()->rowAt(1).texts.value(0), "3");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray(1500, 'x'));
+  file.close();
+  EXPECT_TRUE(waitUntil([&] { return pane.listPC()->rowAt(1).texts.value(0) == "1 500"; }))
+      << pane.listPC()->rowAt(1).texts.join(u'|').toStdString();
+}
+
+// The mouse way up ends as Backspace does: on the folder left, whatever row lies under the
+// mouse once the parent is listed.
+TEST_F(PcPaneAlone, ADoubleClickOnTheParentRowLeavesTheCursorOnTheFolderLeft) {
+  for (const char* name : {"a", "b", "c", "d", "e"}) QDir().mkpath(folder() + name);
+  pane.PCFolderListing(folder() + "e");
+  PaneList* list = pane.listPC();
+  const QPoint parentRow = list->visualItemRect(list->topLevelItem(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, parentRow);
+  // As the window system has it: press, release, press and double-click, release.
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, parentRow);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, parentRow);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, parentRow);
+  EXPECT_EQ(pane.currentPCPath(), folder());
+  EXPECT_EQ(list->currentItem()->text(0), "[e]");
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems().at(0)->text(0), "[e]");
+}
+
+// After a delete the cursor stays where it was, on the next row when its own is gone (the
+// row before when nothing follows); "[..]" among the selection (Ctrl+A) is passed over.
+TEST_F(PcPaneAlone, AfterADeleteTheCursorGoesToTheNextRowLeft) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) QFile(folder() + name).open(QIODevice::WriteOnly);
+  pane.PCFolderListing(dir.path());
+  PaneList* list = pane.listPC();
+  ASSERT_TRUE(list->selectCaption("b.txt"));
+  list->topLevelItem(3)->setSelected(true);  // c.txt
+  prompts.answers.push_back(platform::Answer::Yes);
+  pane.deletePCRows();
+  EXPECT_EQ(captions(*list), (QStringList{"[..]", "a.txt", "d.txt"}));
+  EXPECT_EQ(list->currentItem()->text(0), "d.txt");
+
+  ASSERT_TRUE(list->selectCaption("d.txt"));
+  prompts.answers.push_back(platform::Answer::Yes);
+  pane.deletePCRows();
+  EXPECT_EQ(list->currentItem()->text(0), "a.txt");
+
+  list->setCurrentItem(list->topLevelItem(0));
+  list->selectAll();
+  prompts.answers.push_back(platform::Answer::Yes);
+  pane.deletePCRows();
+  EXPECT_EQ(prompts.messages().size(), 0);
+  EXPECT_EQ(captions(*list), QStringList{"[..]"});
+  EXPECT_EQ(std::count_if(prompts.shown.begin(), prompts.shown.end(),
+                          [](const ScriptedPrompts::Shown& shown) { return shown.kind == "question"; }),
+            3);
+}
+
+// Insert: the row joins or leaves the selection and the cursor moves down; "[..]" never joins.
+TEST_F(PcPaneAlone, InsertTogglesTheRowAndMovesDown) {
+  for (const char* name : {"a.txt", "b.txt"}) QFile(folder() + name).open(QIODevice::WriteOnly);
+  pane.PCFolderListing(dir.path());
+  PaneList* list = pane.listPC();
+  list->setFocus();
+  list->clearSelection();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Insert);
+  EXPECT_EQ(list->selectedRows(), (std::vector<PaneRow>{list->rowAt(1), list->rowAt(2)}));
+  EXPECT_EQ(list->currentItem()->text(0), "b.txt");
+  QTest::keyClick(list, Qt::Key_Insert);  // the last row: it leaves the selection, the cursor stays
+  EXPECT_EQ(list->selectedRows(), std::vector<PaneRow>{list->rowAt(1)});
+  EXPECT_EQ(list->currentItem()->text(0), "b.txt");
+}
+
+// Enter on a file that no program is set up for says so, naming the file.
+TEST_F(PcPaneAlone, EnterOnAFileWithNoProgramForItSaysSo) {
+  TempDesktopFolders desktop;
+  QFile(folder() + "data.qqq").open(QIODevice::WriteOnly);
+  pane.PCFolderListing(dir.path());
+  pane.listPC()->selectOnly(1);
+  pane.listPCOpen(false);
+  EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("<%1>data.qqq").arg(kLineNoProgramFor)});
 }

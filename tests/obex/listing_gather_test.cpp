@@ -25,7 +25,7 @@ std::vector<PaneRow> expectedRows() {
       {QStringLiteral("[..]"), {}},
       {QStringLiteral("[ERRORS]"), {kDirSizeText, QStringLiteral("16.03.2006 14:25:01")}},
       {QStringLiteral("[Žluťoučký]"), {kDirSizeText, QStringLiteral("02.01.2007 03:04:05")}},
-      {QStringLiteral("ERRORLOG.TXT"), {QStringLiteral("1234"), QStringLiteral("16.03.2006 14:25:01")}},
+      {QStringLiteral("ERRORLOG.TXT"), {QStringLiteral("1 234"), QStringLiteral("16.03.2006 14:25:01")}},  // grouped
       {QStringLiteral("name.txt"), {QStringLiteral("5"), QStringLiteral("29.02.2008 23:59:59")}}};
   sortPaneRows(rows);
   return rows;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/config_home.h"
+#include "support/desktop_folders.h"
 #include "support/wait.h"
 
 namespace {
@@ -99,6 +101,30 @@ TEST_F(ShellTest, NothingToStartIsReported) {
   EXPECT_FALSE(platform::openInTextEditor("/tmp/file.txt", bin_.path() + "/no-such-editor"));
   EXPECT_FALSE(platform::openWithDefaultApplication(bin_.path() + "/no-such-file.txt"));
   EXPECT_FALSE(platform::openWithDefaultApplication(QString()));
+}
+
+// The program set up for a file's type, read from the desktop's association lists; a type it
+// belongs to counts (a C source is text), an entry that is not installed does not.
+TEST(DefaultApplication, ComesFromTheAssociationListsOfTheFilesTypeOrItsParents) {
+  TempConfigHome home;
+  TempDesktopFolders desktop;
+  QTemporaryDir files;
+  const QString text = files.path() + "/notes.txt";
+  const QString source = files.path() + "/main.c";
+  const QString odd = files.path() + "/blob.qqq";
+  for (const QString& path : {text, source, odd}) desktop.write(path, path == odd ? QByteArray(8, '\0') : "hello\n");
+  EXPECT_EQ(platform::defaultApplicationFor(text), QString());
+  EXPECT_FALSE(platform::openWithDefaultApplication(text)) << "nothing is set up: nothing starts";
+
+  desktop.write(desktop.applications() + "/viewer.desktop", "[Desktop Entry]\nName=Viewer\n");
+  desktop.write(desktop.applications() + "/mimeinfo.cache", "[MIME Cache]\ntext/plain=gone.desktop;viewer.desktop;\n");
+  EXPECT_EQ(platform::defaultApplicationFor(text), "viewer.desktop");
+  EXPECT_EQ(platform::defaultApplicationFor(source), "viewer.desktop");
+  EXPECT_EQ(platform::defaultApplicationFor(odd), QString());
+
+  desktop.write(desktop.applications() + "/editor.desktop", "[Desktop Entry]\nName=Editor\n");
+  desktop.write(home.path() + "/mimeapps.list", "[Default Applications]\ntext/plain=editor.desktop\n");
+  EXPECT_EQ(platform::defaultApplicationFor(text), "editor.desktop");
 }
 
 }  // namespace
