@@ -49,8 +49,8 @@ struct Fault {
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
 // "dot-entries", "odd-names", "huge-sizes", "unended=GET-LISTING", "unanswered=GET-FILE",
-// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "answer-before-echo=AT+CPBR". Throws std::invalid_argument
-// with a plain message.
+// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "answer-before-echo=AT+CPBR". Throws
+// std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names this

@@ -208,9 +208,9 @@ enum LanguageLine : int {
   kLineFolderCount = 180,    // "%1 folder|%1 folders"
   kLineCountAndCount = 184,  // "%1 and %2": the files and the folders
   // the compose window's long and Unicode messages
-  kLineKeepDiacritics = 172,  // the check box that sends the text as typed, in UCS-2 where it must
-  kLineTooManyParts = 173,    // a text longer than six parts
-  kLinePartFailed = 174,      // "%1": the part that did not go through, "%2": the count of parts
+  kLineKeepDiacritics = 172,   // the check box that sends the text as typed, in UCS-2 where it must
+  kLineTooManyParts = 173,     // a text longer than six parts
+  kLinePartFailed = 174,       // "%1": the part that did not go through, "%2": the count of parts
   kLineSelectionStatus = 182,  // under each pane: "%1 of %2 selected, %3" (rows, all rows, bytes)
   // the SMS page while not connected, and a message to several numbers
   kLineSmsConnectFirst = 175,   // Load, New SMS or Back up while the port is closed

@@ -32,7 +32,8 @@ TEST_F(ConnectAfresh, ABackupFromTheContactsPageConnectsThere) {
   backUpFromTheContactsPage();
   const QString summary = prompts.messages().value(prompts.messages().size() - 1);
   EXPECT_EQ(prompts.messages().size(), 1) << prompts.messages().join(u'|').toStdString();
-  EXPECT_TRUE(summary.contains(w.line(kLineBackupMemoryDone).arg(QStringLiteral("mmc")).arg(5).arg(GroupDigits(cardBytesUsed()))))
+  EXPECT_TRUE(summary.contains(
+      w.line(kLineBackupMemoryDone).arg(QStringLiteral("mmc")).arg(5).arg(GroupDigits(cardBytesUsed()))))
       << summary.toStdString();
 }
 
