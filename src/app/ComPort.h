@@ -396,6 +396,9 @@ class TForm3 : public QMainWindow {
   // A job of `kind` on `name` in the folders the panes show.
   JobSpec jobHere(JobKind kind, const QString& name) const;
   void reopenMainPort(bool linkFailed);
+  // An upload's or a download's end short of its file: CommandStop without a word after the
+  // failure path, CommandStop with line 82 after the user's Cancel, else Chyba with line 82.
+  [[noreturn]] void throwTransferUnfinished();
   // Throws PhoneRefusal (the name and line 115) when the phone refuses the delete.
   Task<void> DeleteOnPhone(QString name);
   void DeleteOnPhone();  // the step timer's step 6: a delete job that names nothing

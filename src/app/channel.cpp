@@ -220,8 +220,9 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   Timer->stop();
   Timer9->stop();
+  if (state.transferDialog) state.transferDialog->closeForFailure();
   platform::prompts().message(line(kLineErrorPrefix) + message, platform::Icon::Error);
-  // The transfer dialog stays visible under the box and closes once it is dismissed.
+  // The job ends once the box is dismissed.
   if (transfer) transfer->cancel();
 
   if (port->isOpen()) port->close();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/ComPort.h"
+#include "platform/Prompts.h"
 
 namespace {
 
@@ -87,7 +88,11 @@ void TForm3::runCommand(Task<void> command) {
   FileCommand run(*this);
   command_ = &run;
   const auto ended = qScopeGuard([this] { command_ = nullptr; });
-  run.run(std::move(command));
+  try {
+    run.run(std::move(command));
+  } catch (const CommandStop& stop) {
+    if (!stop.text().isEmpty()) platform::prompts().message(stop.text(), platform::Icon::Information);
+  }
 }
 
 TForm6& TForm3::commandDialog() { return command_->dialog(); }

@@ -316,6 +316,14 @@ Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
     throw Chyba(line(kLinePhonePathTooLong));
   }
   if (result == TransferResult::kRefused) throw Chyba(name + line(kLinePhoneRefusedUpload));
+  throwTransferUnfinished();
+}
+
+// A job that did not finish: the failure path has spoken when the line went, and a Cancel of
+// the user's own is no error.
+void TForm3::throwTransferUnfinished() {
+  if (!lineOpen()) throw CommandStop(QString());
+  if (command_->stopRequested()) throw CommandStop(line(kLineTransferUnfinished));
   throw Chyba(line(kLineTransferUnfinished));
 }
 
@@ -388,7 +396,8 @@ Task<void> TForm3::DownloadFile(QString name) {
                          GroupDigits(std::max<qint64>(0, platform::freeBytesOf(pcFolder)))));
   if (result == TransferResult::kPcUnwritable)
     throw Chyba(line(kLineCannotOpenFile) + QDir::toNativeSeparators(withTrailingSeparator(pcFolder) + name));
-  throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
+  if (result == TransferResult::kTooMuch) throw Chyba(line(kLineNotEnoughSpace));
+  throwTransferUnfinished();
 }
 
 void TForm3::downloadSelectedPhoneRow() {
