@@ -32,6 +32,7 @@ struct Fault {
     BookRange,    // count..last: the indexes the phone book claims
     EntryFlood,   // count: the entries AT+CPBR answers, whatever the range asked
     EntryStream,  // count: the same, and no result code after them
+    ListingStream,  // count: every AT+CMGL answers this many made-up messages and no result code
     AnswerBeforeEcho,
   };
   Kind kind = Kind::SilentAfter;
@@ -49,7 +50,7 @@ struct Fault {
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
 // "dot-entries", "odd-names", "huge-sizes", "unended=GET-LISTING", "unanswered=GET-FILE",
-// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "answer-before-echo=AT+CPBR". Throws std::invalid_argument
+// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "cmgl-stream=100000", "answer-before-echo=AT+CPBR". Throws std::invalid_argument
 // with a plain message.
 Fault parseFault(const std::string& fault);
 
