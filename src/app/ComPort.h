@@ -399,8 +399,8 @@ class TForm3 : public QMainWindow {
   // A job of `kind` on `name` in the folders the panes show.
   JobSpec jobHere(JobKind kind, const QString& name) const;
   void reopenMainPort(bool linkFailed);
-  // An upload's or a download's end short of its file: CommandStop without a word after the
-  // failure path, CommandStop with line 82 after the user's Cancel, else Chyba with line 82.
+  // An upload's or a download's end short of its file, line 82: a CommandStop already said
+  // after the failure path, a CommandStop after the user's Cancel, else a Chyba.
   [[noreturn]] void throwTransferUnfinished();
   // Throws PhoneRefusal (the name and line 115) when the phone refuses the delete.
   Task<void> DeleteOnPhone(QString name);

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "app/ComPort.h"
-#include "platform/Prompts.h"
 
 namespace {
 
@@ -88,11 +87,7 @@ void TForm3::runCommand(Task<void> command) {
   FileCommand run(*this);
   command_ = &run;
   const auto ended = qScopeGuard([this] { command_ = nullptr; });
-  try {
-    run.run(std::move(command));
-  } catch (const CommandStop& stop) {
-    if (!stop.text().isEmpty()) platform::prompts().message(stop.text(), platform::Icon::Information);
-  }
+  run.run(std::move(command));
 }
 
 TForm6& TForm3::commandDialog() { return command_->dialog(); }

@@ -10,19 +10,11 @@
 #include <memory>
 #include <utility>
 
-#include "core/Chyba.h"
 #include "core/task.h"
 #include "explorer/Unit6.h"
 #include "platform/TComPort.h"
 
 class TForm3;
-
-// Ends a command that has nothing to report as an error: the failure path has said why already
-// (no text), or the user stopped it (a text shown as information, not as an error).
-class CommandStop : public Chyba {
- public:
-  using Chyba::Chyba;
-};
 
 class FileCommand {
  public:

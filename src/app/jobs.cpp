@@ -322,9 +322,10 @@ Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
 // A job that did not finish: the failure path has spoken when the line went, and a Cancel of
 // the user's own is no error.
 void TForm3::throwTransferUnfinished() {
-  if (!lineOpen()) throw CommandStop(QString());
-  if (command_->stopRequested()) throw CommandStop(line(kLineTransferUnfinished));
-  throw Chyba(line(kLineTransferUnfinished));
+  const QString text = line(kLineTransferUnfinished);
+  if (!lineOpen()) throw CommandStop(text, true);
+  if (command_->stopRequested()) throw CommandStop(text, false);
+  throw Chyba(text);
 }
 
 Task<int> TForm3::runPhoneDelete(QString name) {

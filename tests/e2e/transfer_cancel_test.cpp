@@ -18,6 +18,7 @@ class TransferCancel : public PhoneTest {
   void SetUp() override {
     PhoneTest::SetUp();
     writeFile(QStringLiteral("mmc/long.bin"), 60000);
+    writeFile(QStringLiteral("mmc/Pictures/long.bin"), 60000);
     QFile file(QDir(pc.path()).filePath(QStringLiteral("big.bin")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(60000, 'u'));
@@ -50,17 +51,16 @@ class TransferCancel : public PhoneTest {
   QTemporaryDir pc;
 };
 
-TEST_F(TransferCancel, IsSaidAsInformationBothWays) {
+TEST_F(TransferCancel, IsSaidAsInformationInEveryDirection) {
   connectForFiles();
   openFolder(QStringLiteral("mmc"));
   w.PCFolderListing(pc.path());
-  for (const bool upload : {true, false}) {
-    SCOPED_TRACE(upload ? "upload" : "download");
+  const std::pair<bool, const char*> copies[] = {
+      {true, "big.bin"}, {false, "long.bin"}, {false, "[Pictures]"}};  // up, down, a phone folder down
+  for (const auto& [upload, caption] : copies) {
+    SCOPED_TRACE(caption);
     prompts.shown.clear();
-    if (upload)
-      copyAndCancel(w.pcPane->listPC(), QStringLiteral("big.bin"));
-    else
-      copyAndCancel(w.phonePane->ListMO(), QStringLiteral("long.bin"));
+    copyAndCancel(upload ? w.pcPane->listPC() : w.phonePane->ListMO(), QString::fromLatin1(caption));
     ASSERT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
     EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
     EXPECT_EQ(w.state.transferDialog, nullptr);
@@ -69,6 +69,7 @@ TEST_F(TransferCancel, IsSaidAsInformationBothWays) {
   }
   EXPECT_FALSE(QFile::exists(tree.filePath(QStringLiteral("mmc/big.bin"))));
   EXPECT_FALSE(QFile::exists(pc.filePath(QStringLiteral("long.bin"))));
+  EXPECT_FALSE(QFile::exists(pc.filePath(QStringLiteral("Pictures/long.bin"))));
 }
 
 }  // namespace
