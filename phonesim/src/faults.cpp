@@ -70,6 +70,9 @@ Fault parseFault(const std::string& fault) {
   } else if ((name == "entry-flood" || name == "entry-stream") && hasValue) {
     f.kind = name == "entry-flood" ? Fault::Kind::EntryFlood : Fault::Kind::EntryStream;
     f.count = positiveNumber(value, fault, 1);
+  } else if (name == "cmgl-stream" && hasValue) {
+    f.kind = Fault::Kind::ListingStream;
+    f.count = positiveNumber(value, fault, 1);
   } else if (name == "silent-after" && hasValue) {
     f.kind = Fault::Kind::SilentAfter;
     f.count = positiveNumber(value, fault, 0);
@@ -101,7 +104,7 @@ Fault parseFault(const std::string& fault) {
         "hangup-after=N, refuse-folder=NAME, loop-folder=NAME, refuse=REQUEST, "
         "no-sms-prompt, cms-error=N, cms-error-part=N, ignore-escape, endless-file=SIZE, "
         "endless-listing, damaged-listing, dot-entries, odd-names, huge-sizes, unended=TEXT, unanswered=TEXT, "
-        "book-range=FIRST-LAST, entry-flood=N, entry-stream=N, answer-before-echo=TEXT)");
+        "book-range=FIRST-LAST, entry-flood=N, entry-stream=N, cmgl-stream=N, answer-before-echo=TEXT)");
   }
   return f;
 }

@@ -29,9 +29,10 @@ struct Fault {
     HugeSizes,  // two files listed with sizes beyond 2^63 - 1
     Unended,
     Unanswered,
-    BookRange,    // count..last: the indexes the phone book claims
-    EntryFlood,   // count: the entries AT+CPBR answers, whatever the range asked
-    EntryStream,  // count: the same, and no result code after them
+    BookRange,      // count..last: the indexes the phone book claims
+    EntryFlood,     // count: the entries AT+CPBR answers, whatever the range asked
+    EntryStream,    // count: the same, and no result code after them
+    ListingStream,  // count: every AT+CMGL answers this many made-up messages and no result code
     AnswerBeforeEcho,
   };
   Kind kind = Kind::SilentAfter;
@@ -49,8 +50,8 @@ struct Fault {
 // "hangup-after=5", "refuse-folder=NAME", "loop-folder=NAME", "refuse=PUT-MOVE", "no-sms-prompt",
 // "cms-error=500", "cms-error-part=2", "ignore-escape", "endless-file=SIZE", "endless-listing", "damaged-listing",
 // "dot-entries", "odd-names", "huge-sizes", "unended=GET-LISTING", "unanswered=GET-FILE",
-// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "answer-before-echo=AT+CPBR". Throws
-// std::invalid_argument with a plain message.
+// "book-range=2147483600-2147483647", "entry-flood=100000", "entry-stream=100000", "cmgl-stream=100000",
+// "answer-before-echo=AT+CPBR". Throws std::invalid_argument with a plain message.
 Fault parseFault(const std::string& fault);
 
 // Whether the text of a fault that names a request (ErrorOn, Unended, Unanswered) names this

@@ -172,6 +172,16 @@ AtInterpreter::BookClaims Phone::bookClaims() const {
   return claims;
 }
 
+// A message listing of `count` made-up received messages, all alike but for their index, that
+// never comes to its result code.
+std::string Phone::streamedListing(long long count) {
+  static const std::string kPdu = "07912470000000F0040B912470111111F100007210119194528005C8329BFD06";
+  std::string listing;
+  for (long long index = 1; index <= count; ++index)
+    listing += "\r\n+CMGL: " + std::to_string(index) + ",1,," + std::to_string(kPdu.size() / 2 - 8) + "\r\n" + kPdu;
+  return listing + "\r\n";
+}
+
 // The entries stream on and the result code never comes.
 void Phone::dropResultCode(std::string& answer) {
   const std::size_t last = answer.rfind("\r\n", answer.size() >= 3 ? answer.size() - 3 : 0);
@@ -212,6 +222,9 @@ Phone::Output Phone::takeAt(std::string& input) {
     spoil(atLine, body, names, out);
     const bool readsEntries = errorOnMatches("+CPBR=", true, body, {}) && !errorOnMatches("+CPBR=?", true, body, {});
     if (atLine && readsEntries && has(Fault::Kind::EntryStream)) dropResultCode(*out.answer);
+    if (const Fault* stream = fault(Fault::Kind::ListingStream);
+        stream && atLine && errorOnMatches("+CMGL=", true, body, {}))
+      out.answer = streamedListing(stream->count);
     if (atLine && faultFor(Fault::Kind::AnswerBeforeEcho, true, body, names)) answerBeforeEcho(out);
   }
   if (at_.enteredObex()) {

@@ -55,6 +55,7 @@ class Phone {
   // The phone books as the book-range and entry-flood faults have them.
   AtInterpreter::BookClaims bookClaims() const;
   static void dropResultCode(std::string& answer);
+  static std::string streamedListing(long long count);
   static void answerBeforeEcho(Output& out);
   bool has(Fault::Kind kind) const;
   // The first fault of that kind in force, if any.

@@ -196,6 +196,9 @@ class TForm3 : public QMainWindow {
   // An answer on the line in use stopped short of its end: the gathered parts go with it,
   // and the user hears of it (from the connecting dialog as its reason to give up).
   void answerCutShort();
+  // The port gave up an AT answer for its size or time (TComPort::answerTooLong): whatever
+  // waited for it ends with line 295 naming the command, and the line is free again.
+  void answerGivenUp();
   bool listingUnanswered() const;
   // The line requests go out on: the transfer dialog's while it is open, else mainLine().
   // Either puts the session on that line.
@@ -396,6 +399,9 @@ class TForm3 : public QMainWindow {
   // A job of `kind` on `name` in the folders the panes show.
   JobSpec jobHere(JobKind kind, const QString& name) const;
   void reopenMainPort(bool linkFailed);
+  // An upload's or a download's end short of its file, line 82: a CommandStop already said
+  // after the failure path, a CommandStop after the user's Cancel, else a Chyba.
+  [[noreturn]] void throwTransferUnfinished();
   // Throws PhoneRefusal (the name and line 115) when the phone refuses the delete.
   Task<void> DeleteOnPhone(QString name);
   void DeleteOnPhone();  // the step timer's step 6: a delete job that names nothing
@@ -513,9 +519,11 @@ class TForm3 : public QMainWindow {
     RefusedFolderReport refusals_;  // named after the progress window has gone
   };
   friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
+  friend class SmsRoute;     // its compose lines are the command lines the port carries too
   qsizetype treeCopyStartDepth_ = 0;
   bool treeCopyPastTooDeep_ = false;
   FileCommand* command_ = nullptr;    // the file command that runs, else null
+  QByteArray lastCommandLine_;        // the AT command line the main port carried last
   PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
 
   void buildMenus();

@@ -141,9 +141,14 @@ void TForm3::backupClick() {
       Przkumnk1Click();  // what it says goes into the files' lines
     }
     const QStringList phoneFolder = phonePane->phonePath();
+    const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
     runCommand(backup.run());
-    // The copy went from the root: the phone pane lists its folder again, the window's way.
-    if (connectedForFileWork()) openPhoneFolder(phoneFolder);
+    // The copy went from the root: the phone pane lists its folder again, the window's way,
+    // with the cursor where it was (on the next row when that one is gone).
+    if (connectedForFileWork()) {
+      openPhoneFolder(phoneFolder);
+      phonePane->placeCursorAfterListing(cursorPlace);  // for the listing that opening asked for
+    }
   }
   platform::prompts().message(backup.summary(),
                               backup.failed() ? platform::Icon::Warning : platform::Icon::Information);

@@ -96,6 +96,7 @@ void TForm3::posliStr(const QByteArray& command) {
   }
   if (sequence->step() == ConnectSequence::Step::ToAtMode) out.session->send(kEscape);
   platform::blockingPause(kPauseBeforeCommandMs);
+  lastCommandLine_ = command;
   sendOnLine(out, command + kCarriageReturn);
   if (state.connectDialog) ++state.unansweredCount;
   sequence->commandLineSent();
@@ -118,6 +119,7 @@ void TForm3::sendConnectLine(const QByteArray& command) {
   // each request its own, and its watchdog waits a little longer than the session's.
   const int periodMs = out.periodPerRequest ? kRequestWatchdogMs : Timer9->interval();
   if (out.periodPerRequest) armWatchdog(out, periodMs + kJobWatchdogMarginMs);
+  lastCommandLine_ = command;
   out.session->command(command, periodMs, [this](const SessionAnswer& answer) { connectLineEnded(answer); });
   if (state.connectDialog) ++state.unansweredCount;
   sequence->commandLineSent();
@@ -202,6 +204,24 @@ void TForm3::answerCutShort() {
   }
 }
 
+void TForm3::answerGivenUp() {
+  if (contactsPage().busy()) return;  // the contacts' route ends its own command with the word
+  const QString what = line(kLineAnswerTooLong).arg(QString::fromLatin1(lastCommandLine_));
+  // Nothing is owed any more: the port passes over the rest of the answer up to its end.
+  session->answerLost();
+  state.listingBuffer.clear();
+  if (state.connectDialog) {
+    state.connectDialog->giveUp(what);
+    return;
+  }
+  if (!smsPage().composing() && smsPage().answerGivenUp()) return;
+  // The compose window runs its own exchange and is only told; an answer nobody waited for
+  // is named all the same, so that the line's silence afterwards has its reason.
+  Timer9->stop();
+  state.phoneReady = 1;
+  platform::prompts().message(what, platform::Icon::Error);
+}
+
 void TForm3::VyvolejVyjimku(const QString& message) {
   setStatusPanel(0, line(kLineNotConnected));
   setStatusPanel(1, line(kLineOffline));
@@ -220,8 +240,9 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   Timer->stop();
   Timer9->stop();
+  if (state.transferDialog) state.transferDialog->closeForFailure();
   platform::prompts().message(line(kLineErrorPrefix) + message, platform::Icon::Error);
-  // The transfer dialog stays visible under the box and closes once it is dismissed.
+  // The job ends once the box is dismissed.
   if (transfer) transfer->cancel();
 
   if (port->isOpen()) port->close();

@@ -211,6 +211,7 @@ void TForm3::connectPhoneSignals() {
   connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
   connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));
+  connect(port, &platform::TComPort::answerTooLong, this, guarded([this] { answerGivenUp(); }));
 
   auto guardedKeys = [](auto handler) {
     return [handler](QKeyEvent* event) {

@@ -144,12 +144,17 @@ Task<bool> TForm3::copyPhoneFolderToPC(QString name) {
   const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
   bool completed = false;
   std::optional<QString> failure;
+  platform::Icon icon = platform::Icon::Error;
   try {
     completed = co_await copyPhoneFolderTree(startFolder, name);
+  } catch (const CommandStop& stop) {
+    // The user's Cancel is no error; after the failure path nothing more is said.
+    if (!stop.alreadySaid()) failure = stop.text();
+    icon = platform::Icon::Information;
   } catch (const Chyba& error) {
     failure = error.text();
   }
-  if (failure) platform::prompts().message(*failure, platform::Icon::Error);
+  if (failure) platform::prompts().message(*failure, icon);
   pcPane->setCurrentPCPath(startFolder);
   if (!lineOpen()) co_return false;  // the failure path has spoken
   cutPhonePath(startDepth);

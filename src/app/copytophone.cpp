@@ -163,14 +163,19 @@ Task<bool> TForm3::copyTopLevelPCFile(QString name, bool& copied) {
       co_return true;
     case ConflictAction::Overwrite: {
       // At the top level a refused upload is reported here, and the phone folder listed.
-      std::optional<QString> refusal;
+      QString refusal;
+      platform::Icon icon = platform::Icon::Error;
       try {
         co_await overwriteOnPhone(name);
+        co_return true;
+      } catch (const CommandStop& stop) {
+        // The user's Cancel is no error; after the failure path nothing more is said.
+        if (!stop.alreadySaid()) refusal = stop.text();
+        icon = platform::Icon::Information;
       } catch (const Chyba& error) {
         refusal = error.text();
       }
-      if (!refusal) co_return true;
-      platform::prompts().message(*refusal, platform::Icon::Error);
+      if (!refusal.isEmpty()) platform::prompts().message(refusal, icon);
       if (connectedForFileWork()) startNavigation();
       co_return false;
     }

@@ -316,7 +316,16 @@ Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
     throw Chyba(line(kLinePhonePathTooLong));
   }
   if (result == TransferResult::kRefused) throw Chyba(name + line(kLinePhoneRefusedUpload));
-  throw Chyba(line(kLineTransferUnfinished));
+  throwTransferUnfinished();
+}
+
+// A job that did not finish: the failure path has spoken when the line went, and a Cancel of
+// the user's own is no error.
+void TForm3::throwTransferUnfinished() {
+  const QString text = line(kLineTransferUnfinished);
+  if (!lineOpen()) throw CommandStop(text, true);
+  if (command_->stopRequested()) throw CommandStop(text, false);
+  throw Chyba(text);
 }
 
 Task<int> TForm3::runPhoneDelete(QString name) {
@@ -388,7 +397,8 @@ Task<void> TForm3::DownloadFile(QString name) {
                          GroupDigits(std::max<qint64>(0, platform::freeBytesOf(pcFolder)))));
   if (result == TransferResult::kPcUnwritable)
     throw Chyba(line(kLineCannotOpenFile) + QDir::toNativeSeparators(withTrailingSeparator(pcFolder) + name));
-  throw Chyba(line(result == TransferResult::kTooMuch ? kLineNotEnoughSpace : kLineTransferUnfinished));
+  if (result == TransferResult::kTooMuch) throw Chyba(line(kLineNotEnoughSpace));
+  throwTransferUnfinished();
 }
 
 void TForm3::downloadSelectedPhoneRow() {

@@ -51,7 +51,10 @@ void SmsRoute::fail(const QString& message) { form_.VyvolejVyjimku(message); }
 
 void SmsRoute::escapeToAtMode() { form_.escapeToAtMode(); }
 
-void SmsRoute::writeLine(const QByteArray& bytes) { form_.mainLine().session->send(bytes); }
+void SmsRoute::writeLine(const QByteArray& bytes) {
+  if (bytes.endsWith('\r')) form_.lastCommandLine_ = bytes.chopped(1);  // a command line, not a message text
+  form_.mainLine().session->send(bytes);
+}
 
 void SmsRoute::setServiceCentre(const QString& number, bool inSettings) {
   serviceCentre_ = number;

@@ -244,6 +244,12 @@ void TForm6::reject() {
   if (closesWithJob_ && job_ && job_->ended()) done(TransferResult::kCancel);
 }
 
+void TForm6::closeForFailure() {
+  SilenceTimer->stop();
+  Label3->hide();
+  hide();
+}
+
 void TForm6::FormClose() {
   SilenceTimer->stop();
   if (job_) job_->cancel();  // no effect once the job has ended

@@ -80,6 +80,9 @@ class TForm6 : public FormDialog {
 
   // Cancel, the close box, Escape and the failure path cancel the job, which ends the run.
   void reject() override;
+  // The line has failed: the window goes before the failure path's box says why, so that it
+  // does not wait on for the phone under the box. Its job is cancelled after the box.
+  void closeForFailure();
 
  protected:
   void FormClose() override;  // FormCloseQuery: a job still running is cancelled

@@ -8,6 +8,10 @@ void enableTimer(QTimer* timer) {
   if (!timer->isActive()) timer->start();
 }
 
+void showCommandStop(const CommandStop& stop) {
+  if (!stop.alreadySaid()) platform::prompts().message(stop.text(), platform::Icon::Information);
+}
+
 void showUnhandledError(const QString& text) {
   QString shown = text;
   if (!shown.endsWith(u'.')) shown += u'.';

@@ -16,6 +16,9 @@ void enableTimer(QTimer* timer);
 // The window system's default report of an error no handler caught: its text (a full
 // stop added when it does not end with one), the error icon and the program's title.
 void showUnhandledError(const QString& text);
+// The report of a command that stopped (CommandStop): its text as information, or nothing
+// when the failure path has spoken.
+void showCommandStop(const CommandStop& stop);
 
 // Runs `body`; an error that escapes it ends the handler and reaches the default
 // report instead of the event loop.
@@ -23,6 +26,8 @@ template <class Body>
 void runGuarded(Body&& body) {
   try {
     std::forward<Body>(body)();
+  } catch (const CommandStop& stop) {
+    showCommandStop(stop);
   } catch (const Chyba& error) {
     showUnhandledError(error.text());
   } catch (const std::exception& error) {

@@ -226,6 +226,12 @@ void SmsPage::takeAnswer(const QByteArray& answer) {
   takeSmsAnswer(answer);
 }
 
+bool SmsPage::answerGivenUp() {
+  if (request_ == Request::None) return false;
+  failSmsRequest(line(kLineAnswerTooLong).arg(QString::fromLatin1(requestCommand_)));
+  return true;
+}
+
 void SmsPage::takeSmsAnswer(const QByteArray& answer) {
   const Request request = request_;
   if (request == Request::None) return;  // nobody asked: nothing is gathered

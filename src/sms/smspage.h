@@ -106,6 +106,9 @@ class SmsPage : public QObject {
   void dropGathered() { smsBuffer_.clear(); }
   // The port was closed by a disconnect: the request waiting ends, so that no late word comes.
   void lineClosed() { request_ = Request::None; }
+  // The line gave up the answer to the request waiting, for its size or time: the request ends
+  // with that word (line 295, naming its command). False when no request of the page waited.
+  bool answerGivenUp();
   Request requestWaiting() const { return request_; }
 
  signals:

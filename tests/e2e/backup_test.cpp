@@ -199,6 +199,25 @@ TEST_F(Backup, ASecondBackupMakesASecondFolderAndLeavesTheFirst) {
   EXPECT_GE(rowIndex(QStringLiteral("[Pictures]")), 0) << captions().join(u'|').toStdString();
 }
 
+// The phone pane is back in the folder it showed, listed anew, the cursor on the row it was on.
+TEST_F(Backup, LeavesThePhonePaneInItsFolderWithTheCursorWhereItWas) {
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  openFolder(QStringLiteral("Pictures"));
+  const int cursor = rowIndex(QStringLiteral("a.jpg"));
+  ASSERT_GE(cursor, 0) << captions().join(u'|').toStdString();
+  w.phonePane->ListMO()->setCurrentItem(w.phonePane->ListMO()->topLevelItem(cursor));
+  writeFile(QStringLiteral("mmc/Pictures/b.jpg"), 10);  // the listing after the backup is new
+
+  ASSERT_EQ(backUp().size(), 1);
+  ASSERT_TRUE(waitListed());
+  EXPECT_EQ(w.phonePane->phonePath(), (QStringList{QStringLiteral("mmc"), QStringLiteral("Pictures")}));
+  EXPECT_GE(rowIndex(QStringLiteral("b.jpg")), 0) << captions().join(u'|').toStdString();
+  const int current = w.phonePane->ListMO()->currentRowIndex();
+  ASSERT_GE(current, 0);
+  EXPECT_EQ(w.phonePane->ListMO()->rowAt(current).caption, QStringLiteral("a.jpg"));
+}
+
 // A phone that refuses to list its messages.
 class BackupOfRefusedMessages : public Backup {
  protected:

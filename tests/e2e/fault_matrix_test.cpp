@@ -69,9 +69,6 @@ QStringList errorThenConnectFailed(const TForm3& w) {
 QStringList failurePathError(const TForm3& w) { return {w.line(kLineErrorPrefix) + kPhoneError}; }
 QStringList memoryQueryFailed(const TForm3& w) { return {w.line(kLineErrorPrefix) + w.line(kLineMemoryReadFailed)}; }
 QStringList unfinished(const TForm3& w) { return {inDefaultBox(w.line(kLineTransferUnfinished))}; }
-QStringList errorThenUnfinished(const TForm3& w) {
-  return {w.line(kLineErrorPrefix) + kPhoneError, inDefaultBox(w.line(kLineTransferUnfinished))};
-}
 QStringList notEnoughSpace(const TForm3& w) { return {inDefaultBox(w.line(kLineNotEnoughSpace))}; }
 QStringList refusedThenUnfinished(const TForm3& w) {
   return {QStringLiteral("mmc\\down.bin") + w.line(kLineCannotDownload), inDefaultBox(w.line(kLineTransferUnfinished))};
@@ -119,7 +116,8 @@ const Cell kCells[] = {
     {Step::Navigate, Fault::HangUp, "hangup-after=3", memoryQueryFailed, Port::Closed},
 
     {Step::Upload, Fault::Silence, "silent-after=4", unfinished, Port::Open},
-    {Step::Upload, Fault::Error, "error-on=PUT-FILE", errorThenUnfinished, Port::Closed},
+    // The failure path's box is the one word of the end.
+    {Step::Upload, Fault::Error, "error-on=PUT-FILE", failurePathError, Port::Closed},
     {Step::Upload, Fault::Split, kSplit, nothing, Port::Open},
     {Step::Upload, Fault::HangUp, "hangup-after=4", unfinished, Port::Open},
     {Step::Upload, Fault::FullMemory, "", notEnoughSpace, Port::Open},

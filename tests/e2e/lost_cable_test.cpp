@@ -2,11 +2,22 @@
 // of a job, and comes back under the same link.
 #include <QDir>
 #include <QProgressBar>
+#include <functional>
 
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
 
 namespace {
+
+// Records, at each message box, whether the transfer window still waits beneath it.
+struct WatchingPrompts : ScriptedPrompts {
+  void message(const QString& text, platform::Icon icon, const QString& title) override {
+    if (onMessage) onMessage();
+    ScriptedPrompts::message(text, icon, title);
+  }
+  std::function<void()> onMessage;
+  bool windowWaitsUnderTheBox = false;
+};
 
 class LostCable : public PhoneTest {
  protected:
@@ -57,14 +68,62 @@ TEST_F(LostCable, DuringADownloadTheJobEndsWithTheFailureAndTheNextConnectionWor
 
   ASSERT_FALSE(phone) << "the download ended before the cable was pulled";
   const QStringList messages = prompts.messages();
-  ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+  // The failure path's box is the one word: nothing after it says again that the copy failed.
+  ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
   EXPECT_TRUE(messages[0].startsWith(w.line(kLineErrorPrefix) + QStringLiteral("Port ") + device))
       << messages[0].toStdString();
-  EXPECT_TRUE(messages[1].startsWith(w.line(kLineTransferUnfinished))) << messages[1].toStdString();
   EXPECT_EQ(w.state.transferDialog, nullptr);
   EXPECT_FALSE(w.port->isOpen());
   expectTimersStopped();
   EXPECT_TRUE(QDir(pc.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
+
+  plugBackIn();
+}
+
+// The cable goes in the middle of an upload: the window is gone by the time the box says
+// why, so that it does not go on waiting for the phone under the box, and that box is the one
+// word of the end.
+TEST_F(LostCable, DuringAnUploadTheWindowGoesWithTheOneMessage) {
+  const QString device = QString::fromStdString(phone->devicePath());
+  {
+    QFile file(QDir(pc.path()).filePath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(60000, 'u'));
+  }
+  connectForFiles();
+  openFolder(QStringLiteral("mmc"));
+  w.PCFolderListing(pc.path());
+  const auto found = w.pcPane->listPC()->findItems(QStringLiteral("big.bin"), Qt::MatchExactly, 0);
+  ASSERT_EQ(found.size(), 1);
+  w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
+  w.activatePCPane();
+  QTimer pull;
+  QObject::connect(&pull, &QTimer::timeout, [&] {
+    TForm6* dialog = w.state.transferDialog;
+    if (phone && dialog && dialog->ProgressBar1->value() >= 4096) phone.reset();
+  });
+  pull.start(5);
+  {
+    WatchingPrompts watching;
+    watching.onMessage = [&] {
+      TForm6* dialog = w.state.transferDialog;
+      watching.windowWaitsUnderTheBox = dialog && (dialog->isVisible() || dialog->SilenceTimer->isActive());
+    };
+    runGuarded([&] { w.copyCommand(); });  // as the key's handler runs it
+    pull.stop();
+
+    ASSERT_FALSE(phone) << "the upload ended before the cable was pulled";
+    pumpEvents(100);
+    ASSERT_EQ(watching.messages().size(), 1) << watching.messages().join(u'|').toStdString();
+    EXPECT_EQ(watching.messages()[0], w.line(kLineErrorPrefix) + QStringLiteral("Port ") + device +
+                                          QStringLiteral(" is gone (the cable or the device was disconnected)"));
+    EXPECT_EQ(watching.shown.back().icon, platform::Icon::Error);
+    EXPECT_FALSE(watching.windowWaitsUnderTheBox);
+  }
+  EXPECT_EQ(w.state.transferDialog, nullptr);
+  EXPECT_FALSE(w.port->isOpen());
+  expectTimersStopped();
   EXPECT_EQ(w.statusPanelText(0), w.line(kLineNotConnected));
 
   plugBackIn();

@@ -235,6 +235,41 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoadCase{"Refused", false, "error-on=CMGL", 0, "ERROR"}),
     [](const ::testing::TestParamInfo<FailedLoadCase>& param) { return param.param.name; });
 
+// A listing that never comes to its end passes the port's cap on an answer's size, or on its
+// time: the listing ends at once with the word that names the command, and the line is clean
+// for the next one. The caps are lowered so that the phone's flood stays small.
+struct EndlessListingCase {
+  const char* name;
+  qsizetype mostBytes;
+  int longestMs;
+};
+
+class SmsEndlessListing : public SmsList, public ::testing::WithParamInterface<EndlessListingCase> {};
+
+TEST_P(SmsEndlessListing, EndsWithTheWordThatItWasTooLongAndTheNextLoadWorks) {
+  w.port->setAnswerCaps(GetParam().mostBytes, GetParam().longestMs);
+  phone->addFault("cmgl-stream=5000");  // some 400 KB, and no result code
+  w.smsPage().Radio2()->setChecked(true);
+  QTest::mouseClick(w.smsPage().bNacist(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !prompts.shown.empty(); }, listingWaitMs));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineAnswerTooLong).arg(QStringLiteral("AT+CMGL=4"))});
+  EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
+  EXPECT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 0);
+  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
+  expectTimersStopped();
+  EXPECT_TRUE(w.port->isOpen());
+
+  phone->clearFaults();
+  prompts.shown.clear();
+  loadAll();
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, SmsEndlessListing,
+                         ::testing::Values(EndlessListingCase{"TooBig", 32 * 1024, 120000},
+                                           EndlessListingCase{"TooSlow", 64 * 1024 * 1024, 400}),
+                         [](const ::testing::TestParamInfo<EndlessListingCase>& param) { return param.param.name; });
+
 // A request the phone has not answered yet ends with the connection: no late "did not answer".
 TEST_F(SmsList, DisconnectingUnderAnUnansweredListingLeavesNoWatchdogBehind) {
   phone->addFault("silent-after=0");

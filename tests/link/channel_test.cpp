@@ -280,18 +280,23 @@ TEST_F(Channel, TheFailurePathStopsEverythingInTheInterfaceLanguage) {
   EXPECT_EQ(w.state.askOverwrite, 1);
 }
 
-// Records whether the transfer dialog was still on screen when the box came up.
+// Records whether the transfer dialog was still on screen, and its job still running, when the
+// box came up.
 class WatchingPrompts : public ScriptedPrompts {
  public:
-  QDialog* dialog = nullptr;
+  TForm6* dialog = nullptr;
   bool dialogVisibleUnderBox = false;
+  bool jobRanUnderBox = false;
   void message(const QString& text, platform::Icon icon, const QString& title) override {
-    dialogVisibleUnderBox = dialog && dialog->isVisible() && dialog->result() == 0;
+    dialogVisibleUnderBox = dialog && dialog->isVisible();
+    jobRanUnderBox = dialog && dialog->job() && !dialog->job()->ended();
     ScriptedPrompts::message(text, icon, title);
   }
 };
 
-TEST_F(Channel, TheFailurePathEndsTheJobOnlyAfterTheBox) {
+// The window goes before the box, so that it does not wait on for the phone beneath it; its
+// job ends once the box is dismissed.
+TEST_F(Channel, TheFailurePathHidesTheWindowBeforeTheBoxAndEndsTheJobAfterIt) {
   WatchingPrompts watching;
   TForm6 view(&w, w.state.languageLines);
   JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);
@@ -305,7 +310,9 @@ TEST_F(Channel, TheFailurePathEndsTheJobOnlyAfterTheBox) {
 
   w.VyvolejVyjimku(QStringLiteral("Received Error from phone"));
 
-  EXPECT_TRUE(watching.dialogVisibleUnderBox);
+  EXPECT_FALSE(watching.dialogVisibleUnderBox);
+  EXPECT_TRUE(watching.jobRanUnderBox);
+  EXPECT_FALSE(dialog.SilenceTimer->isActive());
   EXPECT_EQ(watching.messages().size(), 1);
   EXPECT_EQ(result, TransferResult::kCancel);
   EXPECT_TRUE(run.job().ended());
