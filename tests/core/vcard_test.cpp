@@ -189,7 +189,9 @@ TEST(VCardWriter, TitlesGoIntoTheNamesPrefixAndSuffixAndADescriptionIntoANote) {
     EXPECT_EQ(lines[3], QByteArray(c.n)) << c.name;
     const qsizetype notes = std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("NOTE:"); });
     EXPECT_EQ(notes, *c.note ? 1 : 0) << c.name;
-    if (*c.note) EXPECT_TRUE(lines.contains(QByteArray(c.note))) << c.name << ": " << written.constData();
+    if (*c.note) {
+      EXPECT_TRUE(lines.contains(QByteArray(c.note))) << c.name << ": " << written.constData();
+    }
     EXPECT_EQ(shown(readVCards(written).cards), QStringList{name + QStringLiteral("|+420603000111")}) << c.name;
   }
 }
