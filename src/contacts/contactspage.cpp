@@ -390,9 +390,8 @@ void ContactsPage::showContacts() {
   QList<QTreeWidgetItem*> items;
   items.reserve(contacts_.size());
   for (const Contact& entry : contacts_) {
-    auto* item =
-        new ContactItem(QStringList{bookCaption(entry.book), QString::number(entry.index), entry.name, entry.number},
-                        collator_);
+    auto* item = new ContactItem(
+        QStringList{bookCaption(entry.book), QString::number(entry.index), entry.name, entry.number}, collator_);
     item->setData(kContactBookColumn, kBookCodeRole, entry.book);
     items.append(item);
   }
@@ -595,10 +594,10 @@ void ContactsPage::deleteClick() {
   if (selected.isEmpty()) return;
   QStringList named;
   for (const Contact& entry : selected) named << entryText(entry);
-  const QString question = selected.size() == 1
-                               ? line(kLineAskDeleteContact).arg(shownInMessage(selected[0].name),
-                                                                 shownInMessage(selected[0].number))
-                               : line(kLineAskDeleteContacts) + QStringLiteral("\n\n") + listed(named);
+  const QString question =
+      selected.size() == 1
+          ? line(kLineAskDeleteContact).arg(shownInMessage(selected[0].name), shownInMessage(selected[0].number))
+          : line(kLineAskDeleteContacts) + QStringLiteral("\n\n") + listed(named);
   if (platform::prompts().question(question) != platform::Answer::Yes) return;
   run(deleteEntries(selected), false);
 }
@@ -802,8 +801,8 @@ bool ContactsPage::fitIntoBook(QList<Contact>& entries, const QString& target, I
     for (const Contact& entry : tooLong) named << entryText(entry);
     const QString question = line(kLineImportNamesTooLong).arg(bookCaption(target)).arg(longest) + u'\n' +
                              listed(named) + QStringLiteral("\n\n") + line(kLineShortenOrLeaveOut);
-    const std::optional<int> answer = platform::prompts().choice(
-        question, {line(kLineShortenToFit), line(kLineLeaveThemOut)}, line(kLineCancel));
+    const std::optional<int> answer =
+        platform::prompts().choice(question, {line(kLineShortenToFit), line(kLineLeaveThemOut)}, line(kLineCancel));
     if (!answer) return false;
     for (const Contact& entry : tooLong) {
       Contact cut = entry;
@@ -812,8 +811,8 @@ bool ContactsPage::fitIntoBook(QList<Contact>& entries, const QString& target, I
         fitting.append(cut);
         leftOut.shortened << shownInMessage(entry.name) + QStringLiteral(" → ") + cut.name;
       } else {
-        leftOut.unfit << line(kLineContactEntry).arg(shownInMessage(entry.name), shownInMessage(entry.number)) +
-                             u' ' + line(kLineContactNameTooLong).arg(longest);
+        leftOut.unfit << line(kLineContactEntry).arg(shownInMessage(entry.name), shownInMessage(entry.number)) + u' ' +
+                             line(kLineContactNameTooLong).arg(longest);
       }
     }
   }
@@ -839,7 +838,8 @@ Task<void> ContactsPage::importEntries(QList<Contact> entries, QString target, I
   if (left > 0) told += u'\n' + line(kLineBookFull).arg(left);
   if (leftOut.beyondLimit > 0)
     told += u'\n' + line(kLineVCardCardsBeyondLimit).arg(leftOut.beyondLimit).arg(kVCardLimits.mostCards);
-  if (!leftOut.unfit.isEmpty()) told += QStringLiteral("\n\n") + line(kLineImportLeftOut) + u'\n' + listed(leftOut.unfit);
+  if (!leftOut.unfit.isEmpty())
+    told += QStringLiteral("\n\n") + line(kLineImportLeftOut) + u'\n' + listed(leftOut.unfit);
   if (!leftOut.shortened.isEmpty()) {
     const Book* into = book(target);
     told += QStringLiteral("\n\n") + line(kLineImportShortened).arg(into ? into->range.nameLength : 0) + u'\n' +

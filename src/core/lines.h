@@ -291,9 +291,12 @@ enum LanguageLine : int {
   kLineVCardTooLarge = 250,             // "%1": the most MiB an import reads, "%2": the file
   kLineVCardPropertyTooLong = 251,   // "%1": the most KiB of a name or number, "%2": the card's place, "%3": the file
   kLineVCardCardsBeyondLimit = 252,  // "%1": the cards not read, "%2": the most cards read; after the outcome
-  kLineImportWhichBook = 253,    // the import's question; its buttons are the books' names and Cancel
+
+  // an import's questions: the book, and the names too long for it
+  kLineImportWhichBook = 253,     // its buttons are the books' names and Cancel
   kLineImportNamesTooLong = 254,  // "%1": the book, "%2": its longest name; before the names longer
   kLineShortenToFit = 255,        // the button that cuts the names at the book's length
+
   // the backup of the whole phone (Connect menu); lines 256 to 280
   kLineBackupItem = 256,            // the Connect menu's item
   kLineBackupChooseFolder = 257,    // the title of the question for the PC folder
@@ -329,9 +332,10 @@ enum LanguageLine : int {
   kLineBackupNoneCopied = 286,        // "%1": the files the phone listed in the memory
   kLineBackupFilesNotGiven = 287,     // before the phone paths of the files the phone would not give
   // an import's names too long for the book: the choice, and what the outcome lists
-  kLineLeaveThemOut = 288,        // the button that leaves the entries out
-  kLineImportLeftOut = 289,       // before the entries the book cannot hold, each with why
-  kLineImportShortened = 290,     // "%1": the book's longest name; before the names cut to it
+  kLineLeaveThemOut = 288,     // the button that leaves the entries out
+  kLineImportLeftOut = 289,    // before the entries the book cannot hold, each with why
+  kLineImportShortened = 290,  // "%1": the book's longest name; before the names cut to it
+
   // reading the phone books: its progress, its stop, and what a hostile phone makes it say
   kLineContactsReading = 291,  // "%1": the book, "%2": the index read, "%3": the book's last, "%4": entries so far
   kLineContactsStop = 292,     // the Stop button while the books are read
@@ -339,6 +343,7 @@ enum LanguageLine : int {
   kLineBookCut = 294,          // "%1": the book, "%2"-"%3": the range it claims, "%4": the most indexes read
   kLineAnswerTooLong = 295,    // "%1": the command whose answer passed the line's cap
   kLineBookRefused = 296,      // "%1": the book, "%2": the command, "%3": the phone's answer
-  kLineShortenOrLeaveOut = 297,  // the question after the names too long
+
+  kLineShortenOrLeaveOut = 297,  // the import's question after the names too long
   // 298 to 300 hold "-"
 };

@@ -66,8 +66,8 @@ QString structuredValues(const QStringList& values) {
 
 // "family;given;additional;prefix;suffix".
 QString structuredName(const NameParts& parts) {
-  return escapedText(parts.family) + u';' + escapedText(parts.given) + u';' + u';' +
-         structuredValues(parts.prefixes) + u';' + structuredValues(parts.suffixes);
+  return escapedText(parts.family) + u';' + escapedText(parts.given) + u';' + u';' + structuredValues(parts.prefixes) +
+         u';' + structuredValues(parts.suffixes);
 }
 
 bool isOneOf(const QString& word, const QStringList& known) {
@@ -644,8 +644,7 @@ QByteArray writeVCards(const QList<Contact>& contacts, const QString& countryCod
     appendFolded(out, "FN:" + escapedText(person.name).toUtf8());
     appendFolded(out, "N:" + structuredName(parts).toUtf8());
     if (!parts.description.isEmpty()) appendFolded(out, "NOTE:" + escapedText(parts.description).toUtf8());
-    for (const QString& number : person.numbers)
-      appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(number).toUtf8());
+    for (const QString& number : person.numbers) appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(number).toUtf8());
     out.append("END:VCARD\r\n");
   }
   return out;

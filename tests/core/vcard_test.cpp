@@ -187,7 +187,8 @@ TEST(VCardWriter, TitlesGoIntoTheNamesPrefixAndSuffixAndADescriptionIntoANote) {
     for (QByteArray& line : lines) line.chop(1);
     EXPECT_EQ(lines[2], "FN:" + name.toUtf8().replace(",", "\\,")) << c.name;
     EXPECT_EQ(lines[3], QByteArray(c.n)) << c.name;
-    const qsizetype notes = std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("NOTE:"); });
+    const qsizetype notes =
+        std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("NOTE:"); });
     EXPECT_EQ(notes, *c.note ? 1 : 0) << c.name;
     if (*c.note) {
       EXPECT_TRUE(lines.contains(QByteArray(c.note))) << c.name << ": " << written.constData();
@@ -200,8 +201,8 @@ TEST(VCardWriter, TitlesGoIntoTheNamesPrefixAndSuffixAndADescriptionIntoANote) {
 // with another number adds that number to the card.
 TEST(VCardWriter, TheSameNameInBothBooksIsOneCardWithEachNumberOnce) {
   QList<Contact> books = contacts({"Jiří Dvořák|420603123456", "Petra Černá|777555666", "Obchod|5551234"});
-  for (const Contact& phone : contacts({"Jiří Dvořák|+420603123456", "Petra Černá|+420 777 555 666",
-                                        "Petra Černá|602000111", "Hasiči|5551234"})) {
+  for (const Contact& phone : contacts(
+           {"Jiří Dvořák|+420603123456", "Petra Černá|+420 777 555 666", "Petra Černá|602000111", "Hasiči|5551234"})) {
     Contact own = phone;
     own.book = QStringLiteral("ME");
     books.append(own);
@@ -210,8 +211,9 @@ TEST(VCardWriter, TheSameNameInBothBooksIsOneCardWithEachNumberOnce) {
   EXPECT_EQ(written.count("BEGIN:VCARD"), 4) << written.constData();
   const QByteArray jiri = "FN:Jiří Dvořák\r\nN:Dvořák;Jiří;;;\r\nTEL;TYPE=CELL:+420603123456\r\nEND:VCARD";
   EXPECT_TRUE(written.contains(jiri)) << written.constData();
-  const QByteArray petra = "FN:Petra Černá\r\nN:Černá;Petra;;;\r\nTEL;TYPE=CELL:+420 777 555 666\r\n"
-                           "TEL;TYPE=CELL:602000111\r\nEND:VCARD";
+  const QByteArray petra =
+      "FN:Petra Černá\r\nN:Černá;Petra;;;\r\nTEL;TYPE=CELL:+420 777 555 666\r\n"
+      "TEL;TYPE=CELL:602000111\r\nEND:VCARD";
   EXPECT_TRUE(written.contains(petra)) << written.constData();
   EXPECT_TRUE(written.contains("FN:Obchod\r\nN:Obchod;;;;\r\nTEL;TYPE=CELL:5551234\r\n"));
   EXPECT_TRUE(written.contains("FN:Hasiči\r\nN:Hasiči;;;;\r\nTEL;TYPE=CELL:5551234\r\n"));
@@ -244,10 +246,9 @@ TEST(VCardWriter, AnOutsideReaderReadsTheNamesPartsTheirNoteAndBothNumbers) {
   ASSERT_TRUE(reader.waitForFinished(30000));
   ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
   const QJsonArray cards = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-  const QJsonArray expected{
-      QJsonArray{"prof. Ing. Vladimíra Čermáková, CSc., MBA", "prof. Ing.", "Vladimíra", "Čermáková", "CSc. MBA", "",
-                 "+420603555000"},
-      QJsonArray{"Dr. Veselý – zubař", "Dr.", "", "Veselý", "", "zubař", "1 +420541777888"}};
+  const QJsonArray expected{QJsonArray{"prof. Ing. Vladimíra Čermáková, CSc., MBA", "prof. Ing.", "Vladimíra",
+                                       "Čermáková", "CSc. MBA", "", "+420603555000"},
+                            QJsonArray{"Dr. Veselý – zubař", "Dr.", "", "Veselý", "", "zubař", "1 +420541777888"}};
   EXPECT_EQ(cards, expected) << QJsonDocument(cards).toJson().constData();
 }
 

@@ -555,12 +555,13 @@ TEST_F(Contacts, NamesTooLongForTheSimAreLeftOutOrShortenedAsTheUserChooses) {
   importIntoSim(1);
   QStringList leftOut;
   for (const QString& entry : tooLong)
-    leftOut << w.line(kLineContactEntry).arg(entry.section(QStringLiteral(" ("), 0, 0),
-                                             entry.section(QStringLiteral(" ("), 1).chopped(1)) +
+    leftOut << w.line(kLineContactEntry)
+                       .arg(entry.section(QStringLiteral(" ("), 0, 0),
+                            entry.section(QStringLiteral(" ("), 1).chopped(1)) +
                    u' ' + w.line(kLineContactNameTooLong).arg(14);
-  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(1).arg(0).arg(1).arg(2) +
-                                            QStringLiteral("\n\n") + w.line(kLineImportLeftOut) + u'\n' +
-                                            leftOut.join(u'\n')});
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineImportOutcome).arg(1).arg(0).arg(1).arg(2) + QStringLiteral("\n\n") +
+                        w.line(kLineImportLeftOut) + u'\n' + leftOut.join(u'\n')});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
   EXPECT_EQ(added(), (std::set<QString>{QStringLiteral("Fotka")}));
 

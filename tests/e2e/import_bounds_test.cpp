@@ -98,7 +98,8 @@ TEST_F(HostileImport, ANameTooLongForTheBookIsShownCutTo60Characters) {
 
   const QString shownName = QString(59, u'A') + QStringLiteral("Ž…");
   ASSERT_GE(prompts.shown.size(), 3u);
-  EXPECT_TRUE(prompts.shown[2].text.contains(shownName + QStringLiteral(" (603111222)"))) << prompts.shown[2].text.toStdString();
+  EXPECT_TRUE(prompts.shown[2].text.contains(shownName + QStringLiteral(" (603111222)")))
+      << prompts.shown[2].text.toStdString();
   EXPECT_LT(prompts.shown[2].text.size(), 400);
   ASSERT_EQ(prompts.messages().size(), 1);
   const QString told = prompts.messages()[0];
