@@ -685,7 +685,7 @@ void ContactsPage::exportClick() {
   if (!chosen) return;
   const QString name = chosen->endsWith(extension, Qt::CaseInsensitive) ? *chosen : *chosen + extension;
   QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(writeVCards(shown, countryCode_)) < 0 || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(writeVCardsByPerson(shown, countryCode_)) < 0 || !file.commit())
     platform::prompts().message(line(kLineCannotOpenFile) + name + QStringLiteral(": ") + file.errorString(),
                                 platform::Icon::Error);
 }

@@ -619,7 +619,28 @@ NameParts nameParts(const QString& name) {
   return parts;
 }
 
-QByteArray writeVCards(const QList<Contact>& contacts, const QString& countryCode) {
+namespace {
+
+// A person's card: the name, and each of the numbers.
+void appendCard(QByteArray& out, const QString& name, const QStringList& numbers) {
+  const NameParts parts = nameParts(name);
+  out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+  appendFolded(out, "FN:" + escapedText(name.trimmed()).toUtf8());
+  appendFolded(out, "N:" + structuredName(parts).toUtf8());
+  if (!parts.description.isEmpty()) appendFolded(out, "NOTE:" + escapedText(parts.description).toUtf8());
+  for (const QString& number : numbers) appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(number).toUtf8());
+  out.append("END:VCARD\r\n");
+}
+
+}  // namespace
+
+QByteArray writeVCards(const QList<Contact>& contacts) {
+  QByteArray out;
+  for (const Contact& contact : contacts) appendCard(out, contact.name, {contact.number});
+  return out;
+}
+
+QByteArray writeVCardsByPerson(const QList<Contact>& contacts, const QString& countryCode) {
   // The people in the order they first come, each with the numbers of every entry of their name.
   struct Person {
     QString name;
@@ -638,15 +659,7 @@ QByteArray writeVCards(const QList<Contact>& contacts, const QString& countryCod
     }
   }
   QByteArray out;
-  for (const Person& person : people) {
-    const NameParts parts = nameParts(person.name);
-    out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-    appendFolded(out, "FN:" + escapedText(person.name).toUtf8());
-    appendFolded(out, "N:" + structuredName(parts).toUtf8());
-    if (!parts.description.isEmpty()) appendFolded(out, "NOTE:" + escapedText(parts.description).toUtf8());
-    for (const QString& number : person.numbers) appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(number).toUtf8());
-    out.append("END:VCARD\r\n");
-  }
+  for (const Person& person : people) appendCard(out, person.name, person.numbers);
   return out;
 }
 

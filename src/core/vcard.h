@@ -18,12 +18,16 @@ struct NameParts {
 };
 NameParts nameParts(const QString& name);
 
-// One card per person: FN (the whole name), N (its parts), a NOTE with the description, and a
-// TEL;TYPE=CELL for each number, in UTF-8 with CRLF line ends, each line folded so that no
-// line holds more than 75 octets (and no UTF-8 sequence is cut). Entries of the same name
-// (the same person in both books) make one card; a number written two ways ("+420603123456"
-// and "603123456" with `countryCode` "420") goes once, in its international form.
-QByteArray writeVCards(const QList<Contact>& contacts, const QString& countryCode = QString());
+// One card per contact: FN (the whole name), N (its parts), a NOTE with the description, and
+// TEL;TYPE=CELL, in UTF-8 with CRLF line ends, each line folded so that no line holds more
+// than 75 octets (and no UTF-8 sequence is cut). A backup keeps each entry so.
+QByteArray writeVCards(const QList<Contact>& contacts);
+
+// As writeVCards, but one card per person, for an address book: the entries of the same name
+// (the same person in both books) make one card with a TEL for each of their numbers, a
+// number written two ways ("+420603123456" and "603123456" with `countryCode` "420") once, in
+// its international form.
+QByteArray writeVCardsByPerson(const QList<Contact>& contacts, const QString& countryCode);
 
 // What a read takes at the most. An import file is a person's address book: a few thousand
 // cards of a few hundred octets each, a photo of some hundred kilobytes among them.

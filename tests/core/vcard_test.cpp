@@ -207,7 +207,7 @@ TEST(VCardWriter, TheSameNameInBothBooksIsOneCardWithEachNumberOnce) {
     own.book = QStringLiteral("ME");
     books.append(own);
   }
-  const QByteArray written = writeVCards(books, QStringLiteral("420"));
+  const QByteArray written = writeVCardsByPerson(books, QStringLiteral("420"));
   EXPECT_EQ(written.count("BEGIN:VCARD"), 4) << written.constData();
   const QByteArray jiri = "FN:Jiří Dvořák\r\nN:Dvořák;Jiří;;;\r\nTEL;TYPE=CELL:+420603123456\r\nEND:VCARD";
   EXPECT_TRUE(written.contains(jiri)) << written.constData();
@@ -218,7 +218,11 @@ TEST(VCardWriter, TheSameNameInBothBooksIsOneCardWithEachNumberOnce) {
   EXPECT_TRUE(written.contains("FN:Obchod\r\nN:Obchod;;;;\r\nTEL;TYPE=CELL:5551234\r\n"));
   EXPECT_TRUE(written.contains("FN:Hasiči\r\nN:Hasiči;;;;\r\nTEL;TYPE=CELL:5551234\r\n"));
   // Without the country code the national form is another number.
-  EXPECT_EQ(writeVCards(contacts({"Jiří Dvořák|603123456", "Jiří Dvořák|+420603123456"})).count("TEL;"), 2);
+  EXPECT_EQ(
+      writeVCardsByPerson(contacts({"Jiří Dvořák|603123456", "Jiří Dvořák|+420603123456"}), QString()).count("TEL;"),
+      2);
+  // A backup keeps each entry as a card of its own.
+  EXPECT_EQ(writeVCards(books).count("BEGIN:VCARD"), 7);
 }
 
 TEST(VCardWriter, AnOutsideReaderReadsTheNamesPartsTheirNoteAndBothNumbers) {
@@ -229,9 +233,9 @@ TEST(VCardWriter, AnOutsideReaderReadsTheNamesPartsTheirNoteAndBothNumbers) {
   const QString path = dir.filePath(QStringLiteral("kontakty.vcf"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(writeVCards(contacts({"prof. Ing. Vladimíra Čermáková, CSc., MBA|+420603555000", "Dr. Veselý – zubař|1",
-                                   "Dr. Veselý – zubař|+420541777888"}),
-                         QStringLiteral("420")));
+  file.write(writeVCardsByPerson(contacts({"prof. Ing. Vladimíra Čermáková, CSc., MBA|+420603555000",
+                                           "Dr. Veselý – zubař|1", "Dr. Veselý – zubař|+420541777888"}),
+                                 QStringLiteral("420")));
   file.close();
   const char* const script =
       "import json, sys, vobject\n"
