@@ -567,17 +567,34 @@ int renderSmsPage(const QString& output, const QString& code, const QString& con
   });
 }
 
-// Answers the import's file dialog and book question, and keeps the outcome for its picture.
+// Answers the import's file dialog and its questions (the SIM, then Shorten to fit), and keeps
+// the outcome for its picture. The question `grabbed` (1 the book's, 2 the names') is shown as
+// the user sees it, saved to `picture` and then cancelled.
 class ImportPrompts : public platform::QtPrompts {
  public:
-  explicit ImportPrompts(QString file) : file_(std::move(file)) {}
+  ImportPrompts(QString file, int grabbed, QString picture)
+      : file_(std::move(file)), grabbed_(grabbed), picture_(std::move(picture)) {}
   std::optional<QString> openFileName(const QString&, const QString&, const QString&) override { return file_; }
-  platform::Answer question(const QString&, const QString&) override { return platform::Answer::No; }
+  std::optional<int> choice(const QString& text, const QStringList& choices, const QString& cancel,
+                            const QString& title) override {
+    if (++asked_ != grabbed_) return 0;
+    QTimer::singleShot(300, [this] {
+      QWidget* box = QApplication::activeModalWidget();
+      saved = box && box->grab().save(picture_);
+      if (box) box->close();
+    });
+    platform::QtPrompts::choice(text, choices, cancel, title);
+    return std::nullopt;
+  }
   void message(const QString& text, platform::Icon, const QString&) override { told = text; }
   QString told;
+  bool saved = false;
 
  private:
   QString file_;
+  int asked_ = 0;
+  int grabbed_;
+  QString picture_;
 };
 
 // The contacts page while it reads the books of a phone that claims two billion indexes and no
@@ -603,7 +620,9 @@ int renderContactsReading(const QString& output, const QString& code, const QStr
 
 // The contacts page with the demo contacts loaded, in the language `code`; `what` is "page",
 // "dialog" (the edit dialog of the current entry over it), "import" (the outcome of an import
-// of a phone's vCard file) or "reading" (the books being read, with the progress line and Stop).
+// of a phone's vCard file into the SIM, a name shortened), "question" (the import's question
+// of the book), "shorten" (its question on the names too long) or "reading" (the books being
+// read, with the progress line and Stop).
 int renderContacts(const QString& output, const QString& code, const QString& what, const QString& configHome) {
   if (what == QLatin1String("reading")) return renderContactsReading(output, code, configHome);
   return onDemoPhone(code, configHome, [&](TForm3& form) {
@@ -622,7 +641,9 @@ int renderContacts(const QString& output, const QString& code, const QString& wh
       page.editClick();
       QApplication::processEvents();
       saved = page.editDialog() && page.editDialog()->grab().save(output);
-    } else if (what == QLatin1String("import")) {
+    } else if (what == QLatin1String("import") || what == QLatin1String("question") ||
+               what == QLatin1String("shorten")) {
+      // Into the SIM, which holds names of 14 characters: Přemysl's name is cut to fit.
       QTemporaryDir dir;
       const QString file = dir.filePath(QStringLiteral("telefon.vcf"));
       QFile card(file);
@@ -632,11 +653,13 @@ int renderContacts(const QString& output, const QString& code, const QString& wh
           "P=C5=99emysl;;;\r\nTEL;HOME:+420 222 333 444\r\nTEL;CELL:+420 603 123 456\r\nEND:VCARD\r\n"
           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bez \xC4\x8D\xC3\xADsla\r\nEND:VCARD\r\n");
       card.close();
-      ImportPrompts prompts(file);
+      const int grabbed = what == QLatin1String("question") ? 1 : what == QLatin1String("shorten") ? 2 : 0;
+      ImportPrompts prompts(file, grabbed, output);
       platform::Prompts* before = platform::setPrompts(&prompts);
       page.importClick();
-      waitFor([&] { return !page.busy() && !prompts.told.isEmpty(); }, 10000);
+      if (grabbed == 0) waitFor([&] { return !page.busy() && !prompts.told.isEmpty(); }, 10000);
       platform::setPrompts(before);
+      if (grabbed != 0) return prompts.saved;
       QMessageBox box(QMessageBox::Information, platform::kAppTitle, prompts.told, QMessageBox::Ok, &form);
       box.show();
       QApplication::processEvents();
@@ -778,7 +801,7 @@ int main(int argc, char** argv) {
         "       korven-screenshot --connecting OUTPUT.png [CZ|EN|DE]  (the connecting dialog)\n"
         "       korven-screenshot --question OUTPUT.png [CZ|EN|DE]  (a question on 3 files and 1 folder)\n"
         "       korven-screenshot --transfer-files OUTPUT.png [CZ|EN|DE]  (the dialog, uploading five files)\n"
-        "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import|reading]\n"
+        "       korven-screenshot --contacts OUTPUT.png [CZ|EN|DE] [page|dialog|import|question|shorten|reading]\n"
         "       korven-screenshot --backup OUTPUT.png [CZ|EN|DE] [menu]  (a backup's summary, or the Connect menu)\n"
         "QT_SCALE_FACTOR=2 in the environment renders at scale 2.\n");
     return 2;

@@ -498,8 +498,10 @@ void TForm3::LoadLanguage(const QString& code) {
     return;
   }
   state.languageLines = *lines;
-  // Both panes sort names and write figures as the interface language does.
+  // Both panes sort names and write figures as the interface language does, and the contacts
+  // page sorts names so.
   for (PaneList* pane : {pcPane->listPC(), phonePane->ListMO()}) pane->setLanguage(languageFileCode(code));
+  contactsPage_->setLanguage(languageFileCode(code));
   loadQtTexts(code);
   applyLanguageCaptions();
 }

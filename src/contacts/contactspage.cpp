@@ -24,6 +24,7 @@
 #include "contacts/atawait.h"
 #include "core/lines.h"
 #include "core/phonenumber.h"
+#include "core/rows.h"
 #include "core/vcard.h"
 #include "platform/Prompts.h"
 #include "platform/Volumes.h"
@@ -51,28 +52,32 @@ struct BookRefused {
 
 constexpr int kBookCodeRole = Qt::UserRole;
 
-// A row of the list: the index column sorts by number, the others as text in the user's locale.
+// A row of the list: the index column sorts by number, the others as text by the page's
+// collator, that of the interface language.
 class ContactItem : public QTreeWidgetItem {
  public:
-  using QTreeWidgetItem::QTreeWidgetItem;
+  ContactItem(const QStringList& texts, const QCollator& collator) : QTreeWidgetItem(texts), collator_(collator) {}
   bool operator<(const QTreeWidgetItem& other) const override {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
     if (column == kContactIndexColumn) return text(column).toInt() < other.text(column).toInt();
-    static const QCollator collator = [] {
-      QCollator c;
-      c.setCaseSensitivity(Qt::CaseInsensitive);
-      c.setNumericMode(true);
-      return c;
-    }();
-    return collator.compare(text(column), other.text(column)) < 0;
+    return collator_.compare(text(column), other.text(column)) < 0;
   }
+
+ private:
+  const QCollator& collator_;
 };
+
+// An entry as a question or a list names it: "Jan Novák (603123456)".
+QString entryText(const Contact& entry) {
+  return shownInMessage(entry.name) + QStringLiteral(" (") + shownInMessage(entry.number) + u')';
+}
 
 bool sameEntry(const Contact& a, const Contact& b) { return a.book == b.book && a.index == b.index; }
 
 }  // namespace
 
-ContactsPage::ContactsPage(QWidget* page, ContactsLine& line) : QObject(page), page_(page), line_(line) {
+ContactsPage::ContactsPage(QWidget* page, ContactsLine& line)
+    : QObject(page), page_(page), line_(line), collator_(interfaceCollator(QString())) {
   buildControls();
   connectSignals();
 }
@@ -161,6 +166,11 @@ void ContactsPage::applyCaptions(const QStringList& lines) {
     QTreeWidgetItem* item = list_->topLevelItem(i);
     item->setText(kContactBookColumn, bookCaption(item->data(kContactBookColumn, kBookCodeRole).toString()));
   }
+}
+
+void ContactsPage::setLanguage(const QString& languageCode) {
+  collator_ = interfaceCollator(languageCode);
+  list_->sortItems(sortColumn_, sortOrder_);
 }
 
 QString ContactsPage::line(int n) const { return languageLine(lines_, n); }
@@ -380,8 +390,8 @@ void ContactsPage::showContacts() {
   QList<QTreeWidgetItem*> items;
   items.reserve(contacts_.size());
   for (const Contact& entry : contacts_) {
-    auto* item =
-        new ContactItem(QStringList{bookCaption(entry.book), QString::number(entry.index), entry.name, entry.number});
+    auto* item = new ContactItem(
+        QStringList{bookCaption(entry.book), QString::number(entry.index), entry.name, entry.number}, collator_);
     item->setData(kContactBookColumn, kBookCodeRole, entry.book);
     items.append(item);
   }
@@ -405,13 +415,14 @@ void ContactsPage::sortByColumn(int column) {
   list_->header()->setSortIndicator(sortColumn_, sortOrder_);
 }
 
-// A row shows when its name holds the text (in any case), or its number holds the digits typed.
+// A row shows when its name holds the text (case and diacritics aside), or its number holds the
+// digits typed.
 void ContactsPage::filter(const QString& text) {
   const QString wanted = text.trimmed();
   const QString digits = dialableNumber(wanted);
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = list_->topLevelItem(i);
-    const bool shown = wanted.isEmpty() || item->text(kContactNameColumn).contains(wanted, Qt::CaseInsensitive) ||
+    const bool shown = wanted.isEmpty() || nameMatches(item->text(kContactNameColumn), wanted) ||
                        (!digits.isEmpty() && item->text(kContactNumberColumn).contains(digits));
     item->setHidden(!shown);
   }
@@ -581,7 +592,13 @@ void ContactsPage::deleteClick() {
   if (!loaded_ || busy()) return;
   const QList<Contact> selected = selectedContacts();
   if (selected.isEmpty()) return;
-  if (platform::prompts().question(line(kLineAskDeleteContacts)) != platform::Answer::Yes) return;
+  QStringList named;
+  for (const Contact& entry : selected) named << entryText(entry);
+  const QString question =
+      selected.size() == 1
+          ? line(kLineAskDeleteContact).arg(shownInMessage(selected[0].name), shownInMessage(selected[0].number))
+          : line(kLineAskDeleteContacts) + QStringLiteral("\n\n") + listed(named);
+  if (platform::prompts().question(question) != platform::Answer::Yes) return;
   run(deleteEntries(selected), false);
 }
 
@@ -668,7 +685,7 @@ void ContactsPage::exportClick() {
   if (!chosen) return;
   const QString name = chosen->endsWith(extension, Qt::CaseInsensitive) ? *chosen : *chosen + extension;
   QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(writeVCards(shown)) < 0 || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(writeVCardsByPerson(shown, countryCode_)) < 0 || !file.commit())
     platform::prompts().message(line(kLineCannotOpenFile) + name + QStringLiteral(": ") + file.errorString(),
                                 platform::Icon::Error);
 }
@@ -723,26 +740,91 @@ void ContactsPage::importClick() {
     platform::prompts().message(refusal, platform::Icon::Error);
     return;
   }
-  const platform::Answer where = platform::prompts().question(line(kLineImportIntoSim));
-  if (where == platform::Answer::Cancel) return;
-  const QString target = where == platform::Answer::Yes ? QStringLiteral("SM") : QStringLiteral("ME");
+  const std::optional<int> where = platform::prompts().choice(
+      line(kLineImportWhichBook), {line(kLineBookSim), line(kLineBookPhone)}, line(kLineCancel));
+  if (!where) return;
+  const QString target = *where == 0 ? QStringLiteral("SM") : QStringLiteral("ME");
   if (!book(target)) return;
+  ImportLeftOut leftOut{0, read.cardsWithoutNumber, read.numbersLeftOut, read.cardsBeyondLimit, {}, {}};
+  QList<Contact> fresh = freshEntries(read.cards, target, leftOut);
+  if (!fitIntoBook(fresh, target, leftOut)) return;
+  run(importEntries(fresh, target, leftOut), false);
+}
+
+QList<Contact> ContactsPage::freshEntries(const QList<Contact>& cards, const QString& target,
+                                          ImportLeftOut& leftOut) const {
   QList<Contact> fresh;
-  int existing = 0;
-  for (const Contact& card : read.cards) {
+  for (const Contact& card : cards) {
     Contact entry{target, 0, card.name, dialableNumber(card.number)};
     const bool there = std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& held) {
       return held.book == target && held.name == entry.name && sameNumber(held.number, entry.number, countryCode_);
     });
-    if (there) {
-      ++existing;
+    if (there)
+      ++leftOut.existing;
+    else
+      fresh.append(entry);
+  }
+  return fresh;
+}
+
+namespace {
+
+// The name cut at the book's length, never a character in two, without the spaces it ends in.
+QString cutToFit(const QString& name, int length) {
+  const qsizetype cut = name.at(length - 1).isHighSurrogate() ? length - 1 : length;
+  return name.left(cut).trimmed();
+}
+
+}  // namespace
+
+bool ContactsPage::fitIntoBook(QList<Contact>& entries, const QString& target, ImportLeftOut& leftOut) const {
+  const Book* into = book(target);
+  const int longest = into ? into->range.nameLength : 0;
+  QList<Contact> fitting;
+  QList<Contact> tooLong;  // they fit once cut
+  for (const Contact& entry : entries) {
+    const QString problem = problemOf(entry);
+    if (problem.isEmpty()) {
+      fitting.append(entry);
       continue;
     }
-    fresh.append(entry);
+    Contact cut = entry;
+    if (longest > 0 && entry.name.size() > longest) cut.name = cutToFit(entry.name, longest);
+    if (cut.name != entry.name && problemOf(cut).isEmpty())
+      tooLong.append(entry);
+    else
+      leftOut.unfit << line(kLineContactEntry).arg(shownInMessage(entry.name), shownInMessage(entry.number)) + u' ' +
+                           problem;
   }
-  if (refuseUnfit(fresh)) return;
-  run(importEntries(fresh, target, {existing, read.cardsWithoutNumber, read.numbersLeftOut, read.cardsBeyondLimit}),
-      false);
+  if (!tooLong.isEmpty()) {
+    QStringList named;
+    for (const Contact& entry : tooLong) named << entryText(entry);
+    const QString question = line(kLineImportNamesTooLong).arg(bookCaption(target)).arg(longest) + u'\n' +
+                             listed(named) + QStringLiteral("\n\n") + line(kLineShortenOrLeaveOut);
+    const std::optional<int> answer =
+        platform::prompts().choice(question, {line(kLineShortenToFit), line(kLineLeaveThemOut)}, line(kLineCancel));
+    if (!answer) return false;
+    for (const Contact& entry : tooLong) {
+      Contact cut = entry;
+      cut.name = cutToFit(entry.name, longest);
+      if (*answer == 0) {
+        fitting.append(cut);
+        leftOut.shortened << shownInMessage(entry.name) + QStringLiteral(" → ") + cut.name;
+      } else {
+        leftOut.unfit << line(kLineContactEntry).arg(shownInMessage(entry.name), shownInMessage(entry.number)) + u' ' +
+                             line(kLineContactNameTooLong).arg(longest);
+      }
+    }
+  }
+  entries = fitting;
+  return true;
+}
+
+QString ContactsPage::listed(const QStringList& entries) const {
+  constexpr qsizetype kMostListed = 10;
+  QStringList shown = entries.mid(0, kMostListed);
+  if (entries.size() > kMostListed) shown << line(kLineAndMore).arg(entries.size() - kMostListed);
+  return shown.join(u'\n');
 }
 
 // The outcome is told also when nothing was new; a full book says how many did not fit.
@@ -756,6 +838,13 @@ Task<void> ContactsPage::importEntries(QList<Contact> entries, QString target, I
   if (left > 0) told += u'\n' + line(kLineBookFull).arg(left);
   if (leftOut.beyondLimit > 0)
     told += u'\n' + line(kLineVCardCardsBeyondLimit).arg(leftOut.beyondLimit).arg(kVCardLimits.mostCards);
-  const bool warn = left > 0 || leftOut.beyondLimit > 0;
+  if (!leftOut.unfit.isEmpty())
+    told += QStringLiteral("\n\n") + line(kLineImportLeftOut) + u'\n' + listed(leftOut.unfit);
+  if (!leftOut.shortened.isEmpty()) {
+    const Book* into = book(target);
+    told += QStringLiteral("\n\n") + line(kLineImportShortened).arg(into ? into->range.nameLength : 0) + u'\n' +
+            listed(leftOut.shortened);
+  }
+  const bool warn = left > 0 || leftOut.beyondLimit > 0 || !leftOut.unfit.isEmpty();
   platform::prompts().message(told, warn ? platform::Icon::Warning : platform::Icon::Information);
 }

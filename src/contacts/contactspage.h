@@ -3,6 +3,7 @@
 // phone runs as coroutines of AT commands over a ContactsLine; it knows nothing of the window
 // it sits in.
 #pragma once
+#include <QCollator>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -32,6 +33,8 @@ class ContactsPage : public QObject {
   ~ContactsPage() override;
 
   void applyCaptions(const QStringList& lines);
+  // Names sort as the interface language sorts them: `languageCode` is the language file's.
+  void setLanguage(const QString& languageCode);
 
   // --- controls -----------------------------------------------------------
   QTreeWidget* list() const { return list_; }
@@ -126,13 +129,22 @@ class ContactsPage : public QObject {
   // Writes them into the book's free indexes; gives how many did not fit.
   Task<qsizetype> writeIntoFreeIndexes(QList<Contact> entries, QString book);
   Task<void> copyEntries(QList<Contact> entries, QString book);
-  // What an import leaves out, for its outcome.
+  // What an import leaves out or changes, for its outcome.
   struct ImportLeftOut {
     int existing = 0;        // same name and number in the book already
     int withoutNumber = 0;   // cards without a number
     int furtherNumbers = 0;  // the further numbers of cards with several
     int beyondLimit = 0;     // the cards after the most a file is read for
+    QStringList unfit;       // the entries the book cannot hold, each with why
+    QStringList shortened;   // the names cut to the book's length, each as it was and as it went
   };
+  // The cards of the file as entries of `book`, those there already counted in `leftOut`.
+  QList<Contact> freshEntries(const QList<Contact>& cards, const QString& book, ImportLeftOut& leftOut) const;
+  // Takes out of `entries` those the book cannot hold; names only too long are cut to fit when
+  // the user chooses so. False when the user cancelled.
+  bool fitIntoBook(QList<Contact>& entries, const QString& book, ImportLeftOut& leftOut) const;
+  // The outcome's list of entries, its first ten and how many more.
+  QString listed(const QStringList& entries) const;
   Task<void> importEntries(QList<Contact> entries, QString book, ImportLeftOut leftOut);
   // The first entry the book cannot hold, told; false when every entry fits.
   bool refuseUnfit(const QList<Contact>& entries) const;
@@ -161,6 +173,7 @@ class ContactsPage : public QObject {
   bool stopAsked_ = false;   // the reading of the books is to end
   std::optional<Task<void>> work_;
   std::optional<Task<void>> ended_;  // the work that has ended, freed at the next start
+  QCollator collator_;
   int sortColumn_ = kContactIndexColumn;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   ContactDialog* dialog_ = nullptr;

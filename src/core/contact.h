@@ -20,3 +20,19 @@ inline QString shownInMessage(const QString& text) {
   const qsizetype cut = text.at(kMostShown - 1).isHighSurrogate() ? kMostShown - 1 : kMostShown;
   return text.left(cut) + u'…';
 }
+
+// The text as the search compares it: without case and without diacritics ("Dvořák" as
+// "dvorak", "Straße" as "strasse"), as a phone's own search takes names.
+inline QString searchFolded(const QString& text) {
+  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+  QString folded;
+  folded.reserve(decomposed.size());
+  for (const QChar c : decomposed)
+    if (c.category() != QChar::Mark_NonSpacing) folded += c;
+  return folded.toCaseFolded().replace(u'ß', QLatin1String("ss"));
+}
+
+// Whether the name holds the text searched for, case and diacritics aside.
+inline bool nameMatches(const QString& name, const QString& wanted) {
+  return searchFolded(name).contains(searchFolded(wanted));
+}

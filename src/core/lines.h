@@ -216,6 +216,9 @@ enum LanguageLine : int {
   kLineSmsConnectFirst = 175,   // Load, New SMS or Back up while the port is closed
   kLineSmsLoadFirst = 176,      // Back up with no message listed
   kLineRecipientLeftOut = 177,  // a number the message did not go to: the phone stopped at an earlier one
+  // the contacts page: the delete question that names the entry, and the end of a list cut short
+  kLineAskDeleteContact = 178,  // "%1": the entry's name, "%2": its number
+  kLineAndMore = 179,           // "%1": the entries of a list not shown
   // the panes' habits and every word in the user's language
   kLineMemoryReadFailed = 186,   // the phone's memory figures could not be read
   kLinePacketNameTooLong = 187,  // before a name too long for the phone's requests
@@ -288,7 +291,12 @@ enum LanguageLine : int {
   kLineVCardTooLarge = 250,             // "%1": the most MiB an import reads, "%2": the file
   kLineVCardPropertyTooLong = 251,   // "%1": the most KiB of a name or number, "%2": the card's place, "%3": the file
   kLineVCardCardsBeyondLimit = 252,  // "%1": the cards not read, "%2": the most cards read; after the outcome
-  // 253 to 255 hold "-"
+
+  // an import's questions: the book, and the names too long for it
+  kLineImportWhichBook = 253,     // its buttons are the books' names and Cancel
+  kLineImportNamesTooLong = 254,  // "%1": the book, "%2": its longest name; before the names longer
+  kLineShortenToFit = 255,        // the button that cuts the names at the book's length
+
   // the backup of the whole phone (Connect menu); lines 256 to 280
   kLineBackupItem = 256,            // the Connect menu's item
   kLineBackupChooseFolder = 257,    // the title of the question for the PC folder
@@ -323,7 +331,11 @@ enum LanguageLine : int {
   kLineBackupMemoryIncomplete = 285,  // "%1" to "%3" as 283, "%4": what is missing and why
   kLineBackupNoneCopied = 286,        // "%1": the files the phone listed in the memory
   kLineBackupFilesNotGiven = 287,     // before the phone paths of the files the phone would not give
-  // 288 to 290 hold "-"
+  // an import's names too long for the book: the choice, and what the outcome lists
+  kLineLeaveThemOut = 288,     // the button that leaves the entries out
+  kLineImportLeftOut = 289,    // before the entries the book cannot hold, each with why
+  kLineImportShortened = 290,  // "%1": the book's longest name; before the names cut to it
+
   // reading the phone books: its progress, its stop, and what a hostile phone makes it say
   kLineContactsReading = 291,  // "%1": the book, "%2": the index read, "%3": the book's last, "%4": entries so far
   kLineContactsStop = 292,     // the Stop button while the books are read
@@ -331,5 +343,7 @@ enum LanguageLine : int {
   kLineBookCut = 294,          // "%1": the book, "%2"-"%3": the range it claims, "%4": the most indexes read
   kLineAnswerTooLong = 295,    // "%1": the command whose answer passed the line's cap
   kLineBookRefused = 296,      // "%1": the book, "%2": the command, "%3": the phone's answer
-  // 297 to 300 hold "-"
+
+  kLineShortenOrLeaveOut = 297,  // the import's question after the names too long
+  // 298 to 300 hold "-"
 };

@@ -1,6 +1,7 @@
 // vCard files: the 3.0 writer, and the one-pass reader of 2.1, 3.0 and 4.0 cards.
 #include "core/vcard.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -56,13 +57,48 @@ void appendFolded(QByteArray& out, const QByteArray& line) {
   out.append("\r\n");
 }
 
-// "family;given;additional;prefix;suffix": the last word is the family name, the words before
-// it the given names.
-QString structuredName(const QString& name) {
-  const QStringList words = name.simplified().split(u' ', Qt::SkipEmptyParts);
-  if (words.isEmpty()) return QStringLiteral(";;;;");
-  const QString given = words.mid(0, words.size() - 1).join(u' ');
-  return escapedText(words.last()) + u';' + escapedText(given) + QLatin1String(";;;");
+// The values of a part of N: each escaped, several separated by commas.
+QString structuredValues(const QStringList& values) {
+  QStringList escaped;
+  for (const QString& value : values) escaped << escapedText(value);
+  return escaped.join(u',');
+}
+
+// "family;given;additional;prefix;suffix".
+QString structuredName(const NameParts& parts) {
+  return escapedText(parts.family) + u';' + escapedText(parts.given) + u';' + u';' + structuredValues(parts.prefixes) +
+         u';' + structuredValues(parts.suffixes);
+}
+
+bool isOneOf(const QString& word, const QStringList& known) {
+  return std::any_of(known.begin(), known.end(),
+                     [&](const QString& one) { return word.compare(one, Qt::CaseInsensitive) == 0; });
+}
+
+const QStringList kNamePrefixes = {QStringLiteral("Ing."),  QStringLiteral("Mgr."),  QStringLiteral("Bc."),
+                                   QStringLiteral("Dr."),   QStringLiteral("MUDr."), QStringLiteral("JUDr."),
+                                   QStringLiteral("PhDr."), QStringLiteral("RNDr."), QStringLiteral("doc."),
+                                   QStringLiteral("prof.")};
+const QStringList kNameSuffixes = {QStringLiteral("CSc."), QStringLiteral("Ph.D."), QStringLiteral("DrSc."),
+                                   QStringLiteral("MBA")};
+
+// The name before a description: "Dr. Veselý – zubař" gives "Dr. Veselý" and "zubař".
+std::pair<QString, QString> splitDescription(const QString& name) {
+  for (const QString& dash : {QStringLiteral(" \u2013 "), QStringLiteral(" \u2014 "), QStringLiteral(" - ")}) {
+    const qsizetype at = name.indexOf(dash);
+    if (at > 0) return {name.left(at).trimmed(), name.mid(at + dash.size()).trimmed()};
+  }
+  return {name, QString()};
+}
+
+// A number written two ways: the international one is the fuller.
+void addNumber(QStringList& numbers, const QString& number, const QString& countryCode) {
+  for (QString& held : numbers) {
+    if (!sameNumber(held, number, countryCode)) continue;
+    if (!held.startsWith(u'+') && number.startsWith(u'+')) held = number;
+    return;
+  }
+  numbers << number;
 }
 
 // A number escaped as text, as readers read it ("," a pause, written "\,"); a line break in it
@@ -566,15 +602,64 @@ QByteArrayView withoutByteOrderMark(const QByteArray& file, QByteArray& converte
 
 }  // namespace
 
+NameParts nameParts(const QString& name) {
+  NameParts parts;
+  const auto [person, description] = splitDescription(name.simplified());
+  parts.description = description;
+  QStringList pieces = person.split(u',');
+  while (pieces.size() > 1 && isOneOf(pieces.last().trimmed(), kNameSuffixes))
+    parts.suffixes.prepend(pieces.takeLast().trimmed());
+  QStringList words = pieces.join(u',').split(u' ', Qt::SkipEmptyParts);
+  // A suffix without its comma ("Jan Novák Ph.D."); a name keeps a word of its own.
+  while (words.size() > 1 && isOneOf(words.last(), kNameSuffixes)) parts.suffixes.prepend(words.takeLast());
+  while (words.size() > 1 && isOneOf(words.first(), kNamePrefixes)) parts.prefixes << words.takeFirst();
+  if (words.isEmpty()) return parts;
+  parts.family = words.takeLast();
+  parts.given = words.join(u' ');
+  return parts;
+}
+
+namespace {
+
+// A person's card: the name, and each of the numbers.
+void appendCard(QByteArray& out, const QString& name, const QStringList& numbers) {
+  const NameParts parts = nameParts(name);
+  out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+  appendFolded(out, "FN:" + escapedText(name.trimmed()).toUtf8());
+  appendFolded(out, "N:" + structuredName(parts).toUtf8());
+  if (!parts.description.isEmpty()) appendFolded(out, "NOTE:" + escapedText(parts.description).toUtf8());
+  for (const QString& number : numbers) appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(number).toUtf8());
+  out.append("END:VCARD\r\n");
+}
+
+}  // namespace
+
 QByteArray writeVCards(const QList<Contact>& contacts) {
   QByteArray out;
+  for (const Contact& contact : contacts) appendCard(out, contact.name, {contact.number});
+  return out;
+}
+
+QByteArray writeVCardsByPerson(const QList<Contact>& contacts, const QString& countryCode) {
+  // The people in the order they first come, each with the numbers of every entry of their name.
+  struct Person {
+    QString name;
+    QStringList numbers;
+  };
+  std::vector<Person> people;
+  QHash<QString, std::size_t> byName;
   for (const Contact& contact : contacts) {
-    out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-    appendFolded(out, "FN:" + escapedText(contact.name.trimmed()).toUtf8());
-    appendFolded(out, "N:" + structuredName(contact.name).toUtf8());
-    appendFolded(out, "TEL;TYPE=CELL:" + telephoneValue(contact.number).toUtf8());
-    out.append("END:VCARD\r\n");
+    const QString name = contact.name.trimmed();
+    const auto found = name.isEmpty() ? byName.constEnd() : byName.constFind(name);
+    if (found == byName.constEnd()) {
+      if (!name.isEmpty()) byName.insert(name, people.size());
+      people.push_back({name, {contact.number}});
+    } else {
+      addNumber(people[*found].numbers, contact.number, countryCode);
+    }
   }
+  QByteArray out;
+  for (const Person& person : people) appendCard(out, person.name, person.numbers);
   return out;
 }
 

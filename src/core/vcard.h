@@ -6,9 +6,28 @@
 
 #include "core/contact.h"
 
-// One card per contact: FN, N and TEL;TYPE=CELL, in UTF-8 with CRLF line ends, each line
-// folded so that no line holds more than 75 octets (and no UTF-8 sequence is cut).
+// A name as a card's N keeps it. "Ing. Vladimíra Čermáková, CSc." has the prefix "Ing.", the
+// given name "Vladimíra", the family name "Čermáková" and the suffix "CSc."; "Dr. Veselý –
+// zubař" has the family name "Veselý" and the description "zubař" (after " – " or " - ").
+struct NameParts {
+  QStringList prefixes;  // of Ing., Mgr., Bc., Dr., MUDr., JUDr., PhDr., RNDr., doc., prof.
+  QString given;         // the words between the prefixes and the family name
+  QString family;        // the last word
+  QStringList suffixes;  // of CSc., Ph.D., DrSc., MBA, after a comma or the last word
+  QString description;
+};
+NameParts nameParts(const QString& name);
+
+// One card per contact: FN (the whole name), N (its parts), a NOTE with the description, and
+// TEL;TYPE=CELL, in UTF-8 with CRLF line ends, each line folded so that no line holds more
+// than 75 octets (and no UTF-8 sequence is cut). A backup keeps each entry so.
 QByteArray writeVCards(const QList<Contact>& contacts);
+
+// As writeVCards, but one card per person, for an address book: the entries of the same name
+// (the same person in both books) make one card with a TEL for each of their numbers, a
+// number written two ways ("+420603123456" and "603123456" with `countryCode` "420") once, in
+// its international form.
+QByteArray writeVCardsByPerson(const QList<Contact>& contacts, const QString& countryCode);
 
 // What a read takes at the most. An import file is a person's address book: a few thousand
 // cards of a few hundred octets each, a photo of some hundred kilobytes among them.

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <utility>
 
@@ -96,6 +97,28 @@ Answer QtPrompts::question(const QString& text, const QString& title) {
     default:
       return Answer::Cancel;  // Cancel, Escape and closing the box
   }
+}
+
+std::optional<int> Prompts::choice(const QString& text, const QStringList& choices, const QString& /*cancel*/,
+                                   const QString& title) {
+  const Answer answer = question(text, title);
+  if (answer == Answer::Yes && !choices.isEmpty()) return 0;
+  if (answer == Answer::No && choices.size() > 1) return 1;
+  return std::nullopt;
+}
+
+std::optional<int> QtPrompts::choice(const QString& text, const QStringList& choices, const QString& cancel,
+                                     const QString& title) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
+  QList<QAbstractButton*> buttons;
+  for (const QString& caption : choices) buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+  QAbstractButton* const cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
+  box.setEscapeButton(cancelButton);
+  if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  if (chosen < 0) return std::nullopt;  // Cancel, Escape and closing the box
+  return int(chosen);
 }
 
 qsizetype namePartLength(const QString& name) {

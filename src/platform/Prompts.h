@@ -51,6 +51,11 @@ class Prompts {
   virtual void message(const QString& text, Icon icon, const QString& title = kAppTitle) = 0;
   // A modal Yes/No/Cancel question with the question icon.
   virtual Answer question(const QString& text, const QString& title = kAppTitle) = 0;
+  // A modal question whose buttons are `choices`, the first of them the default, and `cancel`:
+  // the place of the one chosen in `choices`; nullopt for Cancel, Escape or closing the box.
+  // By default the question's answers stand for the first two choices (Yes, No).
+  virtual std::optional<int> choice(const QString& text, const QStringList& choices, const QString& cancel,
+                                    const QString& title = kAppTitle);
   // An input box; nullopt when cancelled.
   virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) = 0;
   // The input box of a rename: it opens with `name`, its name part selected and its
@@ -92,6 +97,8 @@ class QtPrompts : public Prompts {
  public:
   void message(const QString& text, Icon icon, const QString& title) override;
   Answer question(const QString& text, const QString& title) override;
+  std::optional<int> choice(const QString& text, const QStringList& choices, const QString& cancel,
+                            const QString& title) override;
   std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
   std::optional<QString> renameBox(const QString& caption, const QString& prompt, const QString& name) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/vcard.h"
 #include "support/printers.h"
@@ -157,6 +158,102 @@ TEST(VCardWriter, AnOutsideReaderReadsBackEveryNameAndNumber) {
     EXPECT_EQ(card[QStringLiteral("tel")].toArray(), QJsonArray{entries[i].section(u'|', 1)});
     EXPECT_EQ(card[QStringLiteral("type")].toArray(), QJsonArray{QJsonArray{QStringLiteral("CELL")}});
   }
+}
+
+// The N and NOTE lines a name gives: titles before the name and after its comma go into N's
+// prefix and suffix, a description after a dash into a NOTE; FN stays the whole name.
+TEST(VCardWriter, TitlesGoIntoTheNamesPrefixAndSuffixAndADescriptionIntoANote) {
+  struct Case {
+    const char* name;
+    const char* n;
+    const char* note;  // empty: no NOTE line
+  };
+  const Case cases[] = {
+      {"Ing. Vladimíra Čermáková, CSc.", "N:Čermáková;Vladimíra;;Ing.;CSc.", ""},
+      {"Dr. Veselý – zubař", "N:Veselý;;;Dr.;", "NOTE:zubař"},
+      {"Petr Novák - práce", "N:Novák;Petr;;;", "NOTE:práce"},
+      {"prof. MUDr. Jan Novák, DrSc., MBA", "N:Novák;Jan;;prof.,MUDr.;DrSc.,MBA", ""},
+      {"Mgr. Bc. Eva Malá Ph.D.", "N:Malá;Eva;;Mgr.,Bc.;Ph.D.", ""},
+      {"JUDr. PhDr. RNDr. doc. Karel Veliký", "N:Veliký;Karel;;JUDr.,PhDr.,RNDr.,doc.;", ""},
+      {"Jana Nováková-Svobodová", "N:Nováková-Svobodová;Jana;;;", ""},
+      {"Dr.", "N:Dr.;;;;", ""},
+      {"Novák, Jan", "N:Jan;Novák\\,;;;", ""},
+      {"ing. Jan Dvořák, Ph.D. – Kancelář, Brno", "N:Dvořák;Jan;;ing.;Ph.D.", "NOTE:Kancelář\\, Brno"},
+  };
+  for (const Case& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    const QByteArray written = writeVCards(contacts({name + QStringLiteral("|+420603000111")}));
+    QList<QByteArray> lines = written.split('\n');
+    for (QByteArray& line : lines) line.chop(1);
+    EXPECT_EQ(lines[2], "FN:" + name.toUtf8().replace(",", "\\,")) << c.name;
+    EXPECT_EQ(lines[3], QByteArray(c.n)) << c.name;
+    const qsizetype notes =
+        std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.startsWith("NOTE:"); });
+    EXPECT_EQ(notes, *c.note ? 1 : 0) << c.name;
+    if (*c.note) {
+      EXPECT_TRUE(lines.contains(QByteArray(c.note))) << c.name << ": " << written.constData();
+    }
+    EXPECT_EQ(shown(readVCards(written).cards), QStringList{name + QStringLiteral("|+420603000111")}) << c.name;
+  }
+}
+
+// The same person in both books, the number written either way, is one card; the same name
+// with another number adds that number to the card.
+TEST(VCardWriter, TheSameNameInBothBooksIsOneCardWithEachNumberOnce) {
+  QList<Contact> books = contacts({"Jiří Dvořák|420603123456", "Petra Černá|777555666", "Obchod|5551234"});
+  for (const Contact& phone : contacts(
+           {"Jiří Dvořák|+420603123456", "Petra Černá|+420 777 555 666", "Petra Černá|602000111", "Hasiči|5551234"})) {
+    Contact own = phone;
+    own.book = QStringLiteral("ME");
+    books.append(own);
+  }
+  const QByteArray written = writeVCardsByPerson(books, QStringLiteral("420"));
+  EXPECT_EQ(written.count("BEGIN:VCARD"), 4) << written.constData();
+  const QByteArray jiri = "FN:Jiří Dvořák\r\nN:Dvořák;Jiří;;;\r\nTEL;TYPE=CELL:+420603123456\r\nEND:VCARD";
+  EXPECT_TRUE(written.contains(jiri)) << written.constData();
+  const QByteArray petra =
+      "FN:Petra Černá\r\nN:Černá;Petra;;;\r\nTEL;TYPE=CELL:+420 777 555 666\r\n"
+      "TEL;TYPE=CELL:602000111\r\nEND:VCARD";
+  EXPECT_TRUE(written.contains(petra)) << written.constData();
+  EXPECT_TRUE(written.contains("FN:Obchod\r\nN:Obchod;;;;\r\nTEL;TYPE=CELL:5551234\r\n"));
+  EXPECT_TRUE(written.contains("FN:Hasiči\r\nN:Hasiči;;;;\r\nTEL;TYPE=CELL:5551234\r\n"));
+  // Without the country code the national form is another number.
+  EXPECT_EQ(
+      writeVCardsByPerson(contacts({"Jiří Dvořák|603123456", "Jiří Dvořák|+420603123456"}), QString()).count("TEL;"),
+      2);
+  // A backup keeps each entry as a card of its own.
+  EXPECT_EQ(writeVCards(books).count("BEGIN:VCARD"), 7);
+}
+
+TEST(VCardWriter, AnOutsideReaderReadsTheNamesPartsTheirNoteAndBothNumbers) {
+  const QString python = pythonWithVCardReader();
+  if (python.isEmpty()) GTEST_SKIP() << "python3 with vobject (Debian: python3-vobject, in scripts/install-deps.sh)";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("kontakty.vcf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(writeVCardsByPerson(contacts({"prof. Ing. Vladimíra Čermáková, CSc., MBA|+420603555000",
+                                           "Dr. Veselý – zubař|1", "Dr. Veselý – zubař|+420541777888"}),
+                                 QStringLiteral("420")));
+  file.close();
+  const char* const script =
+      "import json, sys, vobject\n"
+      "def one(v): return ' '.join(v) if isinstance(v, list) else v\n"
+      "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
+      "    cards = list(vobject.readComponents(f.read()))\n"
+      "print(json.dumps([[c.fn.value, one(c.n.value.prefix), one(c.n.value.given), one(c.n.value.family),\n"
+      "                   one(c.n.value.suffix), c.note.value if hasattr(c, 'note') else '',\n"
+      "                   ' '.join(t.value for t in c.tel_list)] for c in cards]))\n";
+  QProcess reader;
+  reader.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path});
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  const QJsonArray cards = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+  const QJsonArray expected{QJsonArray{"prof. Ing. Vladimíra Čermáková, CSc., MBA", "prof. Ing.", "Vladimíra",
+                                       "Čermáková", "CSc. MBA", "", "+420603555000"},
+                            QJsonArray{"Dr. Veselý – zubař", "Dr.", "", "Veselý", "", "zubař", "1 +420541777888"}};
+  EXPECT_EQ(cards, expected) << QJsonDocument(cards).toJson().constData();
 }
 
 TEST(VCardReader, ReadsAPhonesCardsOfVersion21) {

@@ -12,10 +12,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <array>
 #include <map>
 #include <set>
 
 #include "contacts/contactspage.h"
+#include "core/phonenumber.h"
+#include "core/rows.h"
 #include "phone_fixture.h"
 #include "platform/Volumes.h"
 #include "sms/smsrows.h"
@@ -150,24 +153,50 @@ TEST_F(Contacts, AHeaderClickSortsAndASecondReversesAndTheSearchFilters) {
   EXPECT_EQ(indexes.first(), QStringLiteral("1"));
   EXPECT_EQ(indexes.last(), QStringLiteral("20"));
 
+  // Names sort by the interface language, whatever the system's locale says: in Czech "Š"
+  // comes after "S", before "T", never after "Z".
+  page().setLanguage(QStringLiteral("CZ"));
   page().sortByColumn(kContactNameColumn);
   const QStringList names = column(kContactNameColumn);
   QStringList sorted = names;
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  collator.setNumericMode(true);
-  std::sort(sorted.begin(), sorted.end(), collator);
+  std::sort(sorted.begin(), sorted.end(), interfaceCollator(QStringLiteral("CZ")));
   EXPECT_EQ(names, sorted);
+  const qsizetype stepan = names.indexOf(QString::fromUtf8("Štěpán Růžička"));
+  EXPECT_EQ(names.value(stepan - 1), QStringLiteral("Stav kreditu")) << names.join(u'|').toStdString();
+  EXPECT_EQ(names.value(stepan + 1), QString::fromUtf8("Tomáš Marek")) << names.join(u'|').toStdString();
 
-  page().searchBox()->setText(QStringLiteral("dvoř"));
-  EXPECT_TRUE(column(kContactNameColumn).contains(QString::fromUtf8("Jiří Dvořák")));
-  for (const QString& name : column(kContactNameColumn)) EXPECT_TRUE(name.contains(u"Dvoř", Qt::CaseInsensitive));
   page().searchBox()->setText(QStringLiteral("777 555"));  // as people write a number
   const QStringList numbers = column(kContactNumberColumn);
   EXPECT_FALSE(numbers.isEmpty());
   for (const QString& number : numbers) EXPECT_TRUE(number.endsWith(u"777555666")) << number.toStdString();
   page().searchBox()->clear();
   EXPECT_EQ(column(kContactNameColumn).size(), 20);
+}
+
+// The search takes no account of case or diacritics, as a phone's own search.
+TEST_F(Contacts, TheSearchFindsNamesWithOrWithoutTheirDiacriticsInAnyCase) {
+  load();
+  struct Search {
+    const char* typed;
+    QStringList found;
+  };
+  const QString dvorak = QString::fromUtf8("Jiří Dvořák");
+  const QString cerna = QString::fromUtf8("Petra Černá");
+  const Search cases[] = {
+      {"dvor", {dvorak, dvorak}},
+      {"DVOŘ", {dvorak, dvorak}},
+      {"jiri dvorak", {dvorak, dvorak}},
+      {"cerna", {cerna, cerna}},
+      {"ŠTĚPÁN", {QString::fromUtf8("Štěpán Růžička")}},
+      {"zubar", {QString::fromUtf8("Dr. Veselý – zubař")}},
+      {"cermakova, csc", {QString::fromUtf8("Ing. Vladimíra Čermáková, CSc.")}},
+      {"schmidt", {QStringLiteral("Anna Schmidt")}},
+      {"dvorakova", {}},
+  };
+  for (const Search& c : cases) {
+    page().searchBox()->setText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(column(kContactNameColumn), c.found) << c.typed;
+  }
 }
 
 TEST_F(Contacts, EditNewAndDeleteReachThePhoneAndTheListFollows) {
@@ -183,6 +212,8 @@ TEST_F(Contacts, EditNewAndDeleteReachThePhoneAndTheListFollows) {
   ASSERT_TRUE(finished());
 
   select({{"ME", 2}, {"ME", 3}});
+  QStringList deleted;
+  for (const Contact& entry : page().selectedContacts()) deleted << entry.name + " (" + entry.number + ")";
   page().deleteClick();
   ASSERT_TRUE(finished());
 
@@ -198,6 +229,26 @@ TEST_F(Contacts, EditNewAndDeleteReachThePhoneAndTheListFollows) {
   EXPECT_TRUE(writes().contains("AT+CPBW=2\n"));
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("question"));
+  EXPECT_EQ(prompts.shown[0].text, w.line(kLineAskDeleteContacts) + QStringLiteral("\n\n") + deleted.join(u'\n'));
+}
+
+// The question before deleting one entry names it; No deletes nothing.
+TEST_F(Contacts, TheDeleteQuestionNamesTheEntryAndNoKeepsIt) {
+  load();
+  select({{"SM", 3}});
+  const Contact entry = page().selectedContacts().value(0);
+  prompts.answers.push_back(platform::Answer::No);
+  page().deleteClick();
+  ASSERT_TRUE(finished());
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, w.line(kLineAskDeleteContact).arg(entry.name, entry.number));
+  EXPECT_FALSE(entry.name.isEmpty());
+  EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
+  EXPECT_EQ(shown(), stored());
+
+  page().deleteClick();  // Yes
+  ASSERT_TRUE(finished());
+  EXPECT_TRUE(writes().contains("AT+CPBW=3\n")) << writes().toStdString();
 }
 
 TEST_F(Contacts, WhatTheBookCannotHoldIsRefusedWithItsLimitBeforeAnyWrite) {
@@ -344,30 +395,38 @@ namespace {
 
 QString fixture(const char* name) { return QStringLiteral(KORVEN_FIXTURES_DIR "/vcard/") + QLatin1String(name); }
 
-// The FN and TEL of every card, as Debian's vCard reader for python reads the file; empty when
-// that reader is missing.
-std::optional<std::vector<std::pair<QString, QString>>> readByOutsideReader(const QString& path) {
+// The FN, the N's prefix, family name and suffix, the NOTE and the TEL numbers of every card,
+// as Debian's vCard reader for python reads the file; empty when that reader is missing.
+using ReadCard = std::array<QString, 6>;
+std::optional<std::vector<ReadCard>> readByOutsideReader(const QString& path) {
   const char* const script =
       "import json, sys, vobject\n"
+      "def one(v): return ' '.join(v) if isinstance(v, list) else v\n"
       "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
       "    cards = list(vobject.readComponents(f.read()))\n"
-      "print(json.dumps([[c.fn.value, c.tel.value] for c in cards]))\n";
+      "print(json.dumps([[c.fn.value, one(c.n.value.prefix), one(c.n.value.family), one(c.n.value.suffix),\n"
+      "                   c.note.value if hasattr(c, 'note') else '', ' '.join(t.value for t in c.tel_list)]\n"
+      "                  for c in cards]))\n";
   QProcess reader;
   reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
   if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
     if (reader.readAllStandardError().contains("No module named 'vobject'")) return std::nullopt;
     ADD_FAILURE() << "the outside reader failed: " << reader.readAllStandardError().toStdString();
-    return std::vector<std::pair<QString, QString>>{};
+    return std::vector<ReadCard>{};
   }
-  std::vector<std::pair<QString, QString>> cards;
-  for (const QJsonValue& card : QJsonDocument::fromJson(reader.readAllStandardOutput()).array())
-    cards.emplace_back(card.toArray()[0].toString(), card.toArray()[1].toString());
-  std::sort(cards.begin(), cards.end());
+  std::vector<ReadCard> cards;
+  for (const QJsonValue& card : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
+    ReadCard read;
+    for (int i = 0; i < 6; ++i) read[i] = card.toArray()[i].toString();
+    cards.push_back(read);
+  }
   return cards;
 }
 
 }  // namespace
 
+// Each name once, with its numbers (the same number in both books once); titles and a
+// description where a vCard keeps them.
 TEST_F(Contacts, TheExportStartsInTheDocumentsFolderAndAnOutsideReaderReadsItBack) {
   load();
   QTemporaryDir pc;
@@ -381,10 +440,24 @@ TEST_F(Contacts, TheExportStartsInTheDocumentsFolderAndAnOutsideReaderReadsItBac
 
   const auto read = readByOutsideReader(path + QStringLiteral(".vcf"));
   if (!read) GTEST_SKIP() << "python3 with vobject (Debian: python3-vobject, in scripts/install-deps.sh)";
-  std::vector<std::pair<QString, QString>> expected;
-  for (const Contact& c : page().contacts()) expected.emplace_back(c.name, c.number);
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(*read, expected);
+  std::map<QString, ReadCard> byName;
+  for (const ReadCard& card : *read) byName[card[0]] = card;
+  EXPECT_EQ(byName.size(), read->size()) << "each name once";
+  for (const Contact& c : page().contacts()) {
+    ASSERT_TRUE(byName.count(c.name)) << c.name.toStdString();
+    const QStringList numbers = byName[c.name][5].split(u' ');
+    EXPECT_TRUE(std::any_of(numbers.begin(), numbers.end(),
+                            [&](const QString& n) { return sameNumber(n, c.number, QStringLiteral("420")); }))
+        << c.name.toStdString() << ": " << byName[c.name][5].toStdString();
+  }
+  EXPECT_EQ(byName[QString::fromUtf8("Jiří Dvořák")][5], QStringLiteral("+420603123456"));
+  EXPECT_EQ(byName[QString::fromUtf8("Petra Černá")][5], QStringLiteral("+420777555666"));
+  EXPECT_EQ(byName[QString::fromUtf8("Ing. Vladimíra Čermáková, CSc.")],
+            (ReadCard{QString::fromUtf8("Ing. Vladimíra Čermáková, CSc."), "Ing.", QString::fromUtf8("Čermáková"),
+                      "CSc.", "", "+420603555000"}));
+  EXPECT_EQ(byName[QString::fromUtf8("Dr. Veselý – zubař")],
+            (ReadCard{QString::fromUtf8("Dr. Veselý – zubař"), "Dr.", QString::fromUtf8("Veselý"), "",
+                      QString::fromUtf8("zubař"), "+420541777888"}));
 }
 
 TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOut) {
@@ -392,10 +465,14 @@ TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOu
   // A phone's 2.1 file, quoted-printable in three character sets, into the phone's book: of its
   // further numbers two are Přemysl's (the one marked CELL goes), the "TEL:" in a note is none.
   prompts.fileNames.push_back(fixture("phone21.vcf"));
-  prompts.answers.push_back(platform::Answer::No);
+  prompts.choices.push_back(1);
   page().importClick();
   ASSERT_TRUE(finished());
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(4).arg(0).arg(1).arg(2)});
+  ASSERT_GE(prompts.shown.size(), 2u);
+  EXPECT_EQ(prompts.shown[1].kind, QStringLiteral("choice"));
+  EXPECT_EQ(prompts.shown[1].text, w.line(kLineImportWhichBook));
+  EXPECT_EQ(prompts.shown[1].detail, w.line(kLineBookSim) + u'|' + w.line(kLineBookPhone) + u'|' + w.line(kLineCancel));
   std::map<QString, QString> own;
   for (const phonesim::StoredContact& c : phone->contacts("ME"))
     own[QString::fromStdString(c.name)] = QString::fromStdString(c.number);
@@ -407,7 +484,7 @@ TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOu
   // The same file again: every card is there already.
   prompts.shown.clear();
   prompts.fileNames.push_back(fixture("phone21.vcf"));
-  prompts.answers.push_back(platform::Answer::No);
+  prompts.choices.push_back(1);
   page().importClick();
   ASSERT_TRUE(finished());
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(0).arg(4).arg(1).arg(2)});
@@ -415,7 +492,7 @@ TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOu
   // A 4.0 file of "tel:" numbers onto the SIM.
   prompts.shown.clear();
   prompts.fileNames.push_back(fixture("book40.vcf"));
-  prompts.answers.push_back(platform::Answer::Yes);
+  prompts.choices.push_back(0);
   page().importClick();
   ASSERT_TRUE(finished());
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineImportOutcome).arg(2).arg(0).arg(0).arg(1)});
@@ -426,7 +503,7 @@ TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOu
   EXPECT_TRUE(sim.count(QString::fromUtf8("Marie Černá")));
 }
 
-TEST_F(Contacts, AFileThatIsNoVCardOrANameTooLongForTheBookIsToldAndNothingIsWritten) {
+TEST_F(Contacts, AFileThatIsNoVCardIsToldAndNothingIsWritten) {
   load();
   QTemporaryDir pc;
   const QString notes = pc.filePath(QStringLiteral("notes.vcf"));
@@ -437,18 +514,67 @@ TEST_F(Contacts, AFileThatIsNoVCardOrANameTooLongForTheBookIsToldAndNothingIsWri
   prompts.fileNames.push_back(notes);
   page().importClick();
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNotAVCard).arg(notes)});
-
-  // "Přemysl Žluťoučký" has 17 characters, the SIM holds 14: no card of the file goes.
-  prompts.shown.clear();
-  prompts.fileNames.push_back(fixture("phone21.vcf"));
-  prompts.answers.push_back(platform::Answer::Yes);
-  page().importClick();
-  ASSERT_TRUE(finished());
-  ASSERT_EQ(prompts.messages().size(), 1);
-  EXPECT_TRUE(prompts.messages()[0].endsWith(w.line(kLineContactNameTooLong).arg(14)))
-      << prompts.messages()[0].toStdString();
-  EXPECT_TRUE(prompts.messages()[0].contains(QString::fromUtf8("Přemysl Žluťoučký")));
   EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
+}
+
+// The SIM holds names of 14 characters; three of the file's four are longer. The user is asked
+// once, naming them: Cancel writes nothing, Leave them out imports what fits and lists the
+// rest, Shorten to fit cuts the names at 14 characters and says so.
+TEST_F(Contacts, NamesTooLongForTheSimAreLeftOutOrShortenedAsTheUserChooses) {
+  load();
+  const QStringList tooLong = {QString::fromUtf8("Přemysl Žluťoučký (+420603123456)"),
+                               QString::fromUtf8("Antonín Leopold Dvořák (603111222)"),
+                               QString::fromUtf8("Jiřina Šťastná-Procházková (+420777888999)")};
+  const QString question = w.line(kLineImportNamesTooLong).arg(w.line(kLineBookSim)).arg(14) + u'\n' +
+                           tooLong.join(u'\n') + QStringLiteral("\n\n") + w.line(kLineShortenOrLeaveOut);
+  const auto importIntoSim = [&](std::optional<int> tooLongAnswer) {
+    prompts.shown.clear();
+    prompts.fileNames.push_back(fixture("phone21.vcf"));
+    prompts.choices = {0, tooLongAnswer};  // the SIM, then the names too long
+    page().importClick();
+    ASSERT_TRUE(finished());
+    ASSERT_GE(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[2].kind, QStringLiteral("choice"));
+    EXPECT_EQ(prompts.shown[2].text, question);
+    EXPECT_EQ(prompts.shown[2].detail,
+              w.line(kLineShortenToFit) + u'|' + w.line(kLineLeaveThemOut) + u'|' + w.line(kLineCancel));
+  };
+  std::set<QString> before;
+  for (const phonesim::StoredContact& c : phone->contacts("SM")) before.insert(QString::fromStdString(c.name));
+  const auto added = [&] {
+    std::set<QString> now;
+    for (const phonesim::StoredContact& c : phone->contacts("SM"))
+      if (!before.count(QString::fromStdString(c.name))) now.insert(QString::fromStdString(c.name));
+    return now;
+  };
+
+  importIntoSim(std::nullopt);
+  EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+  EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
+
+  importIntoSim(1);
+  QStringList leftOut;
+  for (const QString& entry : tooLong)
+    leftOut << w.line(kLineContactEntry)
+                       .arg(entry.section(QStringLiteral(" ("), 0, 0),
+                            entry.section(QStringLiteral(" ("), 1).chopped(1)) +
+                   u' ' + w.line(kLineContactNameTooLong).arg(14);
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineImportOutcome).arg(1).arg(0).arg(1).arg(2) + QStringLiteral("\n\n") +
+                        w.line(kLineImportLeftOut) + u'\n' + leftOut.join(u'\n')});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Warning);
+  EXPECT_EQ(added(), (std::set<QString>{QStringLiteral("Fotka")}));
+
+  importIntoSim(0);
+  EXPECT_EQ(prompts.messages(),
+            QStringList{w.line(kLineImportOutcome).arg(3).arg(1).arg(1).arg(2) + QStringLiteral("\n\n") +
+                        w.line(kLineImportShortened).arg(14) + u'\n' +
+                        QString::fromUtf8("Přemysl Žluťoučký → Přemysl Žluťou\nAntonín Leopold Dvořák → Antonín "
+                                          "Leopol\nJiřina Šťastná-Procházková → Jiřina Šťastná")});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
+  EXPECT_EQ(added(), (std::set<QString>{QStringLiteral("Fotka"), QString::fromUtf8("Přemysl Žluťou"),
+                                        QString::fromUtf8("Antonín Leopol"), QString::fromUtf8("Jiřina Šťastná")}));
+  EXPECT_EQ(shown(), stored());
 }
 
 // --- a hostile phone's books -------------------------------------------------------------

@@ -42,11 +42,12 @@ class HostileImport : public QuickPhoneTest {
     return path;
   }
 
-  // Imports the file into the SIM, the book chosen when the question comes.
+  // Imports the file into the SIM, the book chosen when the question comes (unless the test
+  // queued its own answers).
   void importIntoSim(const QString& path) {
     prompts.shown.clear();
     prompts.fileNames.push_back(path);
-    prompts.answers.push_back(platform::Answer::Yes);
+    if (prompts.choices.empty()) prompts.choices.push_back(0);
     page().importClick();
     ASSERT_TRUE(finished());
   }
@@ -71,7 +72,7 @@ TEST_F(HostileImport, AFileLargerThanAnImportReadsIsNamedWithTheLimit) {
 
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineVCardTooLarge).arg(64).arg(path)});
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
-  EXPECT_EQ(prompts.answers.size(), 1u) << "no book is asked for";
+  EXPECT_EQ(prompts.choices.size(), 1u) << "no book is asked for";
   EXPECT_EQ(phone->contacts("SM").size(), simBefore);
 }
 
@@ -81,23 +82,30 @@ TEST_F(HostileImport, ANameLongerThanACardMayHoldIsNamedWithItsCard) {
   importIntoSim(path);
 
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineVCardPropertyTooLong).arg(64).arg(2).arg(path)});
-  EXPECT_EQ(prompts.answers.size(), 1u) << "no book is asked for";
+  EXPECT_EQ(prompts.choices.size(), 1u) << "no book is asked for";
   EXPECT_EQ(phone->contacts("SM").size(), simBefore);
 }
 
-// The message that names an entry the book cannot hold shows 60 characters of its name.
+// The question and the outcome that name an entry the book cannot hold show 60 characters of
+// its name; the entries that fit are imported.
 TEST_F(HostileImport, ANameTooLongForTheBookIsShownCutTo60Characters) {
   const QString name = QString(59, u'A') + QStringLiteral("Žluťoučký kůň") + QString(5000, u'B');
-  const QString path = writeCards(card(name.toUtf8(), "603111222"));
+  const QString path = writeCards(card(name.toUtf8(), "603111222") + card("Ada", "603111444"));
+  prompts.choices.push_back(0);  // the SIM
+  prompts.choices.push_back(1);  // leave it out
 
   importIntoSim(path);
 
+  const QString shownName = QString(59, u'A') + QStringLiteral("Ž…");
+  ASSERT_GE(prompts.shown.size(), 3u);
+  EXPECT_TRUE(prompts.shown[2].text.contains(shownName + QStringLiteral(" (603111222)")))
+      << prompts.shown[2].text.toStdString();
+  EXPECT_LT(prompts.shown[2].text.size(), 400);
   ASSERT_EQ(prompts.messages().size(), 1);
   const QString told = prompts.messages()[0];
-  EXPECT_TRUE(told.startsWith(w.line(kLineContactEntry).arg(QString(59, u'A') + QStringLiteral("Ž…"), "603111222")))
-      << told.toStdString();
-  EXPECT_LT(told.size(), 300);
-  EXPECT_EQ(phone->contacts("SM").size(), simBefore);
+  EXPECT_TRUE(told.contains(w.line(kLineContactEntry).arg(shownName, "603111222"))) << told.toStdString();
+  EXPECT_LT(told.size(), 400);
+  EXPECT_EQ(phone->contacts("SM").size(), simBefore + 1);
 }
 
 // The SIM is full: nothing is written, and the outcome counts the cards that were not read.

@@ -39,6 +39,12 @@ Answer ScriptedPrompts::question(const QString& text, const QString& title) {
   return takeFirst(answers, Answer::Yes);
 }
 
+std::optional<int> ScriptedPrompts::choice(const QString& text, const QStringList& buttons, const QString& cancel,
+                                           const QString& title) {
+  shown.push_back({QStringLiteral("choice"), text, Icon::Question, title, (buttons + QStringList{cancel}).join(u'|')});
+  return takeFirst<std::optional<int>>(choices, 0);
+}
+
 std::optional<QString> ScriptedPrompts::inputBox(const QString& caption, const QString& prompt,
                                                  const QString& initial) {
   shown.push_back({QStringLiteral("input"), prompt, Icon::None, caption, initial});

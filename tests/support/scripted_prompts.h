@@ -9,17 +9,18 @@
 
 #include "platform/Prompts.h"
 
-// With nothing queued a question and the overwrite question are answered Yes (as Enter
-// answers them), and an input box, the save dialog or the folder chooser is cancelled
+// With nothing queued a question and the overwrite question are answered Yes, a choice with
+// its first button (as Enter answers them), and an input box, the save dialog or the folder chooser is cancelled
 // (nullopt). Installs itself while it lives and puts the previous prompts back when it goes.
 class ScriptedPrompts : public platform::Prompts {
  public:
   struct Shown {
-    QString kind;  // "message", "question", "input", "save", "open", "overwrite", "folder"
+    QString kind;  // "message", "question", "choice", "input", "save", "open", "overwrite", "folder"
     QString text;  // input: the prompt; save: the proposed file name
     platform::Icon icon = platform::Icon::None;
     QString title;   // input: the caption
-    QString detail;  // input: the initial text; save, folder: the folder it opens in
+    QString detail;  // input: the initial text; save, folder: the folder it opens in; choice:
+                     // its buttons, the cancel last, joined by "|"
   };
   ScriptedPrompts();
   ~ScriptedPrompts() override;
@@ -28,6 +29,7 @@ class ScriptedPrompts : public platform::Prompts {
 
   std::vector<Shown> shown;
   std::deque<platform::Answer> answers;
+  std::deque<std::optional<int>> choices;  // the place of the button chosen; nullopt: cancel
   std::deque<std::optional<QString>> inputs;
   std::deque<std::optional<QString>> fileNames;
   std::deque<platform::OverwriteAnswer> overwriteAnswers;
@@ -37,6 +39,8 @@ class ScriptedPrompts : public platform::Prompts {
 
   void message(const QString& text, platform::Icon icon, const QString& title) override;
   platform::Answer question(const QString& text, const QString& title) override;
+  std::optional<int> choice(const QString& text, const QStringList& choices, const QString& cancel,
+                            const QString& title) override;
   std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
