@@ -27,7 +27,6 @@
 namespace {
 
 // What a row or a stored entry amounts to: book, index, name, number.
-using Entry = std::tuple<QString, int, QString, QString>;
 
 }  // namespace
 
@@ -58,23 +57,6 @@ class Contacts : public QuickPhoneTest {
     page().loadClick();
     ASSERT_TRUE(finished());
     ASSERT_TRUE(page().loaded()) << prompts.messages().join(u'|').toStdString();
-  }
-
-  std::vector<Entry> stored() const {
-    std::vector<Entry> entries;
-    for (const char* book : {"SM", "ME"})
-      for (const phonesim::StoredContact& c : phone->contacts(book))
-        entries.emplace_back(QString::fromLatin1(book), c.index, QString::fromStdString(c.name),
-                             QString::fromStdString(c.number));
-    std::sort(entries.begin(), entries.end());
-    return entries;
-  }
-
-  std::vector<Entry> shown() {
-    std::vector<Entry> entries;
-    for (const Contact& c : page().contacts()) entries.emplace_back(c.book, c.index, c.name, c.number);
-    std::sort(entries.begin(), entries.end());
-    return entries;
   }
 
   // The rows of the list from top to bottom, one column's texts.
@@ -126,8 +108,8 @@ class Contacts : public QuickPhoneTest {
 
 TEST_F(Contacts, LoadListsBothBooksWithTheirCzechNamesThroughUcs2) {
   load();
-  EXPECT_EQ(shown(), stored());
-  EXPECT_EQ(shown().size(), 20u);
+  EXPECT_EQ(shownContacts(), storedContacts());
+  EXPECT_EQ(shownContacts().size(), 20u);
   EXPECT_TRUE(column(kContactNameColumn).contains(QString::fromUtf8("Jiří Dvořák")));
   EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookSim)));
   EXPECT_TRUE(column(kContactBookColumn).contains(w.line(kLineBookPhone)));
@@ -217,8 +199,8 @@ TEST_F(Contacts, EditNewAndDeleteReachThePhoneAndTheListFollows) {
   page().deleteClick();
   ASSERT_TRUE(finished());
 
-  const std::vector<Entry> now = stored();
-  EXPECT_EQ(shown(), now);
+  const std::vector<Entry> now = storedContacts();
+  EXPECT_EQ(shownContacts(), now);
   const auto has = [&](const Entry& entry) { return std::find(now.begin(), now.end(), entry) != now.end(); };
   EXPECT_TRUE(has({"SM", 1, QString::fromUtf8("Řehoř Šťastný"), "+420603000111"}));
   EXPECT_TRUE(has({"SM", 5, QString::fromUtf8("Žofie"), "602111222"}));
@@ -244,7 +226,7 @@ TEST_F(Contacts, TheDeleteQuestionNamesTheEntryAndNoKeepsIt) {
   EXPECT_EQ(prompts.shown[0].text, w.line(kLineAskDeleteContact).arg(entry.name, entry.number));
   EXPECT_FALSE(entry.name.isEmpty());
   EXPECT_TRUE(writes().isEmpty()) << writes().toStdString();
-  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shownContacts(), storedContacts());
 
   page().deleteClick();  // Yes
   ASSERT_TRUE(finished());
@@ -299,7 +281,7 @@ TEST_F(Contacts, CopyBetweenTheBooksGoesIntoFreeIndexes) {
   EXPECT_EQ(own[6].number, sim[1].number);
   EXPECT_EQ(own[9].name, sim[2].name);
   EXPECT_EQ(sim[5].name, own[1].name);
-  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shownContacts(), storedContacts());
 }
 
 // The SIM holds 249 entries: one of the three copied fits, and the message counts the others.
@@ -318,7 +300,7 @@ TEST_F(FullContacts, ACopyIntoAFullBookSaysHowManyDidNotFit) {
   ASSERT_TRUE(finished());
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineBookFull).arg(2)});
   EXPECT_EQ(phone->contacts("SM").size(), 250u);
-  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shownContacts(), storedContacts());
 
   prompts.shown.clear();
   select({{"ME", 1}});
@@ -479,7 +461,7 @@ TEST_F(Contacts, AnImportWritesTheNewCardsIntoTheChosenBookAndCountsWhatItLeftOu
   EXPECT_EQ(own[QString::fromUtf8("Přemysl Žluťoučký")], QStringLiteral("+420603123456"));  // the CELL one
   EXPECT_EQ(own[QString::fromUtf8("Jiřina Šťastná-Procházková")], QStringLiteral("+420777888999"));
   EXPECT_EQ(own[QStringLiteral("Fotka")], QStringLiteral("604000111"));
-  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shownContacts(), storedContacts());
 
   // The same file again: every card is there already.
   prompts.shown.clear();
@@ -574,7 +556,7 @@ TEST_F(Contacts, NamesTooLongForTheSimAreLeftOutOrShortenedAsTheUserChooses) {
   EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information);
   EXPECT_EQ(added(), (std::set<QString>{QStringLiteral("Fotka"), QString::fromUtf8("Přemysl Žluťou"),
                                         QString::fromUtf8("Antonín Leopol"), QString::fromUtf8("Jiřina Šťastná")}));
-  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shownContacts(), storedContacts());
 }
 
 // --- a hostile phone's books -------------------------------------------------------------
@@ -610,7 +592,7 @@ TEST_F(Contacts, AClaimOfTwoBillionIndexesEndsAtTheFirstEmptyStretchAfterTheUsed
   phone->addFault("book-range=1-2147483647");
   load();
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
-  EXPECT_EQ(shown(), stored());
+  EXPECT_EQ(shownContacts(), storedContacts());
   EXPECT_EQ(wire().count("AT+CPBR=51,100\r"), 2);
   EXPECT_FALSE(wire().contains("AT+CPBR=101,150")) << wire().toStdString();
 }
@@ -635,9 +617,9 @@ TEST_F(Contacts, EscapeStopsAReadingThatGoesOnAndKeepsWhatWasRead) {
   EXPECT_FALSE(wire().contains("AT+CPBS=\"ME\"")) << "the phone's book is not begun";
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   EXPECT_TRUE(page().loaded());
-  std::vector<Entry> sim = stored();
+  std::vector<Entry> sim = storedContacts();
   sim.erase(std::remove_if(sim.begin(), sim.end(), [](const Entry& e) { return std::get<0>(e) != "SM"; }), sim.end());
-  EXPECT_EQ(shown(), sim);
+  EXPECT_EQ(shownContacts(), sim);
   EXPECT_FALSE(page().stopButton()->isVisible());
   EXPECT_EQ(page().progressLine()->text(), w.line(kLineContactsStopped).arg(sim.size()));
   EXPECT_TRUE(w.port->isOpen());
@@ -668,10 +650,10 @@ TEST_F(Contacts, ARefusedPhoneBookKeepsTheSimEntriesAndNamesTheBook) {
             QStringList{w.line(kLineBookRefused)
                             .arg(w.line(kLineBookPhone), QStringLiteral("AT+CPBS=\"ME\""), QStringLiteral("ERROR"))});
   EXPECT_TRUE(page().loaded());
-  std::vector<Entry> sim = stored();
+  std::vector<Entry> sim = storedContacts();
   sim.erase(std::remove_if(sim.begin(), sim.end(), [](const Entry& e) { return std::get<0>(e) != "SM"; }), sim.end());
   ASSERT_FALSE(sim.empty());
-  EXPECT_EQ(shown(), sim);
+  EXPECT_EQ(shownContacts(), sim);
 }
 
 // An answer of 100 000 entries, with its OK or without one, passes the line's cap on an
@@ -690,7 +672,7 @@ TEST_F(Contacts, AnAnswerOfAHundredThousandEntriesOrOneThatNeverEndsIsTooLong) {
     phone->clearFaults();
     prompts.shown.clear();
     load();
-    EXPECT_EQ(shown(), stored());
+    EXPECT_EQ(shownContacts(), storedContacts());
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   }
 }

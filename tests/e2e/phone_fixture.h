@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/ComPort.h"
+#include "contacts/contactspage.h"
 #include "core/digits.h"
 #include "explorer/pclisting.h"
 #include "sms/smspage.h"
@@ -174,6 +175,27 @@ class PhoneTest : public ::testing::Test {
     }
     EXPECT_EQ(w.phonePane->ListMO()->rowCount(), 0);
     EXPECT_TRUE(w.pcPaneActive());
+  }
+
+  // A phone-book entry: book ("SM" or "ME"), index, name, number; sorted lists of them
+  // compare what the phone holds with what the contacts page shows.
+  using Entry = std::tuple<QString, int, QString, QString>;
+
+  std::vector<Entry> storedContacts() const {
+    std::vector<Entry> entries;
+    for (const char* book : {"SM", "ME"})
+      for (const phonesim::StoredContact& c : phone->contacts(book))
+        entries.emplace_back(QString::fromLatin1(book), c.index, QString::fromStdString(c.name),
+                             QString::fromStdString(c.number));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  std::vector<Entry> shownContacts() {
+    std::vector<Entry> entries;
+    for (const Contact& c : w.contactsPage().contacts()) entries.emplace_back(c.book, c.index, c.name, c.number);
+    std::sort(entries.begin(), entries.end());
+    return entries;
   }
 
   inline static const QString kCzechFolder = QStringLiteral("Žluťoučký kůň");

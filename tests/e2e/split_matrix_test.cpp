@@ -23,8 +23,6 @@ void PrintTo(const SlowSplitLine& line, std::ostream* out) {
   *out << line.pieceBytes << "-byte pieces " << line.gapMs << " ms apart, OK after " << line.answerDelayMs << " ms";
 }
 
-using Entry = std::tuple<QString, int, QString, QString>;
-
 class SplitMatrix : public PhoneTest, public ::testing::WithParamInterface<SlowSplitLine> {
  protected:
   static constexpr int kUploadBytes = 700;
@@ -144,23 +142,6 @@ class SplitMatrix : public PhoneTest, public ::testing::WithParamInterface<SlowS
     w.contactsPage().loadClick();
     ASSERT_TRUE(waitUntil([&] { return !w.contactsPage().busy(); }, listingWaitMs));
     ASSERT_TRUE(w.contactsPage().loaded()) << prompts.messages().join(u'|').toStdString();
-  }
-
-  std::vector<Entry> shownContacts() {
-    std::vector<Entry> entries;
-    for (const Contact& c : w.contactsPage().contacts()) entries.emplace_back(c.book, c.index, c.name, c.number);
-    std::sort(entries.begin(), entries.end());
-    return entries;
-  }
-
-  std::vector<Entry> storedContacts() const {
-    std::vector<Entry> entries;
-    for (const char* book : {"SM", "ME"})
-      for (const phonesim::StoredContact& c : phone->contacts(book))
-        entries.emplace_back(QString::fromLatin1(book), c.index, QString::fromStdString(c.name),
-                             QString::fromStdString(c.number));
-    std::sort(entries.begin(), entries.end());
-    return entries;
   }
 
   // The OBEX connect goes out only after the phone's OK to AT^SQWE=3: before it, the phone
