@@ -75,6 +75,12 @@ bool PhoneSession::answerWaiting(int count) {
   if (owedByAbortedRequest(answer)) return false;
   const QByteArray whole = pending_->echo.isEmpty() ? answer : commandAnswer(answer);
   if (whole.isEmpty()) {
+    // Text that never reaches its echo and its result is no answer: it is held no further
+    // than any answer may grow.
+    if (pending_->held.size() > platform::kMostAnswerBytes) {
+      endRequest(SessionAnswer::End::Expired, {});
+      return true;
+    }
     watch(pending_->periodMs);
     return false;
   }

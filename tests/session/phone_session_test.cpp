@@ -243,6 +243,23 @@ const std::vector<Case> kCases = {
 INSTANTIATE_TEST_SUITE_P(Scripts, SessionScript, testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A phone that streams unframed text with pauses and never echoes the line: the session
+// holds no more of it than any answer may be, and the command ends expired.
+TEST(PhoneSession, TextBeforeAnEchoThatNeverComesIsHeldNoFurtherThanAnAnswerMayGrow) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  session.command("AT+CPBR=1,5", kShortMs, [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); });
+  const QByteArray piece(256 * 1024, '+');
+  for (qsizetype sent = 0; sent <= platform::kMostAnswerBytes && session.awaitingAnswer(); sent += piece.size()) {
+    line.arrive(piece);
+    line.fallQuiet();
+  }
+  EXPECT_FALSE(session.awaitingAnswer());
+  EXPECT_EQ(heard, std::vector<std::string>{"expired "});
+}
+
 TEST(PhoneSession, AFailedWriteLeavesNothingWaiting) {
   PhoneSession session;
   ScriptedLine line(session);
