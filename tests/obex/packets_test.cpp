@@ -204,6 +204,9 @@ struct LimitCase {
 
 void expectLimit(const LimitCase& c) {
   SCOPED_TRACE(c.what);
+  // A window made by an earlier test of this program may have set them in its language.
+  obex::setRefusalTexts(QStringLiteral("Název je pro telefon příliš dlouhý: "),
+                        QStringLiteral("Požadavek je pro telefon příliš dlouhý: %1 B, telefon přijme nejvýše %2 B"));
   const QString fits(c.limit, QLatin1Char('n'));
   EXPECT_NO_THROW(c.build(fits));
   const QString tooLong(c.limit + 1, QLatin1Char('n'));
