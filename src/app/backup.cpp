@@ -20,6 +20,7 @@
 #include "core/vcard.h"
 #include "explorer/phonepane.h"
 #include "platform/Prompts.h"
+#include "platform/SaveWhole.h"
 #include "platform/Volumes.h"
 #include "sms/smspage.h"
 #include "sms/smsrows.h"
@@ -225,8 +226,7 @@ QString PhoneBackup::summary() const {
 // A file the backup writes itself; a full disk is named with the folder and its free space.
 void PhoneBackup::writeFile(const QString& name, const QByteArray& bytes) const {
   QSaveFile file(QDir(folder_).filePath(name));
-  // The flush on its own: a commit whose last flush fails still puts the short file in place.
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return;
+  if (platform::saveWhole(file, bytes)) return;
   if (platform::writeFailedOnFullDisk(folder_))
     throw PartFailed{
         line(kLineDiskFull)

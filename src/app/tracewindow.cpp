@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Prompts.h"
+#include "platform/SaveWhole.h"
 #include "platform/Volumes.h"
 
 namespace {
@@ -136,8 +137,7 @@ void TraceWindow::save() {
   if (!chosen) return;
   QSaveFile file(*chosen);
   const QByteArray bytes = text().toUtf8();
-  const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-  if (!written) platform::prompts().message(cannotWrite_ + *chosen, platform::Icon::Error);
+  if (!platform::saveWhole(file, bytes)) platform::prompts().message(cannotWrite_ + *chosen, platform::Icon::Error);
 }
 
 void TraceWindow::setCaptions(const TraceCaptions& captions) {

@@ -27,6 +27,7 @@
 #include "core/rows.h"
 #include "core/vcard.h"
 #include "platform/Prompts.h"
+#include "platform/SaveWhole.h"
 #include "platform/Volumes.h"
 #include "platform/guarded.h"
 
@@ -685,7 +686,7 @@ void ContactsPage::exportClick() {
   if (!chosen) return;
   const QString name = chosen->endsWith(extension, Qt::CaseInsensitive) ? *chosen : *chosen + extension;
   QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(writeVCardsByPerson(shown, countryCode_)) < 0 || !file.commit())
+  if (!platform::saveWhole(file, writeVCardsByPerson(shown, countryCode_)))
     platform::prompts().message(line(kLineCannotOpenFile) + name + QStringLiteral(": ") + file.errorString(),
                                 platform::Icon::Error);
 }

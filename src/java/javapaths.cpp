@@ -8,6 +8,7 @@
 
 #include "java/descriptor.h"
 #include "java/jarmanifest.h"
+#include "platform/SaveWhole.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ ManifestText readManifest(const QString& jarPath) {
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  return platform::saveWhole(file, bytes);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The per-user configuration store: one JSON object in the XDG config folder.
 #include "platform/ConfigStore.h"
+#include "platform/SaveWhole.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ std::optional<QJsonObject> parseObject(const QByteArray& bytes) {
 
 void writeAtomically(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  if (!platform::saveWhole(file, bytes))
     throw ConfigError("The settings file " + path.toStdString() +
                       " could not be written: " + file.errorString().toStdString());
 }

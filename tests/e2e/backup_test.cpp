@@ -14,6 +14,7 @@
 #include "core/vcard.h"
 #include "phone_fixture.h"
 #include "shown_messages.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -383,29 +384,6 @@ const MidBackupFault kMidBackupFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BackupWithAFault, ::testing::ValuesIn(kMidBackupFaults),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// A PC folder on a file system of 64 KiB, mounted for the test and gone with it.
-class SmallDisk {
- public:
-  SmallDisk() {
-    QProcess mount;
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir_.path()});
-    mounted_ = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
-    if (!mounted_) why_ = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed() + mount.errorString();
-  }
-  ~SmallDisk() {
-    if (mounted_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
-  }
-  bool mounted() const { return mounted_; }
-  QString why() const { return why_; }
-  QString path() const { return dir_.path(); }
-
- private:
-  QTemporaryDir dir_;
-  bool mounted_ = false;
-  QString why_;
-};
 
 // The card holds more than the PC disk can take: the backup says the disk is full, where and
 // with how much left, and the line stays, so that the messages and contacts are read.
