@@ -249,7 +249,7 @@ enum LanguageLine : int {
   kLineJavaNoPhoneFolder = 207,  // why the install cannot start: the phone pane shows the root
   kLineJavaCancelled = 208,      // the user cancelled the install at an overwrite question
   // the contacts page and its edit dialog
-  kLineContactsTab = 211,               // the page's caption
+  // 211 holds "-"
   kLineContactBookColumn = 212,         // the list's column of the book an entry is in
   kLineContactIndexColumn = 213,        // ... of its index in the book
   kLineContactNameColumn = 214,         // ... of its name
@@ -286,9 +286,9 @@ enum LanguageLine : int {
   kLineVCardFilter = 245,               // the file dialogs' filter of vCard files
   kLineVCardFileName = 246,             // the export's proposed file name, without its extension
   kLineNotAVCard = 247,                 // "%1": the file read
-  kLineImportIntoSim = 248,             // the question that chooses the book an import goes into
-  kLineImportOutcome = 249,             // "%1" imported, "%2" skipped, "%3" without a number, "%4" numbers left out
-  kLineVCardTooLarge = 250,             // "%1": the most MiB an import reads, "%2": the file
+  // 248 holds "-"
+  kLineImportOutcome = 249,          // "%1" imported, "%2" skipped, "%3" without a number, "%4" numbers left out
+  kLineVCardTooLarge = 250,          // "%1": the most MiB an import reads, "%2": the file
   kLineVCardPropertyTooLong = 251,   // "%1": the most KiB of a name or number, "%2": the card's place, "%3": the file
   kLineVCardCardsBeyondLimit = 252,  // "%1": the cards not read, "%2": the most cards read; after the outcome
 
@@ -298,16 +298,16 @@ enum LanguageLine : int {
   kLineShortenToFit = 255,        // the button that cuts the names at the book's length
 
   // the backup of the whole phone (Connect menu); lines 256 to 280
-  kLineBackupItem = 256,            // the Connect menu's item
-  kLineBackupChooseFolder = 257,    // the title of the question for the PC folder
-  kLineBackupFolderWord = 258,      // the dated folder's first word: "Backup 2026-12-25 22-41"
-  kLineBackupIsIn = 259,            // "%1": the dated folder; the summary's first line
-  kLineBackupFilesDone = 260,       // "%1": the files copied, "%2": their bytes
-  kLineBackupIdentityDone = 261,    // "%1": manufacturer, model and serial number
-  kLineBackupMessagesDone = 262,    // "%1": the messages written
-  kLineBackupContactsDone = 263,    // "%1": the contacts written
-  kLineBackupInfoDone = 264,        // backup.txt was written
-  kLineBackupFilesFailed = 265,     // "%1": why the files' part failed
+  kLineBackupItem = 256,          // the Connect menu's item
+  kLineBackupChooseFolder = 257,  // the title of the question for the PC folder
+  kLineBackupFolderWord = 258,    // the dated folder's first word: "Backup 2026-12-25 22-41"
+  kLineBackupIsIn = 259,          // "%1": the dated folder; the summary's first line
+  // 260 holds "-"
+  kLineBackupIdentityDone = 261,  // "%1": manufacturer, model and serial number
+  kLineBackupMessagesDone = 262,  // "%1": the messages written
+  kLineBackupContactsDone = 263,  // "%1": the contacts written
+  kLineBackupInfoDone = 264,      // backup.txt was written
+  // 265 holds "-"
   kLineBackupIdentityFailed = 266,  // "%1": why the identification was not read
   kLineBackupMessagesFailed = 267,  // "%1": why the messages' part failed
   kLineBackupContactsFailed = 268,  // "%1": why the contacts' part failed
