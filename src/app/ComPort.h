@@ -146,7 +146,7 @@ class TForm3 : public QMainWindow {
   void centreOnScreen();
   void RefreshPCPaneLayout();
   void applyNameColumnRule();
-  // The text of a language line, named in app/lines.h.
+  // The text of a language line, named in core/lines.h.
   QString line(int n) const { return state.line(n); }
   void setStatusPanel(int panel, const QString& text);
   QString statusPanelText(int panel) const;
@@ -180,7 +180,7 @@ class TForm3 : public QMainWindow {
   bool pcPaneActive() const;
   bool phonePaneActive() const;
 
-  // --- command channel (link/channel.cpp) ---------------------------------
+  // --- command channel (app/channel.cpp, the answers' side app/receive.cpp) ---
   void posliStr(const QByteArray& command);
   // A command line of the connecting sequence ("AT^SQWE=0" with "+++" before it at step 1,
   // "AT^SQWE=3"), paired by the session with its own echo and result: the line is free again
@@ -215,7 +215,7 @@ class TForm3 : public QMainWindow {
   // walk, a listing or a transfer job is under way.
   bool fileExchangeUnderWay() const;
 
-  // --- connecting and the step timer (link/connect.cpp) -------------------
+  // --- connecting and the step timer (app/connect.cpp) --------------------
   void TimerTimer();
   void Przkumnk1Click();
   void Ostan1Click();
@@ -244,7 +244,7 @@ class TForm3 : public QMainWindow {
   // Wires the menu items, timers, port, the panes' keys, popup menu and speed buttons.
   void connectPhoneSignals();
 
-  // --- OBEX receive and walk (obex/receive.cpp, obex/walk.cpp) ------------
+  // --- OBEX receive and walk (app/receive.cpp, app/walk.cpp) --------------
   // False when the answer freed nothing: an echo, or an earlier line's late result.
   bool PortRxChar(int count);
   void MOFolderListing();
@@ -320,13 +320,13 @@ class TForm3 : public QMainWindow {
   void Button8Click();   // a reply,
   void Button7Click();   // a forward
 
-  // --- overwrite question (explorer/Unit8.cpp) ----------------------------
+  // --- overwrite question (app/overwrite.cpp; its dialog explorer/Unit8.cpp) ---
   // Asks, through the prompts, whether a copy overwrites a file that exists at its target.
   platform::OverwriteAnswer OverwriteQuestion(const QString& message, const QString& title);
   // Shows TForm8 modally and gives its answer: what the Qt prompts show for the question.
   platform::OverwriteAnswer showOverwriteDialog(const QString& message, const QString& title);
 
-  // --- commands and keys (explorer/commands.cpp) --------------------------
+  // --- commands and keys (app/commands.cpp; the phone's variants app/phonefiles.cpp) ---
   bool listPCKeyDown(QKeyEvent* event);
   bool ListMOKeyDown(QKeyEvent* event);
   void Pop1Popup();
@@ -426,7 +426,7 @@ class TForm3 : public QMainWindow {
   // Copies the rows of the phone folder's listing into currentPCPath; false when cancelled.
   Task<bool> DownloadFolderContents(std::vector<PaneRow> listed);
 
-  // --- the copy commands (explorer/copytophone.cpp, explorer/copytopc.cpp) ----
+  // --- the copy commands (app/copytophone.cpp, app/copytopc.cpp) ----------
   ConflictAction uploadConflict(const QString& name, bool exists);
   ConflictAction downloadConflict(const QString& name, bool exists);
   // Uploads the PC file `name` in place of the phone file of that name.
@@ -476,7 +476,7 @@ class TForm3 : public QMainWindow {
   // summary names each part's count or its failure.
   void backupClick();
 
-  // --- Java installer (java/) ---------------------------------------------
+  // --- Java installer (app/javainstall.cpp, the rules in java/) -----------
   // Uploads the .jad and then the .jar into the folder the phone pane shows, by the same
   // jobs and with the same overwrite question as a copy; `progress` hears the bytes of the
   // pair gone so far, and their total.

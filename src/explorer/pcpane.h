@@ -21,7 +21,7 @@ class PcPane : public QObject {
  public:
   // What the pane asks of the window it sits in.
   struct Window {
-    std::function<QString(int)> line;  // a language line, named in app/lines.h
+    std::function<QString(int)> line;  // a language line, named in core/lines.h
     // Makes the PC pane the active one (the phone pane's label goes inactive).
     std::function<void()> activate;
     std::function<bool()> phonePaneActive;

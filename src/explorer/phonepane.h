@@ -23,7 +23,7 @@ class PhonePane : public QObject {
   // What the pane asks of the window it sits in. The walk to a folder is the window's: the
   // pane changes its path and asks for the walk, whose listing comes back through showRows.
   struct Window {
-    std::function<QString(int)> line;  // a language line, named in app/lines.h
+    std::function<QString(int)> line;  // a language line, named in core/lines.h
     // Makes the phone pane the active one (the PC pane's label goes inactive).
     std::function<void()> activate;
     // While the window is not connected for file work a phone command only says to connect
