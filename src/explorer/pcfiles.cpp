@@ -8,7 +8,6 @@
 #include "explorer/pclisting.h"
 #include "explorer/pcpane.h"
 #include "platform/Prompts.h"
-#include "platform/Text.h"
 #include "platform/Trash.h"
 
 namespace {
@@ -111,7 +110,7 @@ void PcPane::newPCFolder() {
   if (answer && !answer->isEmpty()) {
     if (!QDir().mkdir(currentPCPath_ + *answer))
       platform::prompts().message(window_.line(kLinePCFolderNotCreated), platform::Icon::Error);
-    platform::blockingPause(10);
+    // The folder is in its parent once mkdir returns, so the listing shows it at once.
     PCFolderListing(currentPCPath_, {u'[' + *answer + u']'});
   }
   listPC_->setFocus();
