@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# Every source file that a comment or a document names with its folder ("core/lines.h",
-# "tests/e2e/phone_fixture.h") must be a file of the tree, so that the map
-# the comments draw stays true when files move. A name counts when it is a whole path or its
-# end ("core/lines.h" is src/core/lines.h). Only prose is read: the comments of the sources,
-# build and shell files, and the Markdown documents; string literals, the fuzzers' seeds, the
-# recorded wire and the test fixtures are data and are left alone.
+# Every source file that a comment or a document names ("lines.h", "core/lines.h",
+# "tests/e2e/phone_fixture.h") must be a file of the tree, so that the map the comments draw
+# stays true when files move. A name counts when it is a whole path or the end of one
+# ("core/lines.h" is src/core/lines.h); a system header in angle brackets is not ours.
+# Only prose is read: the comments of the sources, build files and scripts, and the Markdown
+# documents. String literals, the fuzzers' seeds, the recorded wire and the files the tests
+# read are data, left alone.
 # Usage: named_files.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
 
 roots=(src tests phonesim bench fuzz tools scripts desktop docs .ci)
-# Data, not prose: the fuzzers' seeds, the recorded wire, the files the tests read.
 data='^(fuzz/corpus|tests/golden|tests/fixtures)/'
 mapfile -t files < <(find "${roots[@]}" -type f 2>/dev/null | grep -Ev "$data" | sort)
 files+=(CMakeLists.txt README.md)
 
-# The comment text of C++ files, line by line: what follows "//" and what stands between
-# "/*" and "*/", never what is inside a string or character literal.
+# The comments of C++ files, line by line: what follows "//" and what stands between "/*"
+# and "*/", never what is inside a string or character literal.
 cpp_comments='
 FNR == 1 { inblock = 0 }
 {
@@ -59,7 +59,8 @@ tree() {
   find . -maxdepth 1 -type f | sed 's|^\./||'
 }
 
-# Each name in the prose that is neither a path of the tree nor the end of one.
+# Each name in the prose that is neither a path of the tree nor the end of one. The tree's
+# paths come first, each known by every end it has.
 unknown=$(prose | awk -F '\t' '
   NR == FNR {
     n = split($0, part, "/"); path = part[n]; known[path] = 1
@@ -68,7 +69,8 @@ unknown=$(prose | awk -F '\t' '
   }
   {
     text = $3
-    while (match(text, /(^|[^A-Za-z0-9_.\/-])([A-Za-z0-9_.-]+\/)*[a-z0-9_]+\/[A-Za-z0-9_]+\.(cpp|h)([^A-Za-z0-9_]|$)/)) {
+    gsub(/<[A-Za-z0-9_.\/+-]+>/, " ", text)
+    while (match(text, /(^|[^A-Za-z0-9_.\/-])([A-Za-z0-9_.-]+\/)*[A-Za-z0-9_]+\.(cpp|h)([^A-Za-z0-9_]|$)/)) {
       name = substr(text, RSTART, RLENGTH)
       text = substr(text, RSTART + RLENGTH)
       sub(/^[^A-Za-z0-9_.\/-]/, "", name)
