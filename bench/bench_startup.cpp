@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/ComPort.h"
+#include "gui/QtPrompts.h"
 
 int main(int argc, char** argv) {
   QElapsedTimer clock;
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
+  platform::QtPrompts dialogs;  // as the program installs them
+  platform::setPrompts(&dialogs);
   const double appReady = clock.nsecsElapsed() / 1e6;
   TForm3 form;
   const double created = clock.nsecsElapsed() / 1e6;

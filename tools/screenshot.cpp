@@ -45,6 +45,7 @@
 #include "explorer/Unit6.h"
 #include "explorer/Unit8.h"
 #include "explorer/conflict.h"
+#include "gui/QtPrompts.h"
 #include "java/Unit9.h"
 #include "phonesim/emulator.h"
 #include "platform/Prompts.h"
@@ -761,10 +762,10 @@ int renderBackupSummary(const QString& output, const QString& code, const QStrin
   return onDemoPhone(code, configHome, [&](TForm3& form) {
     QTemporaryDir pcFolder;
     BackupPrompts prompts(form, pcFolder.path(), output);
-    platform::setPrompts(&prompts);
+    platform::Prompts* const before = platform::setPrompts(&prompts);
     form.Przkumnk1Click();
     form.backupClick();
-    platform::setPrompts(nullptr);
+    platform::setPrompts(before);
     return prompts.saved;
   });
 }
@@ -810,6 +811,9 @@ int main(int argc, char** argv) {
   QTemporaryDir config;  // never the user's own settings
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
+  // The pictures show the window's own dialogs where a renderer installs none of its own.
+  platform::QtPrompts dialogs;
+  platform::setPrompts(&dialogs);
   const QString output = QString::fromLocal8Bit(argv[first]);
   const QString extra = argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QString();
   const QString code = extra.isEmpty() ? QStringLiteral("EN") : extra;

@@ -16,6 +16,7 @@
 #include "explorer/favouritemenus.h"
 #include "explorer/pcpane.h"
 #include "explorer/phonepane.h"
+#include "gui/QtPrompts.h"
 #include "java/installoutcome.h"
 #include "jobs/ConnectSequence.h"
 #include "jobs/jobspec.h"

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/settings.h"
-#include "platform/FormDialog.h"
+#include "gui/FormDialog.h"
 #include "platform/SerialPorts.h"
 
 class QGroupBox;

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <array>
 
-#include "platform/FormDialog.h"
+#include "gui/FormDialog.h"
 
 class QLabel;
 class QTimer;

@@ -12,6 +12,7 @@
 #include "app/ComPort.h"
 #include "core/Chyba.h"
 #include "explorer/pclisting.h"
+#include "gui/Desktop.h"
 #include "platform/FolderWatcher.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "core/lines.h"
+#include "gui/FormDialog.h"
 #include "jobs/transferfigures.h"
 #include "jobs/transferjob.h"
-#include "platform/FormDialog.h"
 
 class QLabel;
 class QProgressBar;

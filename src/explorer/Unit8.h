@@ -5,7 +5,7 @@
 #include <QSize>
 #include <array>
 
-#include "platform/FormDialog.h"
+#include "gui/FormDialog.h"
 #include "platform/Prompts.h"
 
 class QLabel;

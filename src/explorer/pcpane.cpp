@@ -13,6 +13,7 @@
 #include "core/digits.h"
 #include "core/lines.h"
 #include "explorer/pclisting.h"
+#include "gui/Desktop.h"
 #include "platform/FolderWatcher.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"

@@ -3,9 +3,9 @@
 #include <QString>
 #include <functional>
 
+#include "gui/FormDialog.h"
 #include "java/installoutcome.h"
 #include "java/javapaths.h"
-#include "platform/FormDialog.h"
 
 class QGroupBox;
 class QLabel;

@@ -2,8 +2,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -14,22 +14,6 @@ enum class Answer { Yes, No, Cancel };
 
 // The five answers of the overwrite question, valued as the copy commands keep them.
 enum class OverwriteAnswer : int { Yes = 6, YesToAll = 10, No = 7, NoToAll = 9, Cancel = 2 };
-
-// The overwrite question is a dialog of the main window, which this layer does not know: the
-// main window installs the function that shows it.
-using OverwriteDialog = std::function<OverwriteAnswer(const QString& text, const QString& title)>;
-// Installs what the Qt prompts show for the overwrite question; gives the one installed before,
-// so that the window can put it back as it goes.
-OverwriteDialog setOverwriteDialog(OverwriteDialog show);
-
-// What the file dialogs remember between runs: the last folder of each, by its name (see
-// fileDialogName). The main window installs what keeps them in the settings file; gives the
-// one installed before. Without one, nothing is remembered.
-struct DialogFolders {
-  std::function<QString(const QString& dialog)> last;  // empty: none kept
-  std::function<void(const QString& dialog, const QString& folder)> remember;
-};
-DialogFolders setDialogFolders(DialogFolders folders);
 
 // The name a file dialog's folder is kept under: its kind ("save", "open") and the file
 // patterns of its filter, as "save *.xls *.csv". The same for every language.
@@ -87,29 +71,47 @@ class Prompts {
   virtual std::optional<QString> chooseFolder(const QString& title, const QString& folder) = 0;
 };
 
-// The prompts in use: real Qt dialogs unless a test installed others.
-Prompts& prompts();
-// Installs `replacement` (not owned); nullptr restores the Qt dialogs. Gives the one installed
-// before (nullptr: the Qt dialogs), so that a test can put it back.
-Prompts* setPrompts(Prompts* replacement);
-
-class QtPrompts : public Prompts {
+// The prompts of a program with no one at the screen, who asks no one: it shows nothing, answers
+// a question and the overwrite question No (nothing is replaced), and cancels a choice, an
+// input box and every file or folder dialog. It keeps the texts it was asked, so that the
+// program can tell them its own way; a long run keeps the latest kKept of them.
+class UnattendedPrompts : public Prompts {
  public:
+  static constexpr qsizetype kKept = 1000;
+
   void message(const QString& text, Icon icon, const QString& title) override;
   Answer question(const QString& text, const QString& title) override;
   std::optional<int> choice(const QString& text, const QStringList& choices, const QString& cancel,
                             const QString& title) override;
+  // A rename's box and a save dialog of several forms are cancelled by the base's way, through
+  // these.
   std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& initial) override;
-  std::optional<QString> renameBox(const QString& caption, const QString& prompt, const QString& name) override;
   std::optional<QString> saveFileName(const QString& title, const QString& folder, const QString& fileName,
                                       const QString& filter) override;
   std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
-  // The installed dialog's answer; Cancel when no main window installed one.
   OverwriteAnswer overwriteQuestion(const QString& text, const QString& title) override;
-  std::optional<SaveChoice> saveFileChoice(const QString& title, const QString& folder, const QString& fileName,
-                                           const QStringList& filters) override;
   std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
+
+  // The texts asked, oldest first: a message's or a question's text, an input box's prompt, a
+  // file or folder dialog's title.
+  const QStringList& heard() const { return heard_; }
+  // Gives the texts kept and forgets them.
+  QStringList takeHeard() { return std::exchange(heard_, {}); }
+
+ private:
+  void hear(const QString& text);
+
+  QStringList heard_;
 };
+
+// The prompts in use: those installed last (the program installs its window's dialogs as it
+// starts, a test its scripted prompts); while none are, the unattended prompts.
+Prompts& prompts();
+// Installs `replacement` (not owned); nullptr restores the unattended prompts. Gives the one
+// installed before (nullptr: none), so that a test can put it back.
+Prompts* setPrompts(Prompts* replacement);
+// The unattended prompts, which answer while no others are installed.
+UnattendedPrompts& unattendedPrompts();
 
 // ".csv" for "CSV file (*.csv)": the extension a filter names, empty when it names none.
 QString filterExtension(const QString& filter);

@@ -1,13 +1,11 @@
-// Opening a file with the desktop's default application or its plain-text editor.
+// The desktop's default application for a file, from its association lists, and its plain-text editor.
 #include "platform/Shell.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace platform {
 
@@ -87,12 +85,6 @@ QString defaultApplicationFor(const QString& path) {
   for (const QString& name : types)
     if (const QString entry = entryForType(name, folders); !entry.isEmpty()) return entry;
   return {};
-}
-
-bool openWithDefaultApplication(const QString& path) {
-  if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-  if (defaultApplicationFor(path).isEmpty()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 QString textEditorProgram() {

@@ -1,7 +1,6 @@
-// Windows-1250 text through Qt's code-page converters, the blocking pause and the beep.
+// Windows-1250 text through Qt's code-page converters, and the blocking pause.
 #include "platform/Text.h"
 
-#include <QApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThread>
@@ -50,7 +49,5 @@ QByteArray toWindows1250(QStringView text) {
 void blockingPause(int milliseconds) {
   if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
-
-void beep() { QApplication::beep(); }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Windows-1250 text, the blocking pause and the beep.
+// Windows-1250 text and the blocking pause.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -10,6 +10,5 @@ QByteArray toWindows1250(QStringView text);  // characters outside the code page
 
 // Blocks the calling (GUI) thread; no event is handled meanwhile.
 void blockingPause(int milliseconds);
-void beep();
 
 }  // namespace platform

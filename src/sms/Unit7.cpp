@@ -24,6 +24,7 @@
 #include "core/configvalues.h"
 #include "core/lines.h"
 #include "core/phonenumber.h"
+#include "gui/Desktop.h"
 #include "platform/ConfigStore.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"

@@ -7,7 +7,7 @@
 
 #include "at/Text2pdu.h"
 #include "core/contact.h"
-#include "platform/FormDialog.h"
+#include "gui/FormDialog.h"
 #include "sms/smsexchange.h"
 #include "sms/smsline.h"
 

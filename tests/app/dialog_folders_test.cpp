@@ -12,6 +12,7 @@
 
 #include "app/ComPort.h"
 #include "core/configvalues.h"
+#include "gui/QtPrompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"

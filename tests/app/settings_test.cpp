@@ -17,6 +17,7 @@
 #include "app/Unit2.h"
 #include "app/language.h"
 #include "core/configvalues.h"
+#include "gui/QtPrompts.h"
 #include "platform/SerialPorts.h"
 #include "support/printers.h"
 #include "support/settings_dialog.h"
@@ -376,7 +377,8 @@ void typeIntoInputBox(QObject* context, const QString& text) {
 // The real dialogs: a refused name is explained in a message box and the choice stays; a long
 // link is chosen.
 TEST_F(SettingsDialog, TheRealInputBoxKeepsTheChoiceOnARefusalAndChoosesALongLink) {
-  platform::Prompts* const scripted = platform::setPrompts(nullptr);
+  platform::QtPrompts dialogs;
+  platform::Prompts* const scripted = platform::setPrompts(&dialogs);
   QString explained;
   withSettingsDialog(w, [&](TSetForm& d) {
     typeIntoInputBox(&d, QStringLiteral("COM3"));

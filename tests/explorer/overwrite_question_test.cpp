@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "explorer/Unit8.h"
+#include "gui/QtPrompts.h"
 #include "support/window_fixture.h"
 
 using platform::OverwriteAnswer;
@@ -23,7 +24,7 @@ const QString kTitle = QStringLiteral("Přepsat soubor");
 // The main window with the real Qt prompts in place of the fixture's scripted ones.
 class OverwriteQuestionTest : public WindowTest {
  protected:
-  OverwriteQuestionTest() : scripted_(platform::setPrompts(nullptr)) {}
+  OverwriteQuestionTest() : scripted_(platform::setPrompts(&dialogs_)) {}
   ~OverwriteQuestionTest() override { platform::setPrompts(scripted_); }
 
   // Asks the question; `act` gets the dialog once it shows, and must close it.
@@ -41,6 +42,7 @@ class OverwriteQuestionTest : public WindowTest {
   }
 
  private:
+  platform::QtPrompts dialogs_;
   platform::Prompts* scripted_;
 };
 

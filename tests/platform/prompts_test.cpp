@@ -1,4 +1,5 @@
-// The prompts seam: the scripted double, and the real Qt dialogs clicked like a user would.
+// The prompts seam: the scripted double, the unattended prompts that answer while none are
+// installed, and the real Qt dialogs clicked like a user would.
 #include "platform/Prompts.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "gui/QtPrompts.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
@@ -72,7 +74,7 @@ TEST(ScriptedPrompts, TheFolderChooserGivesTheQueuedFolderThenCancels) {
 }
 
 TEST(ScriptedPrompts, InstallsItselfAndPutsThePreviousPromptsBack) {
-  EXPECT_NE(dynamic_cast<platform::QtPrompts*>(&platform::prompts()), nullptr);
+  EXPECT_EQ(&platform::prompts(), &platform::unattendedPrompts());
   {
     ScriptedPrompts outer;
     EXPECT_EQ(&platform::prompts(), &outer);
@@ -82,7 +84,40 @@ TEST(ScriptedPrompts, InstallsItselfAndPutsThePreviousPromptsBack) {
     }
     EXPECT_EQ(&platform::prompts(), &outer);
   }
-  EXPECT_NE(dynamic_cast<platform::QtPrompts*>(&platform::prompts()), nullptr);
+  EXPECT_EQ(&platform::prompts(), &platform::unattendedPrompts());
+}
+
+// With no one at the screen every question gets the answer that changes nothing, and no dialog
+// shows: one would wait here for a click that never comes.
+TEST(UnattendedPrompts, AnswerNoOrCancelAndKeepWhatTheyWereAsked) {
+  platform::UnattendedPrompts& unattended = platform::unattendedPrompts();
+  unattended.takeHeard();
+  platform::Prompts& p = unattended;  // as the engine asks
+  p.message("Port nelze otevřít", Icon::Error);
+  EXPECT_EQ(p.question("Smazat soubor?"), Answer::No);
+  EXPECT_EQ(p.choice("Kam importovat?", {"SIM", "Telefon"}, "Storno"), std::nullopt);
+  EXPECT_EQ(p.inputBox("Nová složka", "Jméno:", "x"), std::nullopt);
+  EXPECT_EQ(p.renameBox("Přejmenovat", "Nové jméno:", "a.txt"), std::nullopt);
+  EXPECT_EQ(p.saveFileName("Export", "/tmp", "sms.xls", "Excel (*.xls)"), std::nullopt);
+  EXPECT_EQ(p.saveFileChoice("Záloha zpráv", "/tmp", "sms.xls", {"Excel (*.xls)", "CSV (*.csv)"}), std::nullopt);
+  EXPECT_EQ(p.openFileName("Import", "/tmp", "vCard (*.vcf)"), std::nullopt);
+  EXPECT_EQ(p.overwriteQuestion("a.txt již existuje. Přepsat?", "Přepsat"), platform::OverwriteAnswer::No);
+  EXPECT_EQ(p.chooseFolder("Záloha", "/tmp"), std::nullopt);
+  EXPECT_EQ(unattended.takeHeard(),
+            (QStringList{"Port nelze otevřít", "Smazat soubor?", "Kam importovat?", "Jméno:", "Nové jméno:", "Export",
+                         "Záloha zpráv", "Import", "a.txt již existuje. Přepsat?", "Záloha"}));
+  EXPECT_TRUE(unattended.heard().isEmpty()) << "what was taken is forgotten";
+}
+
+// A long run without a screen keeps the latest texts, never more than kKept of them.
+TEST(UnattendedPrompts, KeepOnlyTheLatestTexts) {
+  platform::UnattendedPrompts& p = platform::unattendedPrompts();
+  p.takeHeard();
+  for (qsizetype i = 0; i < platform::UnattendedPrompts::kKept + 5; ++i) p.message(QString::number(i), Icon::None, "");
+  ASSERT_EQ(p.heard().size(), platform::UnattendedPrompts::kKept);
+  EXPECT_EQ(p.heard().first(), "5");
+  EXPECT_EQ(p.heard().last(), QString::number(platform::UnattendedPrompts::kKept + 4));
+  p.takeHeard();
 }
 
 // Acts on the first visible dialog of type T as soon as it shows, like a user would.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "gui/Desktop.h"
 #include "support/config_home.h"
 #include "support/desktop_folders.h"
 #include "support/wait.h"
