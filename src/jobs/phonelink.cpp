@@ -23,6 +23,14 @@ const QString kNoAnswer = QStringLiteral("The phone does not answer");
 
 bool isSuccess(const QByteArray& answer) { return !answer.isEmpty() && quint8(answer.at(0)) == obex::kResponseSuccess; }
 
+// The memory a phone folder is in: "mmc" the card, "user" the phone's own.
+std::optional<obex::Memory> memoryHolding(const QStringList& path) {
+  if (path.isEmpty()) return std::nullopt;
+  if (path.first() == QStringLiteral("mmc")) return obex::Memory::Card;
+  if (path.first() == QStringLiteral("user")) return obex::Memory::Phone;
+  return std::nullopt;
+}
+
 // The folders of a path that have names: a folder without one is never entered.
 QStringList namedFolders(const QStringList& path) {
   QStringList named;
@@ -68,9 +76,9 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
   void walkDone() override {}
   bool lineReady() const override { return lineReady_; }
   void setLineReady(bool ready) override { lineReady_ = ready; }
-  bool listPhoneFolder(bool) override {
+  bool listPhoneFolder(bool withMemoryFigures) override {
     lineReady_ = false;
-    listing_ = listThenEnd();
+    listing_ = listThenEnd(withMemoryFigures);
     listing_->start();
     return true;
   }
@@ -87,9 +95,15 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
   QString text(Text which) const override { return link_.jobTexts_ ? link_.jobTexts_(which) : QString(); }
 
  private:
-  // The listing shows the job's result to a window; here it only ends the job.
-  Task<void> listThenEnd() {
+  // The listing shows the job's result to a window; here it only ends the job. In a memory, the
+  // figures its change has moved come first when the job asks for them.
+  Task<void> listThenEnd(bool withMemoryFigures) {
     try {
+      const std::optional<obex::Memory> memory = memoryHolding(link_.standsIn_);
+      if (withMemoryFigures && memory) {
+        co_await link_.memoryFigure(*memory, obex::Figure::Free);
+        co_await link_.memoryFigure(*memory, obex::Figure::Total);
+      }
       co_await link_.listFolder();
       job_.listingShown();
     } catch (const LinkFailure&) {

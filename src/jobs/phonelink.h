@@ -90,6 +90,9 @@ class PhoneLink : public QObject {
   TransferJob* job() const { return job_; }
   // Closes the port; the phone is left as it is.
   void close();
+  // The next operation connects from the escape again and walks from the root, as every
+  // navigation of the window does; the port stays as it is.
+  void startAfresh() { forgetConnection(); }
 
  signals:
   void jobStarted(TransferJob* job);

@@ -23,8 +23,7 @@ Task<int> probe(PhoneLink& link, QStringList folder, QString file, QString pcFol
   try {
     co_await link.enterFolder(folder);
     const obex::FolderListing listing = co_await link.listFolder();
-    for (const obex::ListingEntry& entry : listing.entries)
-      print(entry.caption + u'\t' + entry.texts.join(u'\t'));
+    for (const obex::ListingEntry& entry : listing.entries) print(entry.caption + u'\t' + entry.texts.join(u'\t'));
     JobSpec job;
     job.kind = JobKind::Download;
     job.name = file;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "jobs/transferresult.h"
+#include "support/golden.h"
 #include "support/printers.h"
 
 namespace {
@@ -204,5 +205,83 @@ TEST_F(PhoneLinkTest, APortThatWillNotOpenIsSaidSo) {
   link.setPort(pc.filePath(QStringLiteral("no-such-port")), 115200);
   EXPECT_EQ(failureOf(link.connectForFiles()), LinkFailure::Kind::PortUnavailable);
 }
+
+}  // namespace
+
+namespace {
+
+using golden::seeded;
+
+// One of the window's journeys, as the engine goes it: connecting lists the root; opening
+// "mmc" starts afresh from the escape, walks in and asks for the card's figures before its
+// listing; the job starts afresh too. Every request is the window's, byte for byte, with the
+// designed pauses.
+struct Journey {
+  const char* name;
+  JobKind kind;
+  int size;  // of the file moved
+};
+
+class PhoneLinkWire : public PhoneLinkTest, public ::testing::WithParamInterface<Journey> {};
+
+TEST_P(PhoneLinkWire, SendsWhatTheWindowSends) {
+  const Journey& journey = GetParam();
+  writeFile(tree.filePath(QStringLiteral("mmc/notes.txt")), seeded(1234, 1));
+  writeFile(tree.filePath(QStringLiteral("mmc/down.bin")), seeded(journey.size, unsigned(journey.size)));
+  writeFile(pc.filePath(QStringLiteral("up.bin")), seeded(journey.size, unsigned(journey.size)));
+  phone->clearTrace();
+  runToEnd(link.listFolder());
+  link.startAfresh();
+  runToEnd(link.enterFolder({QStringLiteral("mmc")}));
+  runToEnd(link.memoryFigure(obex::Memory::Card, obex::Figure::Free));
+  runToEnd(link.memoryFigure(obex::Memory::Card, obex::Figure::Total));
+  runToEnd(link.listFolder());
+  link.startAfresh();
+  const QStringList mmc{QStringLiteral("mmc")};
+  JobSpec spec;
+  switch (journey.kind) {
+    case JobKind::Download:
+      spec = job(JobKind::Download, QStringLiteral("down.bin"), mmc);
+      break;
+    case JobKind::Upload:
+      spec = job(JobKind::Upload, QStringLiteral("up.bin"), mmc);
+      break;
+    case JobKind::Rename:
+      spec = job(JobKind::Rename, QStringLiteral("notes.txt"), mmc);
+      spec.newName = QStringLiteral("renamed.txt");
+      break;
+    case JobKind::NewFolder:
+      spec = job(JobKind::NewFolder, QStringLiteral("Nova"), mmc);
+      break;
+    default:
+      spec = job(journey.kind, QStringLiteral("notes.txt"), mmc);
+      break;
+  }
+  spec.listAfter = true;  // one file, as the window moves it
+  ASSERT_EQ(runToEnd(link.runJob(spec)), TransferResult::kOk);
+
+  QFile fixture(QStringLiteral(KORVEN_GOLDEN_DIR "/") + QString::fromLatin1(journey.name) + QStringLiteral(".txt"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  QString error;
+  const std::optional<std::vector<golden::Request>> expected =
+      golden::requestsOfFixture(QString::fromUtf8(fixture.readAll()), &error);
+  ASSERT_TRUE(expected) << error.toStdString();
+  const std::vector<golden::Request> sent = golden::requestsOf(golden::linesOf(phone->trace()));
+  EXPECT_EQ(golden::difference(*expected, sent), QString());
+}
+
+const Journey kJourneys[] = {
+    {"Download4096", JobKind::Download, 4096},
+    {"Download10000", JobKind::Download, 10000},
+    {"Upload4096", JobKind::Upload, 4096},
+    {"Upload10000", JobKind::Upload, 10000},
+    {"Delete", JobKind::Delete, 0},
+    {"Rename", JobKind::Rename, 0},
+    {"NewFolder", JobKind::NewFolder, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Journeys, PhoneLinkWire, ::testing::ValuesIn(kJourneys),
+                         [](const ::testing::TestParamInfo<Journey>& journey) {
+                           return std::string(journey.param.name);
+                         });
 
 }  // namespace
