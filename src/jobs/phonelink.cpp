@@ -2,6 +2,7 @@
 // session, and a transfer job run over the link with no window between.
 #include "jobs/phonelink.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <utility>
 
@@ -106,8 +107,13 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
       }
       co_await link_.listFolder();
       job_.listingShown();
-    } catch (const LinkFailure&) {
-      job_.cancel();
+    } catch (const LinkFailure& failure) {
+      // A phone that stops answering the listing leaves the job's work done: it ends as done,
+      // with nothing listed. Anything else the phone said instead takes the failure path.
+      if (failure.kind() == LinkFailure::Kind::NoAnswer || failure.kind() == LinkFailure::Kind::LineLost)
+        job_.listingShown();
+      else
+        link_.failUnderJob(failure);
     }
   }
 
@@ -149,7 +155,7 @@ void PhoneLink::forgetConnection() {
 
 // While a job has a request out, its answers are its own; the session's requests come first.
 void PhoneLink::takeBytes(int count) {
-  if (job_ && !session_.awaitingAnswer()) {
+  if (job_ && job_->running() && !session_.awaitingAnswer()) {
     job_->takeAnswer(count);
     return;
   }
@@ -158,6 +164,7 @@ void PhoneLink::takeBytes(int count) {
 
 void PhoneLink::lineFailed(const QString& why) {
   lineFailure_ = why;
+  if (failurePath_) return;  // the face's own handlers of the port's signals run
   forgetConnection();
   if (job_) {
     job_->linkFailed();
@@ -165,6 +172,20 @@ void PhoneLink::lineFailed(const QString& why) {
   }
   session_.answerLost();
   port_.close();
+}
+
+void PhoneLink::failUnderJob(const LinkFailure& failure) {
+  if (failurePath_) {
+    failurePath_(failure);
+    return;
+  }
+  lineFailure_ = failure.text();
+  forgetConnection();
+  port_.close();
+  if (job_) {
+    job_->linkFailed();
+    job_->cancel();
+  }
 }
 
 void PhoneLink::throwUnanswered() {
@@ -185,8 +206,14 @@ Task<void> PhoneLink::sendAtLine(QByteArray line) {
   if (!port_.isOpen()) throw LinkFailure(LinkFailure::Kind::LineLost, kNoAnswer);
   const SessionAnswer answer = co_await SessionCommand(session_, line, kRequestMs);
   if (!answer.answered()) throwUnanswered();
-  if (readAtReply(answer.bytes).kind != AtReply::Kind::Ok)
-    throw LinkFailure(LinkFailure::Kind::NotObex, QString::fromLatin1(line));
+  switch (readAtReply(answer.bytes).kind) {
+    case AtReply::Kind::Ok:
+      co_return;
+    case AtReply::Kind::Error:
+      throw LinkFailure(LinkFailure::Kind::PhoneError, QString::fromLatin1(line));
+    default:
+      throw LinkFailure(LinkFailure::Kind::NotObex, QString::fromLatin1(line));
+  }
 }
 
 Task<void> PhoneLink::connectForFiles() {
@@ -237,19 +264,25 @@ Task<void> PhoneLink::enterFolder(QStringList path) {
 }
 
 Task<obex::FolderListing> PhoneLink::listFolder() {
+  const QByteArray text = co_await listFolderText();
+  co_return obex::readFolderListing(text, false);
+}
+
+Task<QByteArray> PhoneLink::listFolderText() {
   co_await connectForFiles();
   QByteArray gathered;
   QByteArray packet = obex::ListingGetPacket();
   for (;;) {
     const SessionAnswer answer = co_await ask(packet);
     if (obex::isErrorReport(answer.bytes, gathered))
-      throw LinkFailure(LinkFailure::Kind::NotObex, QStringLiteral("ERROR"));
+      throw LinkFailure(LinkFailure::Kind::PhoneError, QStringLiteral("ERROR"));
     switch (obex::takeListingAnswer(answer.bytes, gathered)) {
       case obex::ListingStep::Part:
         packet = obex::ContinueGetPacket();
         continue;
       case obex::ListingStep::Complete:
-        co_return obex::readFolderListing(gathered, false);
+        emit listingRead(gathered);
+        co_return gathered;
       case obex::ListingStep::TooLong:
         throw LinkFailure(LinkFailure::Kind::ListingTooLong, phonePathLabel(standsIn_));
       case obex::ListingStep::NotListing:
@@ -262,7 +295,12 @@ Task<quint32> PhoneLink::memoryFigure(obex::Memory memory, obex::Figure figure) 
   co_await connectForFiles();
   const SessionAnswer answer = co_await ask(obex::MemoryQueryPacket(memory, figure));
   const std::optional<quint32> bytes = obex::MemorySizeAnswer(answer.bytes);
-  if (!bytes) throw LinkFailure(LinkFailure::Kind::NotObex, QStringLiteral("memory"));
+  if (!bytes) {
+    if (obex::isErrorReport(answer.bytes, {}))
+      throw LinkFailure(LinkFailure::Kind::PhoneError, QStringLiteral("ERROR"));
+    throw LinkFailure(LinkFailure::Kind::MemoryUnread, QStringLiteral("memory"));
+  }
+  emit memoryFigureRead(memory, figure, *bytes);
   co_return *bytes;
 }
 
@@ -290,23 +328,29 @@ class JobFinished {
 }  // namespace
 
 Task<int> PhoneLink::runJob(JobSpec spec) {
-  co_await enterFolder(spec.phonePath);
-  spec.phonePath = standsIn_;
-  spec.phoneMaxPacket = connection_->maxPacket;
   if (spec.kind == JobKind::Download && spec.pcFreeBytes == 0) spec.pcFreeBytes = platform::freeBytesOf(spec.pcFolder);
   JobRun run(*this, std::move(spec));
+  TransferJob& job = run.job();
   std::optional<QString> failure;
-  connect(&run.job(), &TransferJob::failed, &run.job(), [this, &run, &failure](const QString& message) {
+  connect(&job, &TransferJob::failed, &job, [this, &failure](const QString& message) {
     failure = message;
-    forgetConnection();
-    port_.close();
-    run.job().linkFailed();
-    run.job().cancel();
+    failUnderJob(LinkFailure(LinkFailure::Kind::JobFailed, message));
   });
-  job_ = &run.job();
+  // The job is there from the start, so that its view shows it and may cancel it during the
+  // connect and the walk; it starts once the phone stands in its folder.
+  job_ = &job;
+  lastJobFailedLink_ = false;
   emit jobStarted(job_);
-  const int result = co_await JobFinished(run.job());
-  job_ = nullptr;
+  const auto over = qScopeGuard([this] { job_ = nullptr; });
+  co_await enterFolder(job.spec().phonePath);
+  int result = TransferResult::kCancel;
+  if (!job.ended()) {
+    job.setPhoneMaxPacket(connection_->maxPacket);
+    result = co_await JobFinished(job);
+  }
+  lastJobFailedLink_ = job.failedLink();
+  // A face with a failure path has said what went wrong; the job's result tells the rest.
+  if (failurePath_) co_return result;
   if (failure) throw LinkFailure(LinkFailure::Kind::JobFailed, *failure);
   if (lineFailure_) throw LinkFailure(LinkFailure::Kind::LineLost, *std::exchange(lineFailure_, std::nullopt));
   co_return result;

@@ -33,6 +33,8 @@ class LinkFailure : public Chyba {
     ListingTooLong,   // a listing passed what the program holds
     LineLost,         // the cable went, or an answer was cut short or grew too long
     JobFailed,        // a transfer job's step failed
+    PhoneError,       // the phone answered a request with its error report
+    MemoryUnread,     // a memory's figure did not come as a figure
   };
   LinkFailure(Kind kind, const QString& detail) : Chyba(detail), kind_(kind) {}
   Kind kind() const { return kind_; }
@@ -62,6 +64,12 @@ class PhoneLink : public QObject {
   PhoneSession& session() { return session_; }
   // The texts a transfer job shows itself, in the face's language (empty by default).
   void setJobTexts(std::function<QString(JobHost::Text)> texts) { jobTexts_ = std::move(texts); }
+  // A face with a failure path of its own (the window: its message, its closed port, its
+  // cleared pane) takes the line's failures there: the port's signals are the face's to
+  // handle, and a job's failure or an unreadable answer under a job goes to `path`. The path
+  // ends what waits (the session's request, the job). Without one the link ends them itself.
+  using FailurePath = std::function<void(const LinkFailure&)>;
+  void setFailurePath(FailurePath path) { failurePath_ = std::move(path); }
 
   // Connected in OBEX mode, and where the phone stands (from its root).
   bool connected() const { return connection_.has_value(); }
@@ -78,7 +86,9 @@ class PhoneLink : public QObject {
   // over. Throws FolderRefused with the refused folder's path; the phone stays in the one
   // before it, which standsIn() then names.
   Task<void> enterFolder(QStringList path);
-  // The listing of the folder the phone stands in, gathered from its parts.
+  // The listing of the folder the phone stands in, gathered from its parts: its whole text,
+  // and read into entries (without a row for the folder above).
+  Task<QByteArray> listFolderText();
   Task<obex::FolderListing> listFolder();
   // One figure of a memory, in bytes.
   Task<quint32> memoryFigure(obex::Memory memory, obex::Figure figure);
@@ -88,6 +98,8 @@ class PhoneLink : public QObject {
   Task<int> runJob(JobSpec spec);
   // The transfer job under way, for a view of its progress; null between jobs.
   TransferJob* job() const { return job_; }
+  // The last job ended on the failure path (the line failed, or a step of it did).
+  bool lastJobFailedLink() const { return lastJobFailedLink_; }
   // Closes the port; the phone is left as it is.
   void close();
   // The next operation connects from the escape again and walks from the root, as every
@@ -96,6 +108,10 @@ class PhoneLink : public QObject {
 
  signals:
   void jobStarted(TransferJob* job);
+  // What the phone said, as it comes, for a face that shows it: the whole text of a listing,
+  // and a memory's figure.
+  void listingRead(const QByteArray& listingText);
+  void memoryFigureRead(obex::Memory memory, obex::Figure figure, quint32 bytes);
 
  private:
   class JobRun;
@@ -105,6 +121,8 @@ class PhoneLink : public QObject {
   Task<SessionAnswer> ask(QByteArray packet);
   void takeBytes(int count);
   void lineFailed(const QString& why);
+  // A failure under a job: the face's path takes it when there is one, else the job ends here.
+  void failUnderJob(const LinkFailure& failure);
   // An operation's request ended without its answer: the reason the line gave, else none came.
   [[noreturn]] void throwUnanswered();
   void forgetConnection();
@@ -114,6 +132,8 @@ class PhoneLink : public QObject {
   std::optional<Connection> connection_;
   QStringList standsIn_;
   std::function<QString(JobHost::Text)> jobTexts_;
+  FailurePath failurePath_;
   TransferJob* job_ = nullptr;
+  bool lastJobFailedLink_ = false;
   std::optional<QString> lineFailure_;  // why the line failed under the request that waited
 };
