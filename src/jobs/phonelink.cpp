@@ -83,29 +83,44 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
     listing_->start();
     return true;
   }
-  bool memoryFiguresWanted() override { return false; }
+  bool memoryFiguresWanted() override {
+    return link_.figuresWanted_ && memoryHolding(link_.standsIn_) && link_.figuresWanted_(link_.standsIn_);
+  }
   bool listingUnderWay() const override { return false; }
   bool takeAnswer(int count) override {
     const QByteArray answer = link_.port_.readText(count);
     if (isCommandEcho(answer)) return false;
+    // The phone's error report is no answer of OBEX: the line is not what the job needs.
+    if (obex::isErrorReport(answer, {})) {
+      link_.failUnderJob(LinkFailure(LinkFailure::Kind::PhoneError, QStringLiteral("ERROR")));
+      return true;
+    }
     job_.takeJobAnswer(answer);
     return true;
   }
-  void enteredNewFolder(const QString& name) override { link_.standsIn_ << name; }
+  void enteredNewFolder(const QString& name) override {
+    link_.standsIn_ << name;
+    emit link_.enteredNewFolder(name);
+  }
   void jobEnded() override {}
   QString text(Text which) const override { return link_.jobTexts_ ? link_.jobTexts_(which) : QString(); }
 
  private:
-  // The listing shows the job's result to a window; here it only ends the job. In a memory, the
+  // The listing shows the job's result to a face; here it ends the job. In a memory, the
   // figures its change has moved come first when the job asks for them.
   Task<void> listThenEnd(bool withMemoryFigures) {
-    try {
-      const std::optional<obex::Memory> memory = memoryHolding(link_.standsIn_);
-      if (withMemoryFigures && memory) {
+    const std::optional<obex::Memory> memory = memoryHolding(link_.standsIn_);
+    if (memory && withMemoryFigures) {
+      try {
         co_await link_.memoryFigure(*memory, obex::Figure::Free);
         co_await link_.memoryFigure(*memory, obex::Figure::Total);
+      } catch (const LinkFailure& failure) {
+        link_.failUnderJob(LinkFailure(LinkFailure::Kind::MemoryUnread, failure.text()));
+        co_return;
       }
-      co_await link_.listFolder();
+    }
+    try {
+      co_await link_.listFolderText();
       job_.listingShown();
     } catch (const LinkFailure& failure) {
       // A phone that stops answering the listing leaves the job's work done: it ends as done,

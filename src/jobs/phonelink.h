@@ -70,6 +70,10 @@ class PhoneLink : public QObject {
   // ends what waits (the session's request, the job). Without one the link ends them itself.
   using FailurePath = std::function<void(const LinkFailure&)>;
   void setFailurePath(FailurePath path) { failurePath_ = std::move(path); }
+  // Whether the listing that ends a job asks for the memory's figures first, for a folder
+  // (from the root) in a memory: a face that keeps the figures it was told asks only where it
+  // knows none. A delete always asks.
+  void setFiguresWanted(std::function<bool(const QStringList&)> wanted) { figuresWanted_ = std::move(wanted); }
 
   // Connected in OBEX mode, and where the phone stands (from its root).
   bool connected() const { return connection_.has_value(); }
@@ -112,6 +116,8 @@ class PhoneLink : public QObject {
   // and a memory's figure.
   void listingRead(const QByteArray& listingText);
   void memoryFigureRead(obex::Memory memory, obex::Figure figure, quint32 bytes);
+  // A job made the folder `name` where the phone stood, and the phone is now inside it.
+  void enteredNewFolder(const QString& name);
 
  private:
   class JobRun;
@@ -133,6 +139,7 @@ class PhoneLink : public QObject {
   QStringList standsIn_;
   std::function<QString(JobHost::Text)> jobTexts_;
   FailurePath failurePath_;
+  std::function<bool(const QStringList&)> figuresWanted_;
   TransferJob* job_ = nullptr;
   bool lastJobFailedLink_ = false;
   std::optional<QString> lineFailure_;  // why the line failed under the request that waited
