@@ -1,6 +1,8 @@
 // TForm3: the main window — its controls, start-up, language captions, layout and closing.
 #include "app/ComPort.h"
 
+#include "jobs/phonelink.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -113,12 +115,12 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   setWindowTitle(platform::kAppTitle);
   setFont(tahoma(8, true));
   qtTranslator_ = new QTranslator(this);
-  port = new platform::TComPort(this);
+  link_ = new PhoneLink(this);
+  port = &link_->port();
   settings = new Settings(platform::ConfigStore::userFilePath(), this);
   Timer = new QTimer(this);
   Timer->setInterval(20);
-  session = new PhoneSession(this);
-  session->setLine(port);
+  session = &link_->session();
   Timer9 = session->watchdog();
   sequence = new ConnectSequence(this);
 
@@ -212,7 +214,6 @@ void TForm3::setTraceOn(bool on) {
   }
   const platform::LineObserver observer = on ? traceWindow->observer() : platform::LineObserver();
   port->setObserver(observer);
-  if (state.transferPort) state.transferPort->setObserver(observer);
   if (!traceWindow) return;
   if (on) {
     traceWindow->show();

@@ -35,6 +35,8 @@ class FolderCopyProgress;
 class FileCommand;
 class PhoneEdits;
 class TForm6;
+class PhoneLink;
+class LinkFailure;
 namespace platform {
 class ConfigStore;
 }
@@ -244,6 +246,8 @@ class TForm3 : public QMainWindow {
   void runLeftJobStep();
   // Wires the menu items, timers, port, the panes' keys, popup menu and speed buttons.
   void connectPhoneSignals();
+  // The line's texts, failure path, and what it lists and reads under a job, to the window.
+  void connectLink();
 
   // --- OBEX receive and walk (app/receive.cpp, app/walk.cpp) --------------
   // False when the answer freed nothing: an echo, or an earlier line's late result.
@@ -393,10 +397,19 @@ class TForm3 : public QMainWindow {
   bool lineOpen() const;
 
   // --- job starters: each runs one transfer job under the command's dialog (app/jobs.cpp) --
-  // Runs the job on a port of its own: the session the command's last job left, or a new one
-  // (the main port closes for it). The main port opens again after a job that leaves no
-  // session. Gives the job's result.
+  // Runs the job on the window's one line, in the session the command's last job left or in a
+  // new one; the port opens again after a job that leaves no session. Gives the job's result.
   Task<int> runTransferJob(JobSpec job);
+  Task<int> runOnLine(JobSpec job, bool& linkFailed);
+  // The result of a job whose connect or walk did not end well; `linkFailed` when the failure
+  // path has run.
+  int jobNotRun(const LinkFailure& failure, bool& linkFailed);
+  // The failure path, in the window's words, for what went wrong on the line under a job.
+  void takeLinkFailure(const LinkFailure& failure);
+  // A listing the line read under a job, shown in the phone pane as the window's own are.
+  void showPhoneListing(const QByteArray& listingText);
+  // A memory figure the line read: shown in the memory label and kept for the folders below.
+  void showMemoryFigure(obex::Memory memory, obex::Figure figure, quint32 bytes);
   // A job of `kind` on `name` in the folders the panes show.
   JobSpec jobHere(JobKind kind, const QString& name) const;
   void reopenMainPort(bool linkFailed);
@@ -524,6 +537,7 @@ class TForm3 : public QMainWindow {
   qsizetype treeCopyStartDepth_ = 0;
   bool treeCopyPastTooDeep_ = false;
   FileCommand* command_ = nullptr;    // the file command that runs, else null
+  PhoneLink* link_ = nullptr;         // the one line to the phone: its port, its session
   QByteArray lastCommandLine_;        // the AT command line the main port carried last
   PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
 

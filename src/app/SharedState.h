@@ -33,9 +33,8 @@ struct SharedState {
   bool connectedForFiles = false;
 
   TForm5* connectDialog = nullptr;
-  // While a transfer job runs: the job, the port it runs on and its dialog.
+  // While a transfer job runs: the job and its dialog.
   TransferJob* transferJob = nullptr;
-  platform::TComPort* transferPort = nullptr;
   TForm6* transferDialog = nullptr;
 
   // phone listings and memory figures

@@ -71,17 +71,8 @@ PhoneLine TForm3::mainLine() {
   return {port, Timer9, false, session};
 }
 
-PhoneLine TForm3::lineInUse() {
-  TransferJob* job = state.transferJob;
-  if (!job) return mainLine();
-  platform::TComPort* jobPort = state.transferPort;
-  if (session->line() != jobPort) {
-    session->setLine(jobPort);
-    // The job's port goes with the job; the session must not be left on it.
-    connect(jobPort, &QObject::destroyed, session, [this] { session->setLine(port); });
-  }
-  return {jobPort, job->watchdog(), true, session};
-}
+// Every request goes out on the window's one line, whatever runs on it.
+PhoneLine TForm3::lineInUse() { return mainLine(); }
 
 void TForm3::escapeToAtMode() { mainLine().session->send(kEscape); }
 

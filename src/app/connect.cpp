@@ -10,9 +10,9 @@
 #include "app/Unit5.h"
 #include "app/channel.h"
 #include "contacts/contactspage.h"
+#include "jobs/phonelink.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
-#include "session/framing.h"
 #include "sms/smspage.h"
 
 namespace {
@@ -203,12 +203,12 @@ void TForm3::connectPhoneSignals() {
   connect(Ostan1, &QAction::triggered, this, guarded([this] { Ostan1Click(); }));
   connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
   connect(session, &PhoneSession::expired, this, guarded([this] { Timer9Timer(); }));
-  // The receive handler sees one whole answer at a time, however the line cut it up; the
-  // session hands it what no request of its own waits for.
-  port->setFraming(cutFirstAnswer);
-  session->setListener([this](int count) { takeUnpairedAnswer(count); },
-                       [this](const QByteArray& answer) { takeAnswer(answer); });
-  connect(port, &platform::TComPort::rxChar, this, [this](int count) { runGuarded([&] { PortRxChar(count); }); });
+  // The receive handler sees one whole answer at a time, however the line cut it up: the line
+  // hands the session every answer that no job of its own takes, and the session hands the
+  // window what no request of its own waits for.
+  session->setListener([this](int count) { runGuarded([&] { takeUnpairedAnswer(count); }); },
+                       [this](const QByteArray& answer) { runGuarded([&] { takeAnswer(answer); }); });
+  connectLink();
   connect(port, &platform::TComPort::lost, this, [this](const QString& why) { VyvolejVyjimku(why); });
   connect(port, &platform::TComPort::incompleteAnswer, this, guarded([this] { answerCutShort(); }));
   connect(port, &platform::TComPort::answerTooLong, this, guarded([this] { answerGivenUp(); }));
@@ -235,4 +235,20 @@ void TForm3::connectPhoneSignals() {
   connect(sbPrejmenovat, &QToolButton::clicked, this, guarded([this] { renameCommand(); }));
   connect(sbAdresar, &QToolButton::clicked, this, guarded([this] { newFolderCommand(); }));
   connect(sbSmazat, &QToolButton::clicked, this, guarded([this] { deleteCommand(); }));
+}
+
+void TForm3::connectLink() {
+  link_->setJobTexts([this](JobHost::Text which) {
+    return line(which == JobHost::Text::CannotOpenFile ? kLineCannotOpenFile : kLineCannotDownload);
+  });
+  link_->setFailurePath([this](const LinkFailure& failure) { takeLinkFailure(failure); });
+  // A listing job shows the figures the window knows, and asks for them only where it knows none.
+  link_->setFiguresWanted([this](const QStringList&) { return memoryFiguresToAsk().has_value(); });
+  connect(link_, &PhoneLink::listingRead, this,
+          [this](const QByteArray& text) { runGuarded([&] { showPhoneListing(text); }); });
+  connect(link_, &PhoneLink::enteredNewFolder, this,
+          [this](const QString& name) { runGuarded([&] { phonePane->enterCreatedFolder(name); }); });
+  connect(link_, &PhoneLink::memoryFigureRead, this, [this](obex::Memory memory, obex::Figure figure, quint32 bytes) {
+    runGuarded([&] { showMemoryFigure(memory, figure, bytes); });
+  });
 }

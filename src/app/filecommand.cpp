@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/ComPort.h"
+#include "jobs/phonelink.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ Task<void> untilEnd(Task<void> command, std::function<void(std::exception_ptr)> 
 FileCommand::FileCommand(TForm3& form) : form_(form) {}
 
 FileCommand::~FileCommand() = default;
-
-bool FileCommand::endSession() {
-  const bool wasLive = sessionLive();
-  session_ = {};
-  return wasLive;
-}
 
 void FileCommand::run(Task<void> command) {
   std::exception_ptr error;
@@ -93,7 +88,11 @@ void TForm3::runCommand(Task<void> command) {
 TForm6& TForm3::commandDialog() { return command_->dialog(); }
 
 void TForm3::endCommandSession() {
-  if (command_ && command_->endSession()) reopenMainPort(false);
+  if (!command_ || !command_->endSession()) return;
+  // The window's own exchanges start from the escape again, on the port opened afresh.
+  link_->startAfresh();
+  port->close();
+  reopenMainPort(false);
 }
 
 bool TForm3::lineOpen() const { return port->isOpen() || (command_ && command_->sessionLive()); }

@@ -12,7 +12,6 @@
 
 #include "core/task.h"
 #include "explorer/Unit6.h"
-#include "platform/TComPort.h"
 
 class TForm3;
 
@@ -49,20 +48,12 @@ class FileCommand {
   // next step.
   bool stopRequested() const { return dialog_ && dialog_->stopRequested(); }
 
-  // The phone session its last job left: the port, open, with the phone connected in OBEX
-  // mode and standing in `folder`; `maxPacket` is the largest packet it takes.
-  struct Session {
-    std::unique_ptr<platform::TComPort> port;
-    QStringList folder;
-    int maxPacket = 0;
-  };
-  bool sessionLive() const { return session_.port != nullptr; }
-  const Session& session() const { return session_; }
-  // The next job takes the session's port; the session is over until a job gives it back.
-  std::unique_ptr<platform::TComPort> takeSessionPort() { return std::move(session_.port); }
-  void keepSession(Session session) { session_ = std::move(session); }
-  // The port closes: the next job connects from scratch. True when a session was live.
-  bool endSession();
+  // The phone session its last job left: the phone connected in OBEX mode on the window's
+  // line and standing in that job's folder, for the next job to walk on from.
+  bool sessionLive() const { return sessionLive_; }
+  void setSessionLive(bool live) { sessionLive_ = live; }
+  // The next job connects from scratch. True when a session was live.
+  bool endSession() { return std::exchange(sessionLive_, false); }
   // The phone pane's folder is to be listed again: by the next wait for a listing, or at the
   // command's end.
   void oweListing() { listingOwed_ = true; }
@@ -72,7 +63,7 @@ class FileCommand {
   TForm3& form_;
   void showPlace();
 
-  Session session_;
+  bool sessionLive_ = false;
   bool listingOwed_ = false;
 
   std::unique_ptr<TForm6> dialog_;

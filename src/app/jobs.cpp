@@ -1,6 +1,6 @@
 // The job starters: each builds one transfer job (upload, download, delete, rename, new
-// folder), hands the line to it and its dialog, takes the line back afterwards and turns the
-// job's result into success or an error.
+// folder), runs it on the window's one line under the command's dialog, and turns the job's
+// result into success or an error.
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -10,251 +10,152 @@
 #include "app/ComPort.h"
 #include "app/channel.h"
 #include "app/filecommand.h"
-#include "app/jobrun.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
 #include "core/names.h"
 #include "core/paths.h"
+#include "explorer/Unit6.h"
+#include "jobs/phonelink.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
 #include "platform/Volumes.h"
 #include "session/framing.h"
 
-// --- the run of one job ---------------------------------------------------------
-
-JobRun::JobRun(TForm3& form, JobSpec spec, TForm6& dialog, std::unique_ptr<platform::TComPort> session,
-               QStringList standsIn)
-    : form_(form),
-      port_(session ? std::move(session) : std::make_unique<platform::TComPort>()),
-      continuing_(port_->isOpen()),
-      standsIn_(std::move(standsIn)),
-      line_(form, *this),
-      host_(form),
-      job_(std::move(spec), line_, host_),
-      dialog_(dialog) {
-  dialog_.follow(job_);
-  SharedState& s = form_.state;
-  s.transferJob = &job_;
-  s.transferPort = port_.get();
-  s.transferDialog = &dialog_;
-  if (!continuing_) {
-    port_->setPortName(form_.port->portName());
-    port_->setBaudRate(form_.port->baudRate());
-    port_->setObserver(form_.port->observer());  // the protocol trace, when it is on
-    // Like the main window's, its receive handler sees one whole answer at a time.
-    port_->setFraming(cutFirstAnswer);
-  }
-  connectPort();
-  QObject::connect(&job_, &TransferJob::failed, &dialog_,
-                   [this](const QString& message) { form_.VyvolejVyjimku(message); });
-}
-
-void JobRun::connectPort() {
-  platform::TComPort* port = port_.get();
-  QObject::connect(port, &platform::TComPort::rxChar, &dialog_,
-                   [this](int count) { runGuarded([&] { dialog_.ComPort1RxChar(count); }); });
-  QObject::connect(port, &platform::TComPort::lost, &dialog_,
-                   [this](const QString& why) { form_.VyvolejVyjimku(why); });
-  QObject::connect(port, &platform::TComPort::incompleteAnswer, &dialog_, guarded([this] { form_.answerCutShort(); }));
-  QObject::connect(port, &platform::TComPort::bytesArrived, &dialog_, [this] { dialog_.phoneSpoke(); });
-}
-
-// The dialog outlives the run: the port's signals must not reach it for a run that is over.
-void JobRun::disconnectPort() {
-  if (port_) QObject::disconnect(port_.get(), nullptr, &dialog_, nullptr);
-}
-
-JobRun::~JobRun() {
-  disconnectPort();
-  // A memory query still waiting goes with the job's port, quietly.
-  form_.session->answerLost();
-  SharedState& s = form_.state;
-  s.transferJob = nullptr;
-  s.transferPort = nullptr;
-  s.transferDialog = nullptr;
-}
-
-bool JobRun::openPort() {
-  if (continuing_) {
-    form_.walkFrom(standsIn_);
-    return true;
-  }
-  form_.sequence->start(ConnectSequence::Step::ToAtMode);
-  try {
-    port_->open();
-    return true;
-  } catch (const platform::EComPort& error) {
-    platform::prompts().message(QString::fromLocal8Bit(error.what()), platform::Icon::Error);
-    return false;
-  }
-}
-
-void JobRun::start() {
-  job_.start();
-  // The window opens with the command's first job on a file or folder, not for a listing.
-  if (!dialog_.isVisible() && job_.spec().kind != JobKind::List) dialog_.show();
-}
-
-bool JobRun::leavesSession() const { return job_.leavesSession() && port_->isOpen(); }
-
-std::unique_ptr<platform::TComPort> JobRun::portForNextJob(int result) {
-  if (result != TransferResult::kOk || !leavesSession()) return {};
-  return std::move(port_);
-}
-
-void JobRun::WindowLine::send(const QByteArray& bytes, int watchdogMs) {
-  if (watchdogMs > 0)
-    sendOnLine(form_.lineInUse(), bytes, watchdogMs);
-  else
-    form_.lineInUse().session->send(bytes);
-}
-
-QByteArray JobRun::WindowLine::take(int count) { return form_.lineInUse().port->readText(count); }
-int JobRun::WindowLine::waiting() const { return form_.lineInUse().port->waitingCount(); }
-bool JobRun::WindowLine::answerUnderWay() const { return form_.lineInUse().port->answerUnderWay(); }
-bool JobRun::WindowLine::isOpen() const { return form_.lineInUse().port->isOpen(); }
-void JobRun::WindowLine::close() {
-  if (run_.leavesSession()) {
-    run_.disconnectPort();
-    return;
-  }
-  form_.lineInUse().port->close();
-}
-
-bool JobRun::WindowHost::runConnectionStep() { return form_.runConnectionStep(); }
-
-// The job's own steps follow: the window's step timer has nothing to do meanwhile.
-void JobRun::WindowHost::walkDone() { form_.sequence->stop(); }
-
-bool JobRun::WindowHost::lineReady() const { return form_.state.phoneReady == 1; }
-void JobRun::WindowHost::setLineReady(bool ready) { form_.state.phoneReady = ready ? 1 : 0; }
-
-// With the memory figures, the first call only asks for them. The job's steps go on while
-// they come; the call after both have come asks for the listing, as a call without them does.
-bool JobRun::WindowHost::listPhoneFolder(bool withMemoryFigures) {
-  if (*figures_ == Figures::Asked) return false;  // still on their way
-  if (withMemoryFigures && *figures_ == Figures::None && askForMemoryFigures()) return false;
-  *figures_ = Figures::None;
-  form_.sequence->start(ConnectSequence::Step::Listing);
-  const QByteArray packet = obex::ListingGetPacket();
-  form_.Posli(packet, packet.size() - 1);
-  // The send of the listing request ends the connecting sequence.
-  return form_.sequence->step() != ConnectSequence::Step::Listing;
-}
-
-// False when the folder is in no memory: there are no figures to ask for.
-bool JobRun::WindowHost::askForMemoryFigures() {
-  const std::optional<obex::Memory> memory = TForm3::memoryHolding(form_.phonePane->phonePath());
-  if (!memory) return false;
-  form_.sequence->start(ConnectSequence::Step::Listing);
-  *figures_ = Figures::Asked;
-  // The job's run may end before the query does.
-  const std::weak_ptr<Figures> figures = figures_;
-  const TForm3::MemoryFiguresDone done = [figures](bool read) {
-    if (const auto held = figures.lock()) *held = read ? Figures::Read : Figures::None;
-  };
-  form_.queryMemoryFigures(*memory, done);
-  return true;
-}
-
-bool JobRun::WindowHost::memoryFiguresWanted() { return form_.memoryFiguresToAsk().has_value(); }
-
-bool JobRun::WindowHost::listingUnderWay() const { return !form_.state.listingBuffer.isEmpty(); }
-bool JobRun::WindowHost::takeAnswer(int count) { return form_.PortRxChar(count); }
-
-void JobRun::WindowHost::enteredNewFolder(const QString& name) { form_.phonePane->enterCreatedFolder(name); }
-
-void JobRun::WindowHost::jobEnded() {
-  form_.state.pathWalkIndex = 0;
-  form_.state.walkUpsLeft = 0;
-  form_.state.walkFromRootFirst = false;
-}
-
-QString JobRun::WindowHost::text(Text which) const {
-  switch (which) {
-    case Text::CannotOpenFile:
-      return form_.line(kLineCannotOpenFile);
-    case Text::CannotDownload:
-      return form_.line(kLineCannotDownload);
-  }
-  return {};
-}
-
-// --- the starters ------------------------------------------------------------------
-
 namespace {
 
 // How a job ended: its result, whether the failure path has spoken of a failed link, and
-// whether it left its session to the command's next job.
+// whether it left the phone connected in its folder for the command's next job.
 struct JobEnd {
   int result = TransferResult::kCancel;
   bool linkFailed = false;
   bool sessionLeft = false;
 };
 
-// Awaiting it runs one job under the command's dialog; the command goes on once the job
-// has finished.
-class JobAwaiter {
+// While a job of the command runs on the line, the command's dialog follows it and the
+// window knows it: its failure path ends the job, and its pane waits with a relisting.
+class JobView {
  public:
-  JobAwaiter(TForm3& form, JobSpec spec) : form_(form), spec_(std::move(spec)) {}
-  bool await_ready() const { return false; }
-  bool await_suspend(std::coroutine_handle<> command);
-  JobEnd await_resume() const { return end_; }
+  JobView(TForm3& form, PhoneLink& link) : form_(form) {
+    started_ = QObject::connect(&link, &PhoneLink::jobStarted, &form_.commandDialog(),
+                                [this](TransferJob* job) { follow(*job); });
+  }
+  ~JobView() {
+    QObject::disconnect(started_);
+    QObject::disconnect(spoke_);
+    form_.state.transferJob = nullptr;
+    form_.state.transferDialog = nullptr;
+  }
+  JobView(const JobView&) = delete;
+  JobView& operator=(const JobView&) = delete;
 
  private:
-  void finish(std::coroutine_handle<> command);
+  void follow(TransferJob& job) {
+    TForm6& dialog = form_.commandDialog();
+    form_.state.transferJob = &job;
+    form_.state.transferDialog = &dialog;
+    dialog.follow(job);
+    QObject::disconnect(spoke_);
+    spoke_ =
+        QObject::connect(form_.port, &platform::TComPort::bytesArrived, &dialog, [&dialog] { dialog.phoneSpoke(); });
+    // The window opens with the command's first job on a file or folder, not for a listing.
+    if (!dialog.isVisible() && job.spec().kind != JobKind::List) dialog.show();
+  }
 
   TForm3& form_;
-  JobSpec spec_;
-  std::unique_ptr<JobRun> run_;
-  JobEnd end_;
+  QMetaObject::Connection started_;
+  QMetaObject::Connection spoke_;
 };
 
-// False (the command goes on at once) when the job's port cannot be opened.
-bool JobAwaiter::await_suspend(std::coroutine_handle<> command) {
-  FileCommand& owner = form_.command();
-  const QStringList standsIn = owner.session().folder;
-  if (owner.sessionLive()) spec_.phoneMaxPacket = owner.session().maxPacket;
-  run_ = std::make_unique<JobRun>(form_, std::move(spec_), form_.commandDialog(), owner.takeSessionPort(), standsIn);
-  if (!run_->openPort()) {
-    finish({});
-    return false;
-  }
-  QObject::connect(&run_->job(), &TransferJob::finished, &form_, [this, command](int result) {
-    end_.result = result;
-    // The job is still inside its own signal: it goes, and the command goes on, after it.
-    QTimer::singleShot(0, &form_, [this, command] { finish(command); });
-  });
-  run_->start();
-  return true;
-}
-
-void JobAwaiter::finish(std::coroutine_handle<> command) {
-  end_.linkFailed = run_->job().failedLink();
-  const std::optional<int> maxPacket = run_->job().phoneMaxPacket();
-  if (std::unique_ptr<platform::TComPort> port = run_->portForNextJob(end_.result)) {
-    form_.command().keepSession({std::move(port), form_.phonePane->phonePath(), maxPacket.value_or(0)});
-    end_.sessionLeft = true;
-  }
-  run_.reset();
-  if (command) command.resume();
-}
-
 }  // namespace
+
+// The job runs on the window's one line: in the folder where the command's last job left the
+// phone, or from the escape, on a port opened afresh, when none of its jobs left it there.
+Task<int> TForm3::runOnLine(JobSpec job, bool& linkFailed) {
+  if (!command_->sessionLive()) {
+    port->close();
+    link_->startAfresh();
+  }
+  JobEnd end;
+  {
+    JobView view(*this, *link_);
+    try {
+      end.result = co_await link_->runJob(std::move(job));
+      end.linkFailed = link_->lastJobFailedLink();
+    } catch (const LinkFailure& failure) {
+      end.result = jobNotRun(failure, end.linkFailed);
+    }
+  }
+  end.sessionLeft = end.result == TransferResult::kOk && link_->connected() && port->isOpen();
+  command_->setSessionLive(end.sessionLeft);
+  linkFailed = end.linkFailed;
+  // While the session lives the port stays as it is for the next job; otherwise the next
+  // exchange starts afresh on a port opened again, unless the failure path has left the
+  // window not connected.
+  if (!end.sessionLeft) {
+    link_->startAfresh();
+    port->close();
+    reopenMainPort(end.linkFailed);
+  }
+  co_return end.result;
+}
+
+// The connect or the walk to the job's folder did not end well, so the job never ran.
+int TForm3::jobNotRun(const LinkFailure& failure, bool& linkFailed) {
+  switch (failure.kind()) {
+    case LinkFailure::Kind::PortUnavailable:
+      platform::prompts().message(failure.text(), platform::Icon::Error);
+      return TransferResult::kCancel;
+    case LinkFailure::Kind::FolderRefused:
+      // The job would act in the wrong folder: it ends here, and its starter says why. The
+      // pane keeps its path, so that the next listing meets the refusal too.
+      state.refusedFolders << failure.text();
+      return TransferResult::kFolderRefused;
+    case LinkFailure::Kind::LineLost:
+      linkFailed = true;  // the port's own handlers have taken the failure path
+      return TransferResult::kCancel;
+    case LinkFailure::Kind::NoAnswer:
+      return TransferResult::kCancel;
+    default:
+      takeLinkFailure(failure);
+      linkFailed = true;
+      return TransferResult::kCancel;
+  }
+}
+
+// The failure path for what went wrong on the line under a job, in the window's words.
+void TForm3::takeLinkFailure(const LinkFailure& failure) {
+  switch (failure.kind()) {
+    case LinkFailure::Kind::MemoryUnread:
+      VyvolejVyjimku(line(kLineMemoryReadFailed));
+      return;
+    case LinkFailure::Kind::PhoneError:
+    case LinkFailure::Kind::NotObex:
+      VyvolejVyjimku(QStringLiteral("Received Error from phone"));
+      return;
+    case LinkFailure::Kind::ListingTooLong:
+      platform::prompts().message(line(kLineListingTooLong), platform::Icon::Error);
+      if (state.transferJob) state.transferJob->cancel();
+      return;
+    default:
+      VyvolejVyjimku(failure.text());
+      return;
+  }
+}
 
 Task<int> TForm3::runTransferJob(JobSpec job) {
   // Cancel has stopped the command: no job of it starts any more.
   if (command_->stopRequested()) co_return TransferResult::kCancel;
   const bool onAFile = job.kind == JobKind::Upload || job.kind == JobKind::Download || job.kind == JobKind::Delete;
   if (onAFile) command_->fileBegins();
-  port->close();
-  const JobEnd end = co_await JobAwaiter(*this, std::move(job));
-  command_->jobEnded(end.result);
+  // The window's own steps rest while the job runs: the line connects and walks for it.
+  Timer->stop();
+  sequence->stop();
+  bool linkFailed = false;
+  const int result = co_await runOnLine(std::move(job), linkFailed);
+  command_->jobEnded(result);
   if (onAFile) command_->fileEnds(commandDialog().fileBytes());
   RefreshPCPaneLayout();
-  // While the session lives the main port stays closed: the phone has one line.
-  if (!end.sessionLeft) reopenMainPort(end.linkFailed);
-  co_return end.result;
+  co_return result;
 }
 
 JobSpec TForm3::jobHere(JobKind kind, const QString& name) const {

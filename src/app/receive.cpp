@@ -136,6 +136,8 @@ void smsAnswer(TForm3& form, const QByteArray& answer) {
 
 }  // namespace
 
+void TForm3::showPhoneListing(const QByteArray& listingText) { showListing(*this, listingText); }
+
 // The line in use has `count` bytes waiting whole: a request of the session's own takes them,
 // else takeUnpairedAnswer does.
 bool TForm3::PortRxChar(int count) { return lineInUse().session->answerWaiting(count); }

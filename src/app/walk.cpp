@@ -79,15 +79,7 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
   }
 
   void show(obex::Figure figure, quint32 bytes) {
-    SharedState::MemoryFigures& known = s_.memoryFigures[static_cast<int>(memory_)];
-    if (figure == obex::Figure::Free) {
-      form_.phonePane->showFreeMemory(bytes);
-      known = {false, bytes, 0};
-    } else {
-      form_.phonePane->showTotalMemory(bytes);
-      known.totalBytes = bytes;
-      known.known = true;
-    }
+    form_.showMemoryFigure(memory_, figure, bytes);
     s_.phoneReady = 1;
   }
 
@@ -286,6 +278,18 @@ void TForm3::PruchodOBEX(const QString& name) {
   state.folderAnswerAwaited = true;
   sendOnLine(lineInUse(), packet);
   ++state.pathWalkIndex;
+}
+
+void TForm3::showMemoryFigure(obex::Memory memory, obex::Figure figure, quint32 bytes) {
+  SharedState::MemoryFigures& known = state.memoryFigures[static_cast<int>(memory)];
+  if (figure == obex::Figure::Free) {
+    phonePane->showFreeMemory(bytes);
+    known = {false, bytes, 0};
+  } else {
+    phonePane->showTotalMemory(bytes);
+    known.totalBytes = bytes;
+    known.known = true;
+  }
 }
 
 void TForm3::ZjistiMMCVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex::Memory::Card, std::move(then)); }

@@ -72,6 +72,9 @@ class TransferJob : public QObject {
   // The largest packet the phone takes, from the job's spec or the phone's connect answer;
   // nullopt while the phone has not said.
   std::optional<int> phoneMaxPacket() const { return phoneMaxPacket_; }
+  // The session has connected and knows the phone's largest packet: the job's requests keep
+  // within it from the first.
+  void setPhoneMaxPacket(int maxPacket) { phoneMaxPacket_ = maxPacket; }
   // The job ended well in its folder, and every request of it was answered in time (a pause
   // of the job's own is no missed answer): the phone is connected and stands in that folder,
   // ready for the next job of a command.

@@ -19,6 +19,11 @@ inline constexpr int kAssumedMaxPacket = kAssumedBlockBytes + 11;
 // for any other answer.
 std::optional<int> connectAnswerMaxPacket(QByteArrayView answer);
 
+// The phone's Connection Id from a successful connect answer: the value of its four-byte
+// header 0xCB among the headers after the maximum. nullopt for any other answer, or when the
+// headers do not read whole.
+std::optional<quint32> connectAnswerConnectionId(QByteArrayView answer);
+
 // The message for a request the phone would not take whole: nothing of it is sent.
 QString packetTooLargeText(qsizetype packetLength, int maxPacket);
 

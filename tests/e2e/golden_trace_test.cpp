@@ -57,12 +57,7 @@ namespace {
 
 const QString kCentre = QStringLiteral("+420777000111");
 
-QByteArray seeded(int size, unsigned seed) {
-  std::mt19937 generator(seed);
-  QByteArray bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
-  return bytes;
-}
+using golden::seeded;
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;

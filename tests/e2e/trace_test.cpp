@@ -79,7 +79,7 @@ TEST_F(Trace, OnFromTheMenuItHoldsTheMainPortsChunksAsThePhoneSawThem) {
   EXPECT_TRUE(shown().contains(QStringLiteral("41 54 5E 53 51 57 45 3D 33 0D"))) << "AT^SQWE=3 and CR in hex";
 }
 
-TEST_F(Trace, ATransfersChunksAreHeldFromTheDialogsOwnPort) {
+TEST_F(Trace, ATransfersChunksAreHeldFromTheOneLine) {
   QByteArray data(10000, '\0');
   for (int i = 0; i < data.size(); ++i) data[i] = char(i * 7 % 251);
   QFile file(pc.filePath(QStringLiteral("up.bin")));
@@ -94,7 +94,7 @@ TEST_F(Trace, ATransfersChunksAreHeldFromTheDialogsOwnPort) {
   bool dialogPortWatched = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (platform::TComPort* jobPort = w.state.transferPort) dialogPortWatched |= bool(jobPort->observer());
+    if (w.state.transferJob) dialogPortWatched |= bool(w.port->observer());
   });
   poll.start(1);
   copyToPhone(pc.path(), QStringLiteral("up.bin"));
@@ -108,7 +108,7 @@ TEST_F(Trace, ATransfersChunksAreHeldFromTheDialogsOwnPort) {
   EXPECT_EQ(sent, wire().mid(readBefore)) << "the transfer's bytes and the listing after it, none twice";
 }
 
-TEST_F(Trace, TurnedOnDuringATransferTheDialogsPortReportsFromThen) {
+TEST_F(Trace, TurnedOnDuringATransferTheLineReportsFromThen) {
   QFile file(pc.filePath(QStringLiteral("up.bin")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QByteArray(3 * 4096, 'u'));
@@ -151,7 +151,7 @@ TEST_F(Trace, OffNothingIsRecordedAndNoPortReports) {
   bool dialogPortWatched = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (platform::TComPort* jobPort = w.state.transferPort) dialogPortWatched |= bool(jobPort->observer());
+    if (w.state.transferJob) dialogPortWatched |= bool(w.port->observer());
   });
   poll.start(1);
   QFile file(pc.filePath(QStringLiteral("up.bin")));

@@ -9,7 +9,8 @@
 
 #include "app/Unit5.h"
 #include "app/channel.h"
-#include "app/jobrun.h"
+#include "explorer/Unit6.h"
+#include "jobs/transferjob.h"
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
 #include "support/window_fixture.h"
@@ -22,6 +23,30 @@ using namespace obexbytes;
 
 // A request for the next part of an answer: any packet does.
 const QByteArray kPacket = bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kId1, kId2, kId3});
+
+// A transfer job that is never started: what the window does with a job while it runs, with no
+// line under it.
+struct IdleJob : JobLine, JobHost {
+  explicit IdleJob(TForm3& w) : job(w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), *this, *this) {}
+  void send(const QByteArray&, int) override {}
+  QByteArray take(int) override { return {}; }
+  int waiting() const override { return 0; }
+  bool answerUnderWay() const override { return false; }
+  bool isOpen() const override { return true; }
+  void close() override {}
+  bool runConnectionStep() override { return true; }
+  void walkDone() override {}
+  bool lineReady() const override { return true; }
+  void setLineReady(bool) override {}
+  bool listPhoneFolder(bool) override { return true; }
+  bool memoryFiguresWanted() override { return false; }
+  bool listingUnderWay() const override { return false; }
+  bool takeAnswer(int) override { return true; }
+  void enteredNewFolder(const QString&) override {}
+  void jobEnded() override {}
+  QString text(Text) const override { return {}; }
+  TransferJob job;
+};
 
 // --- posliStr -----------------------------------------------------------------
 
@@ -73,34 +98,22 @@ TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
   EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
-TEST_F(Channel, WithATransferJobCommandsGoToItsPortAndArmItsWatchdog) {
-  PseudoTerminal transferLine;
-  TForm6 view(&w, w.state.languageLines);
-  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);  // not started: the test takes the steps
-  run.port().setPortName(transferLine.devicePath());
-  run.port().open();
+// The window has one line: while a transfer job runs and after it, the session writes on the
+// one port, and a command line goes out there.
+TEST_F(Channel, TheSessionWritesOnTheOnePortWhateverRuns) {
+  EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(w.port));
+  {
+    IdleJob job(w);
+    w.state.transferJob = &job.job;
+    w.lineInUse();
+    EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(w.port));
+    w.state.transferJob = nullptr;
+  }
   w.port->open();
   w.state.phoneReady = 1;
   w.sequence->start(ConnectSequence::Step::ToAtMode);
   w.posliStr("AT^SQWE=0");
-  EXPECT_EQ(transferLine.take(1000), QByteArray("+++AT^SQWE=0\r"));
-  EXPECT_TRUE(phone.take(100).isEmpty());
-  EXPECT_TRUE(run.job().watchdog()->isActive());
-  EXPECT_EQ(run.job().watchdog()->interval(), 2500);
-  EXPECT_FALSE(w.Timer9->isActive());
-}
-
-// The session writes on the transfer job's port while the job runs, and on the main port again
-// once it has gone, so that nothing is ever written to a port that no longer exists.
-TEST_F(Channel, TheSessionFollowsTheTransferJobsPortAndComesBack) {
-  {
-    TForm6 view(&w, w.state.languageLines);
-    JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);  // not started
-    w.lineInUse();
-    EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(&run.port()));
-  }
-  EXPECT_EQ(w.session->line(), static_cast<ByteLine*>(w.port));
-  w.port->open();
+  EXPECT_EQ(phone.take(1000), QByteArray("+++AT^SQWE=0\r"));
   w.session->send(kPacket);
   EXPECT_EQ(phone.take(1000), kPacket);
 }
@@ -165,16 +178,6 @@ TEST_F(Channel, APacketWhileTheLineIsTakenIsDroppedButTheWatchdogRuns) {
   EXPECT_TRUE(phone.take(200).isEmpty());
   EXPECT_TRUE(w.Timer9->isActive());
   EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Listing);
-}
-
-TEST_F(Channel, APacketWhileTheLineIsTakenStillArmsTheTransferWatchdog) {
-  TForm6 view(&w, w.state.languageLines);
-  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);
-  w.state.phoneReady = 0;
-  w.Posli(kPacket, kPacket.size() - 1);
-  EXPECT_TRUE(run.job().watchdog()->isActive());
-  EXPECT_EQ(run.job().watchdog()->interval(), 2500);
-  EXPECT_FALSE(w.Timer9->isActive());
 }
 
 // Under the connecting dialog the two mode switches are counted until the phone says
@@ -298,15 +301,17 @@ class WatchingPrompts : public ScriptedPrompts {
 // job ends once the box is dismissed.
 TEST_F(Channel, TheFailurePathHidesTheWindowBeforeTheBoxAndEndsTheJobAfterIt) {
   WatchingPrompts watching;
-  TForm6 view(&w, w.state.languageLines);
-  JobRun run(w, w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), view);
-  TForm6& dialog = run.dialog();
+  IdleJob run(w);
+  TForm6 dialog(&w, w.state.languageLines);
+  dialog.follow(run.job);
+  w.state.transferJob = &run.job;
+  w.state.transferDialog = &dialog;
   watching.dialog = &dialog;
   int result = -1;
-  QObject::connect(&run.job(), &TransferJob::finished, [&](int ended) { result = ended; });
+  QObject::connect(&run.job, &TransferJob::finished, [&](int ended) { result = ended; });
   dialog.open();
-  run.job().stepTimer()->start();
-  run.job().watchdog()->start();
+  run.job.stepTimer()->start();
+  run.job.watchdog()->start();
 
   w.VyvolejVyjimku(QStringLiteral("Received Error from phone"));
 
@@ -315,10 +320,10 @@ TEST_F(Channel, TheFailurePathHidesTheWindowBeforeTheBoxAndEndsTheJobAfterIt) {
   EXPECT_FALSE(dialog.SilenceTimer->isActive());
   EXPECT_EQ(watching.messages().size(), 1);
   EXPECT_EQ(result, TransferResult::kCancel);
-  EXPECT_TRUE(run.job().ended());
-  EXPECT_TRUE(run.job().failedLink());  // the starter leaves the main port closed
-  EXPECT_FALSE(run.job().stepTimer()->isActive());
-  EXPECT_FALSE(run.job().watchdog()->isActive());
+  EXPECT_TRUE(run.job.ended());
+  EXPECT_TRUE(run.job.failedLink());  // the starter leaves the main port closed
+  EXPECT_FALSE(run.job.stepTimer()->isActive());
+  EXPECT_FALSE(run.job.watchdog()->isActive());
 }
 
 // --- HexToInt -----------------------------------------------------------------

@@ -200,3 +200,23 @@ TEST(ConnectAnswer, GivesThePhonesLargestPacket) {
   EXPECT_FALSE(obex::connectAnswerMaxPacket(answer(0xA0, 500).left(9)));  // its length is not its size
   EXPECT_FALSE(obex::connectAnswerMaxPacket(QByteArray("\xA0\x00\x08\xCB\x02\x4E\x80\x4C", 8)));  // a folder change
 }
+
+// The Connection Id is read from among the connect answer's headers, whatever comes before it;
+// headers that do not read whole give none.
+TEST(ConnectAnswer, GivesThePhonesConnectionId) {
+  const auto answer = [](const QByteArray& headers) {
+    QByteArray bytes("\xA0\x00\x00\x10\x00\x02\x00", 7);
+    bytes += headers;
+    bytes[1] = char(bytes.size() >> 8);
+    bytes[2] = char(bytes.size() & 0xFF);
+    return bytes;
+  };
+  EXPECT_EQ(obex::connectAnswerConnectionId(answer(QByteArray("\xCB\x02\x4E\x80\x4C", 5))), 0x024E804Cu);
+  // After a Who header (bytes, two-byte length) and a one-byte header.
+  EXPECT_EQ(obex::connectAnswerConnectionId(answer(QByteArray("\x4A\x00\x05\xAB\xCD\x97\x01\xCB\x00\x00\x00\x07", 12))),
+            7u);
+  EXPECT_FALSE(obex::connectAnswerConnectionId(answer({})));                                 // none given
+  EXPECT_FALSE(obex::connectAnswerConnectionId(answer(QByteArray("\xCB\x02\x4E", 3))));      // cut short
+  EXPECT_FALSE(obex::connectAnswerConnectionId(answer(QByteArray("\x4A\x00\x01\xCB", 4))));  // a length below its own
+  EXPECT_FALSE(obex::connectAnswerConnectionId(QByteArray("\xA0\x00\x08\xCB\x02\x4E\x80\x4C", 8)));  // a folder change
+}

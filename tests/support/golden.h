@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@
 #include "sms/smspage.h"
 
 namespace golden {
+
+// File contents of a journey: the same bytes for the same size and seed, on every machine.
+inline QByteArray seeded(int size, unsigned seed) {
+  std::mt19937 generator(seed);
+  QByteArray bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
+  return bytes;
+}
 
 struct Request {
   QByteArray bytes;
