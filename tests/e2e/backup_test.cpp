@@ -182,6 +182,21 @@ TEST_F(Backup, WritesEveryPartIntoADatedFolder) {
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
 }
 
+// The messages' and contacts' files of the demo phone, byte for byte as the backup wrote them
+// when the SMS page's export and the contacts page's reading made them (tests/fixtures/backup).
+TEST_F(Backup, WritesTheMessagesAndContactsFilesAsTheyWereWritten) {
+  connectForFiles();
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  const QDir folder(QDir(parent.path()).filePath(folders[0]));
+  const QDir fixtures(QStringLiteral(KORVEN_FIXTURES_DIR "/backup"));
+  for (const QString& name : {PhoneBackup::kMessagesCsv, PhoneBackup::kMessagesXls, PhoneBackup::kContactsVcf}) {
+    const QByteArray written = fileBytes(folder.filePath(name));
+    EXPECT_FALSE(written.isEmpty()) << name.toStdString();
+    EXPECT_EQ(written, fileBytes(fixtures.filePath(name))) << name.toStdString();
+  }
+}
+
 TEST_F(Backup, ASecondBackupMakesASecondFolderAndLeavesTheFirst) {
   connectForFiles();
   openFolder(QStringLiteral("mmc"));
