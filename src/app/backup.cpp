@@ -13,7 +13,7 @@
 #include "app/filecommand.h"
 #include "at/Text2pdu.h"
 #include "at/atreply.h"
-#include "contacts/atawait.h"
+#include "jobs/atawait.h"
 #include "contacts/contactspage.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
@@ -23,7 +23,7 @@
 #include "platform/SaveWhole.h"
 #include "platform/Volumes.h"
 #include "sms/smspage.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // escape back to AT mode, its command lines paired with their answers, and the failure path
 // when the line is lost.
 #pragma once
-#include "contacts/contactsline.h"
+#include "jobs/contactsline.h"
 
 class TForm3;
 

@@ -21,7 +21,7 @@
 #include <functional>
 
 #include "at/atreply.h"
-#include "contacts/atawait.h"
+#include "jobs/atawait.h"
 #include "core/lines.h"
 #include "core/phonenumber.h"
 #include "core/rows.h"

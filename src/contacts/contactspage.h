@@ -11,7 +11,7 @@
 
 #include "at/phonebook.h"
 #include "contacts/contactdialog.h"
-#include "contacts/contactsline.h"
+#include "jobs/contactsline.h"
 #include "core/contact.h"
 #include "core/task.h"
 

@@ -27,8 +27,8 @@
 #include "platform/Volumes.h"
 #include "platform/guarded.h"
 #include "sms/Unit7.h"
-#include "sms/biff.h"
-#include "sms/smscsv.h"
+#include "core/biff.h"
+#include "core/smscsv.h"
 #include "sms/smsitem.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/contact.h"
 #include "core/phonenumber.h"
 #include "sms/smsline.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 class QGroupBox;
 class QHeaderView;

@@ -21,7 +21,7 @@
 #include "core/rows.h"
 #include "phone_fixture.h"
 #include "platform/Volumes.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 #include "support/compose_window.h"
 
 namespace {

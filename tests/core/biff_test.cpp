@@ -1,7 +1,7 @@
 // The spreadsheet records of the message export.
 #include <gtest/gtest.h>
 
-#include "sms/biff.h"
+#include "core/biff.h"
 #include "support/printers.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Awaiters for the contacts page's coroutines: one AT command and its whole answer, and a pause.
+// Awaiters for the coroutines that ask the phone over a ContactsLine (the contacts page, the
+// backup): one AT command and its whole answer, and a pause.
 // Each resumes the coroutine from the event loop's callback (the session's answer, a timer).
 #pragma once
 #include <QByteArray>
@@ -6,7 +7,7 @@
 #include <coroutine>
 
 #include "at/atreply.h"
-#include "contacts/contactsline.h"
+#include "jobs/contactsline.h"
 
 // How one command ended: answered (with the answer read), expired, too long, or the line lost.
 struct AtAnswer {

@@ -1,5 +1,6 @@
-// ContactsLine: what the contacts page needs of the line to the phone. The main window gives it
-// over its session, its escape to AT mode and its failure path; a test may give its own.
+// ContactsLine: what the work with the phone's books and identity (the contacts page, the
+// backup) needs of the line to the phone. The main window gives it over its session, its escape
+// to AT mode and its failure path; a test may give its own.
 #pragma once
 #include <QByteArray>
 #include <QString>
