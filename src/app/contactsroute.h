@@ -12,6 +12,7 @@ class ContactsRoute : public ContactsLine {
 
   bool isOpen() const override;
   bool escapeToAtMode() override;
+  bool heldByOtherWork() const override;
   bool command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) override;
   QString countryCode() const override;
 

@@ -24,8 +24,9 @@ QString record(const QStringList& fields) {
 }  // namespace
 
 SmsCsvTexts smsCsvTexts(const std::function<QString(int)>& line) {
-  return {{line(kLineCsvIndex), line(kLineDateColumn), line(kLineCsvParty), line(kLineCsvStatus), line(kLineTextColumn)},
-          {line(kLineReceivedUnread), line(kLineReceivedRead), line(kLineStoredUnsent), line(kLineStoredSent)}};
+  return {
+      {line(kLineCsvIndex), line(kLineDateColumn), line(kLineCsvParty), line(kLineCsvStatus), line(kLineTextColumn)},
+      {line(kLineReceivedUnread), line(kLineReceivedRead), line(kLineStoredUnsent), line(kLineStoredSent)}};
 }
 
 QString csvField(const QString& field) {

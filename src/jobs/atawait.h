@@ -9,11 +9,13 @@
 #include "at/atreply.h"
 #include "jobs/contactsline.h"
 
-// How one command ended: answered (with the answer read), expired, too long, or the line lost.
+// How one command ended: answered (with the answer read, and as the phone sent it), expired,
+// too long, or the line lost.
 struct AtAnswer {
   enum class End { Answered, Expired, TooLong, LineLost };
   End end = End::Answered;
   AtReply reply;
+  QByteArray bytes;  // Answered: the whole answer
 };
 
 class AtCommand {
@@ -28,6 +30,7 @@ class AtCommand {
         case CommandEnd::Kind::Answered:
           answer_.end = AtAnswer::End::Answered;
           answer_.reply = readAtReply(ended.answer);
+          answer_.bytes = ended.answer;
           break;
         case CommandEnd::Kind::Expired:
           answer_.end = AtAnswer::End::Expired;

@@ -27,6 +27,9 @@ class ContactsLine {
   // expiry after `timeoutMs`, or the word that the answer was too long. False when the line is
   // lost: the failure path has run, and `ended` is never called.
   virtual bool command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) = 0;
+  // Other work holds the line (a file command, a backup): the contacts page starts none of its
+  // own meanwhile.
+  virtual bool heldByOtherWork() const { return false; }
   // The country code of the settings ("420"), for numbers when the phone does not say its own.
   virtual QString countryCode() const = 0;
 };
