@@ -443,6 +443,7 @@ void ContactsPage::dialogSubmitted(const Contact& entry) {
     }
     written.index = free.first();
   }
+  if (!mayStartWork()) return;  // the dialog stays open with its values until the line is free
   dialog_->accept();
   run(writeEntry(written), false);
 }
