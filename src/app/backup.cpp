@@ -143,7 +143,8 @@ class WindowForBackup : public BackupWindow {
 void TForm3::backupClick() {
   // The trees go from the root: no listing of it is needed, the walk enters each memory from
   // there. The counts are the command's, of what the phone listed while the tree was walked.
-  // (Here, where the window's own tree copy may be used; no capture, so the frame holds all.)
+  // It stands here, inside the window's own member, because the tree copy is the window's
+  // private part; it captures nothing, so its coroutine frame holds all it uses.
   static constexpr auto copyMemoryTree = [](TForm3& form, QString pcParent, QString memory) -> Task<MemoryCopy> {
     const int filesBefore = form.command().filesCounted();
     const qint64 bytesBefore = form.command().bytesCounted();

@@ -14,9 +14,6 @@
 #include "core/task.h"
 #include "jobs/backupparts.h"
 
-class ContactsLine;
-struct PhoneBooks;
-
 // What one memory's tree copy came to.
 struct MemoryCopy {
   bool completed = false;  // the tree was walked to its end

@@ -1,5 +1,5 @@
-// ContactsLine: what the work with the phone's books and identity (the contacts page, the
-// backup) needs of the line to the phone. The main window gives it over its session, its escape
+// ContactsLine: what the AT work of the contacts page and of the backup needs of the line to
+// the phone. The main window gives it over its session, its escape
 // to AT mode and its failure path; a test may give its own.
 #pragma once
 #include <QByteArray>
