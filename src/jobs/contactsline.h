@@ -1,6 +1,6 @@
 // ContactsLine: what the AT work of the contacts page and of the backup needs of the line to
-// the phone. The main window gives it over its session, its escape
-// to AT mode and its failure path; a test may give its own.
+// the phone. The main window gives it over its session, its escape to AT mode and its failure
+// path; a test may give its own.
 #pragma once
 #include <QByteArray>
 #include <QString>
