@@ -88,8 +88,7 @@ Task<PhoneBooks> PhoneBooksReading::read() {
     throw WorkStopped{stoppedWith            ? *stoppedWith
                       : read.notes.isEmpty() ? asking_.text(kLineNoPhoneBooks)
                                              : read.notes.join(u'\n')};
-  read.stopped = stopNow();
-  if (!stoppedWith && !read.stopped) read.countryCode = co_await readCountryCode();
+  if (!stoppedWith && !stopNow()) read.countryCode = co_await readCountryCode();
   if (stoppedWith) read.notes.prepend(*stoppedWith);
   if (unreadable > 0) read.notes << asking_.text(kLineContactsUnreadable).arg(unreadable);
   co_return read;

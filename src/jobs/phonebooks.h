@@ -70,9 +70,8 @@ struct PhoneBooks {
   QList<Contact> contacts;  // SIM first, each book in the phone's order
   QList<PhoneBook> books;
   phonebook::Charset charset = phonebook::Charset::Gsm;
-  QString countryCode;   // the phone's own number's, else the settings'; empty when not asked
-  QStringList notes;     // to be told once the entries are shown: what stopped the reading, a book refused or cut
-  bool stopped = false;  // the reader asked it to stop
+  QString countryCode;  // the phone's own number's, else the settings'; empty when not asked
+  QStringList notes;    // to be told once the entries are shown: what stopped the reading, a book refused or cut
 };
 
 class PhoneBooksReading {
