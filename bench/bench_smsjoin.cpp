@@ -5,7 +5,7 @@
 #include <phonesim/pdu.h>
 
 #include "at/Text2pdu.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 namespace {
 

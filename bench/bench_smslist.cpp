@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "at/Text2pdu.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 namespace {
 

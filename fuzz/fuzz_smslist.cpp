@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "at/Text2pdu.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 namespace {
 

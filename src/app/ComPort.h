@@ -532,8 +532,7 @@ class TForm3 : public QMainWindow {
     TForm3& form_;
     RefusedFolderReport refusals_;  // named after the progress window has gone
   };
-  friend class PhoneBackup;  // its parts copy trees and ask the phone as the window does
-  friend class SmsRoute;     // its compose lines are the command lines the port carries too
+  friend class SmsRoute;  // its compose lines are the command lines the port carries too
   qsizetype treeCopyStartDepth_ = 0;
   bool treeCopyPastTooDeep_ = false;
   FileCommand* command_ = nullptr;    // the file command that runs, else null

@@ -3,34 +3,20 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QSaveFile>
 
-#include <algorithm>
 #include <utility>
 
 #include "app/ComPort.h"
 #include "app/contactsroute.h"
 #include "app/filecommand.h"
-#include "at/Text2pdu.h"
-#include "at/atreply.h"
-#include "contacts/atawait.h"
 #include "contacts/contactspage.h"
 #include "core/Chyba.h"
 #include "core/digits.h"
-#include "core/vcard.h"
+#include "explorer/pcpane.h"
 #include "explorer/phonepane.h"
 #include "platform/Prompts.h"
-#include "platform/SaveWhole.h"
-#include "platform/Volumes.h"
-#include "sms/smspage.h"
-#include "sms/smsrows.h"
 
 namespace {
-
-// The phone gets this long for the first byte of each answer; an answer under way gets more.
-constexpr int kCommandMs = 3000;
-// The phone's pause after the escape, before it reads a command line.
-constexpr int kAfterEscapeMs = 20;
 
 const QStringList kMemories = {QStringLiteral("mmc"), QStringLiteral("user")};
 
@@ -56,11 +42,6 @@ QString listOf(const QStringList& items) {
   if (items.size() > kMostItems) text += QStringLiteral(", … (+%1)").arg(items.size() - kMostItems);
   return text;
 }
-
-// A part stops with this, in words.
-struct PartFailed {
-  QString why;
-};
 
 // The files under `folder` and their bytes, as they lie on the PC.
 std::pair<int, qint64> countFiles(const QString& folder) {
@@ -125,15 +106,74 @@ class BackupPrompts : public platform::Prompts {
 
 // --- the command ------------------------------------------------------------------
 
+namespace {
+
+// The window as the backup sees it: its trees' copy and its line, and nothing else.
+class WindowForBackup : public BackupWindow {
+ public:
+  WindowForBackup(TForm3& form, ContactsLine& atLine, std::function<Task<MemoryCopy>(QString, QString)> copyTree)
+      : form_(form), atLine_(atLine), copyTree_(std::move(copyTree)) {}
+
+  QString line(int n) const override { return form_.line(n); }
+  bool connectedForFileWork() const override { return form_.connectedForFileWork(); }
+  bool lineOpen() const override { return form_.lineOpen(); }
+  QString pcFolder() const override { return form_.pcPane->currentPCPath(); }
+  void setPcFolder(const QString& folder) override { form_.pcPane->setCurrentPCPath(folder); }
+  void beginTreeCopies() override {
+    form_.state.askOverwrite = 1;
+    form_.state.skipAllExisting = 0;
+  }
+  Task<MemoryCopy> copyMemoryTree(QString pcParent, QString memory) override { return copyTree_(pcParent, memory); }
+  void endFileWork() override { form_.endCommandSession(); }
+  ContactsLine& atLine() override { return atLine_; }
+  void showBooks(const PhoneBooks& read) override { form_.contactsPage().showBooks(read); }
+
+ private:
+  TForm3& form_;
+  ContactsLine& atLine_;
+  std::function<Task<MemoryCopy>(QString, QString)> copyTree_;
+};
+
+}  // namespace
+
 // The item works while the port is open for files or for messages. A backup connected for
 // messages only connects for files first, as Connect -> OBEX does: the user asked for the
-// whole phone, files included.
+// whole phone, files included. The line serves one work at a time: while the contacts page
+// works with the phone the backup starts nothing, and while the backup runs neither does the page.
 void TForm3::backupClick() {
+  // The trees go from the root: no listing of it is needed, the walk enters each memory from
+  // there. The counts are the command's, of what the phone listed while the tree was walked.
+  // It stands here, inside the window's own member, because the tree copy is the window's
+  // private part; it captures nothing, so its coroutine frame holds all it uses.
+  static constexpr auto copyMemoryTree = [](TForm3& form, QString pcParent, QString memory) -> Task<MemoryCopy> {
+    const int filesBefore = form.command().filesCounted();
+    const qint64 bytesBefore = form.command().bytesCounted();
+    MemoryCopy copy;
+    {
+      PhoneTreeCopy treeCopy(form, true, kLineCopyingFolder, true);
+      form.cutPhonePath(0);
+      form.state.pathWalkIndex = 0;
+      try {
+        copy.completed = co_await form.copyPhoneFolderTree(pcParent, memory);
+      } catch (const Chyba& error) {
+        copy.problems << error.text();
+      }
+      copy.stopped = form.treeCopyStopped();
+      // Named here, with the memory they lie in, and not again as the copy ends.
+      copy.refused = std::exchange(form.state.refusedFolders, {});
+    }
+    copy.listedFiles = form.command().filesCounted() - filesBefore;
+    copy.listedBytes = form.command().bytesCounted() - bytesBefore;
+    co_return copy;
+  };
   if (!port->isOpen() || commandRunning() || contactsPage().busy()) return;
   const std::optional<QString> parent =
       platform::prompts().chooseFolder(line(kLineBackupChooseFolder), pcPane->currentPCPath());
   if (!parent) return;
-  PhoneBackup backup(*this, *parent);
+  WindowForBackup window(*this, *contactsRoute_, [this](QString pcParent, QString memory) {
+    return copyMemoryTree(*this, std::move(pcParent), std::move(memory));
+  });
+  PhoneBackup backup(window, *parent);
   if (!backup.makeFolder()) return;
   {
     const BackupPrompts unattended(backup.heard);
@@ -157,9 +197,13 @@ void TForm3::backupClick() {
 
 // --- one backup ---------------------------------------------------------------------
 
-PhoneBackup::PhoneBackup(TForm3& form, QString parent) : form_(form), parent_(std::move(parent)) {}
+PhoneBackup::PhoneBackup(BackupWindow& window, QString parent)
+    : window_(window),
+      parent_(std::move(parent)),
+      parts_(
+          window.atLine(), [shown = &window](int n) { return shown->line(n); }, folder_, info_, summary_) {}
 
-QString PhoneBackup::line(int n) const { return form_.line(n); }
+QString PhoneBackup::line(int n) const { return window_.line(n); }
 
 bool PhoneBackup::makeFolder() {
   info_.when = QDateTime::currentDateTime();
@@ -175,25 +219,21 @@ bool PhoneBackup::makeFolder() {
 // What a part would have said goes with its line of the summary.
 Task<void> PhoneBackup::run() {
   co_await copyFiles();
-  form_.endCommandSession();  // the AT parts go on the main port
-  co_await readIdentification();
+  window_.endFileWork();  // the AT parts go on the main port
+  co_await parts_.readIdentification();
   addHeardToLastLine();
-  co_await backUpMessages();
+  co_await parts_.backUpMessages();
   addHeardToLastLine();
-  co_await backUpContacts();
+  co_await parts_.backUpContacts();
+  if (parts_.booksRead()) window_.showBooks(*parts_.booksRead());
   addHeardToLastLine();
-  writeInfo();
+  parts_.writeInfo();
   addHeardToLastLine();
-}
-
-void PhoneBackup::partFailed(int failedLine, const QString& why) {
-  failed_ = true;
-  summaryLines_ << line(failedLine).arg(why);
 }
 
 void PhoneBackup::memoryFailed(const QString& memory, const QString& why) {
-  failed_ = true;
-  summaryLines_ << line(kLineBackupMemoryFailed).arg(memory, why);
+  summary_.failed = true;
+  summary_.lines << line(kLineBackupMemoryFailed).arg(memory, why);
 }
 
 QStringList PhoneBackup::takeHeard() {
@@ -213,36 +253,25 @@ QStringList PhoneBackup::takeHeard() {
 
 void PhoneBackup::addHeardToLastLine() {
   const QStringList said = takeHeard();
-  if (said.isEmpty() || summaryLines_.isEmpty()) return;
-  failed_ = true;
-  summaryLines_.last() += u' ' + said.join(kProblemsApart);
+  if (said.isEmpty() || summary_.lines.isEmpty()) return;
+  summary_.failed = true;
+  summary_.lines.last() += u' ' + said.join(kProblemsApart);
 }
 
 QString PhoneBackup::summary() const {
   return line(kLineBackupIsIn).arg(QDir::toNativeSeparators(folder_)) + QStringLiteral("\n\n") +
-         summaryLines_.join(u'\n');
-}
-
-// A file the backup writes itself; a full disk is named with the folder and its free space.
-void PhoneBackup::writeFile(const QString& name, const QByteArray& bytes) const {
-  QSaveFile file(QDir(folder_).filePath(name));
-  if (platform::saveWhole(file, bytes)) return;
-  if (platform::writeFailedOnFullDisk(folder_))
-    throw PartFailed{
-        line(kLineDiskFull)
-            .arg(QDir::toNativeSeparators(folder_), GroupDigits(std::max<qint64>(0, platform::freeBytesOf(folder_))))};
-  throw PartFailed{QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString()};
+         summary_.lines.join(u'\n');
 }
 
 // --- the files --------------------------------------------------------------------
 
 // The PC pane keeps its folder. The counts of backup.txt are those of the files on the PC.
 Task<void> PhoneBackup::copyFiles() {
-  const QString pcFolder = form_.pcPane->currentPCPath();
+  const QString pcFolder = window_.pcFolder();
   co_await copyMemories();
-  form_.pcPane->setCurrentPCPath(pcFolder);
+  window_.setPcFolder(pcFolder);
   // No file at all, with a memory that failed, is no count of the phone's files.
-  if (filesCopied_ == 0 && failed_) co_return;
+  if (filesCopied_ == 0 && summary_.failed) co_return;
   const auto [files, bytes] = countFiles(folder_);
   info_.files = files;
   info_.bytes = bytes;
@@ -251,160 +280,57 @@ Task<void> PhoneBackup::copyFiles() {
 // Each memory is copied on its own and has its own outcome: one the phone refuses, or one
 // that fails, leaves the other to be copied.
 Task<void> PhoneBackup::copyMemories() {
-  if (!form_.connectedForFileWork()) {
+  if (!window_.connectedForFileWork()) {
     const QString why = heard.isEmpty() ? line(kLinePortClosed) : takeHeard().join(kProblemsApart);
     heard.clear();
     for (const QString& memory : kMemories) memoryFailed(memory, why);
     co_return;
   }
-  form_.state.askOverwrite = 1;
-  form_.state.skipAllExisting = 0;
+  window_.beginTreeCopies();
   for (const QString& memory : kMemories) co_await copyMemory(memory);
 }
 
-// The trees go from the root: no listing of it is needed, the walk enters each memory from there.
 Task<void> PhoneBackup::copyMemory(QString memory) {
-  if (stopped_ || !form_.lineOpen()) {
+  if (stopped_ || !window_.lineOpen()) {
     memoryFailed(memory, line(stopped_ ? kLineBackupFilesStopped : kLinePortClosed));
     co_return;
   }
-  const int filesBefore = form_.command().filesCounted();
-  const qint64 bytesBefore = form_.command().bytesCounted();
-  QStringList problems;
-  QStringList refused;
-  bool completed = false;
-  {
-    TForm3::PhoneTreeCopy copy(form_, true, kLineCopyingFolder, true);
-    form_.cutPhonePath(0);
-    form_.state.pathWalkIndex = 0;
-    try {
-      completed = co_await form_.copyPhoneFolderTree(folder_ + u'/', memory);
-    } catch (const Chyba& error) {
-      problems << error.text();
-    }
-    stopped_ = form_.treeCopyStopped();
-    // Named here, with the memory they lie in, and not again as the copy ends.
-    refused = std::exchange(form_.state.refusedFolders, {});
-  }
-  problems << takeHeard();
-  noteMemory(memory, form_.command().filesCounted() - filesBefore, form_.command().bytesCounted() - bytesBefore,
-             problems, refused, completed);
+  MemoryCopy copy = co_await window_.copyMemoryTree(folder_ + u'/', memory);
+  stopped_ = copy.stopped;
+  copy.problems << takeHeard();
+  noteMemory(memory, copy);
 }
 
-void PhoneBackup::noteMemory(const QString& memory, int listedFiles, qint64 listedBytes, QStringList problems,
-                             const QStringList& refused, bool completed) {
+void PhoneBackup::noteMemory(const QString& memory, const MemoryCopy& copy) {
+  QStringList problems = copy.problems;
   const QString pcFolder = QDir(folder_).filePath(memory);
-  if (!QDir(pcFolder).exists() && !refused.isEmpty() && problems.isEmpty()) {
+  if (!QDir(pcFolder).exists() && !copy.refused.isEmpty() && problems.isEmpty()) {
     // The phone would not open the memory itself: there is nothing of it to copy.
     memoryFailed(memory, line(kLineBackupNoMemoryFolder).arg(memory));
     return;
   }
-  if (!refused.isEmpty()) problems << line(kLinePhoneRefusedFolders) + listOf(refused);
+  if (!copy.refused.isEmpty()) problems << line(kLinePhoneRefusedFolders) + listOf(copy.refused);
   const auto [files, bytes] = countFiles(pcFolder);
-  if (problems.isEmpty() && !completed)
-    problems << line(stopped_ || form_.lineOpen() ? kLineBackupFilesStopped : kLineTransferUnfinished);
+  if (problems.isEmpty() && !copy.completed)
+    problems << line(stopped_ || window_.lineOpen() ? kLineBackupFilesStopped : kLineTransferUnfinished);
   // A file the phone would not give leaves the copy going: the folder must hold every file listed.
-  if (problems.isEmpty() && (files != listedFiles || bytes != listedBytes)) problems << line(kLineTransferUnfinished);
+  if (problems.isEmpty() && (files != copy.listedFiles || bytes != copy.listedBytes))
+    problems << line(kLineTransferUnfinished);
   filesCopied_ += files;
   if (problems.isEmpty()) {
-    summaryLines_ << line(kLineBackupMemoryDone).arg(memory).arg(files).arg(GroupDigits(bytes));
+    summary_.lines << line(kLineBackupMemoryDone).arg(memory).arg(files).arg(GroupDigits(bytes));
     return;
   }
-  failed_ = true;
+  summary_.failed = true;
   if (files == 0) {
     // Nothing of a memory that has files is no backup of it.
-    if (listedFiles > 0) problems.prepend(line(kLineBackupNoneCopied).arg(listedFiles));
+    if (copy.listedFiles > 0) problems.prepend(line(kLineBackupNoneCopied).arg(copy.listedFiles));
     memoryFailed(memory, problems.join(kProblemsApart));
     return;
   }
-  summaryLines_ << line(kLineBackupMemoryIncomplete)
-                       .arg(memory)
-                       .arg(files)
-                       .arg(GroupDigits(bytes))
-                       .arg(problems.join(kProblemsApart));
-}
-
-// --- AT mode ------------------------------------------------------------------------
-
-Task<void> PhoneBackup::escape() {
-  if (!form_.port->isOpen()) throw PartFailed{line(kLinePortClosed)};
-  form_.escapeToAtMode();
-  co_await Pause(&form_, kAfterEscapeMs);
-}
-
-Task<AtReply> PhoneBackup::askOk(QByteArray command) {
-  if (!form_.port->isOpen()) throw PartFailed{line(kLinePortClosed)};
-  const AtAnswer answer = co_await AtCommand(*form_.contactsRoute_, command, kCommandMs);
-  // A port closed under the command has had its word from the failure path.
-  if (answer.end == AtAnswer::End::LineLost || !form_.port->isOpen()) throw PartFailed{line(kLinePortClosed)};
-  if (answer.end == AtAnswer::End::Expired || answer.reply.kind == AtReply::Kind::Obex)
-    throw PartFailed{line(kLineContactsNoAnswer).arg(QString::fromLatin1(command))};
-  if (answer.reply.kind != AtReply::Kind::Ok)
-    throw PartFailed{line(kLineContactsRefused).arg(QString::fromLatin1(command), answer.reply.result)};
-  co_return answer.reply;
-}
-
-Task<void> PhoneBackup::readIdentification() {
-  try {
-    co_await escape();
-    const auto answerOf = [](const AtReply& reply) { return reply.info.join(u' ').trimmed(); };
-    const QString manufacturer = answerOf(co_await askOk("AT+CGMI"));
-    const QString model = answerOf(co_await askOk("AT+CGMM"));
-    const QString serialNumber = answerOf(co_await askOk("AT+CGSN"));
-    info_.manufacturer = manufacturer;
-    info_.model = model;
-    info_.serialNumber = serialNumber;
-    summaryLines_
-        << line(kLineBackupIdentityDone).arg(manufacturer + u' ' + model + QStringLiteral(", ") + serialNumber);
-  } catch (const PartFailed& stopped) {
-    partFailed(kLineBackupIdentityFailed, stopped.why);
-  }
-}
-
-// Every message as the SMS page's export writes it, in both forms.
-Task<void> PhoneBackup::backUpMessages() {
-  try {
-    co_await escape();
-    const AtReply listing = co_await askOk("AT+CMGL=4");
-    // The listing as the phone wrote it, its entries' lines and the blank line before OK.
-    const QString answer = listing.info.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nOK\r\n");
-    const TText2pdu codec;
-    const std::optional<std::vector<SmsRow>> rows = smsRows(answer, codec, QString(), line(kLineSmsDamaged));
-    if (!rows && !listing.info.isEmpty()) throw PartFailed{line(kLineNoMessages)};
-    const std::vector<SmsRow> messages = rows.value_or(std::vector<SmsRow>());
-    writeFile(kMessagesCsv, form_.smsPage().csvExport(messages));
-    writeFile(kMessagesXls, form_.smsPage().spreadsheetExport(messages));
-    info_.messages = int(messages.size());
-    summaryLines_ << line(kLineBackupMessagesDone).arg(messages.size());
-  } catch (const PartFailed& stopped) {
-    partFailed(kLineBackupMessagesFailed, stopped.why);
-  }
-}
-
-// Both books as the contacts page reads them; the page shows them afterwards.
-Task<void> PhoneBackup::backUpContacts() {
-  try {
-    if (!form_.port->isOpen()) throw PartFailed{line(kLinePortClosed)};
-    const QString why = co_await form_.contactsPage().readBooksAwaited();
-    if (!why.isEmpty()) throw PartFailed{why};
-    const QList<Contact>& contacts = form_.contactsPage().contacts();
-    writeFile(kContactsVcf, writeVCards(contacts));
-    info_.contacts = int(contacts.size());
-    summaryLines_ << line(kLineBackupContactsDone).arg(contacts.size());
-  } catch (const PartFailed& stopped) {
-    partFailed(kLineBackupContactsFailed, stopped.why);
-  }
-}
-
-void PhoneBackup::writeInfo() {
-  const BackupInfoTexts texts{{line(kLineBackupManufacturer), line(kLineBackupModel), line(kLineBackupSerialNumber),
-                               line(kLineBackupDate), line(kLineBackupFileCount), line(kLineBackupByteCount),
-                               line(kLineBackupMessageCount), line(kLineBackupContactCount)},
-                              line(kLineBackupNotBackedUp)};
-  try {
-    writeFile(kInfoTxt, backupInfoText(info_, texts).toUtf8());
-    summaryLines_ << line(kLineBackupInfoDone);
-  } catch (const PartFailed& stopped) {
-    partFailed(kLineBackupInfoFailed, stopped.why);
-  }
+  summary_.lines << line(kLineBackupMemoryIncomplete)
+                        .arg(memory)
+                        .arg(files)
+                        .arg(GroupDigits(bytes))
+                        .arg(problems.join(kProblemsApart));
 }

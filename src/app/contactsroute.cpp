@@ -10,6 +10,9 @@
 
 bool ContactsRoute::isOpen() const { return form_.port->isOpen(); }
 
+// A command (a copy, the backup) holds the line from its start to its end.
+bool ContactsRoute::heldByOtherWork() const { return form_.commandRunning(); }
+
 bool ContactsRoute::escapeToAtMode() {
   if (!form_.port->isOpen()) {
     form_.VyvolejVyjimku(form_.line(kLinePortClosed));

@@ -2,7 +2,7 @@
 // escape back to AT mode, its command lines paired with their answers, and the failure path
 // when the line is lost.
 #pragma once
-#include "contacts/contactsline.h"
+#include "jobs/contactsline.h"
 
 class TForm3;
 
@@ -12,6 +12,7 @@ class ContactsRoute : public ContactsLine {
 
   bool isOpen() const override;
   bool escapeToAtMode() override;
+  bool heldByOtherWork() const override;
   bool command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) override;
   QString countryCode() const override;
 

@@ -21,7 +21,6 @@
 #include <functional>
 
 #include "at/atreply.h"
-#include "contacts/atawait.h"
 #include "core/lines.h"
 #include "core/phonenumber.h"
 #include "core/rows.h"
@@ -32,24 +31,6 @@
 #include "platform/guarded.h"
 
 namespace {
-
-// The phone gets this long for the first byte of each answer; an answer under way gets more.
-constexpr int kCommandMs = 3000;
-// The phone's pause after the escape, before it reads a command line.
-constexpr int kAfterEscapeMs = 20;
-
-const QStringList kBookOrder = {QStringLiteral("SM"), QStringLiteral("ME")};
-
-// The work stops with a word for the user (none when `message` is empty).
-struct WorkStopped {
-  QString message;
-};
-// The line was lost: the failure path has said so already.
-struct LineLost {};
-// The phone refused a book: the entries read before stay, and the other book is still read.
-struct BookRefused {
-  QString message;
-};
 
 constexpr int kBookCodeRole = Qt::UserRole;
 
@@ -78,7 +59,11 @@ bool sameEntry(const Contact& a, const Contact& b) { return a.book == b.book && 
 }  // namespace
 
 ContactsPage::ContactsPage(QWidget* page, ContactsLine& line)
-    : QObject(page), page_(page), line_(line), collator_(interfaceCollator(QString())) {
+    : QObject(page),
+      page_(page),
+      line_(line),
+      asking_(line, this, [this](int n) { return this->line(n); }),
+      collator_(interfaceCollator(QString())) {
   buildControls();
   connectSignals();
 }
@@ -176,12 +161,6 @@ void ContactsPage::setLanguage(const QString& languageCode) {
 
 QString ContactsPage::line(int n) const { return languageLine(lines_, n); }
 
-QString ContactsPage::bookCaption(const QString& code) const {
-  if (code == QLatin1String("SM")) return line(kLineBookSim);
-  if (code == QLatin1String("ME")) return line(kLineBookPhone);
-  return code;
-}
-
 bool ContactsPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -201,9 +180,9 @@ bool ContactsPage::eventFilter(QObject* watched, QEvent* event) {
 // --- running the work ---------------------------------------------------------
 
 void ContactsPage::run(Task<void> work, bool quiet) {
-  if (work_ || !line_.isOpen()) return;
+  if (!mayStartWork()) return;
   ended_.reset();
-  lineClosed_ = false;
+  asking_.setLineClosed(false);
   work_.emplace(withItsWords(std::move(work), quiet));
   work_->start();
 }
@@ -234,49 +213,11 @@ void ContactsPage::stopClick() {
   stop_->setEnabled(false);
 }
 
-Task<void> ContactsPage::escape() {
-  if (lineClosed_ || !line_.escapeToAtMode()) throw LineLost{};
-  co_await Pause(this, kAfterEscapeMs);
-}
-
-Task<AtReply> ContactsPage::ask(QByteArray command) {
-  if (lineClosed_) throw LineLost{};
-  const AtAnswer answer = co_await AtCommand(line_, command, kCommandMs);
-  // A port closed under the command (a disconnect, the failure path) has had its word.
-  if (answer.end == AtAnswer::End::LineLost || lineClosed_ || !line_.isOpen()) throw LineLost{};
-  if (answer.end == AtAnswer::End::TooLong)
-    throw WorkStopped{line(kLineAnswerTooLong).arg(QString::fromLatin1(command))};
-  if (answer.end == AtAnswer::End::Expired || answer.reply.kind == AtReply::Kind::Obex)
-    throw WorkStopped{line(kLineContactsNoAnswer).arg(QString::fromLatin1(command))};
-  co_return answer.reply;
-}
-
-Task<AtReply> ContactsPage::askOk(QByteArray command) {
-  const AtReply reply = co_await ask(command);
-  if (reply.kind != AtReply::Kind::Ok)
-    throw WorkStopped{line(kLineContactsRefused).arg(QString::fromLatin1(command), reply.result)};
-  co_return reply;
-}
-
 // --- load ---------------------------------------------------------------------
 
 void ContactsPage::loadClick() { run(readBooks(), false); }
 
 void ContactsPage::loadQuietly() { run(readBooks(), true); }
-
-Task<QString> ContactsPage::readBooksAwaited() {
-  lineClosed_ = false;
-  QString stoppedWith;
-  try {
-    co_await readBooks();
-  } catch (const WorkStopped& stopped) {
-    stoppedWith = stopped.message;
-  } catch (const LineLost&) {
-    stoppedWith = line(kLinePortClosed);
-  }
-  if (stoppedWith.isEmpty() && stopAsked_) stoppedWith = line(kLineContactsStopped).arg(contacts_.size());
-  co_return stoppedWith;
-}
 
 Task<void> ContactsPage::readBooks() {
   stopAsked_ = false;
@@ -290,97 +231,31 @@ Task<void> ContactsPage::readBooks() {
     else
       progress_->hide();
   });
-  co_await escape();
-  co_await ask("AT+CMEE=1");  // a phone without numbered errors answers them unnumbered
-  const AtReply sets = co_await askOk("AT+CSCS=?");
-  const bool ucs2 = phonebook::offeredChoices(sets.info, QStringLiteral("+CSCS")).contains(QStringLiteral("UCS2"));
-  charset_ = ucs2 ? phonebook::Charset::Ucs2 : phonebook::Charset::Gsm;
-  co_await askOk(phonebook::selectCharset(charset_));
-  const AtReply offered = co_await askOk("AT+CPBS=?");
-  const QStringList codes = phonebook::offeredChoices(offered.info, QStringLiteral("+CPBS"));
-  QList<Contact> read;
-  int unreadable = 0;
-  QStringList notes;  // told once the entries read are shown
-  std::optional<QString> stoppedWith;
-  books_.clear();
-  for (const QString& code : kBookOrder) {
-    if (!codes.contains(code) || stopAsked_) continue;
-    try {
-      co_await readBook(code, read, unreadable, notes);
-    } catch (const BookRefused& refused) {
-      notes << refused.message;
-    } catch (const WorkStopped& stopped) {
-      stoppedWith = stopped.message;  // no answer, or one too long: the line is not to be trusted
-    }
-    if (stoppedWith) break;
-  }
-  if (books_.isEmpty())
-    throw WorkStopped{stoppedWith ? *stoppedWith : notes.isEmpty() ? line(kLineNoPhoneBooks) : notes.join(u'\n')};
-  if (!stoppedWith && !stopAsked_) co_await readCountryCode();
+  PhoneBooksReading reading(asking_);
+  reading.onStretch = [this](const QString& code, int index, int last, qsizetype entries) {
+    showReading(code, index, last, entries);
+  };
+  reading.stopAsked = [this] { return stopAsked_; };
+  const PhoneBooks read = co_await reading.read();
+  showBooks(read);
+  if (!read.notes.isEmpty()) throw WorkStopped{read.notes.join(u'\n')};
+}
+
+void ContactsPage::showBooks(const PhoneBooks& read) {
+  contacts_ = read.contacts;
+  books_ = read.books;
+  charset_ = read.charset;
+  if (!read.countryCode.isEmpty()) countryCode_ = read.countryCode;
   if (countryCode_.isEmpty()) countryCode_ = line_.countryCode();
-  contacts_ = read;
   loaded_ = true;
   showContacts();
   emit contactsChanged();
-  if (stoppedWith) notes.prepend(*stoppedWith);
-  if (unreadable > 0) notes << line(kLineContactsUnreadable).arg(unreadable);
-  if (!notes.isEmpty()) throw WorkStopped{notes.join(u'\n')};
-}
-
-// The book is read a stretch at a time, and no further than its entries go: once the used
-// count the phone gives has been read, the first empty stretch ends it. A phone that claims
-// more indexes than a book can hold is read as far as a book goes, and that is told.
-Task<void> ContactsPage::readBook(const QString& code, QList<Contact>& into, int& unreadable, QStringList& notes) {
-  co_await askInBook(phonebook::selectBook(code), code);
-  const AtReply status = co_await ask("AT+CPBS?");
-  const std::optional<phonebook::BookStatus> counts =
-      status.kind == AtReply::Kind::Ok ? phonebook::parseBookStatus(status.info) : std::nullopt;
-  const AtReply rangeReply = co_await askInBook("AT+CPBR=?", code);
-  const std::optional<phonebook::BookRange> range = phonebook::parseRange(rangeReply.info);
-  if (!range)
-    throw BookRefused{line(kLineContactsRefused).arg(QStringLiteral("AT+CPBR=?"), rangeReply.info.join(u' '))};
-  const qsizetype held = books_.size();
-  books_.append({code, *range, 0});
-  phonebook::BookReading reading(*range, counts ? std::optional<int>(counts->used) : std::nullopt);
-  while (const std::optional<phonebook::BookReading::Stretch> stretch = reading.next()) {
-    if (stopAsked_) break;
-    showReading(code, stretch->first, range->last, into.size());
-    const AtReply entries = co_await askInBook(phonebook::readEntries(stretch->first, stretch->last), code);
-    const phonebook::EntriesRead parsed = phonebook::parseEntries(entries.info, code, charset_);
-    into += parsed.entries;
-    unreadable += int(parsed.malformed.size());
-    reading.read(int(parsed.entries.size()));
-    books_[held].knownLast = reading.lastRead();
-  }
-  if (reading.complete()) books_[held].knownLast = range->last;
-  if (reading.stoppedAtLimit())
-    notes << line(kLineBookCut)
-                 .arg(bookCaption(code))
-                 .arg(range->first)
-                 .arg(range->claimedLast)
-                 .arg(phonebook::kMostBookIndexes);
-}
-
-Task<AtReply> ContactsPage::askInBook(QByteArray command, QString code) {
-  const AtReply reply = co_await ask(command);
-  if (reply.kind != AtReply::Kind::Ok)
-    throw BookRefused{line(kLineBookRefused).arg(bookCaption(code), QString::fromLatin1(command), reply.result)};
-  co_return reply;
 }
 
 void ContactsPage::showReading(const QString& code, int index, int last, qsizetype entries) {
   progress_->setText(line(kLineContactsReading).arg(bookCaption(code)).arg(index).arg(last).arg(entries));
   progress_->show();
   stop_->show();
-}
-
-// The phone's own number gives the country code; a phone that has none, or does not know the
-// command, leaves the settings' code.
-Task<void> ContactsPage::readCountryCode() {
-  const AtReply own = co_await ask("AT+CNUM");
-  const QString fromPhone =
-      own.kind == AtReply::Kind::Ok ? countryCodeOf(phonebook::parseOwnNumber(own.info)) : QString();
-  countryCode_ = fromPhone.isEmpty() ? line_.countryCode() : fromPhone;
 }
 
 // --- showing the list -----------------------------------------------------------
@@ -568,21 +443,22 @@ void ContactsPage::dialogSubmitted(const Contact& entry) {
     }
     written.index = free.first();
   }
+  if (!mayStartWork()) return;  // the dialog stays open with its values until the line is free
   dialog_->accept();
   run(writeEntry(written), false);
 }
 
 Task<void> ContactsPage::selectBook(const QString& code) {
-  co_await escape();
-  co_await ask("AT+CMEE=1");
-  co_await askOk(phonebook::selectCharset(charset_));
-  co_await askOk(phonebook::selectBook(code));
+  co_await asking_.escape();
+  co_await asking_.ask("AT+CMEE=1");
+  co_await asking_.askOk(phonebook::selectCharset(charset_));
+  co_await asking_.askOk(phonebook::selectBook(code));
 }
 
 Task<void> ContactsPage::writeEntry(Contact entry) {
   co_await selectBook(entry.book);
   const QByteArray command = phonebook::writeEntry(entry.index, entry.number, entry.name, charset_);
-  const AtReply reply = co_await ask(command);
+  const AtReply reply = co_await asking_.ask(command);
   if (reply.kind != AtReply::Kind::Ok) throw WorkStopped{refusalText(command, reply, entry)};
   keep(entry);
   showContacts();
@@ -610,7 +486,7 @@ Task<void> ContactsPage::deleteEntries(QList<Contact> entries) {
       co_await selectBook(entry.book);
       selected = entry.book;
     }
-    co_await askOk(phonebook::deleteEntry(entry.index));
+    co_await asking_.askOk(phonebook::deleteEntry(entry.index));
     forget(entry);
     showContacts();
   }
@@ -653,7 +529,7 @@ Task<qsizetype> ContactsPage::writeIntoFreeIndexes(QList<Contact> entries, QStri
     Contact entry = entries[written];
     entry.index = free[written];
     const QByteArray command = phonebook::writeEntry(entry.index, entry.number, entry.name, charset_);
-    const AtReply reply = co_await ask(command);
+    const AtReply reply = co_await asking_.ask(command);
     if (phonebook::refusalOf(reply.result) == phonebook::Refusal::BookFull) break;
     if (reply.kind != AtReply::Kind::Ok) {
       showContacts();

@@ -11,9 +11,10 @@
 
 #include "at/phonebook.h"
 #include "contacts/contactdialog.h"
-#include "contacts/contactsline.h"
 #include "core/contact.h"
 #include "core/task.h"
+#include "jobs/contactsline.h"
+#include "jobs/phonebooks.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,10 +59,14 @@ class ContactsPage : public QObject {
   bool loaded() const { return loaded_; }
   // The country code numbers are matched by: the phone's own number's, else the settings'.
   QString countryCode() const { return countryCode_; }
+  // The page's own work holds the line.
   bool busy() const { return work_.has_value(); }
+  // The page's work may start: none of its own runs, and no other work (a file command, a
+  // backup) holds the line. A command asked for while it may not starts nothing.
+  bool mayStartWork() const { return !busy() && line_.isOpen() && !line_.heldByOtherWork(); }
   // The port was closed (a disconnect, the failure path): the work under way ends without a
   // word at its next step. Whoever closed it ends the command that waits for its answer.
-  void lineClosed() { lineClosed_ = busy(); }
+  void lineClosed() { asking_.setLineClosed(busy()); }
   // The entries of the rows selected, in list order.
   QList<Contact> selectedContacts() const;
 
@@ -70,9 +75,8 @@ class ContactsPage : public QObject {
   void loadClick();
   // The same, for the names beside numbers: no word, also when it fails.
   void loadQuietly();
-  // The same, for a caller that awaits the reading (the backup): empty when both books were
-  // read, else why not, in words. The page shows what was read.
-  Task<QString> readBooksAwaited();
+  // The books another work read (the backup) are shown as a Load shows them.
+  void showBooks(const PhoneBooks& read);
   // Stop, Escape: the reading of the books ends after the stretch under way, and what was read
   // so far is shown.
   void stopClick();
@@ -99,30 +103,21 @@ class ContactsPage : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Book {
-    QString code;
-    phonebook::BookRange range;
-    int knownLast = 0;  // the indexes up to this one have been read (or the book read whole)
-  };
+  using Book = PhoneBook;
 
   void buildControls();
   void connectSignals();
   QString line(int n) const;
-  QString bookCaption(const QString& code) const;
+  QString bookCaption(const QString& code) const {
+    return ::bookCaption(code, [this](int n) { return line(n); });
+  }
   // Starts `work` unless another runs; its end, and any word it stops with, come back here.
   void run(Task<void> work, bool quiet);
   Task<void> withItsWords(Task<void> work, bool quiet);
   void endWork();
 
-  Task<void> escape();
-  Task<AtReply> ask(QByteArray command);    // any final result; no answer stops the work
-  Task<AtReply> askOk(QByteArray command);  // OK, else the phone's refusal stops the work
   Task<void> readBooks();
-  Task<void> readBook(const QString& code, QList<Contact>& into, int& unreadable, QStringList& notes);
-  // OK, else the phone's refusal names the book, and the other book is still read.
-  Task<AtReply> askInBook(QByteArray command, QString code);
   void showReading(const QString& code, int index, int last, qsizetype entries);
-  Task<void> readCountryCode();
   Task<void> selectBook(const QString& code);  // the error numbers, the set and the book
   Task<void> writeEntry(Contact entry);
   Task<void> deleteEntries(QList<Contact> entries);
@@ -163,14 +158,14 @@ class ContactsPage : public QObject {
 
   QWidget* page_;
   ContactsLine& line_;
+  AtAsking asking_;  // the page's commands over line_
   QStringList lines_;
   QList<Contact> contacts_;
   QList<Book> books_;
   phonebook::Charset charset_ = phonebook::Charset::Gsm;
   QString countryCode_;
   bool loaded_ = false;
-  bool lineClosed_ = false;  // under the work under way
-  bool stopAsked_ = false;   // the reading of the books is to end
+  bool stopAsked_ = false;  // the reading of the books is to end
   std::optional<Task<void>> work_;
   std::optional<Task<void>> ended_;  // the work that has ended, freed at the next start
   QCollator collator_;

@@ -2,7 +2,7 @@
 #pragma once
 #include <QTreeWidgetItem>
 
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 class SmsItem : public QTreeWidgetItem {
  public:

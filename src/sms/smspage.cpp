@@ -21,14 +21,14 @@
 #include "at/Text2pdu.h"
 #include "at/atreply.h"
 #include "core/Chyba.h"
+#include "core/biff.h"
 #include "core/lines.h"
+#include "core/smscsv.h"
 #include "platform/Prompts.h"
 #include "platform/Text.h"
 #include "platform/Volumes.h"
 #include "platform/guarded.h"
 #include "sms/Unit7.h"
-#include "sms/biff.h"
-#include "sms/smscsv.h"
 #include "sms/smsitem.h"
 
 namespace {

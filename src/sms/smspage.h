@@ -8,10 +8,10 @@
 #include <QStringList>
 #include <vector>
 
+#include "at/smsrows.h"
 #include "core/contact.h"
 #include "core/phonenumber.h"
 #include "sms/smsline.h"
-#include "sms/smsrows.h"
 
 class QGroupBox;
 class QHeaderView;

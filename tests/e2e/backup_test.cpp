@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <set>
 
 #include "app/backup.h"
@@ -182,6 +183,21 @@ TEST_F(Backup, WritesEveryPartIntoADatedFolder) {
   EXPECT_EQ(captions(), (QStringList{QStringLiteral("[mmc]"), QStringLiteral("[user]")}));
 }
 
+// The messages' and contacts' files of the demo phone, byte for byte as the backup wrote them
+// when the SMS page's export and the contacts page's reading made them (tests/fixtures/backup).
+TEST_F(Backup, WritesTheMessagesAndContactsFilesAsTheyWereWritten) {
+  connectForFiles();
+  const QStringList folders = backUp();
+  ASSERT_EQ(folders.size(), 1);
+  const QDir folder(QDir(parent.path()).filePath(folders[0]));
+  const QDir fixtures(QStringLiteral(KORVEN_FIXTURES_DIR "/backup"));
+  for (const QString& name : {PhoneBackup::kMessagesCsv, PhoneBackup::kMessagesXls, PhoneBackup::kContactsVcf}) {
+    const QByteArray written = fileBytes(folder.filePath(name));
+    EXPECT_FALSE(written.isEmpty()) << name.toStdString();
+    EXPECT_EQ(written, fileBytes(fixtures.filePath(name))) << name.toStdString();
+  }
+}
+
 TEST_F(Backup, ASecondBackupMakesASecondFolderAndLeavesTheFirst) {
   connectForFiles();
   openFolder(QStringLiteral("mmc"));
@@ -305,6 +321,66 @@ TEST_F(Backup, StartedFromTheMessagesPageCopiesEveryFile) {
   ASSERT_EQ(folders.size(), 1);
   EXPECT_EQ(treesIn(QDir(parent.path()).filePath(folders[0])), phoneTrees()) << summary().toStdString();
   EXPECT_TRUE(summary().contains(memoryDone("mmc", 5, cardBytesUsed()))) << summary().toStdString();
+}
+
+// The line serves one work at a time. A Load asked while the backup runs, in its files' part or
+// in its AT parts, starts nothing and says nothing, as a Load asked while the page reads; the
+// books are read once, by the backup, and the page shows them.
+class BackupWithALoadAsked : public Backup, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BackupWithALoadAsked, StartsNothingAndTheBackupGoesOn) {
+  connectForFiles();
+  const std::size_t before = phone->requests().size();
+  const auto countOf = [&](const std::string& name) {
+    const std::vector<phonesim::RequestRecord> requests = phone->requests();
+    return std::count_if(requests.begin() + qsizetype(before), requests.end(),
+                         [&](const phonesim::RequestRecord& request) { return request.name == name; });
+  };
+  bool asked = false;
+  bool busyAfterLoad = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (asked || countOf(GetParam()) == 0) return;
+    asked = true;
+    w.contactsPage().loadClick();
+    busyAfterLoad = w.contactsPage().busy();
+  });
+  watch.start(1);
+  ASSERT_EQ(backUp().size(), 1);
+  watch.stop();
+  ASSERT_TRUE(asked);
+  EXPECT_FALSE(busyAfterLoad);
+  EXPECT_EQ(countOf("AT+CPBS=?"), 1);                                                  // the backup's own reading
+  ASSERT_EQ(prompts.shown.size(), 2u) << prompts.messages().join(u'|').toStdString();  // the chooser, the summary
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Information) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupMessagesDone).arg(13))) << summary().toStdString();
+  EXPECT_TRUE(summary().contains(w.line(kLineBackupContactsDone).arg(20)));
+  EXPECT_TRUE(w.contactsPage().loaded());
+  EXPECT_EQ(w.contactsPage().contacts().size(), 20);
+  EXPECT_FALSE(w.contactsPage().busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(During, BackupWithALoadAsked, ::testing::Values("GET-LISTING", "AT+CGMI", "AT+CMGL=4"),
+                         [](const auto& test) {
+                           std::string name = test.param;
+                           name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !isalnum(c); }),
+                                      name.end());
+                           return name;
+                         });
+
+// A backup asked for while the page reads the books starts nothing, as a Load asked then does;
+// the page's reading goes on to its end.
+TEST_F(Backup, AskedWhileThePageLoadsStartsNothing) {
+  connectForSms();
+  w.contactsPage().loadClick();
+  ASSERT_TRUE(w.contactsPage().busy());
+  prompts.folders.push_back(parent.path());
+  w.backupClick();
+  EXPECT_TRUE(prompts.shown.empty()) << prompts.messages().join(u'|').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !w.contactsPage().busy(); }, 20000));
+  EXPECT_TRUE(QDir(parent.path()).isEmpty());
+  EXPECT_EQ(w.contactsPage().contacts().size(), 20);
+  EXPECT_TRUE(prompts.shown.empty()) << prompts.messages().join(u'|').toStdString();
 }
 
 // Phones that refuse a memory or a folder, list a folder inside itself, or hang up: the one

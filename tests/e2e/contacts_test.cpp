@@ -16,12 +16,12 @@
 #include <map>
 #include <set>
 
+#include "at/smsrows.h"
 #include "contacts/contactspage.h"
 #include "core/phonenumber.h"
 #include "core/rows.h"
 #include "phone_fixture.h"
 #include "platform/Volumes.h"
-#include "sms/smsrows.h"
 #include "support/compose_window.h"
 
 namespace {

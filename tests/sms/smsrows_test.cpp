@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "at/Text2pdu.h"
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 #include "support/printers.h"
 
 namespace {

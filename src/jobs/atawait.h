@@ -1,4 +1,5 @@
-// Awaiters for the contacts page's coroutines: one AT command and its whole answer, and a pause.
+// Awaiters for the coroutines that ask the phone over a ContactsLine (the contacts page, the
+// backup): one AT command and its whole answer, and a pause.
 // Each resumes the coroutine from the event loop's callback (the session's answer, a timer).
 #pragma once
 #include <QByteArray>
@@ -6,13 +7,15 @@
 #include <coroutine>
 
 #include "at/atreply.h"
-#include "contacts/contactsline.h"
+#include "jobs/contactsline.h"
 
-// How one command ended: answered (with the answer read), expired, too long, or the line lost.
+// How one command ended: answered (with the answer read, and as the phone sent it), expired,
+// too long, or the line lost.
 struct AtAnswer {
   enum class End { Answered, Expired, TooLong, LineLost };
   End end = End::Answered;
   AtReply reply;
+  QByteArray bytes;  // Answered: the whole answer
 };
 
 class AtCommand {
@@ -27,6 +30,7 @@ class AtCommand {
         case CommandEnd::Kind::Answered:
           answer_.end = AtAnswer::End::Answered;
           answer_.reply = readAtReply(ended.answer);
+          answer_.bytes = ended.answer;
           break;
         case CommandEnd::Kind::Expired:
           answer_.end = AtAnswer::End::Expired;

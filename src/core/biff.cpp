@@ -1,5 +1,5 @@
-// The spreadsheet records of the message export.
-#include "sms/biff.h"
+// The spreadsheet records, and the message list in them.
+#include "core/biff.h"
 
 #include <QtEndian>
 
@@ -50,4 +50,16 @@ QByteArray biffSheet(const QList<QList<QByteArray>>& rows) {
     for (qsizetype c = 0; c < rows[r].size(); ++c) putLabel(out, quint16(r), quint16(c), rows[r][c]);
   putEnd(out);
   return out;
+}
+
+QByteArray smsSheet(const std::vector<SmsRow>& rows, const std::function<QByteArray(QStringView)>& toCodePage) {
+  QList<QList<QByteArray>> sheet;
+  sheet.reserve(qsizetype(rows.size()));
+  for (const SmsRow& row : rows) {
+    QList<QByteArray> cells{toCodePage(row.caption)};
+    for (qsizetype cell = 0; cell < kSmsColumnCount - 1; ++cell)
+      cells.append(cell < row.cells.size() ? toCodePage(row.cells[cell]) : QByteArray());
+    sheet.append(cells);
+  }
+  return biffSheet(sheet);
 }

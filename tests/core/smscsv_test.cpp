@@ -1,7 +1,7 @@
 // The CSV export's text: its quoting and its columns.
 #include <gtest/gtest.h>
 
-#include "sms/smscsv.h"
+#include "core/smscsv.h"
 #include "support/printers.h"
 
 TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {

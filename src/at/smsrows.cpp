@@ -1,5 +1,5 @@
 // Splitting the phone's message listing into entries, decoding them into rows, and their order.
-#include "sms/smsrows.h"
+#include "at/smsrows.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -274,11 +274,6 @@ QString smsRowSummary(const SmsRow& row) {
     summary += QStringLiteral("\n") + (text.size() > kTextShown ? text.left(kTextShown) + u'…' : text);
   }
   return summary;
-}
-
-QString shownText(const QString& text) {
-  const qsizetype nul = text.indexOf(QChar(u'\0'));
-  return nul < 0 ? text : text.left(nul);
 }
 
 int CompareSmsRows(const SmsRow& a, const SmsRow& b, int column) {

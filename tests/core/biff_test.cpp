@@ -1,7 +1,7 @@
 // The spreadsheet records of the message export.
 #include <gtest/gtest.h>
 
-#include "sms/biff.h"
+#include "core/biff.h"
 #include "support/printers.h"
 
 namespace {
@@ -51,3 +51,14 @@ TEST(BiffSheet, RowNumbersCountFromZeroAndCellsKeepTheirNuls) {
 }
 
 TEST(BiffSheet, NoRowsIsTheStartAndTheEnd) { EXPECT_EQ(biffSheet({}), kBegin + kEnd); }
+
+// The message list's sheet: five cells a row in the code page given, a cell the row lacks empty,
+// the whole text with its NULs.
+TEST(SmsSheet, FiveCellsARowInTheCodePageGiven) {
+  SmsRow received{QStringLiteral("7"), {QStringLiteral("21.03.2006"), QString(), QStringLiteral("+420"), QString()}};
+  received.cells[3] = QStringLiteral("Ahoj") + QChar(u'\0') + QStringLiteral("x");
+  const SmsRow indexOnly{QStringLiteral("9"), {}};
+  const auto upper = [](QStringView text) { return text.toString().toUpper().toLatin1(); };
+  EXPECT_EQ(smsSheet({received, indexOnly}, upper),
+            biffSheet({{"7", "21.03.2006", "", "+420", QByteArray("AHOJ\0X", 6)}, {"9", "", "", "", ""}}));
+}

@@ -4,14 +4,18 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
-#include "sms/smsrows.h"
+#include "core/smsrow.h"
 
 struct SmsCsvTexts {
   QStringList header;    // index, date, sender or recipient, status, text
   QStringList statuses;  // the phone's status numbers 0 to 3 as words
 };
+
+// The header and the statuses in the words of the language lines `line` gives.
+SmsCsvTexts smsCsvTexts(const std::function<QString(int)>& line);
 
 // Columns: the index, the date in ISO 8601 with its offset from UTC (empty when unreadable),
 // the sender or recipient, the status and the whole text; a damaged message's text is its PDU.

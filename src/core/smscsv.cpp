@@ -1,5 +1,7 @@
 // The message list as CSV text.
-#include "sms/smscsv.h"
+#include "core/smscsv.h"
+
+#include "core/lines.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ QString record(const QStringList& fields) {
 }
 
 }  // namespace
+
+SmsCsvTexts smsCsvTexts(const std::function<QString(int)>& line) {
+  return {
+      {line(kLineCsvIndex), line(kLineDateColumn), line(kLineCsvParty), line(kLineCsvStatus), line(kLineTextColumn)},
+      {line(kLineReceivedUnread), line(kLineReceivedRead), line(kLineStoredUnsent), line(kLineStoredSent)}};
+}
 
 QString csvField(const QString& field) {
   const bool quote = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');

@@ -1,5 +1,6 @@
-// ContactsLine: what the contacts page needs of the line to the phone. The main window gives it
-// over its session, its escape to AT mode and its failure path; a test may give its own.
+// ContactsLine: what the AT work of the contacts page and of the backup needs of the line to
+// the phone. The main window gives it over its session, its escape to AT mode and its failure
+// path; a test may give its own.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,9 @@ class ContactsLine {
   // expiry after `timeoutMs`, or the word that the answer was too long. False when the line is
   // lost: the failure path has run, and `ended` is never called.
   virtual bool command(const QByteArray& commandLine, int timeoutMs, CommandHandler ended) = 0;
+  // Other work holds the line (a file command, a backup): the contacts page starts none of its
+  // own meanwhile.
+  virtual bool heldByOtherWork() const { return false; }
   // The country code of the settings ("420"), for numbers when the phone does not say its own.
   virtual QString countryCode() const = 0;
 };

@@ -2,12 +2,13 @@
 // No windows: the list page moves these rows into its controls.
 #pragma once
 #include <QByteArrayView>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <vector>
+
+#include "core/smsrow.h"
 
 class TText2pdu;
 
@@ -19,22 +20,6 @@ struct SmsEntry {
   bool pduFound = true;  // false when the answer holds no end for the entry
   int status = -1;       // the phone's status number: 0 received unread ... 3 stored sent; -1 unreadable
 };
-
-// One row of the message list: one message, all the parts of a long one joined. The caption
-// and up to four cells (date, name, number, text); an entry without its PDU has the caption only.
-struct SmsRow {
-  QString caption;
-  QStringList cells;
-  bool senderIsName = false;  // the number cell holds an alphanumeric sender: no reply goes there
-  QStringList indexes{};      // every entry the message is made of, first part first (empty: the caption)
-  bool damaged = false;       // the entry's PDU does not decode: the text cell says so
-  QString pdu{};              // a damaged entry's PDU line, which the preview shows
-  QDateTime stamp{};          // the date with its offset from UTC (invalid: unreadable)
-  int status = -1;            // the phone's status number of the first part
-};
-
-enum SmsColumn { kSmsIndexColumn = 0, kSmsDateColumn, kSmsNameColumn, kSmsNumberColumn, kSmsTextColumn };
-inline constexpr int kSmsColumnCount = 5;
 
 // Every entry with an empty alpha field (",," between status and length), in answer order;
 // nullopt when the answer holds none at all.
@@ -67,9 +52,6 @@ SmsAnswer smsAnswerKind(QByteArrayView answer);
 
 // The message as a question about it names it: index, sender and date, and the start of its text.
 QString smsRowSummary(const SmsRow& row);
-
-// The text as the list and the preview show it: up to its first NUL.
-QString shownText(const QString& text);
 
 // Negative, zero or positive as `a` sorts before, with or after `b` by `column`: the index
 // by its number, the date as a date and time, the other cells as text in the user's locale
