@@ -254,15 +254,12 @@ class TForm3 : public QMainWindow {
   bool PortRxChar(int count);
   void MOFolderListing();
   void PruchodOBEX(const QString& name);
-  // The walk of a job in the command's session: from `standsIn`, where the phone stands, up
-  // to the last folder it shares with the phone pane's path, then down into the rest.
-  void walkFrom(const QStringList& standsIn);
   // The walk's parts. Sends the next folder change; false when no folder is left to enter.
   bool enterNextFolder();
-  // Takes the phone's refusal of the last folder change; false when it ended the transfer
-  // dialog, true when the walk ends in the folder the phone stayed in.
-  bool stopWalkAtRefusedFolder();
-  // The folder is reached: the memory figures when it is a memory, then the listing or the job.
+  // Takes the phone's refusal of the last folder change: the walk ends in the folder the
+  // phone stayed in.
+  void stopWalkAtRefusedFolder();
+  // The folder is reached: the memory figures when it is a memory, then the listing.
   void endWalk();
   void showRootAfterRefusal();
   // Told whether both figures of a memory query came (false: the failure path has run, or

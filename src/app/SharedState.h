@@ -51,10 +51,6 @@ struct SharedState {
   // The main window has asked for a listing, or for its next part, and no byte has come since.
   bool listingAwaited = false;
   int pathWalkIndex = 0;
-  // A walk that starts where the command's session left the phone: the folders it goes up
-  // before it enters the rest of the path from pathWalkIndex on.
-  int walkUpsLeft = 0;
-  bool walkFromRootFirst = false;  // such a walk goes to the root first, then down the path
   // The figures each memory ("mmc" first, then "user") last gave, and what the uploads since
   // have taken: shown for a folder deep in the memory without asking the phone again.
   struct MemoryFigures {

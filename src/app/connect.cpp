@@ -53,8 +53,6 @@ void TForm3::startConnecting() {
   state.folderAnswerAwaited = false;
   state.folderRefused = false;
   state.pathWalkIndex = 0;
-  state.walkUpsLeft = 0;
-  state.walkFromRootFirst = false;
   state.unansweredCount = 0;
   Timer9->stop();
   startWindowNavigation();

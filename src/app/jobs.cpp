@@ -75,6 +75,8 @@ Task<int> TForm3::runOnLine(JobSpec job, bool& linkFailed) {
     port->close();
     link_->startAfresh();
   }
+  // The line is the job's until it ends: the window's own steps write nothing meanwhile.
+  state.phoneReady = 0;
   JobEnd end;
   {
     JobView view(*this, *link_);
@@ -88,6 +90,7 @@ Task<int> TForm3::runOnLine(JobSpec job, bool& linkFailed) {
   end.sessionLeft = end.result == TransferResult::kOk && link_->connected() && port->isOpen();
   command_->setSessionLive(end.sessionLeft);
   linkFailed = end.linkFailed;
+  state.phoneReady = 1;  // the line is free for whatever follows the job
   // While the session lives the port stays as it is for the next job; otherwise the next
   // exchange starts afresh on a port opened again, unless the failure path has left the
   // window not connected.
@@ -200,9 +203,6 @@ Task<void> TForm3::NahratSoubor(QString name, bool replacing) {
   const int current = pcPane->listPC()->currentRowIndex();
   job.listAfter =
       !(pcPane->listPC()->selectedItems().size() > 1 || (current >= 0 && pcPane->listPC()->rowAt(current).isFolder()));
-  state.phoneReady = 0;
-  Timer->stop();
-  sequence->start(ConnectSequence::Step::ToAtMode);
   qint64 replacedBytes = 0;
   for (const PaneRow& row : phonePane->ListMO()->rows())
     if (!row.isFolder() && row.caption == name) replacedBytes = row.bytes();
@@ -233,7 +233,6 @@ Task<int> TForm3::runPhoneDelete(QString name) {
   JobSpec job = jobHere(JobKind::Delete, name);
   // The starter deletes the other selected rows one job each; only the last lists again.
   job.listAfter = phonePane->ListMO()->selectedItems().size() <= 1;
-  sequence->start(ConnectSequence::Step::ToAtMode);
   co_return co_await runTransferJob(job);
 }
 
@@ -260,7 +259,6 @@ Task<void> TForm3::DeleteOnPhone(QString name) {
 Task<int> TForm3::CreatePhoneFolder(QString name) {
   if (name.isEmpty()) co_return TransferResult::kOk;
   const qsizetype depth = phonePane->phonePath().size();
-  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = co_await runTransferJob(jobHere(JobKind::NewFolder, name));
   RefreshPCPaneLayout();
   if (result == TransferResult::kRefused) {
@@ -274,7 +272,6 @@ Task<int> TForm3::CreatePhoneFolder(QString name) {
 Task<void> TForm3::RenameOnPhone(QString oldName, QString newName) {
   JobSpec job = jobHere(JobKind::Rename, oldName);
   job.newName = newName;
-  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = co_await runTransferJob(job);
   if (result == TransferResult::kPathLong) throw Chyba(line(kLinePhonePathTooLong));
   if (result == TransferResult::kRefused) throw Chyba(oldName + line(kLinePhoneRefusedRename));
@@ -285,9 +282,7 @@ Task<void> TForm3::DownloadFile(QString name) {
   if (!isPlainName(name)) throw Chyba(line(kLineCannotOpenFile) + name);
   // Refused before the line is handed over: the request could not carry the name.
   if (const auto refusal = unsendableNameText(name, obex::kMaxGetFileName)) throw Chyba(*refusal);
-  sequence->start(ConnectSequence::Step::ToAtMode);
   const int result = co_await runTransferJob(jobHere(JobKind::Download, name));
-  state.phoneReady = 1;
   if (result == TransferResult::kOk) co_return;
   if (result == TransferResult::kOverrun) throw Chyba(line(kLineDownloadOverrun) + name);
   // The PC would not take the file: the phone and the line are fine.

@@ -36,7 +36,6 @@ void showListing(TForm3& form, const QByteArray& listing) {
   s.phoneReady = 1;
   if (!read.rows.empty()) {
     s.lastListing = SharedState::Listed{form.phonePane->phonePath(), read.rows};
-    if (s.transferJob) s.transferJob->listingShown();
     s.listingPending = 0;
     form.phonePane->showRows(std::move(read.rows));
     s.pathWalkIndex = 0;
@@ -79,7 +78,6 @@ void explorerAnswer(TForm3& form, const QByteArray& answer) {
   const PhoneLine in = form.lineInUse();
   form.Timer9->stop();
   takeFolderAnswer(s, answer);
-  if (s.transferJob) s.transferJob->takeJobAnswer(answer);
 
   // While a listing is being gathered its last part may be 17 bytes long too, and begins
   // with the same success code: it is the listing's, not a memory figure. A figure that

@@ -68,8 +68,6 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
       const std::optional<quint32> bytes =
           s_.listingBuffer.isEmpty() ? obex::MemorySizeAnswer(answer.bytes) : std::nullopt;
       if (!bytes) return notAFigure(answer.bytes);
-      // The job hears every answer on its line, as any other answer reaches it.
-      if (TransferJob* job = s_.transferJob) job->takeJobAnswer(answer.bytes);
       show(figure, *bytes);
       if (figure == obex::Figure::Free) return ask(obex::Figure::Total);
       finished();
@@ -101,10 +99,8 @@ class MemoryQuery : public std::enable_shared_from_this<MemoryQuery> {
 
   void finished() {
     s_.listingPending = 1;
-    if (!s_.transferDialog) {
-      form_.Timer->start();
-      enableTimer(form_.Timer9);
-    }
+    form_.Timer->start();
+    enableTimer(form_.Timer9);
     end(true);
   }
 
@@ -142,18 +138,11 @@ void TForm3::MOFolderListing() {
   if (state.phoneReady == 0) return;  // the next tick tries again
   try {
     if (state.pathWalkIndex == 0) state.folderRefused = false;  // a walk starts clean
-    // With the line free and no answer taken, the watchdog freed it. A job would act in a
-    // folder the phone has not confirmed: it ends here. The window's own walk goes on, and
+    // With the line free and no answer taken, the watchdog freed it. The walk goes on, and
     // its next request meets what the phone says.
-    if (std::exchange(state.folderAnswerAwaited, false) && state.transferJob) {
-      Timer->stop();
-      state.transferJob->cancel();
-      return;
-    }
+    state.folderAnswerAwaited = false;
     if (state.folderRefused) {
-      if (!stopWalkAtRefusedFolder()) return;  // the transfer dialog has ended
-    } else if ((state.walkFromRootFirst || state.walkUpsLeft > 0) && enterNextFolder()) {
-      return;  // its answer comes first
+      stopWalkAtRefusedFolder();
     } else if (phonePane->phonePath().isEmpty()) {
       phonePane->clearMemoryLabel();
       sequence->walkEnded();
@@ -167,38 +156,7 @@ void TForm3::MOFolderListing() {
   }
 }
 
-void TForm3::walkFrom(const QStringList& standsIn) {
-  QStringList stands;
-  for (const QString& folder : standsIn)
-    if (!folder.isEmpty()) stands << folder;
-  const QStringList& path = phonePane->phonePath();
-  qsizetype index = 0;
-  qsizetype shared = 0;
-  for (;;) {
-    while (index < path.size() && path.at(index).isEmpty()) ++index;
-    if (index >= path.size() || shared >= stands.size() || path.at(index) != stands.at(shared)) break;
-    ++index;
-    ++shared;
-  }
-  const qsizetype ups = stands.size() - shared;
-  // Further up than the folder above, the root is as near, and it is where the phone surely
-  // is after one request, also a phone whose folders do not lead where their names say.
-  state.walkFromRootFirst = ups > 1;
-  state.pathWalkIndex = state.walkFromRootFirst ? 0 : int(index);
-  state.walkUpsLeft = state.walkFromRootFirst ? 0 : int(ups);
-  state.folderRefused = false;
-  sequence->start(ConnectSequence::Step::Walk);
-}
-
 bool TForm3::enterNextFolder() {
-  if (state.walkFromRootFirst || state.walkUpsLeft > 0) {
-    const bool toRoot = std::exchange(state.walkFromRootFirst, false);
-    if (!toRoot) --state.walkUpsLeft;
-    state.phoneReady = 0;
-    state.folderAnswerAwaited = true;
-    sendOnLine(lineInUse(), toRoot ? obex::RootFolderPacket() : obex::ParentFolderPacket());
-    return true;
-  }
   // A folder without a name is never entered: the walk steps over it.
   const QStringList& path = phonePane->phonePath();
   while (state.pathWalkIndex < path.size() && path.at(state.pathWalkIndex).isEmpty()) ++state.pathWalkIndex;
@@ -207,20 +165,12 @@ bool TForm3::enterNextFolder() {
   return true;
 }
 
-bool TForm3::stopWalkAtRefusedFolder() {
+void TForm3::stopWalkAtRefusedFolder() {
   state.folderRefused = false;
   // PruchodOBEX has counted the refused folder: the phone is still in the one before it.
   const qsizetype refused = state.pathWalkIndex - 1;
   const QString label = phonePathLabel(phonePane->phonePath().mid(0, refused + 1));
   state.refusedFolders << label;
-  if (TransferJob* job = state.transferJob) {
-    // The job would act in the wrong folder: it ends here, and its starter says why. The
-    // pane keeps its path, so that the next listing meets the refusal too.
-    state.pathWalkIndex = 0;
-    Timer->stop();
-    job->folderRefused();
-    return false;
-  }
   cutPhonePath(refused);
   if (!state.gatherRefusedFolders) {
     // Said once the step is over, so that the step machine never waits in a message box.
@@ -228,7 +178,6 @@ bool TForm3::stopWalkAtRefusedFolder() {
       platform::prompts().message(line(kLinePhoneRefusedFolder) + label, platform::Icon::Warning);
     });
   }
-  return true;
 }
 
 TForm3::RefusedFolderReport::RefusedFolderReport(TForm3& form) : form_(form) {
@@ -253,13 +202,6 @@ void TForm3::showRootAfterRefusal() {
 
 void TForm3::endWalk() {
   state.pathWalkIndex = 0;
-  state.walkUpsLeft = 0;
-  state.walkFromRootFirst = false;
-  if (TransferJob* job = state.transferJob) {
-    Timer->stop();
-    job->walkReachedFolder();  // the job's own steps follow
-    return;
-  }
   // In a memory its figures come first; the listing follows once both have come.
   const auto listAfterFigures = [this](bool read) {
     if (read) sequence->walkEnded();

@@ -216,19 +216,17 @@ Task<SessionAnswer> PhoneLink::ask(QByteArray packet) {
   co_return answer;
 }
 
+// A mode switch goes on to the next step once the phone has answered it, or once its watchdog
+// has run out, as the connecting steps always have: a phone still in OBEX mode may answer with
+// a packet, and a result that comes late is the session's to pass over. Only the phone's error
+// result stops the connect.
 Task<void> PhoneLink::sendAtLine(QByteArray line) {
   co_await TimedPause(this, kPauseBeforeLineMs);
   if (!port_.isOpen()) throw LinkFailure(LinkFailure::Kind::LineLost, kNoAnswer);
   const SessionAnswer answer = co_await SessionCommand(session_, line, kRequestMs);
-  if (!answer.answered()) throwUnanswered();
-  switch (readAtReply(answer.bytes).kind) {
-    case AtReply::Kind::Ok:
-      co_return;
-    case AtReply::Kind::Error:
-      throw LinkFailure(LinkFailure::Kind::PhoneError, QString::fromLatin1(line));
-    default:
-      throw LinkFailure(LinkFailure::Kind::NotObex, QString::fromLatin1(line));
-  }
+  if (lineFailure_) throwUnanswered();
+  if (answer.answered() && readAtReply(answer.bytes).kind == AtReply::Kind::Error)
+    throw LinkFailure(LinkFailure::Kind::PhoneError, QString::fromLatin1(line));
 }
 
 Task<void> PhoneLink::connectForFiles() {
