@@ -120,6 +120,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   session = new PhoneSession(this);
   session->setLine(port);
   Timer9 = session->watchdog();
+  // A line the session writes after its pause, or from its queue, that fails: the failure path.
+  connect(session, &PhoneSession::lineFailed, this,
+          [this](const QString& why) { runGuarded([&] { VyvolejVyjimku(why); }); });
   sequence = new ConnectSequence(this);
 
   buildMenus();
@@ -426,7 +429,6 @@ void TForm3::FormCreate() {
   LoadLanguage(settings->values().languageCode);
   pcPane->start(storedPCFolder());
   sequence->stop();
-  smsPage_->dropGathered();
   state.askOverwrite = 1;
   state.listingBuffer.clear();
   state.pathWalkIndex = 0;

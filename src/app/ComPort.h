@@ -187,6 +187,8 @@ class TForm3 : public QMainWindow {
   // on that result or on its watchdog, never on an echo or on an earlier line's late result.
   void sendConnectLine(const QByteArray& command);
   void connectLineEnded(const SessionAnswer& answer);
+  // What goes before a command line of connecting: the escape at its first step, and the pause.
+  LineLead connectLead() const;
   // "+++" alone: a phone left in OBEX mode (by file work before, or by a program that ended
   // while connected) listens to AT commands again; one in AT mode ignores it.
   void escapeToAtMode();
