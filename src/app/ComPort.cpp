@@ -120,9 +120,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   session = new PhoneSession(this);
   session->setLine(port);
   Timer9 = session->watchdog();
-  // A line the session writes after its pause, or from its queue, that fails: the failure path.
-  connect(session, &PhoneSession::lineFailed, this,
-          [this](const QString& why) { runGuarded([&] { VyvolejVyjimku(why); }); });
+  // A line the session writes after its pause that fails: the default report, as of a write
+  // that fails at once.
+  connect(session, &PhoneSession::lineFailed, this, [](const QString& why) { showUnhandledError(why); });
   sequence = new ConnectSequence(this);
 
   buildMenus();

@@ -129,6 +129,12 @@ void TForm3::sendConnectLine(const QByteArray& command) {
 }
 
 void TForm3::connectLineEnded(const SessionAnswer& answer) {
+  if (!answer.lineError.isEmpty()) {
+    // The line would not take it after its pause: the default report, as of a write that fails
+    // at once; the line stays taken until an operation frees it.
+    showUnhandledError(answer.lineError);
+    return;
+  }
   if (!answer.answered()) {
     // Its watchdog freed the line, as the design has it; its result may still come, and is
     // then passed over.

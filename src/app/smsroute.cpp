@@ -13,12 +13,6 @@
 #include "platform/TComPort.h"
 #include "platform/guarded.h"
 
-namespace {
-
-constexpr char kEsc = 27;  // leaves a message text the phone is waiting for
-
-}  // namespace
-
 bool SmsRoute::isOpen() const { return form_.port->isOpen(); }
 
 // Any request may be the first after file work, which leaves the phone in OBEX mode: the
@@ -62,6 +56,12 @@ void SmsRoute::sendNow(Outgoing outgoing) {
     inSession_.erase(std::remove(inSession_.begin(), inSession_.end(), givenUp), inSession_.end());
     form_.state.phoneReady = 1;  // the line is free again
     form_.Timer9->setInterval(onWindowPeriod && !answer.answered() ? PhoneSession::kLaterMs : windowPeriodMs);
+    if (!answer.lineError.isEmpty()) {
+      // The line would not take it: its own error is the word, as of any write that fails.
+      showUnhandledError(answer.lineError);
+      ended(SmsReply{SmsReply::End::LineLost, {}});
+      return;
+    }
     const SmsReply::End end = *givenUp            ? SmsReply::End::TooLong
                               : answer.answered() ? SmsReply::End::Answered
                                                   : SmsReply::End::Expired;
@@ -112,7 +112,7 @@ bool SmsRoute::giveUpAnswer() {
 
 void SmsRoute::leaveMessageText() {
   try {
-    form_.mainLine().session->send(QByteArray(1, kEsc));
+    form_.mainLine().session->leaveMessageText();
   } catch (const std::exception&) {
     // The line has failed as well: the phone hears nothing either way.
   }

@@ -14,7 +14,8 @@ namespace {
 
 const QByteArray kCarriageReturn = QByteArrayLiteral("\r");
 const QByteArray kEscape = QByteArrayLiteral("+++");
-constexpr char kCtrlZ = 26;
+constexpr char kCtrlZ = 26;  // ends a message text
+constexpr char kEsc = 27;    // leaves a message text the phone is waiting for
 
 }  // namespace
 
@@ -40,6 +41,11 @@ void PhoneSession::writeOut(const QByteArray& bytes) {
 
 void PhoneSession::sendLine(const QByteArray& commandLine, LineLead lead) {
   enqueue(Outgoing{commandLine + kCarriageReturn, std::nullopt, lead});
+}
+
+void PhoneSession::leaveMessageText() {
+  owedResults_ = 0;
+  send(QByteArray(1, kEsc));
 }
 
 void PhoneSession::request(const QByteArray& packet, int timeoutMs, AnswerHandler onAnswer) {
@@ -105,11 +111,9 @@ void PhoneSession::leadPassed() {
   try {
     writeOut(lead.bytes + lead.following);
   } catch (const std::exception& error) {
-    // The line's own error is told first: the failure path it takes finds nothing waiting.
     std::optional<Pending> failed = std::exchange(pending_, std::nullopt);
     watchdog_->stop();
-    emit lineFailed(QString::fromLocal8Bit(error.what()));
-    if (failed && failed->handler) failed->handler(SessionAnswer{SessionAnswer::End::Expired, {}});
+    writeFailed(failed ? failed->handler : AnswerHandler(), error);
     goOn();
     return;
   }
@@ -137,8 +141,7 @@ void PhoneSession::goOn() {
     try {
       begin(std::move(next));
     } catch (const std::exception& error) {
-      emit lineFailed(QString::fromLocal8Bit(error.what()));
-      if (handler) handler(SessionAnswer{SessionAnswer::End::Expired, {}});
+      writeFailed(handler, error);
     }
   }
 }
@@ -257,6 +260,14 @@ void PhoneSession::watchdogRanOut() {
   if (!pending_->echo.isEmpty()) ++owedResults_;  // its result may still come
   // What came of the answer is told with its expiry.
   finish(SessionAnswer::End::Expired, pending_->held + waiting);
+}
+
+void PhoneSession::writeFailed(const AnswerHandler& handler, const std::exception& error) {
+  const QString why = QString::fromLocal8Bit(error.what());
+  if (handler)
+    handler(SessionAnswer{SessionAnswer::End::Expired, {}, why});
+  else
+    emit lineFailed(why);
 }
 
 void PhoneSession::finish(SessionAnswer::End end, const QByteArray& bytes) {

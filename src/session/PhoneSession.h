@@ -3,7 +3,9 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -18,6 +20,8 @@ struct SessionAnswer {
   End end = End::Answered;
   // The whole answer; on expiry the bytes that were waiting unframed (mostly none).
   QByteArray bytes;
+  // Expired before a byte of it went: the line would not take the request, in its own words.
+  QString lineError{};
   bool answered() const { return end == End::Answered; }
 };
 using AnswerHandler = std::function<void(const SessionAnswer&)>;
@@ -59,6 +63,10 @@ class PhoneSession : public QObject {
   // Writes an AT command line (the carriage return is added) after its lead, waiting for no
   // answer of its own: whoever listens takes what the phone says to it.
   void sendLine(const QByteArray& commandLine, LineLead lead);
+  // Esc alone: a phone waiting for a message text leaves it. The line that asked for the text
+  // is owed nothing more: whatever the phone says to the Esc comes while no request waits, or
+  // is the reply of the next one.
+  void leaveMessageText();
   // Sends one OBEX request; onAnswer gets its whole answer, or its expiry after timeoutMs
   // without one (an answer under way when the time is up gets kLaterMs more).
   void request(const QByteArray& packet, int timeoutMs, AnswerHandler onAnswer);
@@ -106,8 +114,8 @@ class PhoneSession : public QObject {
 
  signals:
   void expired();
-  // A line that went out after its lead, or from the queue, could not be written: its request
-  // has ended expired, and `why` is the line's own error.
+  // A line that waits for no answer (sendLine) could not be written after its lead or from the
+  // queue; `why` is the line's own error. A request that fails so hears it with its expiry.
   void lineFailed(const QString& why);
 
  private:
@@ -141,6 +149,9 @@ class PhoneSession : public QObject {
   // Ends the request waiting and lets the queue go on.
   void finish(SessionAnswer::End end, const QByteArray& bytes);
   void endRequest(SessionAnswer::End end, const QByteArray& bytes);
+  // A request or a line that the line would not take: the request hears the error with its
+  // expiry, a line that waits for no answer has it told by lineFailed.
+  void writeFailed(const AnswerHandler& handler, const std::exception& error);
   bool owedByAbortedRequest(const QByteArray& answer);
   bool isLateResult(const QByteArray& answer);
   // A command's answer so far, with its own echo taken out wherever it came; empty while it

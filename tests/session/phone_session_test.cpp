@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ class ScriptedLine : public ByteLine {
     deliver();
   }
   void close() { open_ = false; }
+  void open() { open_ = true; }
 
   QByteArray written;
 
@@ -346,22 +348,48 @@ TEST(PhoneSession, ARequestThatEndsBeforeItsLineWentWritesNothing) {
   EXPECT_FALSE(session.watchdog()->isActive());
 }
 
-// A line that fails when its pause has passed: its request ends expired, and the line's own
-// error is told.
+// A line that fails when its pause has passed: a request hears the line's own error with its
+// expiry; a line that waits for no answer has it told.
 TEST(PhoneSession, ALineThatFailsAfterItsPauseIsTold) {
   PhoneSession session;
   ScriptedLine line(session);
   session.setLine(&line);
   QStringList failures;
   QObject::connect(&session, &PhoneSession::lineFailed, [&](const QString& why) { failures << why; });
-  std::vector<std::string> heard;
-  session.command(
-      "AT", 60000, [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); }, LineLead{true, 10});
+  session.sendLine("AT", LineLead{true, 10});
   line.close();
-  ASSERT_TRUE(waitUntil([&] { return !heard.empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+  line.open();
+  std::optional<SessionAnswer> heard;
+  session.command(
+      "AT", 60000, [&](const SessionAnswer& answer) { heard = answer; }, LineLead{true, 10});
+  line.close();
+  ASSERT_TRUE(waitUntil([&] { return heard.has_value(); }));
+  EXPECT_EQ(heard->end, SessionAnswer::End::Expired);
+  EXPECT_EQ(heard->lineError, QStringLiteral("the line is closed"));
   EXPECT_EQ(failures, QStringList{QStringLiteral("the line is closed")});
-  EXPECT_EQ(heard, std::vector<std::string>{"expired "});
   EXPECT_FALSE(session.awaitingAnswer());
+  EXPECT_EQ(line.written, QByteArray("++++++"));
+}
+
+// After the Esc that leaves a message text, a line that asked for the text and expired is owed
+// nothing: with the echo off, the next line's result is its own.
+TEST(PhoneSession, ALeftMessageTextIsOwedNothing) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  const AnswerHandler record = [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); };
+  session.command("AT+CMGW=19", kShortMs, [&](const SessionAnswer& answer) {
+    record(answer);
+    session.leaveMessageText();
+  });
+  ASSERT_TRUE(waitUntil([&] { return !heard.empty(); }));
+  session.command("ATE0", kShortMs, record);
+  line.arrive(kResult);
+  EXPECT_EQ(heard, (std::vector<std::string>{"expired ", "answered " + hex(kResult)}));
+  EXPECT_EQ(hex(line.written), hex("AT+CMGW=19\r\x1b"
+                                   "ATE0\r"));
 }
 
 // A send of a message: the command line's reply ends at the prompt, and the text after it is
