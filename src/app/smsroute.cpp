@@ -12,6 +12,7 @@
 #include "platform/ConfigStore.h"
 #include "platform/TComPort.h"
 #include "platform/guarded.h"
+#include "sms/smsrows.h"
 
 bool SmsRoute::isOpen() const { return form_.port->isOpen(); }
 
@@ -74,7 +75,12 @@ void SmsRoute::sendNow(Outgoing outgoing) {
       session->messageText(request.bytes, request.timeoutMs, answered);
     } else {
       form_.lastCommandLine_ = request.bytes;
-      session->command(request.bytes, request.timeoutMs, answered, request.lead);
+      // A storage report the phone gives before a reply of the page's is not the reply.
+      const PhoneSession::AnswerFilter storageReport = [](const QByteArray& reply) {
+        return smsAnswerKind(reply) == SmsAnswer::Storage;
+      };
+      session->command(request.bytes, request.timeoutMs, answered, request.lead,
+                       outgoing.onWindowPeriod ? storageReport : PhoneSession::AnswerFilter());
     }
   } catch (...) {
     inSession_.erase(std::remove(inSession_.begin(), inSession_.end(), givenUp), inSession_.end());

@@ -52,9 +52,10 @@ void PhoneSession::request(const QByteArray& packet, int timeoutMs, AnswerHandle
   enqueue(Outgoing{packet, Pending{std::move(onAnswer), {}, false, timeoutMs, false, {}}, {}});
 }
 
-void PhoneSession::command(const QByteArray& commandLine, int timeoutMs, AnswerHandler onResult, LineLead lead) {
+void PhoneSession::command(const QByteArray& commandLine, int timeoutMs, AnswerHandler onResult, LineLead lead,
+                           AnswerFilter passOver) {
   const QByteArray sent = commandLine + kCarriageReturn;
-  enqueue(Outgoing{sent, Pending{std::move(onResult), sent, false, timeoutMs, false, {}}, lead});
+  enqueue(Outgoing{sent, Pending{std::move(onResult), sent, false, timeoutMs, false, {}, std::move(passOver)}, lead});
 }
 
 // The phone echoes the text without the Ctrl-Z that ends it.
@@ -179,6 +180,10 @@ bool PhoneSession::answerWaiting(int count) {
     }
     watch(pending_->periodMs);
     return false;
+  }
+  if (pending_->passOver && pending_->passOver(whole)) {
+    watch(pending_->periodMs);  // not its own: its reply is still to come
+    return true;
   }
   finish(SessionAnswer::End::Answered, whole);
   return true;

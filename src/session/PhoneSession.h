@@ -77,7 +77,11 @@ class PhoneSession : public QObject {
   // watchdog. A line whose watchdog ran out is still owed its result: the phone answers its
   // lines in turn, so a result that comes before the next line's echo is the earlier line's,
   // and is passed over.
-  void command(const QByteArray& commandLine, int timeoutMs, AnswerHandler onResult, LineLead lead = {});
+  // `passOver` tells a whole reply that is not the command's own (a report the phone gives
+  // before it): it is passed over, and the request waits on.
+  using AnswerFilter = std::function<bool(const QByteArray& reply)>;
+  void command(const QByteArray& commandLine, int timeoutMs, AnswerHandler onResult, LineLead lead = {},
+               AnswerFilter passOver = {});
   // Sends a message text after the prompt, as it stands (with its Ctrl-Z): the next request of
   // the exchange whose command line brought the prompt. onResult gets the reply with the
   // phone's echo of the text taken out, up to its final result code.
@@ -126,6 +130,7 @@ class PhoneSession : public QObject {
     int periodMs = kRequestMs;
     bool isAbort = false;
     QByteArray held;  // the beginning of a command's answer, which came before its echo
+    AnswerFilter passOver{};
   };
   // One thing to write: a request (with what waits for its answer) or a line that waits for
   // none, and what goes before it.

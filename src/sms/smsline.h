@@ -30,8 +30,9 @@ class SmsLine {
   // The port is open: the phone can be asked.
   virtual bool isOpen() const = 0;
   // Brings a phone left in OBEX mode back to AT commands and sends the command line after the
-  // designed pause; `ended` hears how it ended. With the port closed the failure path runs
-  // instead: false then, and `ended` is never called.
+  // designed pause; `ended` hears how it ended. A storage report ("+CPMS: ...") that the phone
+  // gives before the reply is passed over. With the port closed the failure path runs instead:
+  // false then, and `ended` is never called.
   virtual bool command(const QByteArray& commandLine, SmsReplyHandler ended) = 0;
   // The failure path: the message is shown and the port closes.
   virtual void fail(const QString& message) = 0;

@@ -392,6 +392,24 @@ TEST(PhoneSession, ALeftMessageTextIsOwedNothing) {
                                    "ATE0\r"));
 }
 
+// A whole reply its filter passes over is not the command's: the command waits on for its own.
+TEST(PhoneSession, AReplyPassedOverLeavesTheCommandWaiting) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  const QByteArray report = "\r\n+CPMS: 1,20\r\n\r\nOK\r\n";
+  session.command(
+      "AT+CMGL=4", 60000, [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); }, {},
+      [&](const QByteArray& reply) { return reply == report; });
+  line.arrive("AT+CMGL=4\r");
+  line.arrive(report);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(session.awaitingAnswer());
+  line.arrive(kResult);
+  EXPECT_EQ(heard, std::vector<std::string>{"answered " + hex(kResult)});
+}
+
 // A send of a message: the command line's reply ends at the prompt, and the text after it is
 // the next request, its echo taken out of its reply.
 TEST(PhoneSession, AMessageTextFollowsThePrompt) {
