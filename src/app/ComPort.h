@@ -181,6 +181,9 @@ class TForm3 : public QMainWindow {
   bool phonePaneActive() const;
 
   // --- command channel (link/channel.cpp) ---------------------------------
+  // An AT command line that waits for no answer of its own ("+++" before it at step 1): it goes
+  // after the designed pause, a timer of the session, and bytes sent meanwhile follow it; the
+  // receive handler takes what the phone says to it.
   void posliStr(const QByteArray& command);
   // A command line of the connecting sequence ("AT^SQWE=0" with "+++" before it at step 1,
   // "AT^SQWE=3"), paired by the session with its own echo and result: the line is free again
