@@ -19,6 +19,9 @@ namespace {
 
 const QString kStoredCentre = QStringLiteral("+420603052000");
 
+// A scripted answer that stands for one the port gave up for its size or time.
+const QByteArray kTooLong = "<too long>";
+
 // Writes nothing anywhere: each request gets the next scripted answer, handed back as the
 // session hands a reply, from the event loop; an empty answer is silence, which the session's
 // watchdog ends.
@@ -37,8 +40,9 @@ class ScriptedSender : public MessageSender {
     if (request.lead.escape) ++escapes;
     written << (request.messageText ? request.bytes : request.bytes + '\r');
     const QByteArray answer = answers.isEmpty() ? QByteArray() : answers.takeFirst();
-    const SmsReply reply =
-        answer.isEmpty() ? SmsReply{SmsReply::End::Expired, {}} : SmsReply{SmsReply::End::Answered, answer};
+    const SmsReply reply = answer.isEmpty()     ? SmsReply{SmsReply::End::Expired, {}}
+                           : answer == kTooLong ? SmsReply{SmsReply::End::TooLong, {}}
+                                                : SmsReply{SmsReply::End::Answered, answer};
     QTimer::singleShot(0, window, [ended, reply] { ended(reply); });
   }
   void leaveMessageText() override { written << QByteArray(1, 27); }
@@ -138,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"AT+CMGF=0\r", "at+csca=", "AT+CMGS="},
                  {{kLineSmsRefused, QStringLiteral("OK")}}}),
     [](const ::testing::TestParamInfo<Exchange>& param) { return param.param.name; });
+
+// An answer the port gave up ends the send with the one word that names the line it answered;
+// a prompt still owed is left.
+TEST_F(ComposeOnASender, AnAnswerGivenUpEndsTheSendWithTheWordThatNamesItsLine) {
+  write(QStringLiteral("+420603123456"), QStringLiteral("hi"));
+  sender.answers = {kOk, kOk, kTooLong};
+  dialog.bOdeslatClick();
+  ASSERT_TRUE(finishExchange(dialog));
+  ASSERT_EQ(sender.written.size(), 4);
+  EXPECT_TRUE(sender.written[2].startsWith("AT+CMGS="));
+  EXPECT_EQ(sender.written[3], QByteArray(1, 27));
+  EXPECT_EQ(prompts.messages(),
+            QStringList{text(kLineAnswerTooLong).arg(QString::fromLatin1(sender.written[2].chopped(1)))});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+}
 
 TEST_F(ComposeOnASender, WhileTheLineIsClosedNothingIsWrittenAndNothingSaid) {
   sender.open = false;
