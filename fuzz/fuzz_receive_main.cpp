@@ -29,8 +29,8 @@ namespace {
 class SilentSender : public MessageSender {
  public:
   bool lineOpen() const override { return true; }
-  void escapeToAtMode() override {}
-  void writeLine(const QByteArray&) override {}
+  void send(const SmsRequest&, SmsReplyHandler) override {}
+  void leaveMessageText() override {}
   QString serviceCentre() const override { return QStringLiteral("+420603052000"); }
   void setServiceCentre(const QString&, bool) override {}
   void writeSettings(const std::function<void(platform::ConfigStore&)>&) override {}
@@ -60,7 +60,6 @@ void resetWindow(MainWindowRig& r) {
   w.phonePane->ListMO()->clearRows();
   w.smsPage().ListSMS()->clear();
   w.smsPage().lineClosed();
-  w.smsPage().dropGathered();
   w.phonePane->Label2()->clear();
   if (!w.port->isOpen()) w.port->open();
   w.state.phoneReady = 0;
@@ -105,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static SilentSender sender;
       auto* compose = new TForm7(sender, w.state.languageLines, &w);
       besides.reset(compose);
-      w.smsPage().routeAnswersTo(compose);
+      w.smsPage().setComposeWindow(compose);
     } else {
       auto* connecting = new TForm5(w);
       besides.reset(connecting);
@@ -130,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   w.session->answerLost();  // a query still waiting ends with the input
   w.state.connectDialog = nullptr;
-  w.smsPage().routeAnswersTo(nullptr);
+  w.smsPage().setComposeWindow(nullptr);
   besides.reset();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();  // its end is told from the event loop

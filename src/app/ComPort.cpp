@@ -122,6 +122,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
   Timer->setInterval(20);
   session = &link_->session();
   Timer9 = session->watchdog();
+  // A line the session writes after its pause that fails: the default report, as of a write
+  // that fails at once.
+  connect(session, &PhoneSession::lineFailed, this, [](const QString& why) { showUnhandledError(why); });
   sequence = new ConnectSequence(this);
 
   buildMenus();
@@ -427,7 +430,6 @@ void TForm3::FormCreate() {
   LoadLanguage(settings->values().languageCode);
   pcPane->start(storedPCFolder());
   sequence->stop();
-  smsPage_->dropGathered();
   state.askOverwrite = 1;
   state.listingBuffer.clear();
   state.pathWalkIndex = 0;

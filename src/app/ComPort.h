@@ -184,12 +184,17 @@ class TForm3 : public QMainWindow {
   bool phonePaneActive() const;
 
   // --- command channel (app/channel.cpp, the answers' side app/receive.cpp) ---
+  // An AT command line that waits for no answer of its own ("+++" before it at step 1): it goes
+  // after the designed pause, a timer of the session, and bytes sent meanwhile follow it; the
+  // receive handler takes what the phone says to it.
   void posliStr(const QByteArray& command);
   // A command line of the connecting sequence ("AT^SQWE=0" with "+++" before it at step 1,
   // "AT^SQWE=3"), paired by the session with its own echo and result: the line is free again
   // on that result or on its watchdog, never on an echo or on an earlier line's late result.
   void sendConnectLine(const QByteArray& command);
   void connectLineEnded(const SessionAnswer& answer);
+  // What goes before a command line of connecting: the escape at its first step, and the pause.
+  LineLead connectLead() const;
   // "+++" alone: a phone left in OBEX mode (by file work before, or by a program that ended
   // while connected) listens to AT commands again; one in AT mode ignores it.
   void escapeToAtMode();

@@ -11,6 +11,7 @@
 #include "app/ComPort.h"
 #include "app/Unit5.h"
 #include "app/filecommand.h"
+#include "app/smsroute.h"
 #include "contacts/contactspage.h"
 #include "jobs/steps.h"
 #include "jobs/transferjob.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kPauseBeforeCommandMs = 20;
 constexpr int kGiveUpAfterUnanswered = 2;
 // The transfer dialog's watchdog waits this much longer than the session's for a command line.
 constexpr int kJobWatchdogMarginMs = 500;
@@ -29,7 +29,6 @@ constexpr int kJobWatchdogMarginMs = 500;
 const QString kPhoneErrorText = QStringLiteral("Received Error from phone");
 
 const QByteArray kEscape = QByteArrayLiteral("+++");
-const QByteArray kCarriageReturn = QByteArrayLiteral("\r");
 
 int hexDigit(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
@@ -76,6 +75,12 @@ PhoneLine TForm3::lineInUse() { return mainLine(); }
 
 void TForm3::escapeToAtMode() { mainLine().session->send(kEscape); }
 
+// The escape goes before the first line of connecting; every line waits out the designed pause
+// after it, a timer of the session, and whatever is sent meanwhile follows the line.
+LineLead TForm3::connectLead() const {
+  return LineLead{sequence->step() == ConnectSequence::Step::ToAtMode, PhoneSession::kPauseBeforeLineMs};
+}
+
 void TForm3::posliStr(const QByteArray& command) {
   if (state.phoneReady == 0) return;  // the line is taken: dropped, never queued
   state.phoneReady = 0;
@@ -85,10 +90,9 @@ void TForm3::posliStr(const QByteArray& command) {
     VyvolejVyjimku(line(kLinePortClosed));
     return;
   }
-  if (sequence->step() == ConnectSequence::Step::ToAtMode) out.session->send(kEscape);
-  platform::blockingPause(kPauseBeforeCommandMs);
+  armWatchdog(out);
   lastCommandLine_ = command;
-  sendOnLine(out, command + kCarriageReturn);
+  out.session->sendLine(command, connectLead());
   if (state.connectDialog) ++state.unansweredCount;
   sequence->commandLineSent();
 }
@@ -104,19 +108,24 @@ void TForm3::sendConnectLine(const QByteArray& command) {
     VyvolejVyjimku(line(kLinePortClosed));
     return;
   }
-  if (sequence->step() == ConnectSequence::Step::ToAtMode) out.session->send(kEscape);
-  platform::blockingPause(kPauseBeforeCommandMs);
   // The main window's period stands (the first answer may take longer); a job's line gives
   // each request its own, and its watchdog waits a little longer than the session's.
   const int periodMs = out.periodPerRequest ? kRequestWatchdogMs : Timer9->interval();
   if (out.periodPerRequest) armWatchdog(out, periodMs + kJobWatchdogMarginMs);
   lastCommandLine_ = command;
-  out.session->command(command, periodMs, [this](const SessionAnswer& answer) { connectLineEnded(answer); });
+  out.session->command(
+      command, periodMs, [this](const SessionAnswer& answer) { connectLineEnded(answer); }, connectLead());
   if (state.connectDialog) ++state.unansweredCount;
   sequence->commandLineSent();
 }
 
 void TForm3::connectLineEnded(const SessionAnswer& answer) {
+  if (!answer.lineError.isEmpty()) {
+    // The line would not take it after its pause: the default report, as of a write that fails
+    // at once; the line stays taken until an operation frees it.
+    showUnhandledError(answer.lineError);
+    return;
+  }
   if (!answer.answered()) {
     // Its watchdog freed the line, as the design has it; its result may still come, and is
     // then passed over.
@@ -181,16 +190,18 @@ bool TForm3::listingUnanswered() const {
 }
 
 void TForm3::answerCutShort() {
-  session->answerLost();
   state.listingBuffer.clear();
-  smsPage().dropGathered();
   const QString what = line(kLineAnswerIncomplete);
   if (state.connectDialog) {
+    session->answerLost();
     state.connectDialog->giveUp(what);
   } else if (smsPage().composing()) {
-    // The compose window runs its own exchange; it is only told, as of an error answer.
+    // The compose window is only told, as of an error answer; its line then ends unanswered.
     platform::prompts().message(what, platform::Icon::Error);
+    session->answerLost();
   } else {
+    smsPage().lineClosed();  // the failure path speaks for the page's request
+    session->answerLost();
     VyvolejVyjimku(what);
   }
 }
@@ -198,16 +209,19 @@ void TForm3::answerCutShort() {
 void TForm3::answerGivenUp() {
   if (contactsPage().busy()) return;  // the contacts' route ends its own command with the word
   const QString what = line(kLineAnswerTooLong).arg(QString::fromLatin1(lastCommandLine_));
-  // Nothing is owed any more: the port passes over the rest of the answer up to its end.
-  session->answerLost();
-  state.listingBuffer.clear();
   if (state.connectDialog) {
+    session->answerLost();
+    state.listingBuffer.clear();
     state.connectDialog->giveUp(what);
     return;
   }
-  if (!smsPage().composing() && smsPage().answerGivenUp()) return;
-  // The compose window runs its own exchange and is only told; an answer nobody waited for
-  // is named all the same, so that the line's silence afterwards has its reason.
+  // The SMS page's request, or the compose window's, ends with the word that names its command.
+  if (smsRoute_->giveUpAnswer()) return;
+  // Nothing is owed any more: the port passes over the rest of the answer up to its end. An
+  // answer nobody waited for is named all the same, so that the line's silence afterwards has
+  // its reason.
+  session->answerLost();
+  state.listingBuffer.clear();
   Timer9->stop();
   state.phoneReady = 1;
   platform::prompts().message(what, platform::Icon::Error);
@@ -220,8 +234,10 @@ void TForm3::VyvolejVyjimku(const QString& message) {
 
   clearPhonePane();
   sequence->stop();
-  // A request still waiting for its answer ends with the exchange, and the contacts' work with it.
+  // A request still waiting for its answer ends with the exchange, and the contacts' work and
+  // the SMS page's request with it, without a word of their own.
   contactsPage().lineClosed();
+  smsPage().lineClosed();
   session->answerLost();
 
   QPointer<TransferJob> transfer = state.transferJob;

@@ -1,6 +1,6 @@
 // PortRxChar: the receive handler of the main window. On the explorer page it reads the
 // phone's OBEX answers (memory sizes, listing parts, readiness, error reports) and fills
-// the phone pane from a complete folder listing; on the SMS page it gathers AT answer text.
+// the phone pane from a complete folder listing.
 #include <QTabWidget>
 #include <QTimer>
 
@@ -14,7 +14,6 @@
 #include "obex/protocol.h"
 #include "platform/Prompts.h"
 #include "session/framing.h"
-#include "sms/smspage.h"
 
 namespace {
 
@@ -124,14 +123,6 @@ void explorerAnswer(TForm3& form, const QByteArray& answer) {
   }
 }
 
-// The port hands over whole answers: the page takes each as it comes, or hands it to the
-// compose window, which runs its own exchange and its own wait.
-void smsAnswer(TForm3& form, const QByteArray& answer) {
-  SmsPage& page = form.smsPage();
-  if (!page.composing()) form.Timer9->stop();
-  page.takeAnswer(answer);
-}
-
 }  // namespace
 
 void TForm3::showPhoneListing(const QByteArray& listingText) { showListing(*this, listingText); }
@@ -165,10 +156,8 @@ bool TForm3::takeAnswer(const QByteArray& answer) {
     state.listingAwaited = false;  // an answer came; a listing part asks again below
   }
   // The file work's answers are the explorer's on any page: a backup connects from the
-  // messages or the contacts.
-  if (fileWork || Page->currentWidget() == TabSheet1)
-    explorerAnswer(*this, answer);
-  else if (Page->currentWidget() == TabSheet2)
-    smsAnswer(*this, answer);
+  // messages or the contacts. The SMS page and its compose window ask through the session,
+  // which hands them their replies: what comes unasked on that page is passed over.
+  if (fileWork || Page->currentWidget() == TabSheet1) explorerAnswer(*this, answer);
   return !isCommandEcho(answer);
 }

@@ -43,12 +43,13 @@ const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kStoredUnsent = ",2";  // the status of AT+CMGW: stored, not yet sent
 
 SmsStep command(const QByteArray& line, bool errorStops = true) {
-  return SmsStep{line + '\r', SmsStep::Wants::Ok, {}, errorStops, kCommandWaitMs};
+  return SmsStep{.bytes = line, .wants = SmsStep::Wants::Ok, .errorStops = errorStops, .waitMs = kCommandWaitMs};
 }
 
 // The phone's own number, a line whose answer names it: '+CSCA: "+420603052000",145'.
 SmsStep serviceCentreQuestion() {
-  return SmsStep{"AT+CSCA?\r", SmsStep::Wants::Result, "+CSCA:", true, kCommandWaitMs};
+  return SmsStep{
+      .bytes = "AT+CSCA?", .wants = SmsStep::Wants::Result, .resultPrefix = "+CSCA:", .waitMs = kCommandWaitMs};
 }
 
 // The parts of one message share a reference; the next message takes the next one. The first
@@ -60,12 +61,17 @@ quint8 nextReference() {
 
 // `status`: nothing, or the status a stored message is given (",2": stored unsent).
 SmsStep messageCommand(const QByteArray& name, const QByteArray& status, const TText2pdu::Submit& message) {
-  return SmsStep{
-      name + '=' + message.lengthArgument.toLatin1() + status + '\r', SmsStep::Wants::Prompt, {}, true, kCommandWaitMs};
+  return SmsStep{.bytes = name + '=' + message.lengthArgument.toLatin1() + status,
+                 .wants = SmsStep::Wants::Prompt,
+                 .waitMs = kCommandWaitMs};
 }
 
 SmsStep messageText(const TText2pdu::Submit& message, const QByteArray& resultPrefix) {
-  return SmsStep{message.pdu.toLatin1() + kCtrlZ, SmsStep::Wants::Result, resultPrefix, true, kMessageWaitMs};
+  return SmsStep{.bytes = message.pdu.toLatin1() + kCtrlZ,
+                 .messageText = true,
+                 .wants = SmsStep::Wants::Result,
+                 .resultPrefix = resultPrefix,
+                 .waitMs = kMessageWaitMs};
 }
 
 template <typename Widget>
@@ -107,9 +113,7 @@ TForm7::TForm7(MessageSender& sender, QStringList lines, QWidget* parent)
   connect(Unicode, &QCheckBox::clicked, this,
           [this](bool on) { runGuarded([this, on] { keepDiacriticsClicked(on); }); });
 
-  exchange_ = new SmsExchange([this] { sender_.escapeToAtMode(); },
-                              [this](const QByteArray& bytes) { sender_.writeLine(bytes); }, this);
-  exchange_->setLineBusy([this] { return sender_.lineBusy(); });
+  exchange_ = new SmsExchange(sender_, this);
   connect(exchange_, &SmsExchange::errorAnswered, this,
           [] { platform::prompts().message(kPhoneError, platform::Icon::Error); });
   connect(exchange_, &SmsExchange::finished, this, [this](const SmsEnd& end) { exchangeFinished(end); });
@@ -423,6 +427,8 @@ QString TForm7::outcomeText(const SmsEnd& end, int doneLine, qsizetype firstPart
       return where + line(kLineSmsRefused) + end.answer;
     case SmsEnd::Outcome::StillObex:
       return where + line(kLineSmsStillObex);
+    case SmsEnd::Outcome::TooLong:
+      return where + line(kLineAnswerTooLong).arg(end.answer);
     case SmsEnd::Outcome::LineFailed:
       break;
   }
@@ -489,8 +495,6 @@ void TForm7::addChosenContact(int chosen) {
     if (sameNumber(present, number, countryCode_)) return;
   Combo2->setEditText(typed.isEmpty() ? number : typed + QStringLiteral("; ") + number);
 }
-
-void TForm7::takeAnswer(const QByteArray& answer) { exchange_->take(answer); }
 
 // The phone may be in OBEX mode (connected for file work, or left there by it): each sequence
 // starts with the escape that brings it back to AT commands. An error to the service centre

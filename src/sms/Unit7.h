@@ -82,8 +82,6 @@ class TForm7 : public FormDialog {
   void RichSMSKeyUp();
   // Where Pop1 opens: below the right end of Button1, from the window's outer corner.
   QPoint popupPoint() const;
-  // A whole answer from the phone, which whoever holds this window hands over while it is open.
-  void takeAnswer(const QByteArray& answer);
   // A send or a store is under way: its lines are out and an answer is awaited.
   bool exchangeRunning() const { return exchange_->running(); }
 

@@ -1,34 +1,37 @@
 // The compose window's exchange with the phone: the escape back to AT mode, then one line at a
-// time, each waiting for the phone's whole answer or for its time to run out.
+// time, each a request of the phone session that waits for the phone's whole reply or for its
+// time to run out.
 #pragma once
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "at/atreply.h"
-
-class QTimer;
+#include "sms/smsline.h"
 
 // One line of the exchange and the answer it wants.
 struct SmsStep {
   enum class Wants { Ok, Prompt, Result };
-  QByteArray bytes;  // written as it stands, with its own carriage return or Ctrl-Z
+  // A command line without its carriage return, or, with messageText, the text after the
+  // prompt with its Ctrl-Z.
+  QByteArray bytes{};
+  bool messageText = false;
   Wants wants = Wants::Ok;
   // Wants::Result: the information text that must come before the "OK" ("+CMGS:").
-  QByteArray resultPrefix;
+  QByteArray resultPrefix{};
   // An error answer ends the exchange; else it is reported and the exchange goes on.
   bool errorStops = true;
   int waitMs = 3000;
 };
 
 struct SmsEnd {
-  // LineFailed: a write to the port failed, and its error has been raised.
-  enum class Outcome { Done, NoAnswer, Refused, StillObex, LineFailed };
+  // LineFailed: a write to the port failed, and its error has been raised, or the line was
+  // lost before the step went out. TooLong: the port gave up the reply for its size or time.
+  enum class Outcome { Done, NoAnswer, Refused, StillObex, LineFailed, TooLong };
   Outcome outcome = Outcome::Done;
-  QString answer;      // Refused: the phone's final result code
+  QString answer;      // Refused: the phone's final result code; TooLong: the step's command line
   qsizetype step = 0;  // the step under way when the exchange ended (the last one when Done)
   QStringList info;    // Done: the information lines of the last step's answer ("+CSCA: ...")
 };
@@ -36,22 +39,20 @@ struct SmsEnd {
 class SmsExchange : public QObject {
   Q_OBJECT
  public:
-  using Writer = std::function<void(const QByteArray&)>;
+  // The phone hears "+++" as the escape only when the line stays quiet after it for a moment.
+  static constexpr int kEscapeSettleMs = 100;
 
-  // `escape` brings the phone back to AT mode as connecting for SMS work does; `write` puts
-  // bytes on the line. Both may throw: the exchange then ends without a word of its own.
-  SmsExchange(std::function<void()> escape, Writer write, QObject* parent);
+  // The steps go to the phone through `sender`, which may throw when the line fails.
+  SmsExchange(MessageSender& sender, QObject* parent);
 
-  // While it says so, the first step waits (the line is another exchange's for now).
-  void setLineBusy(std::function<bool()> busy) { lineBusy_ = std::move(busy); }
-  // Sends the escape, lets the phone settle, then runs the steps in order.
+  // Sends the first step after the escape and the pause the phone needs to hear it, then the
+  // others in order, each once the one before has been answered. Throws, with nothing under
+  // way, when the escape cannot be written.
   void start(QList<SmsStep> steps);
   bool running() const { return running_; }
   // Ends the exchange without a word; a phone that may be about to prompt for the message
-  // text is told to leave it.
+  // text is told to leave it. A reply still to come is passed over.
   void cancel();
-  // A whole answer from the phone; ignored while nothing waits for one.
-  void take(const QByteArray& answer);
 
  signals:
   // The phone answered an error to a step that does not stop the exchange.
@@ -60,21 +61,18 @@ class SmsExchange : public QObject {
 
  private:
   void sendStep();
+  // How the request numbered `number` ended; passed over unless it is the step's that waits.
+  void takeReply(quint64 number, const SmsReply& reply);
+  void takeAnswer(const QByteArray& answer);
   void nextStep(const QStringList& info = {});
   void timedOut();
-  // Esc ends a message text the phone may be waiting for; a failed line changes nothing here.
-  void leaveMessageText();
   void end(SmsEnd::Outcome outcome, const QString& answer = {}, const QStringList& info = {});
   const SmsStep& step() const { return steps_.at(index_); }
 
-  std::function<void()> escape_;
-  std::function<bool()> lineBusy_;
-  Writer write_;
-  QTimer* settle_ = nullptr;    // the pause after the escape
-  QTimer* watchdog_ = nullptr;  // the wait for the current step's answer
+  MessageSender& sender_;
   QList<SmsStep> steps_;
   qsizetype index_ = 0;
-  QByteArray gathered_;
+  quint64 requestNumber_ = 0;  // of the step's request: a reply to an earlier one is stale
   bool running_ = false;
   bool waiting_ = false;  // a step's line has gone out and its answer is awaited
 };

@@ -1,5 +1,5 @@
 // SmsLine: what the SMS page needs of the line to the phone, and MessageSender: what the
-// compose window needs of it. The main window gives both over its port, its watchdog and its
+// compose window needs of it. The main window gives both over its phone session and its
 // failure path; a test gives its own.
 #pragma once
 #include <QByteArray>
@@ -9,40 +9,57 @@
 
 #include "core/lines.h"
 #include "platform/ConfigStore.h"
+#include "session/PhoneSession.h"
 
-// The SMS page's requests: one at a time, each an AT command line whose answer the page is
-// handed (SmsPage::takeAnswer) piece by whole piece, and an empty answer when the line's
-// watchdog found none in time.
+// How one request of the SMS side ended: with the phone's whole reply (its echo taken out, up
+// to the final result code or the "> " prompt), with no reply in its time, with a reply that
+// passed the line's cap on an answer's size or time (its bytes are gone), or with the line
+// lost before it went out (the failure path has spoken, or the port was closed by the user).
+struct SmsReply {
+  enum class End { Answered, Expired, TooLong, LineLost };
+  End end = End::Answered;
+  QByteArray answer;  // Answered: the whole reply
+};
+using SmsReplyHandler = std::function<void(const SmsReply&)>;
+
+// The SMS page's requests: one at a time, each an AT command line whose whole reply the page
+// is handed.
 class SmsLine {
  public:
   virtual ~SmsLine() = default;
   // The port is open: the phone can be asked.
   virtual bool isOpen() const = 0;
-  // Brings a phone left in OBEX mode back to AT commands, writes the command line and starts
-  // the watchdog. With the port closed the failure path runs instead: false then.
-  virtual bool request(const QByteArray& command) = 0;
-  // A piece of the answer has come and the rest is still to come: the watchdog goes on.
-  virtual void awaitRest() = 0;
-  // The request has ended: the line is free and the watchdog off.
-  virtual void release() = 0;
+  // Brings a phone left in OBEX mode back to AT commands and sends the command line after the
+  // designed pause; `ended` hears how it ended. A storage report ("+CPMS: ...") that the phone
+  // gives before the reply is passed over. With the port closed the failure path runs instead:
+  // false then, and `ended` is never called.
+  virtual bool command(const QByteArray& commandLine, SmsReplyHandler ended) = 0;
   // The failure path: the message is shown and the port closes.
   virtual void fail(const QString& message) = 0;
 };
 
-// The compose window's line: it writes its own lines and reads its own answers, which whoever
-// holds the window hands it (TForm7::takeAnswer); and the service centre's number the sends use.
+// One line of the compose window's exchange, as it goes to the phone.
+struct SmsRequest {
+  // A command line without its carriage return, or a message text with its Ctrl-Z.
+  QByteArray bytes{};
+  bool messageText = false;
+  // What goes before it: the first line of an exchange follows the escape back to AT mode.
+  LineLead lead;
+  int timeoutMs = PhoneSession::kLaterMs;
+};
+
+// The compose window's line: its requests, each answered whole, and the service centre's
+// number the sends use.
 class MessageSender {
  public:
   virtual ~MessageSender() = default;
   virtual bool lineOpen() const = 0;
-  // Another page's exchange holds the line (the contacts loaded after the first listing): the
-  // window's next line waits until it is free.
-  virtual bool lineBusy() const { return false; }
-  // "+++" alone: a phone left in OBEX mode listens to AT commands again.
-  virtual void escapeToAtMode() = 0;
-  // Puts the bytes on the line as they stand (a command line with its carriage return, or a
-  // message text with its Ctrl-Z). May throw when the line fails.
-  virtual void writeLine(const QByteArray& bytes) = 0;
+  // Sends the request once the line is free (another page's exchange may hold it: the contacts
+  // loaded after the first listing); `ended` hears how it ended. May throw when the line
+  // fails as it is written.
+  virtual void send(const SmsRequest& request, SmsReplyHandler ended) = 0;
+  // Esc alone: a phone waiting for a message text leaves it. A line that fails is passed over.
+  virtual void leaveMessageText() = 0;
   // The service centre's number the next send uses.
   virtual QString serviceCentre() const = 0;
   // Keeps the number for the sends to come; `inSettings`: also in the settings file (a file

@@ -211,39 +211,41 @@ void SmsPage::bNacistClick() {
 }
 
 // File work leaves the phone in OBEX mode, where an AT command is line noise to it: the line
-// sends the escape alone first, as when connecting for SMS work.
+// sends the escape first, as when connecting for SMS work.
 void SmsPage::sendSmsRequest(const QByteArray& command, Request request) {
-  smsBuffer_.clear();
   requestCommand_ = command;
-  request_ = line_.request(command) ? request : Request::None;
+  request_ = request;
+  const quint64 number = ++requestNumber_;
+  if (!line_.command(command, [this, number](const SmsReply& reply) { takeSmsReply(number, reply); }))
+    request_ = Request::None;
 }
 
-void SmsPage::takeAnswer(const QByteArray& answer) {
-  if (compose_) {
-    compose_->takeAnswer(answer);  // the compose window runs its own exchange
-    return;
+void SmsPage::lineClosed() {
+  request_ = Request::None;
+  deleteQueue_.clear();
+}
+
+void SmsPage::takeSmsReply(quint64 number, const SmsReply& reply) {
+  if (number != requestNumber_ || request_ == Request::None) return;  // nobody waits for it
+  switch (reply.end) {
+    case SmsReply::End::Answered:
+      takeSmsAnswer(reply.answer);
+      return;
+    case SmsReply::End::Expired:
+      failSmsRequest(line(kLineSmsNoAnswer));
+      return;
+    case SmsReply::End::TooLong:
+      failSmsRequest(line(kLineAnswerTooLong).arg(QString::fromLatin1(requestCommand_)));
+      return;
+    case SmsReply::End::LineLost:
+      lineClosed();  // the failure path has spoken, or the user closed the port
+      return;
   }
-  takeSmsAnswer(answer);
-}
-
-bool SmsPage::answerGivenUp() {
-  if (request_ == Request::None) return false;
-  failSmsRequest(line(kLineAnswerTooLong).arg(QString::fromLatin1(requestCommand_)));
-  return true;
 }
 
 void SmsPage::takeSmsAnswer(const QByteArray& answer) {
   const Request request = request_;
-  if (request == Request::None) return;  // nobody asked: nothing is gathered
-  if (answer.isEmpty()) {                // the watchdog: nothing came in time
-    failSmsRequest(line(kLineSmsNoAnswer));
-    return;
-  }
   switch (smsAnswerKind(answer)) {
-    case SmsAnswer::Echo:
-    case SmsAnswer::Storage:
-      line_.awaitRest();  // the answer is still to come
-      return;
     case SmsAnswer::Obex:
       failSmsRequest(line(kLineSmsStillObex));
       return;
@@ -251,32 +253,32 @@ void SmsPage::takeSmsAnswer(const QByteArray& answer) {
       if (request == Request::Listing && takeListingBeforeRefusal(answer)) return;
       // The phone's own words ("+CMS ERROR: 321"); a refusal is no lost line, and the port stays.
       if (request == Request::Listing)
-        failSmsRequest(listingRefusal(requestCommand_, readAtReply(smsBuffer_ + answer).result));
+        failSmsRequest(listingRefusal(requestCommand_, readAtReply(answer).result));
       else
         failSmsRequest(QString::fromLatin1(answer.trimmed()));
       return;
-    case SmsAnswer::Part:
-      smsBuffer_ += answer;
-      line_.awaitRest();
-      return;
     case SmsAnswer::Final:
-      smsBuffer_ += answer;
       endSmsRequest();
       if (request == Request::Listing) {
-        takeSmsListing();
+        takeSmsListing(answer);
       } else {
         deleteNextOrList();
       }
       return;
+    case SmsAnswer::Echo:
+    case SmsAnswer::Storage:
+    case SmsAnswer::Part:
+      break;
   }
+  // A reply that ends with no result of its own, such as a prompt for a text: no answer to it.
+  failSmsRequest(line(kLineSmsNoAnswer));
 }
 
 bool SmsPage::takeListingBeforeRefusal(const QByteArray& answer) {
-  const QByteArray before = listingBeforeRefusal(smsBuffer_ + answer);
+  const QByteArray before = listingBeforeRefusal(answer);
   if (before.isEmpty()) return false;
   endSmsRequest();
-  smsBuffer_ = before;
-  takeSmsListing();
+  takeSmsListing(before);
   platform::prompts().message(line(kLineSmsListingCutShort), platform::Icon::Warning);
   return true;
 }
@@ -289,15 +291,9 @@ void SmsPage::deleteNextOrList() {
   sendSmsRequest("AT+CMGD=" + deleteQueue_.takeFirst().toLatin1(), Request::Delete);
 }
 
-SmsPage::Request SmsPage::endSmsRequest() {
-  const Request request = request_;
-  request_ = Request::None;
-  line_.release();
-  return request;
-}
+SmsPage::Request SmsPage::endSmsRequest() { return std::exchange(request_, Request::None); }
 
 void SmsPage::failSmsRequest(const QString& why) {
-  smsBuffer_.clear();
   deleteQueue_.clear();
   const bool deleting = endSmsRequest() == Request::Delete;
   platform::prompts().message(deleting ? line(kLineSmsNotDeleted) + why : why, platform::Icon::Error);
@@ -362,9 +358,7 @@ void SmsPage::fitColumns() {
   }
 }
 
-void SmsPage::takeSmsListing() {
-  const QByteArray answer = smsBuffer_;
-  smsBuffer_.clear();
+void SmsPage::takeSmsListing(const QByteArray& answer) {
   const auto listed = qScopeGuard([this] { emit messagesListed(); });
   if (!holdsEntries(answer)) {
     // An empty listing: only the final "OK" (after the echo, when it came in the same piece).
@@ -459,8 +453,8 @@ QByteArray SmsPage::csvExport(const std::vector<SmsRow>& rows) const {
 template <typename Preset>
 void SmsPage::runComposeDialog(Preset preset) {
   const auto dialog = std::make_unique<TForm7>(sender_, lines_, page_->window());
-  routeAnswersTo(dialog.get());
-  const auto forget = qScopeGuard([this] { routeAnswersTo(nullptr); });
+  setComposeWindow(dialog.get());
+  const auto forget = qScopeGuard([this] { setComposeWindow(nullptr); });
   dialog->offerContacts(contacts_, countryCode_);
   preset(*dialog);
   dialog->exec();

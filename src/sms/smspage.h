@@ -89,26 +89,19 @@ class SmsPage : public QObject {
   void Button10Click();
 
   // --- the compose window -------------------------------------------------
-  // New message, reply and forward: each shows the compose window TForm7 modally; while it is
-  // open the phone's answers go to it.
+  // New message, reply and forward: each shows the compose window TForm7 modally.
   void Button9Click();
   void Button8Click();
   void Button7Click();
   bool composing() const { return compose_ != nullptr; }
   TForm7* composeWindow() const { return compose_; }
-  // The compose window that takes the phone's answers in place of the page (null: the page).
-  void routeAnswersTo(TForm7* window) { compose_ = window; }
+  // The compose window shown over the page (null: none).
+  void setComposeWindow(TForm7* window) { compose_ = window; }
 
-  // --- what the line hands over -------------------------------------------
-  // One whole answer of the phone while the page is shown (empty: the watchdog found none).
-  void takeAnswer(const QByteArray& answer);
-  // An answer stopped short of its end: what was gathered of it goes.
-  void dropGathered() { smsBuffer_.clear(); }
-  // The port was closed by a disconnect: the request waiting ends, so that no late word comes.
-  void lineClosed() { request_ = Request::None; }
-  // The line gave up the answer to the request waiting, for its size or time: the request ends
-  // with that word (line 295, naming its command). False when no request of the page waited.
-  bool answerGivenUp();
+  // --- the line -------------------------------------------------------------
+  // The port was closed by a disconnect, or the failure path speaks for the line: the request
+  // waiting ends, so that no late word comes.
+  void lineClosed();
   Request requestWaiting() const { return request_; }
 
  signals:
@@ -123,12 +116,15 @@ class SmsPage : public QObject {
   void connectSignals();
   QString line(int n) const { return languageLine(lines_, n); }
   // Sends an AT command of the page after the escape back to AT mode, and waits for its
-  // answer, which takeSmsAnswer receives.
+  // reply, which takeSmsReply receives.
   void sendSmsRequest(const QByteArray& command, Request request);
+  // How the request numbered `number` ended; a reply to a request that no longer waits is
+  // passed over.
+  void takeSmsReply(quint64 number, const SmsReply& reply);
   void takeSmsAnswer(const QByteArray& answer);
-  // A whole listing has gathered: its rows are shown sorted by index, the first selected, the
-  // list focused, and what was gathered goes.
-  void takeSmsListing();
+  // A whole listing has come: its rows are shown sorted by index, the first selected, the list
+  // focused.
+  void takeSmsListing(const QByteArray& answer);
   // No request waits any more, the line is free and the watchdog off; gives the one that waited.
   Request endSmsRequest();
   // Ends the request and says why it failed (a delete: that the message was not deleted).
@@ -156,10 +152,10 @@ class SmsPage : public QObject {
   SmsLine& line_;
   MessageSender& sender_;
   QStringList lines_;
-  QByteArray smsBuffer_;       // the answer gathered so far
   QByteArray requestCommand_;  // the command line of the request waiting
   Request request_ = Request::None;
-  QStringList deleteQueue_;  // the indexes of the message being deleted still to go
+  quint64 requestNumber_ = 0;  // of the request waiting: a reply to an earlier one is stale
+  QStringList deleteQueue_;    // the indexes of the message being deleted still to go
   TForm7* compose_ = nullptr;
   bool sizingColumns_ = false;  // the page itself is setting the column widths
   QSet<int> userSizedColumns_;  // the columns whose width the user set

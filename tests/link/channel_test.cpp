@@ -65,7 +65,7 @@ TEST_P(CommandLine, WritesEscapeOnlyAtStepOneAndAdvancesTheByte) {
   w.state.phoneReady = 1;
   w.sequence->start(GetParam().step);
   w.posliStr("AT^SQWE=0");
-  EXPECT_EQ(phone.take(1000), GetParam().wire);
+  EXPECT_EQ(written(GetParam().wire.size()), GetParam().wire);
   EXPECT_EQ(w.sequence->step(), GetParam().stepAfter);
   EXPECT_EQ(w.state.phoneReady, 0);
   EXPECT_TRUE(w.Timer9->isActive());
@@ -83,7 +83,7 @@ TEST_F(Channel, ACommandWhileTheLineIsTakenIsDropped) {
   w.sequence->start(ConnectSequence::Step::ToObexMode);
   w.posliStr("AT^SQWE=3");
   w.posliStr("AT^SQWE=3");
-  EXPECT_EQ(phone.take(1000), QByteArray("AT^SQWE=3\r"));
+  EXPECT_EQ(written(20), QByteArray("AT^SQWE=3\r"));
   EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Connect);
 }
 
@@ -94,7 +94,7 @@ TEST_F(Channel, ACommandForTheClosedPortShowsOneMessageAndWritesNothing) {
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineErrorPrefix) + w.line(kLinePortClosed)});
   EXPECT_EQ(prompts.shown.at(0).icon, platform::Icon::Error);
   w.port->open();
-  EXPECT_TRUE(phone.take(200).isEmpty());
+  EXPECT_TRUE(written(1, 200).isEmpty());
   EXPECT_EQ(w.sequence->step(), ConnectSequence::Step::Idle);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Channel, TheSessionWritesOnTheOnePortWhateverRuns) {
   w.state.phoneReady = 1;
   w.sequence->start(ConnectSequence::Step::ToAtMode);
   w.posliStr("AT^SQWE=0");
-  EXPECT_EQ(phone.take(1000), QByteArray("+++AT^SQWE=0\r"));
+  EXPECT_EQ(written(13, 1000), QByteArray("+++AT^SQWE=0\r"));
   w.session->send(kPacket);
   EXPECT_EQ(phone.take(1000), kPacket);
 }
@@ -190,7 +190,7 @@ class UnansweredLines : public Channel, public ::testing::WithParamInterface<boo
       w.sequence->start(step);
       w.posliStr("AT");
     }
-    EXPECT_EQ(phone.take(1000), QByteArray("+++AT\rAT\r"));
+    EXPECT_EQ(written(9), QByteArray("+++AT\rAT\r"));
   }
   void sendConnectPacket() {
     w.state.phoneReady = 1;
@@ -209,11 +209,11 @@ TEST_P(UnansweredLines, EndTheConnectAttemptInPlaceOfTheConnectPacketUnlessThePh
   if (phoneSpoke) answer("\r\nOK\r\n");
   sendConnectPacket();
   if (phoneSpoke) {
-    EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+    EXPECT_EQ(written(obex::ConnectPacket().size()), obex::ConnectPacket());
     EXPECT_EQ(w.sequence->step(), Step::Walk);
     EXPECT_TRUE(dialog.isVisible());
   } else {
-    EXPECT_TRUE(phone.take(200).isEmpty());
+    EXPECT_TRUE(written(1, 200).isEmpty());
     EXPECT_EQ(w.sequence->step(), Step::Idle);
     EXPECT_FALSE(w.Timer9->isActive());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -222,7 +222,7 @@ TEST_P(UnansweredLines, EndTheConnectAttemptInPlaceOfTheConnectPacketUnlessThePh
     TForm5 next(w);
     w.state.connectDialog = &next;
     sendConnectPacket();
-    EXPECT_EQ(phone.take(1000), obex::ConnectPacket());
+    EXPECT_EQ(written(obex::ConnectPacket().size()), obex::ConnectPacket());
   }
   w.state.connectDialog = nullptr;
 }

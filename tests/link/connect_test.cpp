@@ -113,12 +113,12 @@ TEST_F(Connecting, ClosingTheDialogStopsTheExchange) {
     EXPECT_FALSE(w.Timer->isActive());
     EXPECT_FALSE(w.Timer9->isActive());
   }
-  EXPECT_EQ(phone.take(1000), QByteArray("+++AT^SQWE=0\r") + obex::ConnectPacket());
+  EXPECT_EQ(written(39), QByteArray("+++AT^SQWE=0\r") + obex::ConnectPacket());
   TForm5 next(w);
   w.state.connectDialog = &next;
   sendUnderDialog(ConnectSequence::Step::ToAtMode);
   sendUnderDialog(ConnectSequence::Step::Connect);
-  EXPECT_EQ(phone.take(1000), QByteArray("+++AT^SQWE=0\r") + obex::ConnectPacket());
+  EXPECT_EQ(written(39), QByteArray("+++AT^SQWE=0\r") + obex::ConnectPacket());
   w.state.connectDialog = nullptr;
 }
 

@@ -64,12 +64,14 @@ TEST_F(Receive, OnTheSmsPageTheListingAskedForIsGatheredWithoutEchoesAndStorageL
   answer("\r\nOK\r\n");  // nothing was asked: nothing is gathered, nothing is said
   EXPECT_TRUE(prompts.shown.empty());
   w.bNacistClick();
-  answer("AT+CMGL=0\r");
-  answer("\r\n+CPMS: 1,20\r\n\r\nOK\r\n");  // not the listing: it is still awaited
+  ASSERT_EQ(written(13), QByteArray("+++AT+CMGL=0\r"));  // the line goes after its pause
+  ASSERT_TRUE(phone.send("AT+CMGL=0\r"));
+  ASSERT_TRUE(phone.send("\r\n+CPMS: 1,20\r\n\r\nOK\r\n"));  // not the listing: it is still awaited
+  pumpEvents(100);
   EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::Listing);
   EXPECT_TRUE(prompts.shown.empty());
-  answer("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n");
-  EXPECT_EQ(w.smsPage().requestWaiting(), SmsPage::Request::None);
+  ASSERT_TRUE(phone.send("\r\n+CMGL: 1,1,,5\r\n00\r\n\r\nOK\r\n"));
+  ASSERT_TRUE(waitUntil([&] { return w.smsPage().requestWaiting() == SmsPage::Request::None; }, 2000));
   ASSERT_EQ(w.smsPage().ListSMS()->topLevelItemCount(), 1);
   EXPECT_EQ(w.smsPage().ListSMS()->topLevelItem(0)->text(0), QStringLiteral("1"));
   EXPECT_TRUE(prompts.messages().isEmpty());

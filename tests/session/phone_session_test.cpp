@@ -1,6 +1,8 @@
 // The phone session over a scripted line: what it writes, and what each request hears back.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +56,7 @@ class ScriptedLine : public ByteLine {
     deliver();
   }
   void close() { open_ = false; }
+  void open() { open_ = true; }
 
   QByteArray written;
 
@@ -270,13 +273,163 @@ TEST(PhoneSession, AFailedWriteLeavesNothingWaiting) {
   EXPECT_FALSE(session.watchdog()->isActive());
 }
 
-TEST(PhoneSession, OneRequestWaitsAtATime) {
+// A request asked for while one waits goes into the queue: it goes out once the one before has
+// ended, whether answered, expired or aborted, and the requests are answered in their order.
+TEST(PhoneSession, ARequestAskedForWhileOneWaitsGoesOutWhenItHasEnded) {
   PhoneSession session;
   ScriptedLine line(session);
   session.setLine(&line);
-  session.request(kGet, kShortMs, [](const SessionAnswer&) {});
-  EXPECT_THROW(session.request(kGet, kShortMs, [](const SessionAnswer&) {}), std::logic_error);
-  EXPECT_EQ(hex(line.written), hex(kGet)) << "the second request is not written";
+  std::vector<std::string> heard;
+  const AnswerHandler record = [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); };
+  session.request(kGet, 60000, record);
+  session.command("AT^SQWE=3", kShortMs, record);
+  session.request(kGet, 60000, record);
+  EXPECT_EQ(hex(line.written), hex(kGet)) << "the second request is not written yet";
+  line.arrive(kOkAnswer);
+  EXPECT_EQ(hex(line.written), hex(kGet + kEcho));
+  line.arrive(kEcho);
+  ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }));  // the command line expires
+  EXPECT_EQ(hex(line.written), hex(kGet + kEcho + kGet));
+  session.abort(kShortMs, record);
+  EXPECT_EQ(heard, (std::vector<std::string>{"answered A00003", "expired ", "aborted"}));
+  line.arrive(kOkAnswer);
+  EXPECT_EQ(heard.back(), "answered A00003");
+  EXPECT_FALSE(session.awaitingAnswer());
+}
+
+// The escape goes at once, and the line once its pause has passed: the request waits from the
+// call, and bytes sent meanwhile follow the line.
+TEST(PhoneSession, ALineWithALeadGoesAfterTheEscapeAndThePause) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 writtenAfterMs = -1;
+  session.command(
+      "AT+CMGL=4", 60000, [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); },
+      LineLead{true, PhoneSession::kPauseBeforeLineMs});
+  session.send("x");
+  EXPECT_EQ(line.written, QByteArray("+++"));
+  EXPECT_TRUE(session.awaitingAnswer());
+  EXPECT_TRUE(session.watchdog()->isActive()) << "its deadline runs from the call";
+  ASSERT_TRUE(waitUntil([&] {
+    if (writtenAfterMs < 0 && line.written.size() > 3) writtenAfterMs = clock.elapsed();
+    return writtenAfterMs >= 0;
+  }));
+  EXPECT_GE(writtenAfterMs, PhoneSession::kPauseBeforeLineMs - 2);
+  EXPECT_EQ(line.written, QByteArray("+++AT+CMGL=4\rx"));
+  line.arrive("AT+CMGL=4\r");
+  line.arrive(kResult);
+  EXPECT_EQ(heard, std::vector<std::string>{"answered " + hex(kResult)});
+}
+
+// What ends a request before its line went leaves the line unwritten: its watchdog, the line
+// lost, or a closed line by the time its turn comes.
+TEST(PhoneSession, ARequestThatEndsBeforeItsLineWentWritesNothing) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  const AnswerHandler record = [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); };
+  session.command("AT", 60000, record, LineLead{false, 200});
+  session.answerLost();
+  session.command("AT", kShortMs, record, LineLead{false, 10 * kShortMs});
+  ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }));
+  session.request(kGet, 60000, record);
+  session.request(kGet, 60000, record);
+  line.close();
+  session.answerLost();
+  pumpEvents(300);
+  EXPECT_EQ(hex(line.written), hex(kGet));
+  EXPECT_EQ(heard, (std::vector<std::string>{"expired ", "expired ", "expired ", "expired "}));
+  EXPECT_EQ(session.owedResults(), 0) << "a line never written is owed nothing";
+  EXPECT_FALSE(session.watchdog()->isActive());
+}
+
+// A line that fails when its pause has passed: a request hears the line's own error with its
+// expiry; a line that waits for no answer has it told.
+TEST(PhoneSession, ALineThatFailsAfterItsPauseIsTold) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  QStringList failures;
+  QObject::connect(&session, &PhoneSession::lineFailed, [&](const QString& why) { failures << why; });
+  session.sendLine("AT", LineLead{true, 10});
+  line.close();
+  ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+  line.open();
+  std::optional<SessionAnswer> heard;
+  session.command(
+      "AT", 60000, [&](const SessionAnswer& answer) { heard = answer; }, LineLead{true, 10});
+  line.close();
+  ASSERT_TRUE(waitUntil([&] { return heard.has_value(); }));
+  EXPECT_EQ(heard->end, SessionAnswer::End::Expired);
+  EXPECT_EQ(heard->lineError, QStringLiteral("the line is closed"));
+  EXPECT_EQ(failures, QStringList{QStringLiteral("the line is closed")});
+  EXPECT_FALSE(session.awaitingAnswer());
+  EXPECT_EQ(line.written, QByteArray("++++++"));
+}
+
+// After the Esc that leaves a message text, a line that asked for the text and expired is owed
+// nothing: with the echo off, the next line's result is its own.
+TEST(PhoneSession, ALeftMessageTextIsOwedNothing) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  const AnswerHandler record = [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); };
+  session.command("AT+CMGW=19", kShortMs, [&](const SessionAnswer& answer) {
+    record(answer);
+    session.leaveMessageText();
+  });
+  ASSERT_TRUE(waitUntil([&] { return !heard.empty(); }));
+  session.command("ATE0", kShortMs, record);
+  line.arrive(kResult);
+  EXPECT_EQ(heard, (std::vector<std::string>{"expired ", "answered " + hex(kResult)}));
+  EXPECT_EQ(hex(line.written), hex("AT+CMGW=19\r\x1b"
+                                   "ATE0\r"));
+}
+
+// A whole reply its filter passes over is not the command's: the command waits on for its own.
+TEST(PhoneSession, AReplyPassedOverLeavesTheCommandWaiting) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  const QByteArray report = "\r\n+CPMS: 1,20\r\n\r\nOK\r\n";
+  session.command(
+      "AT+CMGL=4", 60000, [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); }, {},
+      [&](const QByteArray& reply) { return reply == report; });
+  line.arrive("AT+CMGL=4\r");
+  line.arrive(report);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(session.awaitingAnswer());
+  line.arrive(kResult);
+  EXPECT_EQ(heard, std::vector<std::string>{"answered " + hex(kResult)});
+}
+
+// A send of a message: the command line's reply ends at the prompt, and the text after it is
+// the next request, its echo taken out of its reply.
+TEST(PhoneSession, AMessageTextFollowsThePrompt) {
+  PhoneSession session;
+  ScriptedLine line(session);
+  session.setLine(&line);
+  std::vector<std::string> heard;
+  const AnswerHandler record = [&](const SessionAnswer& answer) { heard.push_back(heardAs(answer)); };
+  const QByteArray result = "\r\n+CMGS: 5\r\n\r\nOK\r\n";
+  session.command("AT+CMGS=23", kShortMs, [&](const SessionAnswer& prompt) {
+    record(prompt);
+    session.messageText("0011000C91\x1a", 60000, record);
+  });
+  line.arrive("AT+CMGS=23\r");
+  line.arrive("\r\n> ");
+  line.arrive("0011000C91");
+  line.fallQuiet();
+  line.arrive(result);
+  EXPECT_EQ(hex(line.written), hex("AT+CMGS=23\r0011000C91\x1a"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"answered " + hex("\r\n> "), "answered " + hex(result)}));
 }
 
 // The handler of one answer may send the next request at once: a listing asks for its parts so.

@@ -19,25 +19,33 @@ namespace {
 
 const QString kStoredCentre = QStringLiteral("+420603052000");
 
-// Writes nothing anywhere: each line written gets the next scripted answer, handed to the
-// window as its holder would; an empty answer is silence.
+// A scripted answer that stands for one the port gave up for its size or time.
+const QByteArray kTooLong = "<too long>";
+
+// Writes nothing anywhere: each request gets the next scripted answer, handed back as the
+// session hands a reply, from the event loop; an empty answer is silence, which the session's
+// watchdog ends.
 class ScriptedSender : public MessageSender {
  public:
   bool open = true;
   int escapes = 0;
-  QList<QByteArray> written;
+  QList<QByteArray> written;  // as the line carries them: a command line with its carriage return
   QList<QByteArray> answers;
   TForm7* window = nullptr;
   QString centre;
   QList<std::pair<QString, bool>> centresSet;  // each number kept, and whether in the settings file
 
   bool lineOpen() const override { return open; }
-  void escapeToAtMode() override { ++escapes; }
-  void writeLine(const QByteArray& bytes) override {
-    written << bytes;
+  void send(const SmsRequest& request, SmsReplyHandler ended) override {
+    if (request.lead.escape) ++escapes;
+    written << (request.messageText ? request.bytes : request.bytes + '\r');
     const QByteArray answer = answers.isEmpty() ? QByteArray() : answers.takeFirst();
-    if (!answer.isEmpty()) QTimer::singleShot(0, window, [this, answer] { window->takeAnswer(answer); });
+    const SmsReply reply = answer.isEmpty()     ? SmsReply{SmsReply::End::Expired, {}}
+                           : answer == kTooLong ? SmsReply{SmsReply::End::TooLong, {}}
+                                                : SmsReply{SmsReply::End::Answered, answer};
+    QTimer::singleShot(0, window, [ended, reply] { ended(reply); });
   }
+  void leaveMessageText() override { written << QByteArray(1, 27); }
   QString serviceCentre() const override { return centre; }
   void setServiceCentre(const QString& number, bool inSettings) override {
     centre = number;
@@ -134,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"AT+CMGF=0\r", "at+csca=", "AT+CMGS="},
                  {{kLineSmsRefused, QStringLiteral("OK")}}}),
     [](const ::testing::TestParamInfo<Exchange>& param) { return param.param.name; });
+
+// An answer the port gave up ends the send with the one word that names the line it answered;
+// a prompt still owed is left.
+TEST_F(ComposeOnASender, AnAnswerGivenUpEndsTheSendWithTheWordThatNamesItsLine) {
+  write(QStringLiteral("+420603123456"), QStringLiteral("hi"));
+  sender.answers = {kOk, kOk, kTooLong};
+  dialog.bOdeslatClick();
+  ASSERT_TRUE(finishExchange(dialog));
+  ASSERT_EQ(sender.written.size(), 4);
+  EXPECT_TRUE(sender.written[2].startsWith("AT+CMGS="));
+  EXPECT_EQ(sender.written[3], QByteArray(1, 27));
+  EXPECT_EQ(prompts.messages(),
+            QStringList{text(kLineAnswerTooLong).arg(QString::fromLatin1(sender.written[2].chopped(1)))});
+  EXPECT_EQ(prompts.shown.back().icon, platform::Icon::Error);
+}
 
 TEST_F(ComposeOnASender, WhileTheLineIsClosedNothingIsWrittenAndNothingSaid) {
   sender.open = false;

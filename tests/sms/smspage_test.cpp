@@ -12,37 +12,53 @@
 
 namespace {
 
-// The line as the page sees it: what was asked, and what the page did with the line.
+// The line as the page sees it: what was asked, and the reply it hands back, whole, as the
+// session hands it.
 class ScriptedLine : public SmsLine {
  public:
   bool open = true;
   QList<QByteArray> requests;
-  int awaited = 0;   // pieces after which the page waited for the rest
-  int released = 0;  // requests the page ended
   QStringList failures;
 
   bool isOpen() const override { return open; }
-  bool request(const QByteArray& command) override {
+  bool command(const QByteArray& commandLine, SmsReplyHandler ended) override {
     if (!open) {
       failures << QStringLiteral("closed");
       return false;
     }
-    requests << command;
+    requests << commandLine;
+    handlers << ended;
+    waiting_ = std::move(ended);
     return true;
   }
-  void awaitRest() override { ++awaited; }
-  void release() override { ++released; }
   void fail(const QString& message) override {
     failures << message;
     open = false;
   }
+
+  // The request waiting ends: with this whole reply, or (empty) with no reply in its time.
+  void reply(const QByteArray& answer) {
+    end(answer.isEmpty() ? SmsReply{SmsReply::End::Expired, {}} : SmsReply{SmsReply::End::Answered, answer});
+  }
+  void end(const SmsReply& reply) {
+    ASSERT_TRUE(waiting_) << "no request waits";
+    std::exchange(waiting_, nullptr)(reply);
+  }
+  bool waiting() const { return bool(waiting_); }
+  // The request asked last hears a reply once more, as one that comes too late.
+  void replyAgain(const QByteArray& answer) { handlers.last()(SmsReply{SmsReply::End::Answered, answer}); }
+
+  QList<SmsReplyHandler> handlers;  // of every request, in order
+
+ private:
+  SmsReplyHandler waiting_;
 };
 
 class NoSender : public MessageSender {
  public:
   bool lineOpen() const override { return false; }
-  void escapeToAtMode() override {}
-  void writeLine(const QByteArray&) override {}
+  void send(const SmsRequest&, SmsReplyHandler) override {}
+  void leaveMessageText() override {}
   QString serviceCentre() const override { return {}; }
   void setServiceCentre(const QString&, bool) override {}
   void writeSettings(const std::function<void(platform::ConfigStore&)>&) override {}
@@ -83,24 +99,19 @@ class SmsPageOnALine : public ::testing::Test {
   SmsPage page;
 };
 
-TEST_F(SmsPageOnALine, AListingInPiecesShowsItsRowsByIndexTheFirstSelectedAndPreviewed) {
+TEST_F(SmsPageOnALine, AListingShowsItsRowsByIndexTheFirstSelectedAndPreviewed) {
   listAll();
   ASSERT_EQ(line.requests, QList<QByteArray>{"AT+CMGL=4"});
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Listing);
-  page.takeAnswer("AT+CMGL=4\r");                    // the echo
-  page.takeAnswer("\r\n+CPMS: 2,20,2,20,2,20\r\n");  // a storage report, not the answer
-  page.takeAnswer(kTwoMessages.left(60));            // a part
-  EXPECT_EQ(line.awaited, 3);
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
-  page.takeAnswer(kTwoMessages.mid(60));
-  EXPECT_EQ(line.released, 1);
+  line.reply(kTwoMessages);
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
   EXPECT_EQ(rowIndexes(), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
   EXPECT_EQ(page.ListSMS()->currentItem(), page.ListSMS()->topLevelItem(0));
   EXPECT_EQ(page.RichSMS()->toPlainText(), QStringLiteral("ok\n"));
   EXPECT_TRUE(prompts.shown.empty());
 
-  page.takeAnswer("\r\nOK\r\n");  // nobody asked: nothing changes, nothing is said
+  line.replyAgain("\r\nOK\r\n");  // nobody waits for it: nothing changes, nothing is said
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 2);
   EXPECT_TRUE(prompts.shown.empty());
 }
@@ -108,14 +119,12 @@ TEST_F(SmsPageOnALine, AListingInPiecesShowsItsRowsByIndexTheFirstSelectedAndPre
 // The rows before an error the phone ends a listing with stay; the user is told the list is cut.
 TEST_F(SmsPageOnALine, AnErrorPartWayThroughAListingKeepsTheRowsBeforeIt) {
   listAll();
-  page.takeAnswer(kTwoMessages.left(kTwoMessages.indexOf("\r\n\r\nOK")));
-  page.takeAnswer("\r\n+CMS ERROR: 500\r\n");
+  line.reply(kTwoMessages.left(kTwoMessages.indexOf("\r\n\r\nOK")) + "\r\n+CMS ERROR: 500\r\n");
   EXPECT_EQ(rowIndexes(), (QStringList{QStringLiteral("3"), QStringLiteral("7")}));
   EXPECT_EQ(page.RichSMS()->toPlainText(), QStringLiteral("ok\n"));
   EXPECT_EQ(prompts.messages(), QStringList{text(kLineSmsListingCutShort)});
   EXPECT_TRUE(line.failures.isEmpty()) << "the port stays open";
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
-  EXPECT_EQ(line.released, 1);
 }
 
 // The three parts of a message ("Hello ", "dear ", "friend"): one row, and a delete of every part.
@@ -126,7 +135,7 @@ TEST_F(SmsPageOnALine, ALongMessageIsDeletedWithAllItsPartsAfterOneQuestion) {
       "\r\n+CMGL: 9,1,,31\r\n0791246030500200440C912460301234560000603012914052400D050003030303CCF274D94D06"
       "\r\n\r\nOK\r\n";
   listAll();
-  page.takeAnswer(parts);
+  line.reply(parts);
   ASSERT_EQ(rowIndexes(), QStringList{QStringLiteral("5")});
   EXPECT_EQ(page.RichSMS()->toPlainText(), QStringLiteral("Hello dear friend\n"));
   prompts.answers.push_back(platform::Answer::Yes);
@@ -134,7 +143,7 @@ TEST_F(SmsPageOnALine, ALongMessageIsDeletedWithAllItsPartsAfterOneQuestion) {
   EXPECT_EQ(prompts.shown.size(), 1u);
   for (const char* index : {"5", "2", "9"}) {
     EXPECT_EQ(line.requests.last(), QByteArray("AT+CMGD=") + index);
-    page.takeAnswer("\r\nOK\r\n");
+    line.reply("\r\nOK\r\n");
   }
   EXPECT_EQ(line.requests.last(), "AT+CMGL=4");  // all gone: the list is loaded again
   EXPECT_EQ(prompts.shown.size(), 1u);
@@ -151,20 +160,20 @@ TEST_F(SmsPageOnALine, EachFilterAsksForItsOwnListing) {
 
 TEST_F(SmsPageOnALine, AnEmptyListingSaysThereAreNoMessagesAndLeavesThePreviewEmpty) {
   listAll();
-  page.takeAnswer(kTwoMessages);
+  line.reply(kTwoMessages);
   listAll();
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
   EXPECT_TRUE(page.RichSMS()->toPlainText().isEmpty());
-  page.takeAnswer("\r\nOK\r\n");
+  line.reply("\r\nOK\r\n");
   EXPECT_EQ(prompts.messages(), QStringList{text(kLineNoMessages)});
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
-  EXPECT_EQ(line.released, 2);
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
 }
 
 TEST_F(SmsPageOnALine, ADeleteAgreedToDeletesTheSelectedMessageAndListsAgain) {
   listAll();
-  page.takeAnswer(kTwoMessages);
+  line.reply(kTwoMessages);
   page.ListSMS()->setCurrentItem(page.ListSMS()->topLevelItem(1));
   prompts.answers.push_back(platform::Answer::Yes);
   page.button6()->click();
@@ -174,13 +183,13 @@ TEST_F(SmsPageOnALine, ADeleteAgreedToDeletesTheSelectedMessageAndListsAgain) {
       << prompts.shown[0].text.toStdString();
   ASSERT_EQ(line.requests.last(), QByteArray("AT+CMGD=7"));
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Delete);
-  page.takeAnswer("\r\nOK\r\n");
+  line.reply("\r\nOK\r\n");
   EXPECT_EQ(line.requests.last(), QByteArray("AT+CMGL=4"));  // the list shows what the phone holds now
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Listing);
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
 
   prompts.answers.push_back(platform::Answer::No);
-  page.takeAnswer(QByteArray(kTwoMessages).replace("+CMGL: 7", "+CMGL: 9"));
+  line.reply(QByteArray(kTwoMessages).replace("+CMGL: 7", "+CMGL: 9"));
   page.button6()->click();
   EXPECT_EQ(line.requests.size(), 3) << "a delete not agreed to asks nothing";
 }
@@ -192,6 +201,8 @@ struct FailedRequest {
   int line;           // the message's language line, before the phone's words
   const char* phoneWords;
   bool listingRefused;  // the listing's refusal names the command and the phone's words
+  // TooLong: the port gave the reply up; its word names the command
+  SmsReply::End end = SmsReply::End::Answered;
 };
 
 class SmsPageFailure : public SmsPageOnALine, public ::testing::WithParamInterface<FailedRequest> {};
@@ -200,7 +211,7 @@ class SmsPageFailure : public SmsPageOnALine, public ::testing::WithParamInterfa
 TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
   const FailedRequest& c = GetParam();
   listAll();
-  page.takeAnswer(kTwoMessages);
+  line.reply(kTwoMessages);
   if (c.deleting) {
     prompts.answers.push_back(platform::Answer::Yes);
     page.Button6Click();
@@ -208,19 +219,27 @@ TEST_P(SmsPageFailure, EndsTheRequestAndSaysWhy) {
   } else {
     listAll();
   }
-  page.takeAnswer(c.answer);
+  const QByteArray command = line.requests.last();
+  if (c.end == SmsReply::End::TooLong)
+    line.end(SmsReply{c.end, {}});
+  else
+    line.reply(c.answer);
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
-  EXPECT_EQ(line.released, 2);
-  const QString words = QString::fromLatin1(c.phoneWords);
-  const QString why = c.line ? text(c.line) : c.listingRefused ? page.listingRefusal("AT+CMGL=4", words) : words;
+  const QString words =
+      c.end == SmsReply::End::TooLong ? QString::fromLatin1(command) : QString::fromLatin1(c.phoneWords);
+  const QString why = c.line && c.end == SmsReply::End::TooLong ? text(c.line).arg(words)
+                      : c.line                                  ? text(c.line)
+                      : c.listingRefused                        ? page.listingRefusal("AT+CMGL=4", words)
+                                                                : words;
   EXPECT_EQ(prompts.messages(), QStringList{c.deleting ? text(kLineSmsNotDeleted) + why : why});
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Error);
   EXPECT_TRUE(line.failures.isEmpty());
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), c.deleting ? 2 : 0) << "a failed delete keeps the list";
 
   prompts.shown.clear();
-  page.takeAnswer("\r\nOK\r\n");  // a late answer finds nobody waiting
+  line.replyAgain("\r\nOK\r\n");  // a late answer finds nobody waiting
   EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_FALSE(line.waiting()) << "nothing more was asked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,12 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRequest{"ListingInObexMode", false, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false},
         FailedRequest{"DeleteUnanswered", true, {}, kLineSmsNoAnswer, "", false},
         FailedRequest{"DeleteRefused", true, "\r\n+CMS ERROR: 321\r\n", 0, "+CMS ERROR: 321", false},
-        FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false}),
+        FailedRequest{"DeleteInObexMode", true, QByteArray::fromHex("a00003"), kLineSmsStillObex, "", false},
+        FailedRequest{"ListingTooLong", false, {}, kLineAnswerTooLong, "", false, SmsReply::End::TooLong},
+        FailedRequest{"DeleteTooLong", true, {}, kLineAnswerTooLong, "", false, SmsReply::End::TooLong}),
     [](const ::testing::TestParamInfo<FailedRequest>& param) { return param.param.name; });
 
 TEST_F(SmsPageOnALine, AnEmptyListingAfterItsEchoInOnePieceSaysThereAreNoMessages) {
   listAll();
-  page.takeAnswer("AT+CMGL=4\r\r\nOK\r\n");
+  line.reply("AT+CMGL=4\r\r\nOK\r\n");
   EXPECT_EQ(prompts.messages(), QStringList{text(kLineNoMessages)});
   EXPECT_EQ(prompts.shown[0].icon, platform::Icon::Information);
 }
@@ -269,7 +290,7 @@ TEST_F(SmsPageOnALine, WithThePortClosedNothingIsAskedAndNoRequestWaits) {
   // A delete on a list loaded before the port closed takes the failure path.
   line.open = true;
   listAll();
-  page.takeAnswer(kTwoMessages);
+  line.reply(kTwoMessages);
   line.open = false;
   prompts.answers.push_back(platform::Answer::Yes);
   page.Button6Click();
@@ -278,18 +299,31 @@ TEST_F(SmsPageOnALine, WithThePortClosedNothingIsAskedAndNoRequestWaits) {
 }
 
 TEST_F(SmsPageOnALine, ALineClosedUnderARequestLeavesNothingWaiting) {
+  for (const SmsReply::End end : {SmsReply::End::Expired, SmsReply::End::LineLost}) {
+    listAll();
+    page.lineClosed();
+    line.end(SmsReply{end, {}});  // the session ends it after all
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
+  }
+  // A request whose line is lost before it went ends without a word of the page's.
   listAll();
-  page.lineClosed();
-  page.takeAnswer({});  // a watchdog that ran out after all
+  line.end(SmsReply{SmsReply::End::LineLost, {}});
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(page.requestWaiting(), SmsPage::Request::None);
 }
 
-TEST_F(SmsPageOnALine, AnAnswerCutShortIsNotPartOfTheNextOne) {
+// A listing asked for again while the first still waits: the first one's reply, when it comes
+// after all, is not taken for the second one's.
+TEST_F(SmsPageOnALine, AReplyToAnEarlierRequestIsPassedOver) {
   listAll();
-  page.takeAnswer(kTwoMessages.left(60));
-  page.dropGathered();
-  page.takeAnswer("\r\nOK\r\n");  // the rest of the listing never came; only its end did
+  const int before = int(line.requests.size());
+  listAll();
+  ASSERT_EQ(line.requests.size(), before + 1);
+  line.handlers[before - 1](SmsReply{SmsReply::End::Answered, kTwoMessages});
+  EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
+  EXPECT_EQ(page.requestWaiting(), SmsPage::Request::Listing);
+  line.reply("\r\nOK\r\n");
   EXPECT_EQ(prompts.messages(), QStringList{text(kLineNoMessages)});
   EXPECT_EQ(page.ListSMS()->topLevelItemCount(), 0);
 }
@@ -328,9 +362,10 @@ TEST_F(SmsPageRules, OnTheMainWindowsLineARequestGoesAfterTheEscapeAndWaitsForIt
   w.port->open();
   w.Page->setCurrentWidget(w.TabSheet2);
   w.bNacistClick();
-  EXPECT_EQ(phone.read(13), QByteArray("+++AT+CMGL=0\r"));
+  EXPECT_EQ(written(13), QByteArray("+++AT+CMGL=0\r"));
   EXPECT_TRUE(w.Timer9->isActive());
-  answer("\r\nOK\r\n");
+  ASSERT_TRUE(phone.send("\r\nOK\r\n"));
+  ASSERT_TRUE(waitUntil([&] { return w.smsPage().requestWaiting() == SmsPage::Request::None; }, 2000));
   EXPECT_FALSE(w.Timer9->isActive());
   EXPECT_EQ(w.state.phoneReady, 1);
   EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineNoMessages)});

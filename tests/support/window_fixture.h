@@ -17,6 +17,21 @@ inline void PrintTo(const PaneRow& row, std::ostream* out) {
   *out << '{' << row.caption.toStdString() << " | " << row.texts.join(QStringLiteral(" | ")).toStdString() << '}';
 }
 
+// What the program wrote to `end`, its events handled meanwhile (an AT line goes out after its
+// pause, a timer of the session): read until `count` bytes came or `milliseconds` passed, and
+// then until the line is quiet.
+inline QByteArray writtenTo(PseudoTerminal& end, qsizetype count, int milliseconds = 1000) {
+  QByteArray got;
+  waitUntil(
+      [&] {
+        got += end.take();
+        return got.size() >= count;
+      },
+      milliseconds);
+  pumpEvents(40);  // a line that follows after its own pause
+  return got + end.take();
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() { w.port->setPortName(phone.devicePath()); }
@@ -28,6 +43,9 @@ class WindowTest : public ::testing::Test {
     phone.send(bytes);
     ASSERT_TRUE(waitUntil([&] { return w.state.unansweredCount != kProbe; }, 2000));
   }
+
+  // What the program wrote to the phone: see writtenTo.
+  QByteArray written(qsizetype count, int milliseconds = 1000) { return writtenTo(phone, count, milliseconds); }
 
   static constexpr int kProbe = 99;
 
