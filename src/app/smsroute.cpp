@@ -7,12 +7,12 @@
 
 #include "app/ComPort.h"
 #include "app/channel.h"
+#include "at/smsrows.h"
 #include "contacts/contactspage.h"
 #include "core/configvalues.h"
 #include "platform/ConfigStore.h"
 #include "platform/TComPort.h"
 #include "platform/guarded.h"
-#include "sms/smsrows.h"
 
 bool SmsRoute::isOpen() const { return form_.port->isOpen(); }
 

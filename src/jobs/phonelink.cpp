@@ -19,7 +19,6 @@
 
 namespace {
 
-const QByteArray kEscape = QByteArrayLiteral("+++");
 const QString kNoAnswer = QStringLiteral("The phone does not answer");
 
 bool isSuccess(const QByteArray& answer) { return !answer.isEmpty() && quint8(answer.at(0)) == obex::kResponseSuccess; }
@@ -217,13 +216,15 @@ Task<SessionAnswer> PhoneLink::ask(QByteArray packet) {
 }
 
 // A mode switch goes on to the next step once the phone has answered it, or once its watchdog
-// has run out, as the connecting steps always have: a phone still in OBEX mode may answer with
-// a packet, and a result that comes late is the session's to pass over. Only the phone's error
-// result stops the connect.
-Task<void> PhoneLink::sendAtLine(QByteArray line) {
-  co_await TimedPause(this, kPauseBeforeLineMs);
+// has run out, as the connecting steps always have; a result that comes late is the session's
+// to pass over. An OBEX packet is the late answer of a request before it (a cancelled transfer
+// leaves the phone's answers to its last packet and to the ABORT on their way): it is passed
+// over too. Only the phone's error result stops the connect.
+Task<void> PhoneLink::sendAtLine(QByteArray line, bool escapeFirst) {
   if (!port_.isOpen()) throw LinkFailure(LinkFailure::Kind::LineLost, kNoAnswer);
-  const SessionAnswer answer = co_await SessionCommand(session_, line, kRequestMs);
+  const auto isObexPacket = [](const QByteArray& reply) { return readAtReply(reply).kind == AtReply::Kind::Obex; };
+  const SessionAnswer answer =
+      co_await SessionCommand(session_, line, kRequestMs, LineLead{escapeFirst, kPauseBeforeLineMs}, isObexPacket);
   if (lineFailure_) throwUnanswered();
   if (answer.answered() && readAtReply(answer.bytes).kind == AtReply::Kind::Error)
     throw LinkFailure(LinkFailure::Kind::PhoneError, QString::fromLatin1(line));
@@ -238,10 +239,10 @@ Task<void> PhoneLink::connectForFiles() {
   } catch (const platform::EComPort& error) {
     throw LinkFailure(LinkFailure::Kind::PortUnavailable, QString::fromLocal8Bit(error.what()));
   }
-  // A phone left in OBEX mode listens to AT commands again; one in AT mode ignores it.
-  session_.send(kEscape);
-  co_await sendAtLine(QByteArrayLiteral("AT^SQWE=0"));
-  co_await sendAtLine(QByteArrayLiteral("AT^SQWE=3"));
+  // A phone left in OBEX mode listens to AT commands again after the escape; one in AT mode
+  // ignores it.
+  co_await sendAtLine(QByteArrayLiteral("AT^SQWE=0"), true);
+  co_await sendAtLine(QByteArrayLiteral("AT^SQWE=3"), false);
   const SessionAnswer answer = co_await ask(obex::ConnectPacket());
   const std::optional<int> maxPacket = obex::connectAnswerMaxPacket(answer.bytes);
   if (!maxPacket) throw LinkFailure(LinkFailure::Kind::NotObex, QStringLiteral("CONNECT"));

@@ -52,7 +52,7 @@ class PhoneLink : public QObject {
     std::optional<quint32> connectionId;
   };
   // The pause before each AT line, and the time each request of the connect and the walk has.
-  static constexpr int kPauseBeforeLineMs = 20;
+  static constexpr int kPauseBeforeLineMs = PhoneSession::kPauseBeforeLineMs;
   static constexpr int kRequestMs = PhoneSession::kRequestMs;
 
   explicit PhoneLink(QObject* parent = nullptr);
@@ -122,7 +122,7 @@ class PhoneLink : public QObject {
  private:
   class JobRun;
 
-  Task<void> sendAtLine(QByteArray line);
+  Task<void> sendAtLine(QByteArray line, bool escapeFirst);
   Task<void> changeFolder(QByteArray packet, QString pathLabel);
   Task<SessionAnswer> ask(QByteArray packet);
   void takeBytes(int count);

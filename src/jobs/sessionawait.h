@@ -1,10 +1,8 @@
 // Awaiters for the engine's coroutines: one request of the phone session and its whole answer,
-// one AT command line and its result, and a pause. Each resumes the coroutine from the event
-// loop's callback (the session's answer handler, a timer owned by the awaiting object).
+// and one AT command line and its result. Each resumes the coroutine from the session's answer
+// handler.
 #pragma once
 #include <QByteArray>
-#include <QObject>
-#include <QTimer>
 #include <coroutine>
 
 #include "session/PhoneSession.h"
@@ -32,16 +30,26 @@ class SessionRequest {
 
 // Sends one AT command line (the carriage return is the session's) and goes on with the answer
 // that ends with its final result code, or with its expiry.
+// `lead` and `passOver` are the session's: the escape and the pause before the line, and the
+// replies that are not the line's own.
 class SessionCommand {
  public:
-  SessionCommand(PhoneSession& session, QByteArray commandLine, int timeoutMs)
-      : session_(session), commandLine_(std::move(commandLine)), timeoutMs_(timeoutMs) {}
+  SessionCommand(PhoneSession& session, QByteArray commandLine, int timeoutMs, LineLead lead = {},
+                 PhoneSession::AnswerFilter passOver = {})
+      : session_(session),
+        commandLine_(std::move(commandLine)),
+        timeoutMs_(timeoutMs),
+        lead_(lead),
+        passOver_(std::move(passOver)) {}
   bool await_ready() const { return false; }
   void await_suspend(std::coroutine_handle<> waiting) {
-    session_.command(commandLine_, timeoutMs_, [this, waiting](const SessionAnswer& answer) {
-      answer_ = answer;
-      waiting.resume();
-    });
+    session_.command(
+        commandLine_, timeoutMs_,
+        [this, waiting](const SessionAnswer& answer) {
+          answer_ = answer;
+          waiting.resume();
+        },
+        lead_, passOver_);
   }
   SessionAnswer await_resume() const { return answer_; }
 
@@ -49,21 +57,7 @@ class SessionCommand {
   PhoneSession& session_;
   QByteArray commandLine_;
   int timeoutMs_;
+  LineLead lead_;
+  PhoneSession::AnswerFilter passOver_;
   SessionAnswer answer_;
-};
-
-// Goes on after `milliseconds` of the event loop. The timer belongs to `owner`, which owns the
-// coroutine: when the owner goes first, the coroutine is never resumed.
-class TimedPause {
- public:
-  TimedPause(QObject* owner, int milliseconds) : owner_(owner), milliseconds_(milliseconds) {}
-  bool await_ready() const { return milliseconds_ <= 0; }
-  void await_suspend(std::coroutine_handle<> waiting) const {
-    QTimer::singleShot(milliseconds_, Qt::PreciseTimer, owner_, [waiting] { waiting.resume(); });
-  }
-  void await_resume() const {}
-
- private:
-  QObject* owner_;
-  int milliseconds_;
 };
