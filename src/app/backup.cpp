@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <utility>
@@ -133,26 +134,30 @@ void TForm3::backupClick() {
   const std::optional<QString> parent =
       platform::prompts().chooseFolder(line(kLineBackupChooseFolder), pcPane->currentPCPath());
   if (!parent) return;
-  PhoneBackup backup(*this, *parent);
-  if (!backup.makeFolder()) return;
-  {
-    const BackupPrompts unattended(backup.heard);
-    if (!connectedForFileWork()) {
-      disconnectPhone(false);
-      Przkumnk1Click();  // what it says goes into the files' lines
-    }
-    const QStringList phoneFolder = phonePane->phonePath();
-    const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
-    runCommand(backup.run());
-    // The copy went from the root: the phone pane lists its folder again, the window's way,
-    // with the cursor where it was (on the next row when that one is gone).
-    if (connectedForFileWork()) {
-      openPhoneFolder(phoneFolder);
-      phonePane->placeCursorAfterListing(cursorPlace);  // for the listing that opening asked for
-    }
+  // The backup and its silence last until its command has ended.
+  const auto backup = std::make_shared<PhoneBackup>(*this, *parent);
+  if (!backup->makeFolder()) return;
+  auto unattended = std::make_shared<std::optional<BackupPrompts>>(std::in_place, backup->heard);
+  if (!connectedForFileWork()) {
+    disconnectPhone(false);
+    Przkumnk1Click();  // what it says goes into the files' lines
   }
-  platform::prompts().message(backup.summary(),
-                              backup.failed() ? platform::Icon::Warning : platform::Icon::Information);
+  const QStringList phoneFolder = phonePane->phonePath();
+  const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
+  runCommand(backup->run(), [this, backup, unattended, phoneFolder, cursorPlace](std::exception_ptr error) {
+    {
+      const auto spoken = qScopeGuard([&] { unattended->reset(); });
+      rethrowIfAny(error);
+      // The copy went from the root: the phone pane lists its folder again, the window's way,
+      // with the cursor where it was (on the next row when that one is gone).
+      if (connectedForFileWork()) {
+        openPhoneFolder(phoneFolder);
+        phonePane->placeCursorAfterListing(cursorPlace);  // for the listing that opening asked for
+      }
+    }
+    platform::prompts().message(backup->summary(),
+                                backup->failed() ? platform::Icon::Warning : platform::Icon::Information);
+  });
 }
 
 // --- one backup ---------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <stop_token>
 
 #include "app/ComPort.h"
 #include "app/channel.h"
@@ -193,25 +195,37 @@ struct JobEnd {
 };
 
 // Awaiting it runs one job under the command's dialog; the command goes on once the job
-// has finished.
+// has finished. The job's signals reach the command through its context, so a command that
+// is destroyed meanwhile is not resumed; a command asked to stop cancels the job.
 class JobAwaiter {
  public:
   JobAwaiter(TForm3& form, JobSpec spec) : form_(form), spec_(std::move(spec)) {}
   bool await_ready() const { return false; }
-  bool await_suspend(std::coroutine_handle<> command);
+  template <class Promise>
+  bool await_suspend(std::coroutine_handle<Promise> command) {
+    return startJob(command.promise().context(), command);
+  }
   JobEnd await_resume() const { return end_; }
 
  private:
+  struct CancelJob {
+    JobRun* run;
+    void operator()() const { run->job().cancel(); }
+  };
+
+  bool startJob(TaskContext& context, std::coroutine_handle<> command);
+  void sayAfterword();
   void finish(std::coroutine_handle<> command);
 
   TForm3& form_;
   JobSpec spec_;
   std::unique_ptr<JobRun> run_;
+  std::optional<std::stop_callback<CancelJob>> onStop_;
   JobEnd end_;
 };
 
 // False (the command goes on at once) when the job's port cannot be opened.
-bool JobAwaiter::await_suspend(std::coroutine_handle<> command) {
+bool JobAwaiter::startJob(TaskContext& context, std::coroutine_handle<> command) {
   FileCommand& owner = form_.command();
   const QStringList standsIn = owner.session().folder;
   if (owner.sessionLive()) spec_.phoneMaxPacket = owner.session().maxPacket;
@@ -220,16 +234,31 @@ bool JobAwaiter::await_suspend(std::coroutine_handle<> command) {
     finish({});
     return false;
   }
-  QObject::connect(&run_->job(), &TransferJob::finished, &form_, [this, command](int result) {
+  QObject* receiver = context.receiver();
+  QObject::connect(&run_->job(), &TransferJob::finished, receiver, [this, command, receiver](int result) {
     end_.result = result;
     // The job is still inside its own signal: it goes, and the command goes on, after it.
-    QTimer::singleShot(0, &form_, [this, command] { finish(command); });
+    QTimer::singleShot(0, receiver, [this, command] { finish(command); });
   });
   run_->start();
+  onStop_.emplace(context.stopToken(), CancelJob{run_.get()});
   return true;
 }
 
+// What the job left to say, said now that its exchange is over.
+void JobAwaiter::sayAfterword() {
+  const std::optional<TransferJob::Afterword>& word = run_->job().afterword();
+  if (!word) return;
+  if (word->kind == TransferJob::Afterword::Kind::Message) {
+    platform::prompts().message(word->text, platform::Icon::Error);
+    return;
+  }
+  if (platform::prompts().question(word->text) != platform::Answer::Yes) end_.result = TransferResult::kCancel;
+}
+
 void JobAwaiter::finish(std::coroutine_handle<> command) {
+  onStop_.reset();
+  if (run_->job().ended()) sayAfterword();
   end_.linkFailed = run_->job().failedLink();
   const std::optional<int> maxPacket = run_->job().phoneMaxPacket();
   if (std::unique_ptr<platform::TComPort> port = run_->portForNextJob(end_.result)) {

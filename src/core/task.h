@@ -126,7 +126,10 @@ class [[nodiscard]] Task {
   bool done() const { return handle_.done(); }
   // Asks the task to stop: the awaiter it waits in, now or next, ends its wait early.
   void cancel() { context().requestStop(); }
-  bool stopRequested() { return context().stopRequested(); }
+  bool stopRequested() const {
+    const task_detail::PromiseBase& promise = handle_.promise();
+    return promise.shared && promise.shared->stopRequested();
+  }
   TaskContext& context() { return handle_.promise().context(); }
 
  private:

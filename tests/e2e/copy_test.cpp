@@ -16,6 +16,7 @@
 #include "explorer/pclisting.h"
 #include "java/Unit9.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -444,7 +445,7 @@ TEST_P(JavaInstall, AJadOnThePhoneAsksAndTheAnswerDecidesTheJar) {
   w.PCFolderListing(pc.path());
   prompts.overwriteAnswers = {c.forTheJad};
 
-  const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
+  const JavaInstallOutcome outcome = installToEnd(w, onPC("hra.jad"), onPC("hra.jar"));
   EXPECT_EQ(outcome.installed, c.installed);
   EXPECT_EQ(outcome.detail, c.installed ? QString::fromUtf8(c.detail) : w.line(kLineJavaCancelled));
   EXPECT_EQ(prompts.shown.size(), 1u);  // the one question, for the jad
@@ -465,7 +466,7 @@ TEST_F(Copy, TheJavaInstallerAtThePhonesRootSendsNothing) {
   ASSERT_TRUE(writeBytes(onPC("hra.jar"), content("hra.jar", "v1")));
   connectForFiles();
   const std::size_t before = phone->requests().size();
-  const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
+  const JavaInstallOutcome outcome = installToEnd(w, onPC("hra.jad"), onPC("hra.jar"));
   EXPECT_FALSE(outcome.installed);
   EXPECT_EQ(outcome.detail, w.line(kLineJavaNoPhoneFolder));
   pumpEvents(100);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "phone_fixture.h"
+#include "support/command_end.h"
 #include "support/desktop_folders.h"
 
 namespace {
@@ -257,7 +258,7 @@ TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst)
     command.run(*this, w);
     EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectObexFirst)});
   }
-  EXPECT_EQ(w.installJavaPair(pc.filePath("a.jad"), pc.filePath("a.jar")).detail, w.line(kLineConnectObexFirst));
+  EXPECT_EQ(installToEnd(w, pc.filePath("a.jad"), pc.filePath("a.jar")).detail, w.line(kLineConnectObexFirst));
   EXPECT_EQ(phone->requests().size(), before);
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/notes.txt")));
