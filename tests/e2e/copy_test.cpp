@@ -300,37 +300,35 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
   const PaneRow parent{QStringLiteral("[..]"), {kDirSizeText}};
   struct Case {
     QString name;  // as the message names it
-    std::function<void()> run;
+    std::function<Task<void>()> command;
+  };
+  const auto folderContents = [](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
+    co_await form.DownloadFolderContents(std::move(listed));
   };
   const Case cases[] = {
-      {"../x", [&] { w.runCommand(w.DownloadFile("../x")); }},
-      {"a/b", [&] { w.runCommand(w.DownloadFile("a/b")); }},
-      {"..", [&] { w.runCommand(w.DownloadFile("..")); }},
+      {"../x", [&] { return w.DownloadFile("../x"); }},
+      {"a/b", [&] { return w.DownloadFile("a/b"); }},
+      {"..", [&] { return w.DownloadFile(".."); }},
       {"../x",
        [&] {
-         const std::vector<PaneRow> rows{parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}};
-         w.runCommand([](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
-           co_await form.DownloadFolderContents(std::move(listed));
-         }(w, rows));
+         return folderContents(w, {parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
        }},
-      {"../up",
-       [&] {
-         const std::vector<PaneRow> rows{parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}};
-         w.runCommand([](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
-           co_await form.DownloadFolderContents(std::move(listed));
-         }(w, rows));
-       }},
+      {"../up", [&] { return folderContents(w, {parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     w.pcPane->setCurrentPCPath(inner);
     const std::size_t before = phone->requests().size();
-    try {
-      c.run();
-      ADD_FAILURE() << "not refused";
-    } catch (const Chyba& error) {
-      EXPECT_EQ(error.text(), w.line(kLineCannotOpenFile) + c.name);
-    }
+    std::optional<QString> refusal;
+    w.runCommand(c.command(), [&](std::exception_ptr error) {
+      try {
+        TForm3::rethrowIfAny(error);
+      } catch (const Chyba& thrown) {
+        refusal = thrown.text();
+      }
+    });
+    ASSERT_TRUE(waitForCommandEnd(w));
+    EXPECT_EQ(refusal, w.line(kLineCannotOpenFile) + c.name);
     EXPECT_EQ(phone->requests().size(), before);
     EXPECT_EQ(QDir(pc.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inner"});
     EXPECT_TRUE(QDir(inner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

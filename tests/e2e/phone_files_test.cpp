@@ -187,7 +187,7 @@ TEST_F(PhoneFiles, ARefusedRenameNamesTheRowAndLeavesItAndThePhonePaneActive) {
   phone->addFault("refuse=PUT-MOVE");
   prompts.inputs.push_back(QStringLiteral("renamed.txt"));
   selectRows(w.phonePane->ListMO(), {"notes.txt"});
-  runGuarded([&] { w.renameCommand(); });
+  runToEnd(w, [&] { runGuarded([&] { w.renameCommand(); }); });
 
   EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedRename)});
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/notes.txt")));

@@ -13,6 +13,7 @@
 #include "explorer/Unit6.h"
 #include "obex/connection.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 #include "support/pc_files.h"
 
 namespace {
@@ -124,7 +125,7 @@ class Transfers : public QuickPhoneTest {
     const auto found = w.pcPane->listPC()->findItems(name, Qt::MatchExactly, 0);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
-    runGuarded([&] { w.copyCommand(); });
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
   }
 
   // The copy command on the phone pane with the one row `caption` selected.
@@ -133,7 +134,7 @@ class Transfers : public QuickPhoneTest {
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
     w.phonePane->ListMO()->selectOnly(row);
     w.activatePhonePane();
-    runGuarded([&] { w.copyCommand(); });
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
   }
 
   // The requests the phone understood from `first` on whose names begin with `prefix`.
@@ -740,7 +741,7 @@ TEST_P(SmallestPackets, ARequestLongerThanThePhoneTakesIsNotSent) {
   w.phonePane->ListMO()->selectOnly(row);
   w.activatePhonePane();
   prompts.answers = {platform::Answer::Yes};
-  runGuarded([&] { w.deleteCommand(); });
+  runToEnd(w, [&] { runGuarded([&] { w.deleteCommand(); }); });
   ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
   EXPECT_TRUE(prompts.messages().front().contains(obex::packetTooLargeText(261, 255)))
       << prompts.messages().join(u'|').toStdString();
