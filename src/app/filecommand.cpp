@@ -53,7 +53,9 @@ void FileCommand::finish() {
   form_.endCommandSession();
   // A listing asked for that no step waited for is the window's, after the command.
   if (takeOwedListing() && form_.connectedForFileWork()) form_.startWindowNavigation();
-  if (dialog_) dialog_->done(lastJobResult_);
+  if (!dialog_) return;
+  dialog_->done(lastJobResult_);
+  dialog_.reset();  // no receiver of its own is on the stack: the command goes on from timers
 }
 
 TForm6& FileCommand::dialog() {
