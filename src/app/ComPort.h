@@ -494,7 +494,8 @@ class TForm3 : public QMainWindow {
   // pair gone so far, and their total.
   using JavaProgress = std::function<void(qint64 done, qint64 total)>;
   using JavaInstallDone = std::function<void(const JavaInstallOutcome&)>;
-  void installJavaPair(const QString& jadPath, const QString& jarPath, JavaInstallDone done, JavaProgress progress = {});
+  void installJavaPair(const QString& jadPath, const QString& jarPath, JavaInstallDone done,
+                       JavaProgress progress = {});
   Task<void> uploadJavaPair(QString jadPath, QString jarPath, std::shared_ptr<bool> cancelled, JavaProgress progress);
 
  protected:
@@ -537,8 +538,8 @@ class TForm3 : public QMainWindow {
   bool treeCopyPastTooDeep_ = false;
   std::unique_ptr<FileCommand> command_;       // the file command that runs, else null
   std::unique_ptr<FileCommand> endedCommand_;  // the one that has just ended, until the next turn
-  QByteArray lastCommandLine_;        // the AT command line the main port carried last
-  PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
+  QByteArray lastCommandLine_;                 // the AT command line the main port carried last
+  PhoneEdits* phoneEdits_ = nullptr;           // made with the first phone file viewed or edited
 
   void buildMenus();
   void buildExplorerPage();

@@ -157,25 +157,25 @@ void TForm3::sendEditBack(int id) {
   const auto sent = std::make_shared<bool>(false);
   runCommand(
       [](TForm3& form, PhoneEdits::Edit file, std::shared_ptr<bool> done) -> Task<void> {
-    // The phone pane goes to the folder the file came from, as the walk from the root reaches it.
-    if (form.phonePane->phonePath() != file.phonePath) {
-      form.state.listingPending = 1;
-      form.openPhoneFolder(file.phonePath);
-      if (!co_await form.waitForPhoneListing() || form.phonePane->phonePath() != file.phonePath) co_return;
-      form.phonePane->placeCursorAfterListing(file.name);  // the listing after the upload shows it
-    }
-    const QString pcFolder = form.pcPane->currentPCPath();
-    const auto back = qScopeGuard([&] { form.pcPane->setCurrentPCPath(pcFolder); });
-    form.pcPane->setCurrentPCPath(file.folder);
-    const int listings = form.phonePane->listingsShown();
-    *done = co_await form.uploadByConflictRule(file.name, form.phonePaneShows(file.name));
-    // An upload taken for one of several files lists nothing: the folder shows the file anew.
-    if (form.phonePane->listingsShown() == listings && form.connectedForFileWork()) {
-      form.state.listingPending = 1;
-      form.startNavigation();
-      co_await form.waitForPhoneListing();
-    }
-  }(*this, copy, sent),
+        // The phone pane goes to the folder the file came from, as the walk from the root reaches it.
+        if (form.phonePane->phonePath() != file.phonePath) {
+          form.state.listingPending = 1;
+          form.openPhoneFolder(file.phonePath);
+          if (!co_await form.waitForPhoneListing() || form.phonePane->phonePath() != file.phonePath) co_return;
+          form.phonePane->placeCursorAfterListing(file.name);  // the listing after the upload shows it
+        }
+        const QString pcFolder = form.pcPane->currentPCPath();
+        const auto back = qScopeGuard([&] { form.pcPane->setCurrentPCPath(pcFolder); });
+        form.pcPane->setCurrentPCPath(file.folder);
+        const int listings = form.phonePane->listingsShown();
+        *done = co_await form.uploadByConflictRule(file.name, form.phonePaneShows(file.name));
+        // An upload taken for one of several files lists nothing: the folder shows the file anew.
+        if (form.phonePane->listingsShown() == listings && form.connectedForFileWork()) {
+          form.state.listingPending = 1;
+          form.startNavigation();
+          co_await form.waitForPhoneListing();
+        }
+      }(*this, copy, sent),
       [this, id, sent](std::exception_ptr error) {
         rethrowIfAny(error);
         // Kept or sent, what the copy is now has been decided on; the next save asks again.

@@ -313,7 +313,10 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
        [&] {
          return folderContents(w, {parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
        }},
-      {"../up", [&] { return folderContents(w, {parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}}); }},
+      {"../up",
+       [&] {
+         return folderContents(w, {parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
@@ -358,7 +361,8 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
     if (!dialog) return ADD_FAILURE() << "the installer did not show";
     dialog->Radio2->click();
     if (!dialog->BitBtn1->isEnabled()) ADD_FAILURE() << "install is not enabled";
-    dialog->BitBtn1->click();  // runs the uploads before it returns
+    dialog->BitBtn1->click();
+    waitForCommandEnd(w);  // the uploads go on from the event loop the installer runs
     outcome = dialog->Label3->text();
     dialog->Button2->click();
   });
@@ -403,6 +407,7 @@ TEST_F(Copy, TheJavaInstallersBarFollowsTheUploadAndAGameIsReportedAsAGame) {
     QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
     dialog->Radio1->click();
     dialog->BitBtn1->click();
+    waitForCommandEnd(w);
     outcome = dialog->Label3->text();
     dialog->Button2->click();
   });

@@ -246,7 +246,7 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
       dialog->reject();  // the close box
     });
     user.start(5);
-    w->sbKopirovat->click();
+    runToEnd(*w, [&] { w->sbKopirovat->click(); });
     user.stop();
     EXPECT_TRUE(noted);
     EXPECT_EQ(prompts.messages(), QStringList{w->line(kLineTransferUnfinished)});

@@ -396,6 +396,7 @@ TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
       },
       10000))
       << prompts.messages().join(u'|').toStdString();
+  ASSERT_TRUE(waitForCommandEnd(w));  // the copy went back in a command of its own
   ASSERT_TRUE(waitListed());
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   const auto asked = std::find_if(prompts.shown.begin(), prompts.shown.end(),
