@@ -752,3 +752,19 @@ TEST_P(SmallestPackets, ARequestLongerThanThePhoneTakesIsNotSent) {
 INSTANTIATE_TEST_SUITE_P(Phones, SmallestPackets, ::testing::Values(255));
 
 }  // namespace
+
+// A window that goes while its command waits for the phone takes the command with it: the
+// command is never resumed, and nothing of it runs into the window that has gone.
+TEST_F(Transfers, AWindowThatGoesWhileItsCommandWaitsTakesTheCommandWithIt) {
+  putOnCard(QStringLiteral("down.bin"), pattern(300000));
+  enterCard();
+  phone->addFault("silent-after=6");  // the download waits for the phone's next answer
+  const int row = rowIndex(QStringLiteral("down.bin"));
+  ASSERT_GE(row, 0);
+  w.phonePane->ListMO()->selectOnly(row);
+  w.activatePhonePane();
+  runGuarded([&] { w.copyCommand(); });
+  ASSERT_TRUE(waitUntil([&] { return w.state.transferDialog != nullptr; }));
+  EXPECT_TRUE(w.commandRunning());
+  // The fixture's window goes with the test, its command still waiting.
+}
