@@ -128,13 +128,18 @@ class Transfers : public QuickPhoneTest {
     runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
   }
 
-  // The copy command on the phone pane with the one row `caption` selected.
-  void copyToPC(const QString& caption) {
+  // The copy command on the phone pane with the one row `caption` selected, left running.
+  void copyToPCWithoutWaiting(const QString& caption) {
     const int row = rowIndex(caption);
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
     w.phonePane->ListMO()->selectOnly(row);
     w.activatePhonePane();
-    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
+    runGuarded([&] { w.copyCommand(); });
+  }
+
+  // The copy command on the phone pane with the one row `caption` selected.
+  void copyToPC(const QString& caption) {
+    runToEnd(w, [&] { copyToPCWithoutWaiting(caption); });
   }
 
   // The requests the phone understood from `first` on whose names begin with `prefix`.
@@ -753,18 +758,24 @@ INSTANTIATE_TEST_SUITE_P(Phones, SmallestPackets, ::testing::Values(255));
 
 }  // namespace
 
-// A window that goes while its command waits for the phone takes the command with it: the
-// command is never resumed, and nothing of it runs into the window that has gone.
-TEST_F(Transfers, AWindowThatGoesWhileItsCommandWaitsTakesTheCommandWithIt) {
+// A command asked to stop cancels the job it waits for and ends with the note that the
+// transfer did not finish; a command asked for meanwhile is not started.
+TEST_F(Transfers, ACommandAskedToStopCancelsItsJobAndAnotherIsNotStartedMeanwhile) {
   putOnCard(QStringLiteral("down.bin"), pattern(300000));
   enterCard();
   phone->addFault("silent-after=6");  // the download waits for the phone's next answer
-  const int row = rowIndex(QStringLiteral("down.bin"));
-  ASSERT_GE(row, 0);
-  w.phonePane->ListMO()->selectOnly(row);
-  w.activatePhonePane();
-  runGuarded([&] { w.copyCommand(); });
+  copyToPCWithoutWaiting(QStringLiteral("down.bin"));
   ASSERT_TRUE(waitUntil([&] { return w.state.transferDialog != nullptr; }));
-  EXPECT_TRUE(w.commandRunning());
-  // The fixture's window goes with the test, its command still waiting.
+  const std::size_t asked = phone->requests().size();
+  bool secondEnded = false;
+  w.runCommand(w.DownloadFile(QStringLiteral("notes.txt")),
+               [&](std::exception_ptr error) { secondEnded = error == nullptr; });
+  EXPECT_TRUE(secondEnded);  // at once, and nothing went to the phone
+  EXPECT_EQ(phone->requests().size(), asked);
+
+  w.stopCommand();  // the silent phone alone would keep the download waiting until the user closes it
+  ASSERT_TRUE(waitForCommandEnd(w, 5000));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
+  EXPECT_FALSE(QFile::exists(pc.filePath(QStringLiteral("down.bin"))));
+  expectNoDialogLeft();
 }
