@@ -34,9 +34,10 @@ bool FileCommand::endSession() {
 }
 
 void FileCommand::start(Task<void> command, std::function<void(std::exception_ptr)> ended) {
-  whole_.emplace(untilEnd(std::move(command), [this, ended = std::move(ended)](std::exception_ptr error) {
+  ended_ = std::move(ended);
+  whole_.emplace(untilEnd(std::move(command), [this](std::exception_ptr error) {
     finish();
-    ended(error);
+    ended_(error);
   }));
   whole_->start();
 }

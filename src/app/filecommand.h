@@ -89,6 +89,7 @@ class FileCommand {
   TForm6::CommandPlace place_{0, 0, 0, 0, false};
 
   // Declared last, destroyed first: a command destroyed while it waits goes before what its
-  // steps use.
+  // steps use, the starter's end among them.
+  std::function<void(std::exception_ptr)> ended_;
   std::optional<Task<void>> whole_;
 };
