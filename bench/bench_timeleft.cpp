@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   QTimer poll;
   watchMiddle(w, clock, middle, poll);
   w.copyPCToPhone();
+  if (!waitUntil([&] { return !w.commandRunning(); }, 10 * 60 * 1000)) fail("the upload did not end");
   if (!prompts.messages().isEmpty()) fail("the upload reported: " + prompts.messages().join(u'|'));
   if (!middle.taken || middle.jobEndMs < 0) fail("the window gave no time left by the middle of the file");
 

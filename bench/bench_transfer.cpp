@@ -343,6 +343,8 @@ class Session {
     QElapsedTimer clock;
     clock.start();
     (w.*command)();
+    // The command goes on from the event loop: its time is until its end.
+    if (!waitUntil([&] { return !w.commandRunning(); }, 30 * 60 * 1000)) fail("the copy did not end");
     const double seconds = clock.nsecsElapsed() / 1e9;
     if (!prompts.messages().isEmpty()) fail("the copy reported: " + prompts.messages().join(u'|'));
     return seconds;

@@ -69,6 +69,11 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 
+// A command of the window goes on from the event loop: the tool runs it until the command ends.
+void waitForCommandEnd(const TForm3& form) {
+  while (form.commandRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 phonesim::Options demoPhoneOptions() {
   phonesim::Options options;
   options.answerDelayMs = 5;
@@ -289,7 +294,10 @@ int renderJavaInstaller(const QString& output, const QString& subfolder, const Q
       QObject::connect(dialog.ProgressBar1, &QProgressBar::valueChanged, &dialog, [&](int value) {
         if (!saved && value >= 30 && value < 100) saved = withTitleBar(dialog).save(output);
       });
-    if (!moment.isEmpty()) dialog.BitBtn1->click();  // returns once the install has ended
+    if (!moment.isEmpty()) {
+      dialog.BitBtn1->click();
+      waitForCommandEnd(form);
+    }
     if (moment != QStringLiteral("installing")) saved = withTitleBar(dialog).save(output);
     dialog.close();
   });
@@ -451,11 +459,12 @@ int renderTransfer(const QString& output, const QString& code, const QString& co
   try {
     if (direction == Direction::Upload) {
       form.activatePCPane();
-      form.copyPCToPhone();  // returns when the transfer has ended
+      form.copyPCToPhone();
     } else {
       form.activatePhonePane();
       form.copyPhoneToPC();
     }
+    waitForCommandEnd(form);
   } catch (const Chyba&) {
     if (!realLine) throw;  // the copy cancelled once the picture was taken says it did not finish
   }

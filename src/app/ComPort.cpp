@@ -29,6 +29,7 @@
 #include "app/Unit2.h"
 #include "app/channel.h"
 #include "app/contactsroute.h"
+#include "app/filecommand.h"
 #include "app/language.h"
 #include "app/layout.h"
 #include "app/settings.h"
@@ -166,6 +167,9 @@ TForm3::TForm3(QWidget* parent, const QString& languageFolder)
 }
 
 TForm3::~TForm3() {
+  // A command still waiting is never resumed: it goes while what its steps use is here.
+  command_.reset();
+  endedCommand_.reset();
   port->setObserver({});  // the trace window may go before the port
   platform::setOverwriteDialog(std::move(previousOverwriteDialog_));
   platform::setDialogFolders(std::move(previousDialogFolders_));

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -384,11 +385,20 @@ class TForm3 : public QMainWindow {
   Task<void> uploadDroppedPaths(QStringList paths);
 
   // --- file commands (app/filecommand.cpp) ---------------------------------
-  // Runs a command of the file panes to its end, its jobs one after another under one
-  // transfer dialog; rethrows what the command threw. A command asked for while another
-  // runs is not started.
-  void runCommand(Task<void> command);
+  // What a command's starter does once the command has ended: given what the command threw
+  // (null when it ended well), which it may rethrow to have it shown as a handler's error is.
+  using CommandEnded = std::function<void(std::exception_ptr)>;
+  static void rethrowIfAny(std::exception_ptr error) {
+    if (error) std::rethrow_exception(error);
+  }
+  // Starts a command of the file panes and returns; its jobs run one after another under
+  // one transfer dialog, from the event loop. Once it has ended (its dialog closed, its
+  // owed listing asked for), `ended` runs, by default showing what the command threw. A
+  // command asked for while another runs is not started: `ended` runs at once then.
+  void runCommand(Task<void> command, CommandEnded ended = {});
   bool commandRunning() const { return command_ != nullptr; }
+  // Asks the command that runs to stop: the job or the wait under way ends as cancelled.
+  void stopCommand();
   // The dialog of the command that runs, opened with its first job.
   TForm6& commandDialog();
   FileCommand& command() { return *command_; }
@@ -406,6 +416,7 @@ class TForm3 : public QMainWindow {
   // The result of a job whose connect or walk did not end well; `linkFailed` when the failure
   // path has run.
   int jobNotRun(const LinkFailure& failure, bool& linkFailed);
+  int sayAfterword(int result);
   // The failure path, in the window's words, for what went wrong on the line under a job.
   void takeLinkFailure(const LinkFailure& failure);
   // A listing the line read under a job, shown in the phone pane as the window's own are.
@@ -482,6 +493,8 @@ class TForm3 : public QMainWindow {
   // temporary folder and opened there, with the desktop's program for it or in the text
   // editor. An edited copy goes back to its phone folder each time the editor saves it.
   void openPhoneFile(bool forEditing);
+  // The copy `id` of the phone file `row` has come: it opens.
+  void openFetchedCopy(int id, const PaneRow& row, bool forEditing);
   // The saved copy `id` goes back, with the overwrite question; while a command or a dialog
   // is under way it waits, and while not connected it only says to connect first.
   void sendEditBack(int id);
@@ -497,8 +510,10 @@ class TForm3 : public QMainWindow {
   // jobs and with the same overwrite question as a copy; `progress` hears the bytes of the
   // pair gone so far, and their total.
   using JavaProgress = std::function<void(qint64 done, qint64 total)>;
-  JavaInstallOutcome installJavaPair(const QString& jadPath, const QString& jarPath, JavaProgress progress = {});
-  Task<void> uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled, JavaProgress progress);
+  using JavaInstallDone = std::function<void(const JavaInstallOutcome&)>;
+  void installJavaPair(const QString& jadPath, const QString& jarPath, JavaInstallDone done,
+                       JavaProgress progress = {});
+  Task<void> uploadJavaPair(QString jadPath, QString jarPath, std::shared_ptr<bool> cancelled, JavaProgress progress);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -537,10 +552,11 @@ class TForm3 : public QMainWindow {
   friend class SmsRoute;  // its compose lines are the command lines the port carries too
   qsizetype treeCopyStartDepth_ = 0;
   bool treeCopyPastTooDeep_ = false;
-  FileCommand* command_ = nullptr;    // the file command that runs, else null
-  PhoneLink* link_ = nullptr;         // the one line to the phone: its port, its session
-  QByteArray lastCommandLine_;        // the AT command line the main port carried last
-  PhoneEdits* phoneEdits_ = nullptr;  // made with the first phone file viewed or edited
+  std::unique_ptr<FileCommand> command_;       // the file command that runs, else null
+  std::unique_ptr<FileCommand> endedCommand_;  // the one that has just ended, until the next turn
+  PhoneLink* link_ = nullptr;                  // the one line to the phone: its port, its session
+  QByteArray lastCommandLine_;                 // the AT command line the main port carried last
+  PhoneEdits* phoneEdits_ = nullptr;           // made with the first phone file viewed or edited
 
   void buildMenus();
   void buildExplorerPage();

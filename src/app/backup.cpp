@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -170,29 +171,34 @@ void TForm3::backupClick() {
   const std::optional<QString> parent =
       platform::prompts().chooseFolder(line(kLineBackupChooseFolder), pcPane->currentPCPath());
   if (!parent) return;
-  WindowForBackup window(*this, *contactsRoute_, [this](QString pcParent, QString memory) {
-    return copyMemoryTree(*this, std::move(pcParent), std::move(memory));
-  });
-  PhoneBackup backup(window, *parent);
-  if (!backup.makeFolder()) return;
-  {
-    const BackupPrompts unattended(backup.heard);
-    if (!connectedForFileWork()) {
-      disconnectPhone(false);
-      Przkumnk1Click();  // what it says goes into the files' lines
-    }
-    const QStringList phoneFolder = phonePane->phonePath();
-    const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
-    runCommand(backup.run());
-    // The copy went from the root: the phone pane lists its folder again, the window's way,
-    // with the cursor where it was (on the next row when that one is gone).
-    if (connectedForFileWork()) {
-      openPhoneFolder(phoneFolder);
-      phonePane->placeCursorAfterListing(cursorPlace);  // for the listing that opening asked for
-    }
+  // The backup, what it is handed of the window and its silence last until its command has ended.
+  const auto window =
+      std::make_shared<WindowForBackup>(*this, *contactsRoute_, [this](QString pcParent, QString memory) {
+        return copyMemoryTree(*this, std::move(pcParent), std::move(memory));
+      });
+  const auto backup = std::make_shared<PhoneBackup>(*window, *parent);
+  if (!backup->makeFolder()) return;
+  auto unattended = std::make_shared<std::optional<BackupPrompts>>(std::in_place, backup->heard);
+  if (!connectedForFileWork()) {
+    disconnectPhone(false);
+    Przkumnk1Click();  // what it says goes into the files' lines
   }
-  platform::prompts().message(backup.summary(),
-                              backup.failed() ? platform::Icon::Warning : platform::Icon::Information);
+  const QStringList phoneFolder = phonePane->phonePath();
+  const QStringList cursorPlace = phonePane->ListMO()->captionsFromCursor();
+  runCommand(backup->run(), [this, window, backup, unattended, phoneFolder, cursorPlace](std::exception_ptr error) {
+    {
+      const auto spoken = qScopeGuard([&] { unattended->reset(); });
+      rethrowIfAny(error);
+      // The copy went from the root: the phone pane lists its folder again, the window's way,
+      // with the cursor where it was (on the next row when that one is gone).
+      if (connectedForFileWork()) {
+        openPhoneFolder(phoneFolder);
+        phonePane->placeCursorAfterListing(cursorPlace);  // for the listing that opening asked for
+      }
+    }
+    platform::prompts().message(backup->summary(),
+                                backup->failed() ? platform::Icon::Warning : platform::Icon::Information);
+  });
 }
 
 // --- one backup ---------------------------------------------------------------------

@@ -69,12 +69,17 @@ void TForm3::copyPhoneToPC() {
   state.skipAllExisting = 0;
   if (refusePhoneCommandOffline() || phonePane->ListMO()->currentRowIndex() < 0) return;
   // The PC folder is listed at the end, but the keys go on acting on the phone pane.
-  const auto phonePaneStays = qScopeGuard([this] {
+  const auto phonePaneStays = [this] {
     if (connectedForFileWork()) activatePhonePane();
-  });
-  if (platform::prompts().question(questionOnSelection(kLineAskCopy, phonePane->ListMO())) != platform::Answer::Yes)
+  };
+  if (platform::prompts().question(questionOnSelection(kLineAskCopy, phonePane->ListMO())) != platform::Answer::Yes) {
+    phonePaneStays();
     return;
-  runCommand(copyPhoneSelectionToPC());
+  }
+  runCommand(copyPhoneSelectionToPC(), [phonePaneStays](std::exception_ptr error) {
+    const auto stays = qScopeGuard(phonePaneStays);
+    rethrowIfAny(error);
+  });
 }
 
 Task<void> TForm3::copyPhoneSelectionToPC() {

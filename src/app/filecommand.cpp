@@ -1,12 +1,13 @@
 // The run of a file command and its one transfer dialog.
 #include "app/filecommand.h"
 
-#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
 #include "app/ComPort.h"
 #include "jobs/phonelink.h"
+#include "platform/guarded.h"
 
 namespace {
 
@@ -27,24 +28,30 @@ FileCommand::FileCommand(TForm3& form) : form_(form) {}
 
 FileCommand::~FileCommand() = default;
 
-void FileCommand::run(Task<void> command) {
-  std::exception_ptr error;
-  bool ended = false;
-  // The command's one wait: its jobs go on from the timers and signals this loop runs, the
-  // way a modal dialog's loop runs them while it is open.
-  QEventLoop untilCommandEnds;
-  Task<void> whole = untilEnd(std::move(command), [&](std::exception_ptr thrown) {
-    error = thrown;
-    ended = true;
-    untilCommandEnds.quit();
-  });
-  whole.start();
-  if (!ended) untilCommandEnds.exec();
+void FileCommand::start(Task<void> command, std::function<void(std::exception_ptr)> ended) {
+  ended_ = std::move(ended);
+  whole_.emplace(untilEnd(std::move(command), [this](std::exception_ptr error) {
+    finish();
+    ended_(error);
+  }));
+  whole_->start();
+}
+
+void FileCommand::stop() {
+  if (whole_) whole_->cancel();
+}
+
+bool FileCommand::stopRequested() const {
+  return (dialog_ && dialog_->stopRequested()) || (whole_ && whole_->stopRequested());
+}
+
+void FileCommand::finish() {
   form_.endCommandSession();
   // A listing asked for that no step waited for is the window's, after the command.
   if (takeOwedListing() && form_.connectedForFileWork()) form_.startWindowNavigation();
-  if (dialog_) dialog_->done(lastJobResult_);
-  if (error) std::rethrow_exception(error);
+  if (!dialog_) return;
+  dialog_->done(lastJobResult_);
+  dialog_.reset();  // no receiver of its own is on the stack: the command goes on from timers
 }
 
 TForm6& FileCommand::dialog() {
@@ -77,12 +84,24 @@ void FileCommand::showPlace() {
   if (dialog_) dialog_->showCommand(place_);
 }
 
-void TForm3::runCommand(Task<void> command) {
-  if (command_) return;
-  FileCommand run(*this);
-  command_ = &run;
-  const auto ended = qScopeGuard([this] { command_ = nullptr; });
-  run.run(std::move(command));
+void TForm3::runCommand(Task<void> command, CommandEnded ended) {
+  if (!ended) ended = rethrowIfAny;
+  // A command asked for while one runs is not started: its starter goes on as after an end.
+  if (command_) {
+    runGuarded([&] { ended(nullptr); });
+    return;
+  }
+  command_ = std::make_unique<FileCommand>(*this);
+  command_->start(std::move(command), [this, ended = std::move(ended)](std::exception_ptr error) {
+    // The command's last step is still on the stack: it goes on the loop's next turn.
+    endedCommand_ = std::move(command_);
+    QTimer::singleShot(0, this, [this] { endedCommand_.reset(); });
+    runGuarded([&] { ended(error); });
+  });
+}
+
+void TForm3::stopCommand() {
+  if (command_) command_->stop();
 }
 
 TForm6& TForm3::commandDialog() { return command_->dialog(); }

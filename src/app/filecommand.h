@@ -4,10 +4,14 @@
 // and closes when the command ends. Its jobs share one phone session: the first connects,
 // and each that ends well leaves the port open and the phone connected for the next, which
 // walks on from the folder the phone stands in. A job that fails ends the session, and the
-// next starts from scratch.
+// next starts from scratch. The command runs from the event loop the program runs (its jobs'
+// timers and signals); its end runs when its task ends.
 #pragma once
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/task.h"
@@ -22,9 +26,11 @@ class FileCommand {
   FileCommand(const FileCommand&) = delete;
   FileCommand& operator=(const FileCommand&) = delete;
 
-  // Runs the command until it ends, while the event loop runs its jobs and their timers;
-  // rethrows what it threw.
-  void run(Task<void> command);
+  // Starts the command; once it has ended, and its end has closed its dialog, `ended` gets
+  // what it threw (null when it ended well).
+  void start(Task<void> command, std::function<void(std::exception_ptr)> ended);
+  // Asks the command to stop: the job or the wait under way ends, and no job starts after it.
+  void stop();
   // The command's transfer dialog, modal; its first job shows it.
   TForm6& dialog();
   // The command holds `files` more files of `bytes` bytes, counted before it starts or found
@@ -46,7 +52,7 @@ class FileCommand {
   void jobEnded(int result) { lastJobResult_ = result; }
   // The close box or Escape of its dialog while no job ran: the command stops before its
   // next step.
-  bool stopRequested() const { return dialog_ && dialog_->stopRequested(); }
+  bool stopRequested() const;
 
   // The phone session its last job left: the phone connected in OBEX mode on the window's
   // line and standing in that job's folder, for the next job to walk on from.
@@ -62,6 +68,9 @@ class FileCommand {
  private:
   TForm3& form_;
   void showPlace();
+  // The command has ended: the session closes, the listing owed is asked for, the dialog
+  // closes with the last job's result.
+  void finish();
 
   bool sessionLive_ = false;
   bool listingOwed_ = false;
@@ -69,4 +78,9 @@ class FileCommand {
   std::unique_ptr<TForm6> dialog_;
   int lastJobResult_ = 0;
   TForm6::CommandPlace place_{0, 0, 0, 0, false};
+
+  // Declared last, destroyed first: a command destroyed while it waits goes before what its
+  // steps use, the starter's end among them.
+  std::function<void(std::exception_ptr)> ended_;
+  std::optional<Task<void>> whole_;
 };

@@ -1,5 +1,6 @@
 // The main window's "Instalovat" item: the Java installer for the PC pane's current row.
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
 
@@ -17,8 +18,11 @@ void TForm3::InstalovatClick() {
   TForm9 dialog(*this);
   dialog.jadPath = pair.jad;
   dialog.jarPath = pair.jar;
-  dialog.install = [this, &dialog](const QString& jad, const QString& jar) {
-    return installJavaPair(jad, jar, [&dialog](qint64 done, qint64 total) { dialog.showInstallProgress(done, total); });
+  dialog.install = [this, shown = QPointer<TForm9>(&dialog)](const QString& jad, const QString& jar,
+                                                             const TForm9::InstallDone& done) {
+    installJavaPair(jad, jar, done, [shown](qint64 sent, qint64 total) {
+      if (shown) shown->showInstallProgress(sent, total);
+    });
   };
   dialog.canInstall = [this] { return connectedForFileWork(); };
   dialog.line = [this](int n) { return line(n); };
@@ -26,27 +30,31 @@ void TForm3::InstalovatClick() {
   if (dialog.jadWritten()) PCFolderListing(pcPane->currentPCPath());  // the new .jad shows in the pane
 }
 
-JavaInstallOutcome TForm3::installJavaPair(const QString& jadPath, const QString& jarPath, JavaProgress progress) {
-  if (!connectedForFileWork()) return {false, line(kLineConnectObexFirst)};
+void TForm3::installJavaPair(const QString& jadPath, const QString& jarPath, JavaInstallDone done,
+                             JavaProgress progress) {
+  if (!connectedForFileWork()) return done({false, line(kLineConnectObexFirst)});
   // The phone's root holds only its memories: files go into a folder of one of them.
-  if (phonePane->phonePath().isEmpty()) return {false, line(kLineJavaNoPhoneFolder)};
-  const QString pcFolder = pcPane->currentPCPath();
-  const auto backToPCFolder = qScopeGuard([&] { pcPane->setCurrentPCPath(pcFolder); });
+  if (phonePane->phonePath().isEmpty()) return done({false, line(kLineJavaNoPhoneFolder)});
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
-  bool cancelled = false;
-  try {
-    runCommand(uploadJavaPair(jadPath, jarPath, cancelled, std::move(progress)));
-  } catch (const Chyba& error) {
-    return {false, error.text()};
-  }
-  if (cancelled) return {false, line(kLineJavaCancelled)};
-  return {true, phonePathLabel(phonePane->phonePath())};
+  const auto cancelled = std::make_shared<bool>(false);
+  runCommand(uploadJavaPair(jadPath, jarPath, cancelled, std::move(progress)),
+             [this, pcFolder = pcPane->currentPCPath(), cancelled, done](std::exception_ptr error) {
+               pcPane->setCurrentPCPath(pcFolder);
+               try {
+                 rethrowIfAny(error);
+               } catch (const Chyba& failure) {
+                 return done({false, failure.text()});
+               }
+               if (*cancelled) return done({false, line(kLineJavaCancelled)});
+               done({true, phonePathLabel(phonePane->phonePath())});
+             });
 }
 
 // The .jad and then the .jar, one upload job each, under one transfer window that counts the
 // pair's bytes; `cancelled` when the user stopped it.
-Task<void> TForm3::uploadJavaPair(QString jadPath, QString jarPath, bool& cancelled, JavaProgress progress) {
+Task<void> TForm3::uploadJavaPair(QString jadPath, QString jarPath, std::shared_ptr<bool> cancelled,
+                                  JavaProgress progress) {
   command_->count(2, QFileInfo(jadPath).size() + QFileInfo(jarPath).size(), true);
   // The installer's bar follows the window's bar of the whole pair.
   QProgressBar* pairBar = commandDialog().ProgressBar2;
@@ -59,7 +67,7 @@ Task<void> TForm3::uploadJavaPair(QString jadPath, QString jarPath, bool& cancel
     const QString name = file.fileName();
     // A file the phone keeps (the answer no) does not stop the pair.
     if (!co_await uploadByConflictRule(name, phonePaneShows(name))) {
-      cancelled = true;
+      *cancelled = true;
       co_return;
     }
   }

@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <stop_token>
 
 #include "app/ComPort.h"
 #include "app/channel.h"
@@ -80,9 +82,15 @@ Task<int> TForm3::runOnLine(JobSpec job, bool& linkFailed) {
   JobEnd end;
   {
     JobView view(*this, *link_);
+    // A command asked to stop cancels the job under way.
+    TaskContext& context = co_await CurrentContext();
+    const std::stop_callback onStop(context.stopToken(), [this] {
+      if (TransferJob* running = link_->job()) running->cancel();
+    });
     try {
       end.result = co_await link_->runJob(std::move(job));
       end.linkFailed = link_->lastJobFailedLink();
+      end.result = sayAfterword(end.result);
     } catch (const LinkFailure& failure) {
       end.result = jobNotRun(failure, end.linkFailed);
     }
@@ -100,6 +108,18 @@ Task<int> TForm3::runOnLine(JobSpec job, bool& linkFailed) {
     reopenMainPort(end.linkFailed);
   }
   co_return end.result;
+}
+
+// What the job left to say, said now that its exchange is over: a message, or a question whose
+// answer other than Yes makes the job's end a cancel.
+int TForm3::sayAfterword(int result) {
+  const std::optional<TransferJob::Afterword>& word = link_->lastJobAfterword();
+  if (!word) return result;
+  if (word->kind == TransferJob::Afterword::Kind::Message) {
+    platform::prompts().message(word->text, platform::Icon::Error);
+    return result;
+  }
+  return platform::prompts().question(word->text) == platform::Answer::Yes ? result : TransferResult::kCancel;
 }
 
 // The connect or the walk to the job's folder did not end well, so the job never ran.

@@ -110,21 +110,29 @@ void TForm3::openPhoneFile(bool forEditing) {
     return;
   }
   const int id = phoneEdits().prepare(phonePane->phonePath(), row.caption);
-  bool fetched = false;
-  // A fetch that failed (or threw) leaves no copy behind.
-  auto dropUnfetched = qScopeGuard([&] { phoneEdits().drop(id); });
-  runCommand([](TForm3& form, int edit, PaneRow file, bool& done) -> Task<void> {
-    // The download writes into the copy's folder, as a copy of folders points the PC pane's
-    // folder at the one it works in.
-    const QString pcFolder = form.pcPane->currentPCPath();
-    const auto back = qScopeGuard([&] { form.pcPane->setCurrentPCPath(pcFolder); });
-    form.pcPane->setCurrentPCPath(form.phoneEdits().edit(edit)->folder);
-    co_await form.DownloadFile(file.caption);
-    setModifiedFromRow(form.phoneEdits().path(edit), file.texts.value(1));
-    done = true;
-  }(*this, id, row, fetched));
-  if (!fetched || !QFileInfo::exists(phoneEdits().path(id))) return;
-  dropUnfetched.dismiss();
+  const auto fetched = std::make_shared<bool>(false);
+  runCommand(
+      [](TForm3& form, int edit, PaneRow file, std::shared_ptr<bool> done) -> Task<void> {
+        // The download writes into the copy's folder, as a copy of folders points the PC pane's
+        // folder at the one it works in.
+        const QString pcFolder = form.pcPane->currentPCPath();
+        const auto back = qScopeGuard([&] { form.pcPane->setCurrentPCPath(pcFolder); });
+        form.pcPane->setCurrentPCPath(form.phoneEdits().edit(edit)->folder);
+        co_await form.DownloadFile(file.caption);
+        setModifiedFromRow(form.phoneEdits().path(edit), file.texts.value(1));
+        *done = true;
+      }(*this, id, row, fetched),
+      [this, id, row, forEditing, fetched](std::exception_ptr error) {
+        // A fetch that failed (or threw) leaves no copy behind.
+        auto dropUnfetched = qScopeGuard([&] { phoneEdits().drop(id); });
+        rethrowIfAny(error);
+        if (!*fetched || !QFileInfo::exists(phoneEdits().path(id))) return;
+        dropUnfetched.dismiss();
+        openFetchedCopy(id, row, forEditing);
+      });
+}
+
+void TForm3::openFetchedCopy(int id, const PaneRow& row, bool forEditing) {
   phoneEdits().markSent(id, forEditing);
   const QString copy = phoneEdits().path(id);
   if (forEditing) {
@@ -147,27 +155,31 @@ void TForm3::sendEditBack(int id) {
   const PhoneEdits::Edit copy = *edit;
   state.askOverwrite = 1;
   state.skipAllExisting = 0;
-  bool sent = false;
-  runCommand([](TForm3& form, PhoneEdits::Edit file, bool& done) -> Task<void> {
-    // The phone pane goes to the folder the file came from, as the walk from the root reaches it.
-    if (form.phonePane->phonePath() != file.phonePath) {
-      form.state.listingPending = 1;
-      form.openPhoneFolder(file.phonePath);
-      if (!co_await form.waitForPhoneListing() || form.phonePane->phonePath() != file.phonePath) co_return;
-      form.phonePane->placeCursorAfterListing(file.name);  // the listing after the upload shows it
-    }
-    const QString pcFolder = form.pcPane->currentPCPath();
-    const auto back = qScopeGuard([&] { form.pcPane->setCurrentPCPath(pcFolder); });
-    form.pcPane->setCurrentPCPath(file.folder);
-    const int listings = form.phonePane->listingsShown();
-    done = co_await form.uploadByConflictRule(file.name, form.phonePaneShows(file.name));
-    // An upload taken for one of several files lists nothing: the folder shows the file anew.
-    if (form.phonePane->listingsShown() == listings && form.connectedForFileWork()) {
-      form.state.listingPending = 1;
-      form.startNavigation();
-      co_await form.waitForPhoneListing();
-    }
-  }(*this, copy, sent));
-  // Kept or sent, what the copy is now has been decided on; the next save asks again.
-  if (sent) phoneEdits().markSent(id, true);
+  const auto sent = std::make_shared<bool>(false);
+  runCommand(
+      [](TForm3& form, PhoneEdits::Edit file, std::shared_ptr<bool> done) -> Task<void> {
+        // The phone pane goes to the folder the file came from, as the walk from the root reaches it.
+        if (form.phonePane->phonePath() != file.phonePath) {
+          form.state.listingPending = 1;
+          form.openPhoneFolder(file.phonePath);
+          if (!co_await form.waitForPhoneListing() || form.phonePane->phonePath() != file.phonePath) co_return;
+          form.phonePane->placeCursorAfterListing(file.name);  // the listing after the upload shows it
+        }
+        const QString pcFolder = form.pcPane->currentPCPath();
+        const auto back = qScopeGuard([&] { form.pcPane->setCurrentPCPath(pcFolder); });
+        form.pcPane->setCurrentPCPath(file.folder);
+        const int listings = form.phonePane->listingsShown();
+        *done = co_await form.uploadByConflictRule(file.name, form.phonePaneShows(file.name));
+        // An upload taken for one of several files lists nothing: the folder shows the file anew.
+        if (form.phonePane->listingsShown() == listings && form.connectedForFileWork()) {
+          form.state.listingPending = 1;
+          form.startNavigation();
+          co_await form.waitForPhoneListing();
+        }
+      }(*this, copy, sent),
+      [this, id, sent](std::exception_ptr error) {
+        rethrowIfAny(error);
+        // Kept or sent, what the copy is now has been decided on; the next save asks again.
+        if (*sent) phoneEdits().markSent(id, true);
+      });
 }

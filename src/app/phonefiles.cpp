@@ -24,6 +24,14 @@ auto phonePaneStaysActive(TForm3& form) {
   });
 }
 
+// The end of a phone command: the phone pane stays active, and what the command threw is shown.
+TForm3::CommandEnded phonePaneStaysActiveAtEnd(TForm3& form) {
+  return [&form](std::exception_ptr error) {
+    const auto stayActive = phonePaneStaysActive(form);
+    TForm3::rethrowIfAny(error);
+  };
+}
+
 // The delete of a tree met the reach of a folder-tree walk at `folder` (its path label).
 struct TreeReachMet {
   QString folder;
@@ -33,7 +41,7 @@ struct TreeReachMet {
 
 void TForm3::deletePhoneRows() {
   if (refusePhoneCommandOffline()) return;
-  const auto stayActive = phonePaneStaysActive(*this);
+  auto stayActive = phonePaneStaysActive(*this);
   // "[..]" is never deleted: among other selected rows it leaves the selection (Ctrl+A takes it too).
   for (const int index : phonePane->ListMO()->selectedRowIndexes())
     if (phonePane->ListMO()->rowAt(index).isParent()) phonePane->ListMO()->deselect(index);
@@ -46,7 +54,8 @@ void TForm3::deletePhoneRows() {
     RefreshPCPaneLayout();
     return;
   }
-  runCommand(deleteSelectedPhoneRows());
+  stayActive.dismiss();
+  runCommand(deleteSelectedPhoneRows(), phonePaneStaysActiveAtEnd(*this));
 }
 
 Task<void> TForm3::deleteSelectedPhoneRows() {
@@ -167,7 +176,7 @@ Task<bool> TForm3::deletePhoneObject(QString name) {
 
 void TForm3::renamePhoneRow() {
   if (refusePhoneCommandOffline()) return;
-  const auto stayActive = phonePaneStaysActive(*this);
+  auto stayActive = phonePaneStaysActive(*this);
   if (phonePane->ListMO()->selectedItems().size() != 1) return;
   const PaneRow row = phonePane->ListMO()->rowAt(phonePane->ListMO()->currentRowIndex());
   if (row.isParent()) return;
@@ -180,20 +189,27 @@ void TForm3::renamePhoneRow() {
   }
   // The listing after the rename puts the cursor on the renamed row.
   phonePane->placeCursorAfterListing(row.isFolder() ? u'[' + *answer + u']' : *answer);
-  runCommand(RenameOnPhone(row.name(), *answer));
-  RefreshPCPaneLayout();
+  stayActive.dismiss();
+  runCommand(RenameOnPhone(row.name(), *answer), [this](std::exception_ptr error) {
+    const auto staysActive = phonePaneStaysActive(*this);
+    rethrowIfAny(error);
+    RefreshPCPaneLayout();
+  });
 }
 
 void TForm3::newPhoneFolder() {
   if (refusePhoneCommandOffline()) return;
-  const auto stayActive = phonePaneStaysActive(*this);
+  auto stayActive = phonePaneStaysActive(*this);
   const std::optional<QString> answer = platform::prompts().inputBox(platform::kAppTitle, line(kLineNewFolderName), {});
   const QString folderName = answer.value_or(QString());
   const qsizetype depth = phonePane->phonePath().size();
   // The pane enters the new folder as its packet goes out. A job that did not end well (the
   // phone silent, the dialog closed) may have left no such folder: the pane stays where it
   // was, which is where the next walk finds the phone in any case.
-  runCommand([](TForm3& form, QString name, qsizetype startDepth) -> Task<void> {
-    if (co_await form.CreatePhoneFolder(name) != TransferResult::kOk) form.cutPhonePath(startDepth);
-  }(*this, folderName, depth));
+  stayActive.dismiss();
+  runCommand(
+      [](TForm3& form, QString name, qsizetype startDepth) -> Task<void> {
+        if (co_await form.CreatePhoneFolder(name) != TransferResult::kOk) form.cutPhonePath(startDepth);
+      }(*this, folderName, depth),
+      phonePaneStaysActiveAtEnd(*this));
 }

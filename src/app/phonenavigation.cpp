@@ -39,9 +39,10 @@ void TForm3::startWindowNavigation() {
 
 namespace {
 
-// Awaiting it ends when the listing asked for has come (true), or when the link has failed
-// or the navigation has stopped without one (false). It looks every few milliseconds; the
-// event loop runs the walk meanwhile.
+// Awaiting it ends when the listing asked for has come (true), or when the link has failed,
+// the navigation has stopped without one or the command was asked to stop (false). It looks
+// every few milliseconds, on timers of the command's context; the event loop runs the walk
+// meanwhile.
 class ListingAwaiter {
  public:
   explicit ListingAwaiter(TForm3& form) : form_(form), gathered_(form.state.listingBuffer.size()) { quiet_.start(); }
@@ -49,7 +50,11 @@ class ListingAwaiter {
     outcome_ = outcome();
     return outcome_.has_value();
   }
-  void await_suspend(std::coroutine_handle<> command) { lookSoon(command); }
+  template <class Promise>
+  void await_suspend(std::coroutine_handle<Promise> command) {
+    context_ = &command.promise().context();
+    lookSoon(command);
+  }
   bool await_resume() const { return *outcome_; }
 
  private:
@@ -59,7 +64,7 @@ class ListingAwaiter {
   static constexpr int kStalledMs = 3000;
 
   void lookSoon(std::coroutine_handle<> command) {
-    QTimer::singleShot(kLookEveryMs, &form_, [this, command] {
+    QTimer::singleShot(kLookEveryMs, context_->receiver(), [this, command] {
       outcome_ = outcome();
       if (outcome_)
         command.resume();
@@ -71,6 +76,7 @@ class ListingAwaiter {
   std::optional<bool> outcome() {
     const SharedState& s = form_.state;
     if (s.listingPending == 0) return true;
+    if (context_ && context_->stopRequested()) return false;
     if (!form_.port->isOpen()) return false;
     if (form_.Timer->isActive() || form_.Timer9->isActive() || s.listingBuffer.size() != gathered_) {
       gathered_ = s.listingBuffer.size();
@@ -82,6 +88,7 @@ class ListingAwaiter {
   }
 
   TForm3& form_;
+  TaskContext* context_ = nullptr;
   QElapsedTimer quiet_;
   qsizetype gathered_;
   std::optional<bool> outcome_;

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,7 +183,12 @@ void TForm9::BitBtn1Click() {
   updateInstallButton();  // the phone may have gone since the button was enabled
   if (!BitBtn1->isEnabled() || !install) return;
   ProgressBar1->setValue(0);
-  const JavaInstallOutcome outcome = install(jadPath, jarPath);
+  install(jadPath, jarPath, [shown = QPointer<TForm9>(this)](const JavaInstallOutcome& outcome) {
+    if (shown) shown->showOutcome(outcome);  // else the installer closed while the pair went
+  });
+}
+
+void TForm9::showOutcome(const JavaInstallOutcome& outcome) {
   Label3->setText(outcomeText(outcome.installed) + outcome.detail);
   updateInstallButton();
 }

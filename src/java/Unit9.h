@@ -38,8 +38,10 @@ class TForm9 : public FormDialog {
   // Set by the opener before the dialog is shown.
   QString jadPath;
   QString jarPath;
-  // Uploads the pair to the phone, telling showInstallProgress how far it has come.
-  std::function<JavaInstallOutcome(const QString& jad, const QString& jar)> install;
+  // Starts the upload of the pair to the phone, telling showInstallProgress how far it has
+  // come; `done` gets what it came to once it has ended.
+  using InstallDone = std::function<void(const JavaInstallOutcome&)>;
+  std::function<void(const QString& jad, const QString& jar, InstallDone done)> install;
   // Whether the phone is connected for file work now.
   std::function<bool()> canInstall;
   // Language line N: the dialog's texts (read as it shows) and its messages.
@@ -71,6 +73,7 @@ class TForm9 : public FormDialog {
   void updateInstallButton();
   QString jadFailureText(const JadCreationResult& result) const;
   QString outcomeText(bool installed) const;
+  void showOutcome(const JavaInstallOutcome& outcome);
 
   bool jadWritten_ = false;
 };

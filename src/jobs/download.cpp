@@ -8,7 +8,6 @@
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "obex/protocol.h"
-#include "platform/Prompts.h"
 #include "platform/Volumes.h"
 
 namespace {
@@ -73,9 +72,10 @@ void TransferJob::takeDownloadAnswer(int count) {
 // The first answer: the refusal, or the file's size. False when the answer ends there.
 bool TransferJob::takeFileHeader(const QByteArray& answer) {
   if (answer.size() == kRefusalLength) {
-    const platform::Answer go =
-        platform::prompts().question(phoneFolderLabel() + spec_.name + host_.text(JobHost::Text::CannotDownload));
-    end(go == platform::Answer::Yes ? TransferResult::kOk : TransferResult::kCancel);
+    // Whether to go on is the starter's question, once the job has ended; its No cancels.
+    afterword_ = Afterword{Afterword::Kind::Question,
+                           phoneFolderLabel() + spec_.name + host_.text(JobHost::Text::CannotDownload)};
+    end(TransferResult::kOk);
     return false;
   }
   const std::optional<obex::ResponseParts> parts = obex::readResponse(answer);

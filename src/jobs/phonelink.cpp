@@ -354,6 +354,7 @@ Task<int> PhoneLink::runJob(JobSpec spec) {
   // connect and the walk; it starts once the phone stands in its folder.
   job_ = &job;
   lastJobFailedLink_ = false;
+  lastJobAfterword_.reset();
   emit jobStarted(job_);
   const auto over = qScopeGuard([this] { job_ = nullptr; });
   co_await enterFolder(job.spec().phonePath);
@@ -363,6 +364,7 @@ Task<int> PhoneLink::runJob(JobSpec spec) {
     result = co_await JobFinished(job);
   }
   lastJobFailedLink_ = job.failedLink();
+  lastJobAfterword_ = job.afterword();
   // A face with a failure path has said what went wrong; the job's result tells the rest.
   if (failurePath_) co_return result;
   if (failure) throw LinkFailure(LinkFailure::Kind::JobFailed, *failure);

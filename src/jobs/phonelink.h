@@ -13,12 +13,11 @@
 #include "core/task.h"
 #include "jobs/jobhost.h"
 #include "jobs/jobspec.h"
+#include "jobs/transferjob.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "platform/TComPort.h"
 #include "session/PhoneSession.h"
-
-class TransferJob;
 
 // Why an operation of the link did not end well. The face (the window, the command line) words
 // it; `detail` is what the text names: the port's own reason, the refused folder's path, the
@@ -104,6 +103,8 @@ class PhoneLink : public QObject {
   TransferJob* job() const { return job_; }
   // The last job ended on the failure path (the line failed, or a step of it did).
   bool lastJobFailedLink() const { return lastJobFailedLink_; }
+  // What the last job left to say once its exchange was over.
+  const std::optional<TransferJob::Afterword>& lastJobAfterword() const { return lastJobAfterword_; }
   // Closes the port; the phone is left as it is.
   void close();
   // The next operation connects from the escape again and walks from the root, as every
@@ -142,5 +143,6 @@ class PhoneLink : public QObject {
   std::function<bool(const QStringList&)> figuresWanted_;
   TransferJob* job_ = nullptr;
   bool lastJobFailedLink_ = false;
+  std::optional<TransferJob::Afterword> lastJobAfterword_;
   std::optional<QString> lineFailure_;  // why the line failed under the request that waited
 };

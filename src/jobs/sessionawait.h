@@ -1,11 +1,29 @@
 // Awaiters for the engine's coroutines: one request of the phone session and its whole answer,
-// and one AT command line and its result. Each resumes the coroutine from the session's answer
-// handler.
+// and one AT command line and its result. Each resumes the task from the session's answer
+// handler, unless the task has gone meanwhile (its context's receiver with it).
 #pragma once
 #include <QByteArray>
+#include <QPointer>
 #include <coroutine>
 
+#include "core/task.h"
 #include "session/PhoneSession.h"
+
+namespace session_await {
+
+// The session's handler for a request of the task `waiting`: it keeps the answer and resumes
+// the task while the task lives.
+template <class Promise>
+AnswerHandler resumer(std::coroutine_handle<Promise> waiting, SessionAnswer& answer) {
+  QPointer<QObject> alive = waiting.promise().context().receiver();
+  return [alive, waiting, &answer](const SessionAnswer& given) {
+    if (!alive) return;
+    answer = given;
+    waiting.resume();
+  };
+}
+
+}  // namespace session_await
 
 // Sends one OBEX request and goes on with its whole answer, its expiry or its abort.
 class SessionRequest {
@@ -13,11 +31,9 @@ class SessionRequest {
   SessionRequest(PhoneSession& session, QByteArray packet, int timeoutMs)
       : session_(session), packet_(std::move(packet)), timeoutMs_(timeoutMs) {}
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<> waiting) {
-    session_.request(packet_, timeoutMs_, [this, waiting](const SessionAnswer& answer) {
-      answer_ = answer;
-      waiting.resume();
-    });
+  template <class Promise>
+  void await_suspend(std::coroutine_handle<Promise> waiting) {
+    session_.request(packet_, timeoutMs_, session_await::resumer(waiting, answer_));
   }
   SessionAnswer await_resume() const { return answer_; }
 
@@ -42,14 +58,9 @@ class SessionCommand {
         lead_(lead),
         passOver_(std::move(passOver)) {}
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<> waiting) {
-    session_.command(
-        commandLine_, timeoutMs_,
-        [this, waiting](const SessionAnswer& answer) {
-          answer_ = answer;
-          waiting.resume();
-        },
-        lead_, passOver_);
+  template <class Promise>
+  void await_suspend(std::coroutine_handle<Promise> waiting) {
+    session_.command(commandLine_, timeoutMs_, session_await::resumer(waiting, answer_), lead_, passOver_);
   }
   SessionAnswer await_resume() const { return answer_; }
 

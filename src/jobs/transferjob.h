@@ -103,6 +103,17 @@ class TransferJob : public QObject {
   // The phone path and name an upload or a rename gives, as the path label writes it.
   QString targetPath() const;
 
+  // What the job's starter says once the job has ended: the job asks nothing in the middle of
+  // its exchange. A message (the upload's file could not be read; the job ended cancelled), or
+  // a question (the phone refused the download; the job ended well, its session kept, as the
+  // answer Yes has it) whose answer other than Yes makes the end a cancel.
+  struct Afterword {
+    enum class Kind { Message, Question };
+    Kind kind;
+    QString text;
+  };
+  const std::optional<Afterword>& afterword() const { return afterword_; }
+
   // The steps, by their designed names.
   void NahratObsah();
   void DokoncitObsah();
@@ -189,6 +200,7 @@ class TransferJob : public QObject {
   int expiriesInARow_ = 0;
   bool answerMissed_ = false;   // a watchdog ran out on a request of the job
   bool reachedFolder_ = false;  // the walk ended in the job's folder
+  std::optional<Afterword> afterword_;
   int result_ = TransferResult::kCancel;
   std::optional<int> phoneMaxPacket_;
   Cancelling cancelling_ = Cancelling::No;

@@ -10,7 +10,6 @@
 #include "jobs/transferjob.h"
 #include "obex/connection.h"
 #include "obex/packets.h"
-#include "platform/Prompts.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ void TransferJob::NahratObsah() {
     uploadFile_.setFileName(path);
     if (!uploadFile_.open(QIODevice::ReadOnly) || !readBlock(block, uploadRoom(true, temporary))) {
       uploadFile_.close();
-      platform::prompts().message(host_.text(JobHost::Text::CannotOpenFile) + path, platform::Icon::Error);
+      afterword_ = Afterword{Afterword::Kind::Message, host_.text(JobHost::Text::CannotOpenFile) + path};
       end(TransferResult::kCancel);
       return;
     }

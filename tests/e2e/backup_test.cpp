@@ -15,6 +15,7 @@
 #include "core/vcard.h"
 #include "phone_fixture.h"
 #include "shown_messages.h"
+#include "support/command_end.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -53,7 +54,7 @@ class Backup : public QuickPhoneTest {
   // Backs up into `parent` and gives the dated folders it holds afterwards, sorted.
   QStringList backUp() {
     prompts.folders.push_back(parent.path());
-    w.backupClick();
+    runToEnd(w, [&] { w.backupClick(); });
     return QDir(parent.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   }
 
@@ -270,7 +271,7 @@ TEST_F(Backup, ACancelledFolderQuestionWritesNothing) {
   connectForFiles();
   EXPECT_TRUE(w.BackupItem->isEnabled());
   const std::size_t requestsBefore = phone->requests().size();
-  w.backupClick();  // nothing queued: the chooser is cancelled
+  runToEnd(w, [&] { w.backupClick(); });  // nothing queued: the chooser is cancelled
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("folder"));
   EXPECT_TRUE(QDir(parent.path()).isEmpty());
@@ -473,7 +474,7 @@ TEST_F(Backup, OnAFullDiskSaysSoAndKeepsTheLine) {
   connectForFiles();
 
   prompts.folders.push_back(disk.path());
-  w.backupClick();
+  runToEnd(w, [&] { w.backupClick(); });
   const QStringList folders = QDir(disk.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(folders.size(), 1);
   const QString bigFolder =

@@ -12,6 +12,7 @@
 #include "explorer/Unit6.h"
 #include "obex/listing.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 #include "support/pc_files.h"
 
 namespace {
@@ -43,7 +44,7 @@ class Bounds : public QuickPhoneTest {
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
     w.activatePhonePane();
     w.phonePane->ListMO()->selectOnly(row);
-    runGuarded(command);
+    runToEnd(w, [&] { runGuarded(command); });
   }
 
   // Calls `seen` with each progress position of every transfer dialog the window opens.
@@ -257,10 +258,10 @@ class UnsendableNames : public Bounds {
           w.ListMODblClick();
           break;
         case NameCase::Copy:
-          w.copyCommand();
+          runToEnd(w, [&] { w.copyCommand(); });
           break;
         case NameCase::Delete:
-          w.deletePhoneRows();
+          runToEnd(w, [&] { w.deletePhoneRows(); });
           break;
       }
     });

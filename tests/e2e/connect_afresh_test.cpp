@@ -3,6 +3,7 @@
 // working, on that page and on the file manager's.
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class ConnectAfresh : public QuickPhoneTest, public ::testing::WithParamInterfac
     w.Page->setCurrentWidget(w.contactsSheet);
     connectForSms();
     prompts.folders.push_back(parent.path());
-    w.backupClick();
+    runToEnd(w, [&] { w.backupClick(); });
   }
 
   // Connects for file work on the page shown, and the pane lists the phone's root.

@@ -16,6 +16,7 @@
 #include "explorer/pclisting.h"
 #include "java/Unit9.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -299,37 +300,38 @@ TEST_F(Copy, ANameFromThePhoneThatIsNotAPlainNameIsRefused) {
   const PaneRow parent{QStringLiteral("[..]"), {kDirSizeText}};
   struct Case {
     QString name;  // as the message names it
-    std::function<void()> run;
+    std::function<Task<void>()> command;
+  };
+  const auto folderContents = [](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
+    co_await form.DownloadFolderContents(std::move(listed));
   };
   const Case cases[] = {
-      {"../x", [&] { w.runCommand(w.DownloadFile("../x")); }},
-      {"a/b", [&] { w.runCommand(w.DownloadFile("a/b")); }},
-      {"..", [&] { w.runCommand(w.DownloadFile("..")); }},
+      {"../x", [&] { return w.DownloadFile("../x"); }},
+      {"a/b", [&] { return w.DownloadFile("a/b"); }},
+      {"..", [&] { return w.DownloadFile(".."); }},
       {"../x",
        [&] {
-         const std::vector<PaneRow> rows{parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}};
-         w.runCommand([](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
-           co_await form.DownloadFolderContents(std::move(listed));
-         }(w, rows));
+         return folderContents(w, {parent, PaneRow{QStringLiteral("../x"), {QStringLiteral("3")}}});
        }},
       {"../up",
        [&] {
-         const std::vector<PaneRow> rows{parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}};
-         w.runCommand([](TForm3& form, std::vector<PaneRow> listed) -> Task<void> {
-           co_await form.DownloadFolderContents(std::move(listed));
-         }(w, rows));
+         return folderContents(w, {parent, PaneRow{QStringLiteral("[../up]"), {kDirSizeText}}});
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     w.pcPane->setCurrentPCPath(inner);
     const std::size_t before = phone->requests().size();
-    try {
-      c.run();
-      ADD_FAILURE() << "not refused";
-    } catch (const Chyba& error) {
-      EXPECT_EQ(error.text(), w.line(kLineCannotOpenFile) + c.name);
-    }
+    std::optional<QString> refusal;
+    w.runCommand(c.command(), [&](std::exception_ptr error) {
+      try {
+        TForm3::rethrowIfAny(error);
+      } catch (const Chyba& thrown) {
+        refusal = thrown.text();
+      }
+    });
+    ASSERT_TRUE(waitForCommandEnd(w));
+    EXPECT_EQ(refusal, w.line(kLineCannotOpenFile) + c.name);
     EXPECT_EQ(phone->requests().size(), before);
     EXPECT_EQ(QDir(pc.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"inner"});
     EXPECT_TRUE(QDir(inner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -359,7 +361,8 @@ TEST_F(Copy, TheJavaInstallerPutsTheJadThenTheJarIntoThePhoneFolder) {
     if (!dialog) return ADD_FAILURE() << "the installer did not show";
     dialog->Radio2->click();
     if (!dialog->BitBtn1->isEnabled()) ADD_FAILURE() << "install is not enabled";
-    dialog->BitBtn1->click();  // runs the uploads before it returns
+    dialog->BitBtn1->click();
+    waitForCommandEnd(w);  // the uploads go on from the event loop the installer runs
     outcome = dialog->Label3->text();
     dialog->Button2->click();
   });
@@ -404,6 +407,7 @@ TEST_F(Copy, TheJavaInstallersBarFollowsTheUploadAndAGameIsReportedAsAGame) {
     QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, [&](int value) { bar.push_back(value); });
     dialog->Radio1->click();
     dialog->BitBtn1->click();
+    waitForCommandEnd(w);
     outcome = dialog->Label3->text();
     dialog->Button2->click();
   });
@@ -444,7 +448,7 @@ TEST_P(JavaInstall, AJadOnThePhoneAsksAndTheAnswerDecidesTheJar) {
   w.PCFolderListing(pc.path());
   prompts.overwriteAnswers = {c.forTheJad};
 
-  const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
+  const JavaInstallOutcome outcome = installToEnd(w, onPC("hra.jad"), onPC("hra.jar"));
   EXPECT_EQ(outcome.installed, c.installed);
   EXPECT_EQ(outcome.detail, c.installed ? QString::fromUtf8(c.detail) : w.line(kLineJavaCancelled));
   EXPECT_EQ(prompts.shown.size(), 1u);  // the one question, for the jad
@@ -465,7 +469,7 @@ TEST_F(Copy, TheJavaInstallerAtThePhonesRootSendsNothing) {
   ASSERT_TRUE(writeBytes(onPC("hra.jar"), content("hra.jar", "v1")));
   connectForFiles();
   const std::size_t before = phone->requests().size();
-  const JavaInstallOutcome outcome = w.installJavaPair(onPC("hra.jad"), onPC("hra.jar"));
+  const JavaInstallOutcome outcome = installToEnd(w, onPC("hra.jad"), onPC("hra.jar"));
   EXPECT_FALSE(outcome.installed);
   EXPECT_EQ(outcome.detail, w.line(kLineJavaNoPhoneFolder));
   pumpEvents(100);

@@ -9,6 +9,7 @@
 #include "explorer/Unit6.h"
 #include "java/Unit9.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(DialogsLook, TheTransferDialogLinesUpItsValuesAndShowsAWholeLongPath) {
               {}};
     });
     watch.start(1);
-    w.copyPCToPhone();
+    runToEnd(w, [&] { w.copyPCToPhone(); });
     watch.stop();
 
     ASSERT_TRUE(look.seen);

@@ -17,6 +17,7 @@
 #include "phone_fixture.h"
 #include "shown_messages.h"
 #include "sms/Unit7.h"
+#include "support/command_end.h"
 #include "support/compose_window.h"
 #include "support/pc_files.h"
 
@@ -296,27 +297,27 @@ class FaultMatrix : public QuickPhoneTest, public ::testing::WithParamInterface<
         ASSERT_EQ(found.size(), 1);
         w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
         w.activatePCPane();
-        runGuarded([&] { w.copyCommand(); });
+        runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
         return;
       }
       case Step::Download:
         selectPhoneRow(QStringLiteral("down.bin"));
         prompts.answers = {platform::Answer::Yes, platform::Answer::No};  // copy it; do not go on
-        runGuarded([&] { w.copyCommand(); });
+        runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
         return;
       case Step::Delete:
         selectPhoneRow(QStringLiteral("notes.txt"));
-        runGuarded([&] { w.deleteCommand(); });
+        runToEnd(w, [&] { runGuarded([&] { w.deleteCommand(); }); });
         return;
       case Step::Rename:
         selectPhoneRow(QStringLiteral("notes.txt"));
         prompts.inputs = {QStringLiteral("renamed.txt")};
-        runGuarded([&] { w.renameCommand(); });
+        runToEnd(w, [&] { runGuarded([&] { w.renameCommand(); }); });
         return;
       case Step::NewFolder:
         w.activatePhonePane();
         prompts.inputs = {QStringLiteral("NewDir")};
-        runGuarded([&] { w.newFolderCommand(); });
+        runToEnd(w, [&] { runGuarded([&] { w.newFolderCommand(); }); });
         return;
       case Step::SmsLoad:
         w.bNacistClick();

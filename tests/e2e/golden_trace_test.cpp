@@ -46,6 +46,7 @@
 #include "java/Unit9.h"
 #include "shown_messages.h"
 #include "sms/Unit7.h"
+#include "support/command_end.h"
 #include "support/compose_window.h"
 #include "support/config_home.h"
 #include "support/golden.h"
@@ -216,6 +217,7 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
       dialog->Radio2->click();
       installed = dialog->BitBtn1->isEnabled();
       dialog->BitBtn1->click();
+      waitForCommandEnd(*w);  // the pair goes from the event loop the installer runs
       dialog->Button2->click();
     });
     w->Instalovat->trigger();
@@ -239,7 +241,7 @@ class GoldenTrace : public ::testing::TestWithParam<Journey> {
       dialog->reject();  // the close box
     });
     user.start(5);
-    w->sbKopirovat->click();
+    runToEnd(*w, [&] { w->sbKopirovat->click(); });
     user.stop();
     EXPECT_TRUE(noted);
     EXPECT_EQ(prompts.messages(), QStringList{w->line(kLineTransferUnfinished)});

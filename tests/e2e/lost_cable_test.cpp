@@ -6,6 +6,7 @@
 
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(LostCable, DuringADownloadTheJobEndsWithTheFailureAndTheNextConnectionWor
     if (phone && dialog && dialog->ProgressBar1->value() >= 4096) phone.reset();
   });
   pull.start(5);
-  runGuarded([&] { w.copyCommand(); });  // as the key's handler runs it
+  runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });  // as the key's handler runs it
   pull.stop();
 
   ASSERT_FALSE(phone) << "the download ended before the cable was pulled";
@@ -110,7 +111,7 @@ TEST_F(LostCable, DuringAnUploadTheWindowGoesWithTheOneMessage) {
       TForm6* dialog = w.state.transferDialog;
       watching.windowWaitsUnderTheBox = dialog && (dialog->isVisible() || dialog->SilenceTimer->isActive());
     };
-    runGuarded([&] { w.copyCommand(); });  // as the key's handler runs it
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });  // as the key's handler runs it
     pull.stop();
 
     ASSERT_FALSE(phone) << "the upload ended before the cable was pulled";

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "phone_fixture.h"
+#include "support/command_end.h"
 #include "support/desktop_folders.h"
 
 namespace {
@@ -186,7 +187,7 @@ TEST_F(PhoneFiles, ARefusedRenameNamesTheRowAndLeavesItAndThePhonePaneActive) {
   phone->addFault("refuse=PUT-MOVE");
   prompts.inputs.push_back(QStringLiteral("renamed.txt"));
   selectRows(w.phonePane->ListMO(), {"notes.txt"});
-  runGuarded([&] { w.renameCommand(); });
+  runToEnd(w, [&] { runGuarded([&] { w.renameCommand(); }); });
 
   EXPECT_EQ(prompts.messages(), QStringList{"notes.txt" + w.line(kLinePhoneRefusedRename)});
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/notes.txt")));
@@ -257,7 +258,7 @@ TEST_P(OfflineCommands, EmptyThePhonePaneAndEveryPhoneCommandSaysToConnectFirst)
     command.run(*this, w);
     EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineConnectObexFirst)});
   }
-  EXPECT_EQ(w.installJavaPair(pc.filePath("a.jad"), pc.filePath("a.jar")).detail, w.line(kLineConnectObexFirst));
+  EXPECT_EQ(installToEnd(w, pc.filePath("a.jad"), pc.filePath("a.jar")).detail, w.line(kLineConnectObexFirst));
   EXPECT_EQ(phone->requests().size(), before);
   EXPECT_FALSE(w.port->isOpen());
   EXPECT_TRUE(QFileInfo::exists(tree.filePath("mmc/notes.txt")));
@@ -395,6 +396,7 @@ TEST_F(PhoneFiles, F4EditsAPhoneFileThatGoesBackWhenSavedAndF3ViewsOne) {
       },
       10000))
       << prompts.messages().join(u'|').toStdString();
+  ASSERT_TRUE(waitForCommandEnd(w));  // the copy went back in a command of its own
   ASSERT_TRUE(waitListed());
   EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
   const auto asked = std::find_if(prompts.shown.begin(), prompts.shown.end(),

@@ -19,6 +19,7 @@
 #include "core/digits.h"
 #include "explorer/pclisting.h"
 #include "sms/smspage.h"
+#include "support/command_end.h"
 #include "support/config_home.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
@@ -128,6 +129,7 @@ class PhoneTest : public ::testing::Test {
     pane->setFocus();
     ASSERT_TRUE(waitUntil([&] { return pane->hasFocus(); }));
     QTest::keyClick(pane, key.key(), key.keyboardModifiers());
+    waitForCommandEnd(w);  // a command the key started goes on from the event loop
   }
 
   QStringList captions() const {

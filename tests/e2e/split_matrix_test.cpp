@@ -10,6 +10,7 @@
 
 #include "contacts/contactspage.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class SplitMatrix : public PhoneTest, public ::testing::WithParamInterface<SlowS
   }
 
   void copySelected() {
-    runGuarded([&] { w.copyCommand(); });
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
     ASSERT_TRUE(waitUntil([&] { return !w.state.transferDialog && !w.commandRunning(); }, listingWaitMs));
   }
 

@@ -7,6 +7,7 @@
 #include "app/tracewindow.h"
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class Trace : public QuickPhoneTest {
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
     w.activatePCPane();
-    runGuarded([&] { w.copyCommand(); });
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
   }
 
   QString device() const { return w.port->devicePath(); }

@@ -5,6 +5,7 @@
 
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class TransferCancel : public PhoneTest {
       dialog->CancelButton->click();
     });
     user.start(5);
-    runGuarded([&] { w.copyCommand(); });
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
     user.stop();
     ASSERT_TRUE(cancelled) << "the copy ended before Cancel";
   }

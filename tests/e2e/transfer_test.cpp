@@ -13,6 +13,7 @@
 #include "explorer/Unit6.h"
 #include "obex/connection.h"
 #include "phone_fixture.h"
+#include "support/command_end.h"
 #include "support/pc_files.h"
 
 namespace {
@@ -124,16 +125,21 @@ class Transfers : public QuickPhoneTest {
     const auto found = w.pcPane->listPC()->findItems(name, Qt::MatchExactly, 0);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     w.pcPane->listPC()->selectOnly(w.pcPane->listPC()->indexOfTopLevelItem(found.first()));
-    runGuarded([&] { w.copyCommand(); });
+    runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
   }
 
-  // The copy command on the phone pane with the one row `caption` selected.
-  void copyToPC(const QString& caption) {
+  // The copy command on the phone pane with the one row `caption` selected, left running.
+  void copyToPCWithoutWaiting(const QString& caption) {
     const int row = rowIndex(caption);
     ASSERT_GE(row, 0) << caption.toStdString() << " in " << captions().join(u'|').toStdString();
     w.phonePane->ListMO()->selectOnly(row);
     w.activatePhonePane();
     runGuarded([&] { w.copyCommand(); });
+  }
+
+  // The copy command on the phone pane with the one row `caption` selected.
+  void copyToPC(const QString& caption) {
+    runToEnd(w, [&] { copyToPCWithoutWaiting(caption); });
   }
 
   // The requests the phone understood from `first` on whose names begin with `prefix`.
@@ -740,7 +746,7 @@ TEST_P(SmallestPackets, ARequestLongerThanThePhoneTakesIsNotSent) {
   w.phonePane->ListMO()->selectOnly(row);
   w.activatePhonePane();
   prompts.answers = {platform::Answer::Yes};
-  runGuarded([&] { w.deleteCommand(); });
+  runToEnd(w, [&] { runGuarded([&] { w.deleteCommand(); }); });
   ASSERT_TRUE(waitUntil([&] { return !prompts.messages().isEmpty(); }));
   EXPECT_TRUE(prompts.messages().front().contains(obex::packetTooLargeText(261, 255)))
       << prompts.messages().join(u'|').toStdString();
@@ -751,3 +757,25 @@ TEST_P(SmallestPackets, ARequestLongerThanThePhoneTakesIsNotSent) {
 INSTANTIATE_TEST_SUITE_P(Phones, SmallestPackets, ::testing::Values(255));
 
 }  // namespace
+
+// A command asked to stop cancels the job it waits for and ends with the note that the
+// transfer did not finish; a command asked for meanwhile is not started.
+TEST_F(Transfers, ACommandAskedToStopCancelsItsJobAndAnotherIsNotStartedMeanwhile) {
+  putOnCard(QStringLiteral("down.bin"), pattern(300000));
+  enterCard();
+  phone->addFault("silent-after=6");  // the download waits for the phone's next answer
+  copyToPCWithoutWaiting(QStringLiteral("down.bin"));
+  ASSERT_TRUE(waitUntil([&] { return w.state.transferDialog != nullptr; }));
+  const std::size_t asked = phone->requests().size();
+  bool secondEnded = false;
+  w.runCommand(w.DownloadFile(QStringLiteral("notes.txt")),
+               [&](std::exception_ptr error) { secondEnded = error == nullptr; });
+  EXPECT_TRUE(secondEnded);  // at once, and nothing went to the phone
+  EXPECT_EQ(phone->requests().size(), asked);
+
+  w.stopCommand();  // the silent phone alone would keep the download waiting until the user closes it
+  ASSERT_TRUE(waitForCommandEnd(w, 5000));
+  EXPECT_EQ(prompts.messages(), QStringList{w.line(kLineTransferUnfinished)});
+  EXPECT_FALSE(QFile::exists(pc.filePath(QStringLiteral("down.bin"))));
+  expectNoDialogLeft();
+}

@@ -11,6 +11,7 @@
 #include "explorer/Unit6.h"
 #include "phone_fixture.h"
 #include "shown_messages.h"
+#include "support/command_end.h"
 #include "support/pc_files.h"
 
 namespace {
@@ -248,7 +249,7 @@ TEST_F(SilentTransfer, KeepsItsWindowOpenAndSaysThePhoneDoesNotAnswer) {
   prompts.answers = {platform::Answer::Yes};  // copy it
   w.phonePane->ListMO()->selectOnly(rowIndex(QStringLiteral("down.bin")));
   w.activatePhonePane();
-  runGuarded([&] { w.copyCommand(); });
+  runToEnd(w, [&] { runGuarded([&] { w.copyCommand(); }); });
 
   EXPECT_EQ(note, w.line(kLineTransferWaiting));
   EXPECT_TRUE(stillWaiting);

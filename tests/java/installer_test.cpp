@@ -46,9 +46,9 @@ class Installer : public ::testing::Test {
     dialog.jadPath = jad;
     dialog.jarPath = jar;
     dialog.canInstall = [this] { return connected; };
-    dialog.install = [this](const QString& jadPath, const QString& jarPath) {
+    dialog.install = [this](const QString& jadPath, const QString& jarPath, const TForm9::InstallDone& done) {
       installedPaths = {jadPath, jarPath};
-      return outcome;
+      done(outcome);
     };
   }
 

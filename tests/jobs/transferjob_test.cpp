@@ -340,6 +340,7 @@ TEST_F(Job, AnUploadTheyStopAnsweringEndsAfterElevenExpiries) {
   EXPECT_EQ(line.sent.size(), 12u);  // the first packet, its answered successor and ten more
 }
 
+// The job shows nothing itself: the message is its starter's, after the job.
 TEST_F(Job, AnUploadThatCannotReadItsFileSaysSoAndSendsNothing) {
   JobSpec spec = upload({});
   spec.name = QStringLiteral("missing.bin");
@@ -347,7 +348,10 @@ TEST_F(Job, AnUploadThatCannotReadItsFileSaysSoAndSendsNothing) {
   ASSERT_TRUE(ended());
   EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
   EXPECT_TRUE(line.sent.empty());
-  EXPECT_EQ(prompts.messages(), QStringList{"Cannot open " + folder.path() + "/missing.bin"});
+  EXPECT_TRUE(prompts.shown.empty());
+  ASSERT_TRUE(job->afterword().has_value());
+  EXPECT_EQ(job->afterword()->kind, TransferJob::Afterword::Kind::Message);
+  EXPECT_EQ(job->afterword()->text, "Cannot open " + folder.path() + "/missing.bin");
 }
 
 TEST_F(Job, ATargetPathBeyondSeventyOneCharactersIsNotUploaded) {
@@ -516,16 +520,19 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadEndCase{"NoRoomOnThePC", {fileAnswer(kContinue, 4000, pattern(3))}, TransferResult::kTooMuch}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// The phone's bare refusal of the file: the user is asked whether to go on.
-TEST_F(Job, ARefusedDownloadAsksAndEndsAsAnswered) {
-  prompts.answers = {platform::Answer::No};
+// The phone's bare refusal of the file: the job ends as the answer "go on" has it, and leaves
+// the question whether to go on to its starter.
+TEST_F(Job, ARefusedDownloadEndsWithTheQuestionForItsStarter) {
   run(download());
   ASSERT_TRUE(sentCount(1));
   phoneAnswers(bytes({0xC4, 0x00, 0x08, 0, 0, 0, 0, 0}));
   ASSERT_TRUE(ended());
-  EXPECT_EQ(results, std::vector<int>{TransferResult::kCancel});
-  ASSERT_EQ(prompts.shown.size(), 1u);
-  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("mmc\\got.bin cannot be downloaded"));
+  EXPECT_EQ(results, std::vector<int>{TransferResult::kOk});
+  EXPECT_TRUE(prompts.shown.empty());
+  ASSERT_TRUE(job->afterword().has_value());
+  EXPECT_EQ(job->afterword()->kind, TransferJob::Afterword::Kind::Question);
+  EXPECT_EQ(job->afterword()->text, QStringLiteral("mmc\\got.bin cannot be downloaded"));
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("got.bin"))));
 }
 
 // --- the one-packet jobs ----------------------------------------------------------
