@@ -48,6 +48,7 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
  public:
   JobRun(PhoneLink& link, JobSpec spec) : link_(link), job_(std::move(spec), *this, *this) {}
   TransferJob& job() { return job_; }
+  bool started = false;  // the walk has reached the job's folder and the job runs
 
   // JobLine: the job's own requests go out through the session and are timed by its watchdog.
   void send(const QByteArray& bytes, int watchdogMs) override {
@@ -62,8 +63,9 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
   bool answerUnderWay() const override { return link_.port_.answerUnderWay(); }
   bool isOpen() const override { return link_.port_.isOpen(); }
   // A job that ended well leaves the phone connected in its folder; any other end closes it.
+  // A job cancelled before it started leaves the walk under way to end on its own answers.
   void close() override {
-    if (job_.leavesSession()) return;
+    if (!started || job_.leavesSession()) return;
     link_.forgetConnection();
     link_.port_.close();
   }
@@ -361,6 +363,7 @@ Task<int> PhoneLink::runJob(JobSpec spec) {
   int result = TransferResult::kCancel;
   if (!job.ended()) {
     job.setPhoneMaxPacket(connection_->maxPacket);
+    run.started = true;
     result = co_await JobFinished(job);
   }
   lastJobFailedLink_ = job.failedLink();
