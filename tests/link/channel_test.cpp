@@ -13,6 +13,7 @@
 #include "jobs/transferjob.h"
 #include "obex/packets.h"
 #include "support/obex_bytes.h"
+#include "support/unused_job.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -26,25 +27,10 @@ const QByteArray kPacket = bytes({kGetFinal, 0x00, 0x08, kConnectionId, kId0, kI
 
 // A transfer job that is never started: what the window does with a job while it runs, with no
 // line under it.
-struct IdleJob : JobLine, JobHost {
-  explicit IdleJob(TForm3& w) : job(w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), *this, *this) {}
-  void send(const QByteArray&, int) override {}
-  QByteArray take(int) override { return {}; }
-  int waiting() const override { return 0; }
-  bool answerUnderWay() const override { return false; }
-  bool isOpen() const override { return true; }
-  void close() override {}
-  bool runConnectionStep() override { return true; }
-  void walkDone() override {}
-  bool lineReady() const override { return true; }
-  void setLineReady(bool) override {}
-  bool listPhoneFolder(bool) override { return true; }
-  bool memoryFiguresWanted() override { return false; }
-  bool listingUnderWay() const override { return false; }
-  bool takeAnswer(int) override { return true; }
-  void enteredNewFolder(const QString&) override {}
-  void jobEnded() override {}
-  QString text(Text) const override { return {}; }
+struct IdleJob {
+  explicit IdleJob(TForm3& w) : job(w.jobHere(JobKind::Delete, QStringLiteral("a.txt")), line, host) {}
+  UnusedLine line;
+  UnusedHost host;
   TransferJob job;
 };
 
