@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int kGiveUpAfterUnanswered = 2;
-// The transfer dialog's watchdog waits this much longer than the session's for a command line.
-constexpr int kJobWatchdogMarginMs = 500;
 
 const QString kPhoneErrorText = QStringLiteral("Received Error from phone");
 
@@ -51,23 +49,16 @@ int HexToInt(const QString& text) {
   return static_cast<int>(value);
 }
 
-void armWatchdog(const PhoneLine& line, int periodMs) {
-  if (line.periodPerRequest) {
-    line.watchdog->setInterval(periodMs);
-    line.watchdog->start();
-  } else {
-    enableTimer(line.watchdog);
-  }
-}
+void armWatchdog(const PhoneLine& line) { enableTimer(line.watchdog); }
 
-void sendOnLine(const PhoneLine& line, const QByteArray& bytes, int periodMs) {
-  armWatchdog(line, periodMs);
+void sendOnLine(const PhoneLine& line, const QByteArray& bytes) {
+  armWatchdog(line);
   line.session->send(bytes);
 }
 
 PhoneLine TForm3::mainLine() {
   session->setLine(port);
-  return {port, Timer9, false, session};
+  return {port, Timer9, session};
 }
 
 // Every request goes out on the window's one line, whatever runs on it.
@@ -108,10 +99,8 @@ void TForm3::sendConnectLine(const QByteArray& command) {
     VyvolejVyjimku(line(kLinePortClosed));
     return;
   }
-  // The main window's period stands (the first answer may take longer); a job's line gives
-  // each request its own, and its watchdog waits a little longer than the session's.
-  const int periodMs = out.periodPerRequest ? kRequestWatchdogMs : Timer9->interval();
-  if (out.periodPerRequest) armWatchdog(out, periodMs + kJobWatchdogMarginMs);
+  // The main window's period stands: the first answer may take longer.
+  const int periodMs = Timer9->interval();
   lastCommandLine_ = command;
   out.session->command(
       command, periodMs, [this](const SessionAnswer& answer) { connectLineEnded(answer); }, connectLead());

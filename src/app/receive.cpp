@@ -17,9 +17,6 @@
 
 namespace {
 
-// The transfer dialog waits this long for the OK after an echo.
-constexpr int kEchoWatchdogMs = 1500;
-
 const QString kPhoneError = QStringLiteral("Received Error from phone");
 const QByteArray kErrorText = QByteArrayLiteral("ERROR");
 
@@ -87,7 +84,7 @@ void explorerAnswer(TForm3& form, const QByteArray& answer) {
     return;
   }
   if (isCommandEcho(answer)) {
-    armWatchdog(in, kEchoWatchdogMs);
+    armWatchdog(in);
   } else if (!s.transferDialog) {
     s.phoneReady = 1;
   }

@@ -23,6 +23,8 @@ PhoneSession::PhoneSession(QObject* parent) : QObject(parent), watchdog_(new QTi
   watchdog_->setInterval(kFirstMs);
   connect(watchdog_, &QTimer::timeout, this, &PhoneSession::watchdogRanOut);
   pause_->setSingleShot(true);
+  // The designed pause before a line is a floor: a coarse timer may end it up to 5 % early.
+  pause_->setTimerType(Qt::PreciseTimer);
   connect(pause_, &QTimer::timeout, this, &PhoneSession::leadPassed);
 }
 
