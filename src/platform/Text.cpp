@@ -1,9 +1,8 @@
-// Windows-1250 text through Qt's code-page converters, and the blocking pause.
+// Windows-1250 text through Qt's code-page converters.
 #include "platform/Text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QThread>
 
 namespace platform {
 
@@ -44,10 +43,6 @@ QByteArray toWindows1250(QStringView text) {
   // Each character of the code page is one byte; anything else needs the careful way.
   if (!encoder.hasError() && bytes.size() == text.size() && !bytes.contains(kSubstitute)) return bytes;
   return encodeCharByChar(text);
-}
-
-void blockingPause(int milliseconds) {
-  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 }  // namespace platform

@@ -1,11 +1,7 @@
-// Windows-1250 text both ways, and the pause that handles no events.
+// Windows-1250 text both ways.
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include "support/wait.h"
 
 namespace {
 
@@ -48,17 +44,6 @@ TEST(Text, EveryByteSurvivesTheRoundTrip) {
   const QString text = platform::fromWindows1250(all);
   EXPECT_EQ(text.size(), 256);
   EXPECT_EQ(platform::toWindows1250(text), all);
-}
-
-TEST(Text, BlockingPauseHandlesNoEvents) {
-  bool timerRan = false;
-  QTimer::singleShot(0, [&] { timerRan = true; });
-  QElapsedTimer clock;
-  clock.start();
-  platform::blockingPause(30);
-  EXPECT_GE(clock.elapsed(), 29);
-  EXPECT_FALSE(timerRan);
-  EXPECT_TRUE(waitUntil([&] { return timerRan; }));
 }
 
 }  // namespace
