@@ -238,12 +238,7 @@ void TForm3::ZjistiMMCVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex
 
 void TForm3::ZjistiUSERVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex::Memory::Phone, std::move(then)); }
 
-std::optional<obex::Memory> TForm3::memoryHolding(const QStringList& path) {
-  if (path.isEmpty()) return std::nullopt;
-  if (path.first() == QStringLiteral("mmc")) return obex::Memory::Card;
-  if (path.first() == QStringLiteral("user")) return obex::Memory::Phone;
-  return std::nullopt;
-}
+std::optional<obex::Memory> TForm3::memoryHolding(const QStringList& path) { return obex::memoryHolding(path); }
 
 void TForm3::queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then) {
   queryMemory(*this, memory, std::move(then));

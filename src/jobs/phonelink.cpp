@@ -23,14 +23,6 @@ const QString kNoAnswer = QStringLiteral("The phone does not answer");
 
 bool isSuccess(const QByteArray& answer) { return !answer.isEmpty() && quint8(answer.at(0)) == obex::kResponseSuccess; }
 
-// The memory a phone folder is in: "mmc" the card, "user" the phone's own.
-std::optional<obex::Memory> memoryHolding(const QStringList& path) {
-  if (path.isEmpty()) return std::nullopt;
-  if (path.first() == QStringLiteral("mmc")) return obex::Memory::Card;
-  if (path.first() == QStringLiteral("user")) return obex::Memory::Phone;
-  return std::nullopt;
-}
-
 // The folders of a path that have names: a folder without one is never entered.
 QStringList namedFolders(const QStringList& path) {
   QStringList named;
@@ -85,7 +77,7 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
     return true;
   }
   bool memoryFiguresWanted() override {
-    return link_.figuresWanted_ && memoryHolding(link_.standsIn_) && link_.figuresWanted_(link_.standsIn_);
+    return link_.figuresWanted_ && obex::memoryHolding(link_.standsIn_) && link_.figuresWanted_(link_.standsIn_);
   }
   bool listingUnderWay() const override { return false; }
   bool takeAnswer(int count) override {
@@ -110,7 +102,7 @@ class PhoneLink::JobRun : public JobLine, public JobHost {
   // The listing shows the job's result to a face; here it ends the job. In a memory, the
   // figures its change has moved come first when the job asks for them.
   Task<void> listThenEnd(bool withMemoryFigures) {
-    const std::optional<obex::Memory> memory = memoryHolding(link_.standsIn_);
+    const std::optional<obex::Memory> memory = obex::memoryHolding(link_.standsIn_);
     if (memory && withMemoryFigures) {
       try {
         co_await link_.memoryFigure(*memory, obex::Figure::Free);
@@ -152,7 +144,24 @@ PhoneLink::PhoneLink(QObject* parent) : QObject(parent) {
           [this] { lineFailed(QStringLiteral("The phone's answer grew too long")); });
 }
 
-PhoneLink::~PhoneLink() = default;
+PhoneLink::~PhoneLink() { endJobForTesting(); }
+
+TransferJob& PhoneLink::startJobForTesting(JobSpec spec) {
+  endJobForTesting();
+  connection_ = Connection{spec.phoneMaxPacket > 0 ? spec.phoneMaxPacket : obex::kAssumedMaxPacket, std::nullopt};
+  standsIn_ = spec.phonePath;
+  testRun_ = std::make_unique<JobRun>(*this, std::move(spec));
+  testRun_->started = true;
+  job_ = &testRun_->job();
+  job_->start();
+  return *job_;
+}
+
+void PhoneLink::endJobForTesting() {
+  if (!testRun_) return;
+  job_ = nullptr;
+  testRun_.reset();
+}
 
 void PhoneLink::setPort(const QString& name, qint32 baudRate) {
   port_.setPortName(name);

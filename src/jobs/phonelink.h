@@ -107,6 +107,11 @@ class PhoneLink : public QObject {
   const std::optional<TransferJob::Afterword>& lastJobAfterword() const { return lastJobAfterword_; }
   // Closes the port; the phone is left as it is.
   void close();
+  // For the fuzz target: a job held by the link and started as if the walk had reached its
+  // folder (the port open, the phone taken as connected), which every answer of the line then
+  // reaches as it would; endJobForTesting lets it go.
+  TransferJob& startJobForTesting(JobSpec spec);
+  void endJobForTesting();
   // The next operation connects from the escape again and walks from the root, as every
   // navigation of the window does; the port stays as it is.
   void startAfresh() { forgetConnection(); }
@@ -142,6 +147,7 @@ class PhoneLink : public QObject {
   FailurePath failurePath_;
   std::function<bool(const QStringList&)> figuresWanted_;
   TransferJob* job_ = nullptr;
+  std::unique_ptr<JobRun> testRun_;
   bool lastJobFailedLink_ = false;
   std::optional<TransferJob::Afterword> lastJobAfterword_;
   std::optional<QString> lineFailure_;  // why the line failed under the request that waited

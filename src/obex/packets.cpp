@@ -262,4 +262,11 @@ QByteArray GetFilePacket(const QString& name) {
   return namedRequest(kOpGetFinal, name);
 }
 
+std::optional<Memory> memoryHolding(const QStringList& path) {
+  if (path.isEmpty()) return std::nullopt;
+  if (path.first() == QStringLiteral("mmc")) return Memory::Card;
+  if (path.first() == QStringLiteral("user")) return Memory::Phone;
+  return std::nullopt;
+}
+
 }  // namespace obex

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace obex {
 
@@ -22,6 +23,8 @@ inline constexpr int kMaxMovePathAndName = 127;  // parameter length 2(p + s) is
 inline constexpr int kMaxPacketLength = 0xFFFF;
 
 enum class Memory { Card, Phone };  // "\mmc" and "\user"
+// The memory a phone folder (its path from the root) lies in; none for the root itself.
+std::optional<Memory> memoryHolding(const QStringList& path);
 enum class Figure { Free, Total };
 
 // Fixed packets.
