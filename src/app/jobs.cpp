@@ -71,12 +71,9 @@ class JobView {
 }  // namespace
 
 // The job runs on the window's one line: in the folder where the command's last job left the
-// phone, or from the escape, on a port opened afresh, when none of its jobs left it there.
+// phone, or from the escape when none of its jobs left it there.
 Task<int> TForm3::runOnLine(JobSpec job, bool& linkFailed) {
-  if (!command_->sessionLive()) {
-    port->close();
-    link_->startAfresh();
-  }
+  if (!command_->sessionLive()) link_->startAfresh();
   // The line is the job's until it ends: the window's own steps write nothing meanwhile.
   state.phoneReady = 0;
   JobEnd end;

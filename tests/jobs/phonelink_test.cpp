@@ -229,6 +229,10 @@ TEST_P(PhoneLinkWire, SendsWhatTheWindowSends) {
   writeFile(tree.filePath(QStringLiteral("mmc/notes.txt")), seeded(1234, 1));
   writeFile(tree.filePath(QStringLiteral("mmc/down.bin")), seeded(journey.size, unsigned(journey.size)));
   writeFile(pc.filePath(QStringLiteral("up.bin")), seeded(journey.size, unsigned(journey.size)));
+  // The window's port is open well before its first escape, as its connecting dialog opens it.
+  link.port().open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return phone->lineOpen(); }, 2000));
+  QTest::qWait(50);
   phone->clearTrace();
   runToEnd(link.listFolder());
   link.startAfresh();
