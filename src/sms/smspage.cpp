@@ -48,15 +48,6 @@ QString exportName(const QString& chosen, const QString& extension) {
   return chosen.endsWith(extension, Qt::CaseSensitive) ? chosen : chosen + extension;
 }
 
-// The five cells of a row as the file holds them: index, date, name, number, text (the whole
-// text, NULs included). A cell the row lacks is written empty.
-QList<QByteArray> sheetCells(const SmsRow& row) {
-  QList<QByteArray> cells{platform::toWindows1250(row.caption)};
-  for (qsizetype cell = 0; cell < kSmsColumnCount - 1; ++cell)
-    cells.append(cell < row.cells.size() ? platform::toWindows1250(row.cells[cell]) : QByteArray());
-  return cells;
-}
-
 }  // namespace
 
 SmsPage::SmsPage(QWidget* page, SmsLine& line, MessageSender& sender)
@@ -434,17 +425,11 @@ void SmsPage::Button10Click() {
 }
 
 QByteArray SmsPage::spreadsheetExport(const std::vector<SmsRow>& rows) const {
-  QList<QList<QByteArray>> sheet;
-  sheet.reserve(qsizetype(rows.size()));
-  for (const SmsRow& row : rows) sheet.append(sheetCells(row));
-  return biffSheet(sheet);
+  return smsSheet(rows, [](QStringView text) { return platform::toWindows1250(text); });
 }
 
 QByteArray SmsPage::csvExport(const std::vector<SmsRow>& rows) const {
-  const SmsCsvTexts texts{
-      {line(kLineCsvIndex), line(kLineDateColumn), line(kLineCsvParty), line(kLineCsvStatus), line(kLineTextColumn)},
-      {line(kLineReceivedUnread), line(kLineReceivedRead), line(kLineStoredUnsent), line(kLineStoredSent)}};
-  return smsCsv(rows, texts);
+  return smsCsv(rows, smsCsvTexts([this](int n) { return line(n); }));
 }
 
 // --- the compose window ---------------------------------------------------------
