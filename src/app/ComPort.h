@@ -274,8 +274,6 @@ class TForm3 : public QMainWindow {
   // The free and total size of the memory card, then of the phone memory, shown in Label2.
   void ZjistiMMCVelikost(MemoryFiguresDone then = {});
   void ZjistiUSERVelikost(MemoryFiguresDone then = {});
-  // The memory the phone folder `path` lies in: "mmc" is the card, "user" the phone memory.
-  static std::optional<obex::Memory> memoryHolding(const QStringList& path);
   void queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then);
   // Shows the figures the memory last gave, less what was uploaded since; false when none
   // are known.

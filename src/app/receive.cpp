@@ -8,7 +8,6 @@
 #include "app/Unit5.h"
 #include "app/channel.h"
 #include "core/PaneRow.h"
-#include "jobs/transferjob.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "obex/protocol.h"

@@ -15,7 +15,6 @@
 #include "core/digits.h"
 #include "core/paths.h"
 #include "jobs/steps.h"
-#include "jobs/transferjob.h"
 #include "obex/listing.h"
 #include "obex/packets.h"
 #include "platform/Prompts.h"
@@ -238,8 +237,6 @@ void TForm3::ZjistiMMCVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex
 
 void TForm3::ZjistiUSERVelikost(MemoryFiguresDone then) { queryMemoryFigures(obex::Memory::Phone, std::move(then)); }
 
-std::optional<obex::Memory> TForm3::memoryHolding(const QStringList& path) { return obex::memoryHolding(path); }
-
 void TForm3::queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then) {
   queryMemory(*this, memory, std::move(then));
 }
@@ -248,7 +245,7 @@ void TForm3::queryMemoryFigures(obex::Memory memory, MemoryFiguresDone then) {
 // are known yet (a favourite opened first thing).
 std::optional<obex::Memory> TForm3::memoryFiguresToAsk() {
   const QStringList& path = phonePane->phonePath();
-  const std::optional<obex::Memory> memory = memoryHolding(path);
+  const std::optional<obex::Memory> memory = obex::memoryHolding(path);
   if (!memory || (path.size() > 1 && showKnownFigures(*memory))) return std::nullopt;
   return memory;
 }
@@ -262,7 +259,7 @@ bool TForm3::showKnownFigures(obex::Memory memory) {
 }
 
 void TForm3::noteUploaded(qint64 bytes, qint64 replacedBytes) {
-  const std::optional<obex::Memory> memory = memoryHolding(phonePane->phonePath());
+  const std::optional<obex::Memory> memory = obex::memoryHolding(phonePane->phonePath());
   if (!memory) return;
   SharedState::MemoryFigures& known = state.memoryFigures[static_cast<int>(*memory)];
   if (!known.known) return;
